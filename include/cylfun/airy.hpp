@@ -1,0 +1,21 @@
+// Airy functions of complex argument.
+//
+// airy_ai: Ai(z) (id = 0) or Ai'(z) (id = 1); scaling 1 plain, 2 times
+//   exp(zeta) with zeta = (2/3) z^(3/2).
+// airy_bi: Bi(z) or Bi'(z); scaling 2 multiplies by exp(-|Re zeta|).
+//
+// status: 0 normal, 1 input error (bad id or scaling; result untouched),
+// 2 overflow, 3 / 4 partial / complete loss of significance (|z| beyond about
+// 1024 / 1048576; values still returned), 5 no convergence.
+// underflow_count (airy_ai): 1 when the result was set to zero because it
+// underflows.
+#pragma once
+
+#include <cylfun/foundation.hpp>
+
+namespace cylfun {
+
+void airy_ai(complex z, int id, int scaling, complex& result, int& underflow_count, int& status) noexcept;
+void airy_bi(complex z, int id, int scaling, complex& result, int& status) noexcept;
+
+}  // namespace cylfun

@@ -1,0 +1,197 @@
+// Machine constants, working limits, range checks, complex helpers and
+// ln Gamma against their defining rules and against Arb.
+#include <cylfun/foundation.hpp>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "arb_reference.hpp"
+
+namespace cylfun {
+namespace {
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+TEST(MachineConstants, RealAndIntegerTables) {
+  EXPECT_EQ(machine_real(1), std::ldexp(1.0, -1022));
+  EXPECT_EQ(machine_real(2), std::numeric_limits<double>::max());
+  EXPECT_EQ(machine_real(3), std::ldexp(1.0, -53));
+  EXPECT_EQ(machine_real(4), std::ldexp(1.0, -52));
+  EXPECT_EQ(machine_real(5), 0.3010299956639812);
+  EXPECT_EQ(machine_real(0), 0.0);
+  EXPECT_EQ(machine_real(6), 0.0);
+  EXPECT_EQ(machine_int(9), 2147483647);
+  // The lazily derived entries follow from the log2 formulas.
+  const double log2e = 1.4426950408889634;
+  EXPECT_EQ(machine_int(14), static_cast<int>(1.5 - std::log(machine_real(4)) * log2e));
+  EXPECT_EQ(machine_int(15), static_cast<int>(std::log(machine_real(1)) * log2e + 0.5));
+  EXPECT_EQ(machine_int(16), static_cast<int>(std::log(machine_real(2)) * log2e - 0.5));
+  EXPECT_EQ(machine_int(14), 53);
+  EXPECT_EQ(machine_int(15), -1021);
+  EXPECT_EQ(machine_int(16), 1023);
+  EXPECT_EQ(machine_int(0), 0);
+  EXPECT_EQ(machine_int(17), 0);
+}
+
+TEST(WorkLimits, FollowTheFormulas) {
+  constexpr WorkLimits w = work_limits();
+  EXPECT_EQ(w.tolerance, 2.220446049250313e-16);
+  const double r = 0.3010299956639812;
+  EXPECT_EQ(w.exp_limit, 2.303 * (1021.0 * r - 3.0));  // k = min(1021, 1023)
+  const double a = r * 52.0;
+  EXPECT_EQ(w.decimal_digits, a);
+  EXPECT_EQ(w.exp_scale_limit, w.exp_limit + std::max(-2.303 * a, -41.45));
+  EXPECT_EQ(w.asym_radius, 1.2 * a + 3.0);
+  EXPECT_EQ(w.uniform_order, 10.0 + 6.0 * (a - 3.0));
+  EXPECT_NEAR(w.exp_limit, 700.9, 0.1);
+  EXPECT_NEAR(w.exp_scale_limit, 664.9, 0.1);
+  EXPECT_NEAR(w.asym_radius, 21.8, 0.05);
+  EXPECT_NEAR(w.uniform_order, 85.9, 0.05);
+  EXPECT_EQ(underflow_limit(w.tolerance), 1000.0 * machine_real(1) / w.tolerance);
+}
+
+TEST(RangeChecks, BesselAndAiry) {
+  const double tol = work_limits().tolerance;
+  struct Case {
+    double m, f;
+    int expected;
+  };
+  const Case bessel[] = {{5.0, 0.0, 0}, {32768.0, 0.0, 0}, {40000.0, 0.0, 3}, {1.0, 40000.0, 3},
+                         {1073741824.0, 0.0, 3}, {2e9, 0.0, 4}, {1.0, 2e9, 4}, {nan, nan, 0}};
+  for (const Case& c : bessel) {
+    int status = 0;
+    bessel_range_check(c.m, c.f, tol, status);
+    EXPECT_EQ(status, c.expected) << c.m << " " << c.f;
+  }
+  const Case airy[] = {{2.0, 0, 0}, {1000.0, 0, 0}, {1030.0, 0, 3}, {2000.0, 0, 3}, {1.1e6, 0, 4}, {nan, 0, 0}};
+  for (const Case& c : airy) {
+    int status = 0;
+    airy_range_check(c.m, tol, status);
+    EXPECT_EQ(status, c.expected) << c.m;
+  }
+}
+
+TEST(ComplexModulus, SafeAndExact) {
+  EXPECT_EQ(complex_modulus({0.0, 0.0}), 0.0);
+  EXPECT_EQ(complex_modulus({3.0, 4.0}), 5.0);
+  EXPECT_EQ(complex_modulus({-4.0, 3.0}), 5.0);
+  EXPECT_NEAR(complex_modulus({1e300, 1e300}) / 1.4142135623730951e300, 1.0, 1e-15);
+  EXPECT_EQ(complex_modulus({inf, 1.0}), inf);
+  EXPECT_TRUE(std::isnan(complex_modulus({inf, inf})));
+  EXPECT_TRUE(std::isnan(complex_modulus({nan, 1.0})));
+}
+
+TEST(UnderflowCheck, StrictComparisons) {
+  const double tol = work_limits().tolerance;
+  const double ul = underflow_limit(tol);
+  struct Case {
+    complex v;
+    int expected;
+  };
+  const Case cases[] = {
+      {{0.0, 0.0}, 0},                  // l = q = 0, the ratio test is strict
+      {{1e-300, 1.0}, 0},               // the larger component dwarfs the smaller
+      {{ul, ul}, 1},                    // smaller exactly at the limit: ratio test, l < s / tol
+      {{2.0 * ul, 2.0 * ul}, 0},        // above the limit
+      {{1e-300, 1e-299}, 1},
+      {{ul, ul / tol}, 0},              // l == q is not below q
+  };
+  for (const Case& c : cases) {
+    int u = -1;
+    underflow_check(c.v, u, ul, tol);
+    EXPECT_EQ(u, c.expected) << c.v;
+  }
+}
+
+TEST(SelectScaledPair, RescalesDropsAndZeroes) {
+  const WorkLimits w = work_limits();
+  const double ul = underflow_limit(w.tolerance);
+  {
+    // first = 2, w = 1 + 0.5i: first becomes 2 exp(-2 - i).
+    complex first(2.0, 0.0), second(1.0, 1.0);
+    int zeroed = -1, count = 3;
+    select_scaled_pair({1.0, 0.5}, first, second, zeroed, ul, w.exp_scale_limit, count);
+    const complex expected = 2.0 * std::exp(complex(-2.0, -1.0));
+    EXPECT_NEAR(std::abs(first - expected), 0.0, 1e-15);
+    EXPECT_EQ(second, complex(1.0, 1.0));
+    EXPECT_EQ(zeroed, 0);
+    EXPECT_EQ(count, 4);
+  }
+  {
+    // ln|first| - 2 Re w far below -exp_scale_limit: first dropped, count kept.
+    complex first(1.0, 0.0), second(1.0, 0.0);
+    int zeroed = -1, count = 2;
+    select_scaled_pair({400.0, 0.0}, first, second, zeroed, ul, w.exp_scale_limit, count);
+    EXPECT_EQ(first, complex(0.0, 0.0));
+    EXPECT_EQ(second, complex(1.0, 0.0));
+    EXPECT_EQ(zeroed, 0);
+    EXPECT_EQ(count, 2);
+  }
+  {
+    // first = 0 and second tiny: both zeroed, count reset.
+    complex first(0.0, 0.0), second(1e-300, 0.0);
+    int zeroed = -1, count = 5;
+    select_scaled_pair({1.0, 0.0}, first, second, zeroed, ul, w.exp_scale_limit, count);
+    EXPECT_EQ(first, complex(0.0, 0.0));
+    EXPECT_EQ(second, complex(0.0, 0.0));
+    EXPECT_EQ(zeroed, 1);
+    EXPECT_EQ(count, 0);
+  }
+  {
+    // first = 0, second large: nothing touched.
+    complex first(0.0, 0.0), second(3.0, 0.0);
+    int zeroed = -1, count = 5;
+    select_scaled_pair({1.0, 0.0}, first, second, zeroed, ul, w.exp_scale_limit, count);
+    EXPECT_EQ(second, complex(3.0, 0.0));
+    EXPECT_EQ(zeroed, 0);
+    EXPECT_EQ(count, 5);
+  }
+}
+
+TEST(ComplexSinhCosh, Identities) {
+  complex s, c;
+  complex_sinh_cosh({0.0, 0.7}, s, c);
+  EXPECT_EQ(s, complex(0.0, std::sin(0.7)));
+  EXPECT_EQ(c, complex(std::cos(0.7), 0.0));
+  const complex z(1.25, -2.5);
+  complex_sinh_cosh(z, s, c);
+  EXPECT_NEAR(std::abs(s - std::sinh(z)), 0.0, 1e-15 * std::abs(std::sinh(z)));
+  EXPECT_NEAR(std::abs(c - std::cosh(z)), 0.0, 1e-15 * std::abs(std::cosh(z)));
+}
+
+TEST(LogGamma, TableShortcutsAndDomain) {
+  int err = -1;
+  EXPECT_EQ(log_gamma(1.0, err), 0.0);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(log_gamma(2.0, err), 0.0);
+  EXPECT_EQ(log_gamma(3.0, err), 0.6931471805599453);
+  EXPECT_EQ(log_gamma(100.0, err), 359.1342053695754);
+  // Rounds to 3 in single precision: the table entry ln 2.
+  EXPECT_EQ(log_gamma(3.0 - 1e-12, err), 0.6931471805599453);
+  for (double x : {0.0, -1.0, -0.5}) {
+    EXPECT_TRUE(std::isnan(log_gamma(x, err)));
+    EXPECT_EQ(err, 1);
+  }
+}
+
+TEST(LogGamma, AgreesWithArb) {
+  // Shifted (x < 7), unshifted, just past the table, and large.
+  const double xs[] = {1e-300, 1e-10, 0.001, 0.5, 0.9999, 1.5, 2.5, 3.3333, 6.75, 6.999, 7.25, 10.5,
+                       33.3, 99.5, 101.0, 150.25, 1000.5, 1e5 + 0.3, 1e10, 1e15, 1e300};
+  int err = -1;
+  for (double x : xs) {
+    const double got = log_gamma(x, err);
+    const double ref = testing::ref_log_gamma(x);
+    EXPECT_EQ(err, 0);
+    // Measured against the larger of |ln Gamma| and 1: near the zeros at 1
+    // and 2 the absolute error is what the callers feel.
+    const double scale = std::max(std::fabs(ref), 1.0);
+    EXPECT_LE(std::fabs(got - ref) / scale, 8 * 2.220446049250313e-16) << "x = " << x;
+  }
+  EXPECT_NEAR(log_gamma(0.5, err), 0.5723649429247001, 8 * 2.220446049250313e-16);  // ln sqrt(pi)
+}
+
+}  // namespace
+}  // namespace cylfun

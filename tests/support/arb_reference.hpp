@@ -1,0 +1,38 @@
+// Reference values from Arb (ball arithmetic), for tests and tools only.
+//
+// Every function evaluates at increasing working precision until the ball
+// carries at least 60 correct bits, then rounds the midpoint to the nearest
+// double.  `value` is the function (times the requested scale factor), and
+// `magnitude` is max(|f|, |z f'|) with the same factor: the yardstick against
+// which errors are measured in ulps.
+#pragma once
+
+#include <complex>
+
+namespace cylfun::testing {
+
+using complex = std::complex<double>;
+
+struct Reference {
+  complex value;
+  double magnitude;
+};
+
+// scaled = false: the function itself.  scaled = true:
+//   I, J: times exp(-|Re z|) (I) or exp(-|Im z|) (J);  K: times exp(z);
+//   Ai, Ai': times exp(zeta), zeta = (2/3) z^(3/2);  Bi, Bi': times exp(-|Re zeta|).
+Reference ref_bessel_i(double nu, complex z, bool scaled = false);
+Reference ref_bessel_j(double nu, complex z, bool scaled = false);
+Reference ref_bessel_k(double nu, complex z, bool scaled = false);
+Reference ref_bessel_y(double nu, complex z);
+// id 0: Ai (Bi), id 1: Ai' (Bi').
+Reference ref_airy_ai(complex z, int id, bool scaled = false);
+Reference ref_airy_bi(complex z, int id, bool scaled = false);
+
+double ref_log_gamma(double x);
+
+// Error of got against ref in units of the last place of ref.magnitude.
+// An exact match gives 0; a NaN in got gives +inf.
+double ulp_error(complex got, const Reference& ref);
+
+}  // namespace cylfun::testing
