@@ -3,4 +3,5 @@
 #pragma once
 
 #include <cylfun/airy.hpp>
+#include <cylfun/bessel.hpp>
 #include <cylfun/foundation.hpp>

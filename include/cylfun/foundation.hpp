@@ -43,6 +43,15 @@ constexpr int machine_int(int index) noexcept {
   return table[static_cast<std::size_t>(index - 1)];
 }
 
+// Truncation of a double toward zero to a 32-bit integer.  Values outside the
+// 32-bit range and NaN give the integer indefinite INT_MIN, as the hardware
+// conversion does, instead of undefined behaviour; callers treat it as an
+// invalid selector.
+constexpr int truncate_to_int(double x) noexcept {
+  if (!(x > -2147483649.0 && x < 2147483648.0)) return -2147483647 - 1;
+  return static_cast<int>(x);
+}
+
 // ---------------------------------------------------------------------------
 // Working limits derived from the machine constants.
 struct WorkLimits {

@@ -97,7 +97,9 @@ typedef struct zxError {
   char message[512];
 } zxError;
 
-// Calls the entry point with output_count output slots (set to NULL first)
+// Calls the entry point with output_count output slots (set to NULL first;
+// outputs must have room for at least one slot, since a module may fill the
+// first output even when none was requested)
 // and input_count inputs.  Returns 0 on success; the outputs then belong to
 // the caller (release them with zx_destroy).  On a host error returns 1,
 // fills error, releases everything the module created during the call and

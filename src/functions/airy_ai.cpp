@@ -1,0 +1,60 @@
+// airy_ai: Ai(z) (id 0) or Ai'(z) (id 1), plain (scaling 1) or times
+// exp(zeta), zeta = (2/3) z^(3/2) (scaling 2).
+//
+// |z| <= 1 (this file): Maclaurin series
+//   Ai(z)  = c1 S - c2 z T,            c1 = Ai(0), c2 = -Ai'(0),
+//   Ai'(z) = -c2 T + (c1 / 2) z^2 S,   (the derivative's own S, T)
+// and for |z| below the tolerance just the first terms.  |z| > 1 goes to the
+// relation with K of order 1/3 or 2/3.
+#include <cylfun/airy.hpp>
+
+#include "functions/airy_power_series.hpp"
+
+namespace cylfun {
+
+namespace {
+constexpr double c1 = 0.3550280538878172;  // Ai(0)
+constexpr double c2 = 0.2588194037928068;  // -Ai'(0)
+}  // namespace
+
+void airy_ai(complex z, int id, int scaling, complex& result, int& underflow_count, int& status) noexcept {
+  underflow_count = 0;
+  const bool bad_id = (id != 0 && id != 1);
+  if (scaling != 1 && scaling != 2) {
+    status = 1;
+    return;
+  }
+  status = bad_id ? 1 : 0;
+  if (bad_id) return;
+
+  const double a = complex_modulus(z);
+  const double tolerance = tolerance_limit();
+  const double q = static_cast<double>(id);
+  if (a > 1.0) {
+    detail::airy_ai_outside_unit_disc(z, id, scaling, a, tolerance, result, underflow_count, status);
+    return;
+  }
+
+  if (a < tolerance) {
+    // Tiny argument: Ai ~ c1 - c2 z, Ai' ~ -c2 + c1 z^2 / 2; no scaling factor.
+    const double u = 1000.0 * machine_real(1);
+    if (id == 0) {
+      result = (a > u) ? complex(c1, 0.0) - real_times(c2, z) : complex(c1, 0.0);
+    } else {
+      result = (a > std::sqrt(u)) ? complex(-c2, 0.0) + real_times(c1, (z * z) / 2.0) : complex(-c2, 0.0);
+    }
+    return;
+  }
+
+  complex s, t;
+  detail::airy_power_series(z, a, q, tolerance, s, t);
+  if (id == 0) {
+    result = real_times(c1, s) - real_times(c2, z * t);
+  } else {
+    result = -real_times(c2, t);
+    if (a > tolerance) result = result + real_times(c1 / (1.0 + q), (z * z) * s);
+  }
+  if (scaling == 2) result = result * std::exp(detail::airy_zeta(z));
+}
+
+}  // namespace cylfun

@@ -1,0 +1,53 @@
+// airy_bi: Bi(z) (id 0) or Bi'(z) (id 1), plain (scaling 1) or times
+// exp(-|Re zeta|), zeta = (2/3) z^(3/2) (scaling 2).
+//
+// |z| <= 1 (this file): Maclaurin series with the same sums as Ai,
+//   Bi(z)  = b1 S + b2 z T,           b1 = Bi(0), b2 = Bi'(0),
+//   Bi'(z) = b2 T + (b1 / 2) z^2 S,
+// and for |z| below the tolerance Bi(0) or Bi'(0).  |z| > 1 goes to the
+// relation with I of orders +-1/3, +-2/3.
+#include <cylfun/airy.hpp>
+
+#include "functions/airy_power_series.hpp"
+
+namespace cylfun {
+
+namespace {
+constexpr double b1 = 0.6149266274460007;  // Bi(0)
+constexpr double b2 = 0.4482883573538264;  // Bi'(0)
+}  // namespace
+
+void airy_bi(complex z, int id, int scaling, complex& result, int& status) noexcept {
+  const bool bad_id = (id != 0 && id != 1);
+  if (scaling != 1 && scaling != 2) {
+    status = 1;
+    return;
+  }
+  status = bad_id ? 1 : 0;
+  if (bad_id) return;
+
+  const double a = complex_modulus(z);
+  const double tolerance = tolerance_limit();
+  const double q = static_cast<double>(id);
+  if (a > 1.0) {
+    detail::airy_bi_outside_unit_disc(z, id, scaling, a, tolerance, result, status);
+    return;
+  }
+
+  if (a < tolerance) {
+    result = complex(b1 * (1.0 - q) + b2 * q, 0.0);
+    return;
+  }
+
+  complex s, t;
+  detail::airy_power_series(z, a, q, tolerance, s, t);
+  if (id == 0) {
+    result = real_times(b1, s) + real_times(b2, z * t);
+  } else {
+    result = real_times(b2, t);
+    if (a > tolerance) result = result + real_times(b1 / (1.0 + q), (z * z) * s);
+  }
+  if (scaling == 2) result = real_times(std::exp(-std::fabs(detail::airy_zeta(z).real())), result);
+}
+
+}  // namespace cylfun

@@ -1,0 +1,58 @@
+// The two power series behind Ai, Ai', Bi and Bi' for |z| <= 1.
+//
+// With q = 0 (function) or q = 1 (derivative) and w = z^3,
+//   S = sum_k u_k,  u_0 = 1,  u_k = u_(k-1) w / e1_k,
+//   T = sum_k v_k,  v_0 = 1,  v_k = v_(k-1) w / e2_k,
+// where e1 = (2 + q)(3 + 2q), e2 = (3 - 2q)(4 - q) grow by h1 = 24 + 9q and
+// h2 = 30 - 9q, and h1, h2 grow by 18 each step: e1_k = (3k - 1 + q)(3k + 2q)
+// for the function and so on, the factorial-like denominators of
+//   Ai(z) = c1 f(z) - c2 g(z),  f = sum 3^k (1/3)_k z^(3k) / (3k)!,
+//   g = sum 3^k (2/3)_k z^(3k+1) / (3k+1)!.
+// The terms are bounded by b_k = |z|^(3k) / prod emin; the sum stops when
+// b < tolerance * emin, after at most 25 terms (|z| <= 1 needs far fewer).
+#pragma once
+
+#include <cylfun/foundation.hpp>
+
+namespace cylfun::detail {
+
+inline void airy_power_series(complex z, double a, double q, double tolerance, complex& s, complex& t) noexcept {
+  s = complex(1.0, 0.0);
+  t = complex(1.0, 0.0);
+  if (tolerance / a > a * a) return;  // a^3 < tolerance: both sums are 1
+  complex u(1.0, 0.0);
+  complex v(1.0, 0.0);
+  const complex w = z * z * z;
+  const double a3 = a * a * a;
+  double b = 1.0;
+  double e1 = (2.0 + q) * (3.0 + 2.0 * q);
+  double e2 = (3.0 - 2.0 * q) * (4.0 - q);
+  double emin = std::min(e1, e2);
+  double h1 = 24.0 + 9.0 * q;
+  double h2 = 30.0 - 9.0 * q;
+  for (int k = 0; k < 25; ++k) {
+    u = u * (w / e1);
+    s = s + u;
+    v = v * (w / e2);
+    t = t + v;
+    b = b * a3 / emin;
+    e1 += h1;
+    e2 += h2;
+    emin = std::min(e1, e2);
+    if (b < tolerance * emin) break;
+    h1 += 18.0;
+    h2 += 18.0;
+  }
+}
+
+// zeta = (2/3) z sqrt(z), principal square root.
+inline complex airy_zeta(complex z) noexcept { return real_times(0.6666666666666666, z * std::sqrt(z)); }
+
+// Ai, Ai' for |z| > 1 from K of order 1/3, 2/3; Bi, Bi' from I.  Entered with
+// a = |z| > 1, status 0 and underflow_count 0.
+void airy_ai_outside_unit_disc(complex z, int id, int scaling, double a, double tolerance, complex& result,
+                               int& underflow_count, int& status) noexcept;
+void airy_bi_outside_unit_disc(complex z, int id, int scaling, double a, double tolerance, complex& result,
+                               int& status) noexcept;
+
+}  // namespace cylfun::detail

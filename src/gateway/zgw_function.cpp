@@ -1,0 +1,203 @@
+// ZGWFUNCTION: the module's entry point.
+//
+//   [values, flags] = cylfung(code, NU, Z [, scale])
+//
+// Checks the inputs in a fixed order (the first failure raises a host error),
+// decides between elementwise mode (one order per element of Z) and sequence
+// mode (NU a vector of unit-spaced orders across a vector Z of the other
+// orientation: a run of orders per z, one row per z), creates the outputs,
+// walks the elements of Z, and maps each element's status into its values
+// (1 and 5 give NaN + NaN i, 2 gives +inf + 0i) and its flag.
+#include <zemrith/zx.h>
+
+#include <bit>
+#include <climits>
+#include <cstdint>
+#include <limits>
+#include <span>
+
+#include "gateway/evaluate.hpp"
+
+namespace {
+
+using cylfun::complex;
+
+[[noreturn]] void raise(const char* identifier, const char* message) { ZGWERRMSGIDANDTXT(identifier, message); }
+
+// Host memory holds doubles or singles; these read and write one element
+// through the host's copy operations.
+double read_element(const char* base, zxSize index, bool single) {
+  if (single) {
+    float f = 0.0f;
+    ZXCOPYPTRTOREAL4700(base + index * sizeof(float), &f, 1);
+    return static_cast<double>(f);
+  }
+  double d = 0.0;
+  ZXCOPYPTRTOREAL8700(base + index * sizeof(double), &d, 1);
+  return d;
+}
+
+void write_element(char* base, zxSize index, bool single, double value) {
+  if (single) {
+    const float f = static_cast<float>(value);
+    ZXCOPYREAL4TOPTR700(&f, base + index * sizeof(float), 1);
+  } else {
+    ZXCOPYREAL8TOPTR700(&value, base + index * sizeof(double), 1);
+  }
+}
+
+// Work arrays from the host, released on every way out of the element loop.
+class WorkStorage {
+ public:
+  explicit WorkStorage(zxSize n) {
+    for (auto& block : blocks_) block = static_cast<complex*>(ZXCALLOC700(n, sizeof(complex)));
+    n_ = n;
+  }
+  ~WorkStorage() {
+    for (auto* block : blocks_) ZXFREE(block);
+  }
+  WorkStorage(const WorkStorage&) = delete;
+  WorkStorage& operator=(const WorkStorage&) = delete;
+  cylfun::gateway::WorkArrays arrays() const noexcept {
+    return {{blocks_[0], n_}, {blocks_[1], n_}, {blocks_[2], n_}, {blocks_[3], n_}};
+  }
+
+ private:
+  complex* blocks_[4] = {nullptr, nullptr, nullptr, nullptr};
+  zxSize n_ = 0;
+};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) void ZGWFUNCTION(const int* output_count, zxArray** outputs,
+                                                                   const int* input_count, zxArray* const* inputs) {
+  const int nlhs = *output_count;
+  const int nrhs = *input_count;
+
+  // Checks, in order.
+  if (nrhs < 3) raise("Zemrith:cylfung:minrhs", "Not enough input arguments.");
+  if (nrhs > 4) raise("Zemrith:cylfung:maxrhs", "Too many input arguments.");
+  if (nlhs > 2) raise("Zemrith:cylfung:maxlhs", "Too many output arguments.");
+  const zxArray* nu_array = inputs[1];
+  const zxArray* z_array = inputs[2];
+  if (!ZXISSINGLE(nu_array) && !ZXISDOUBLE(nu_array))
+    raise("Zemrith:cylfung:inputType", "Input must be single or double.");
+  if (!ZXISSINGLE(z_array) && !ZXISDOUBLE(z_array))
+    raise("Zemrith:cylfung:inputType", "Input must be single or double.");
+  if (ZXISSPARSE(nu_array)) raise("Zemrith:cylfung:sparseNU", "NU must be full.");
+  if (ZXISSPARSE(z_array)) raise("Zemrith:cylfung:sparseZ", "Z must be full.");
+  if (ZXISCOMPLEX(nu_array)) raise("Zemrith:cylfung:nonRealNU", "NU must be real.");
+
+  // Set-up.
+  const int kind_code = cylfun::truncate_to_int(ZXGETSCALAR(inputs[0]));
+  const zxSize nu_count = ZXGETNUMBEROFELEMENTS700(nu_array);
+  const zxSize z_count = ZXGETNUMBEROFELEMENTS700(z_array);
+  const bool z_complex = ZXISCOMPLEX(z_array) != 0;
+  const int scaling = (nrhs == 4) ? cylfun::truncate_to_int(ZXGETSCALAR(inputs[3]) + 1.0) : 1;
+
+  const bool nu_single = ZXISSINGLE(nu_array) != 0;
+  const bool z_single = ZXISSINGLE(z_array) != 0;
+  const bool out_single = nu_single || z_single;
+  const zxClassID out_class = nu_single ? ZXGETCLASSID(nu_array) : ZXGETCLASSID(z_array);
+
+  if (nu_count == 0 || z_count == 0) {
+    outputs[0] = ZXCREATEDOUBLEMATRIX700(nu_count, z_count, ZX_REAL);
+    if (nlhs > 1) outputs[1] = ZXCREATEDOUBLEMATRIX700(nu_count, z_count, ZX_REAL);
+    return;
+  }
+
+  const char* nu_data = static_cast<const char*>(ZXGETDATA(nu_array));
+  zxSize n = 1;
+  const bool sequence = nu_count > 1 && ((ZXGETM700(nu_array) == 1 && ZXGETN700(z_array) == 1) ||
+                                         (ZXGETN700(nu_array) == 1 && ZXGETM700(z_array) == 1));
+  zxSize rows = 0, cols = 0;
+  if (sequence) {
+    n = nu_count;
+    double previous = read_element(nu_data, 0, nu_single);
+    for (zxSize k = 1; k < nu_count; ++k) {
+      const double current = read_element(nu_data, k, nu_single);
+      const double d = current - previous;
+      if (!(d == 1.0))
+        raise("Zemrith:cylfung:NUAndZSizeMismatch", "NU must be the same size as Z or a scalar.");
+      previous = current;
+    }
+    // The public routines count orders in 32-bit integers.
+    if (n > static_cast<zxSize>(INT_MAX))
+      raise("Zemrith:cylfung:NUAndZSizeMismatch", "NU must be the same size as Z or a scalar.");
+    rows = z_count;
+    cols = n;
+  } else {
+    // Elementwise: NU is a scalar or pairs with Z; a shorter NU would be
+    // read past its end.
+    if (nu_count > 1 && nu_count < z_count)
+      raise("Zemrith:cylfung:NUAndZSizeMismatch", "NU must be the same size as Z or a scalar.");
+    rows = ZXGETM700(z_array);
+    cols = ZXGETN700(z_array);
+  }
+  outputs[0] = ZXCREATENUMERICMATRIX700(rows, cols, out_class, ZX_COMPLEX);
+  if (nlhs > 1) outputs[1] = ZXCREATEDOUBLEMATRIX700(rows, cols, ZX_REAL);
+
+  const char* z_re = static_cast<const char*>(ZXGETDATA(z_array));
+  const char* z_im = z_complex ? static_cast<const char*>(ZXGETIMAGDATA(z_array)) : nullptr;
+  char* out_re = static_cast<char*>(ZXGETDATA(outputs[0]));
+  char* out_im = static_cast<char*>(ZXGETIMAGDATA(outputs[0]));
+  char* flags = (nlhs > 1) ? static_cast<char*>(ZXGETDATA(outputs[1])) : nullptr;
+
+  WorkStorage storage(n);
+  const cylfun::gateway::WorkArrays work = storage.arrays();
+
+  const double nan = std::bit_cast<double>(std::uint64_t{0xFFF8000000000000ull});
+  const double inf = std::numeric_limits<double>::infinity();
+  const bool hankel = (kind_code == 72 || kind_code == 144);
+  const bool advance_nu = !sequence && nu_count > 1;
+  const int n_orders = static_cast<int>(n);
+
+  zxSize nu_index = 0;
+  for (zxSize i = 0; i < z_count; ++i) {
+    int status = 0;
+    int underflow_count = 0;
+    const double nu = read_element(nu_data, nu_index, nu_single);
+    const double zr = read_element(z_re, i, z_single);
+    const double zi = z_complex ? read_element(z_im, i, z_single) : 0.0;
+    const complex z(zr, zi);
+
+    switch (kind_code) {
+      case 65:
+      case 66:
+        cylfun::gateway::evaluate_airy(kind_code, nu, z, scaling, work, status, underflow_count);
+        break;
+      case 72:
+      case 73:
+      case 74:
+      case 75:
+      case 89:
+      case 144:
+        cylfun::gateway::evaluate_bessel(kind_code, nu, z, scaling, n_orders, work, status, underflow_count);
+        break;
+      default:
+        break;  // nothing is computed; values keep their zero fill
+    }
+
+    // Output step.
+    for (zxSize j = 0; j < n; ++j) {
+      complex v = work.values[j];
+      if (status == 1 || status == 5) {
+        v = complex(nan, nan);
+      } else if (status == 2) {
+        v = complex(inf, 0.0);
+      }
+      if (std::isnan(zr) || std::isnan(zi)) {
+        status = 5;
+        v = complex(nan, nan);
+        if (zi == 0.0 && !hankel) v.imag(0.0);
+      } else if (zr > 0.0 && zi == 0.0 && !hankel) {
+        v.imag(0.0);  // exactly real on the positive real axis
+      }
+      const zxSize offset = j * z_count + i;
+      write_element(out_re, offset, out_single, v.real());
+      write_element(out_im, offset, out_single, v.imag());
+      if (flags != nullptr) write_element(flags, offset, false, static_cast<double>(status));
+    }
+    if (advance_nu) ++nu_index;
+  }
+}

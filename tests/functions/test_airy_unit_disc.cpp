@@ -1,0 +1,151 @@
+// Ai, Ai', Bi, Bi' for |z| <= 1 against Arb, both scalings, and the argument
+// checks of both routines.
+#include <cylfun/airy.hpp>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "arb_reference.hpp"
+
+namespace cylfun {
+namespace {
+
+using testing::ulp_error;
+
+// Points over the closed unit disc: rings from the tolerance scale to the
+// boundary, sixteen directions each (the axes included), plus |z| = 1 exactly.
+std::vector<complex> disc_points() {
+  std::vector<complex> pts;
+  const double radii[] = {1e-300, 1e-200, 1e-160, 1e-100, 1e-20, 1e-17, 3e-16, 1e-12, 1e-8, 1e-5, 6e-6,
+                          1e-3,   0.01,   0.1,    0.3,    0.5,   0.7,   0.85,  0.95,  0.999, 1.0};
+  for (double r : radii) {
+    for (int k = 0; k < 16; ++k) {
+      const double t = 2.0 * 3.141592653589793 * k / 16.0 + 0.1 * (k % 3);
+      pts.emplace_back(r * std::cos(t), r * std::sin(t));
+    }
+  }
+  for (double x : {-1.0, 1.0, 0.75, -0.75}) pts.emplace_back(x, 0.0);
+  pts.emplace_back(0.0, 1.0);
+  pts.emplace_back(0.0, -1.0);
+  pts.emplace_back(0.6, 0.8);  // |z| = 1 exactly
+  return pts;
+}
+
+struct Stats {
+  int count = 0, within8 = 0;
+  double worst = 0.0;
+  complex worst_z;
+  void add(double e, complex z) {
+    ++count;
+    if (e <= 8.0) ++within8;
+    if (e > worst) {
+      worst = e;
+      worst_z = z;
+    }
+  }
+};
+
+TEST(AiryUnitDisc, AgreesWithArb) {
+  const auto pts = disc_points();
+  for (int which = 0; which < 2; ++which) {      // 0 Ai, 1 Bi
+    for (int id = 0; id < 2; ++id) {             // function, derivative
+      for (int scaling = 1; scaling <= 2; ++scaling) {
+        Stats stats;
+        for (const complex z : pts) {
+          complex got(-7.0, -7.0);
+          int status = -1, count = -1;
+          if (which == 0) {
+            airy_ai(z, id, scaling, got, count, status);
+            EXPECT_EQ(count, 0);
+          } else {
+            airy_bi(z, id, scaling, got, status);
+          }
+          ASSERT_EQ(status, 0) << z;
+          // Below the tolerance no scaling factor is applied: exp(zeta) = 1
+          // to the working precision there.
+          const auto ref = which == 0 ? testing::ref_airy_ai(z, id, scaling == 2)
+                                      : testing::ref_airy_bi(z, id, scaling == 2);
+          const double e = ulp_error(got, ref);
+          stats.add(e, z);
+          EXPECT_LE(e, 64.0) << (which ? "Bi" : "Ai") << " id " << id << " scaling " << scaling << " z " << z;
+        }
+        EXPECT_GE(stats.within8, stats.count * 99 / 100)
+            << (which ? "Bi" : "Ai") << " id " << id << " scaling " << scaling << " worst " << stats.worst << " at "
+            << stats.worst_z;
+      }
+    }
+  }
+}
+
+TEST(AiryUnitDisc, ValuesAtTheOriginAreExactAndReal) {
+  struct Case {
+    bool ai;
+    int id;
+    double value;
+  };
+  const Case cases[] = {{true, 0, 0.3550280538878172},
+                        {true, 1, -0.2588194037928068},
+                        {false, 0, 0.6149266274460007},
+                        {false, 1, 0.4482883573538264}};
+  for (const Case& c : cases) {
+    for (int scaling = 1; scaling <= 2; ++scaling) {
+      complex got;
+      int status = -1, count = -1;
+      if (c.ai) {
+        airy_ai({0.0, 0.0}, c.id, scaling, got, count, status);
+      } else {
+        airy_bi({0.0, 0.0}, c.id, scaling, got, status);
+      }
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(got.real(), c.value);
+      EXPECT_EQ(got.imag(), 0.0);
+    }
+  }
+}
+
+TEST(AiryUnitDisc, BadSelectorsAreInputErrorsAndLeaveTheResult) {
+  struct Case {
+    int id, scaling;
+  };
+  const Case cases[] = {{2, 1}, {-1, 1}, {-2147483647 - 1, 2}, {0, 0}, {1, 3}, {2, 0}};
+  for (const Case& c : cases) {
+    const complex sentinel(42.0, -42.0);
+    complex r1 = sentinel, r2 = sentinel;
+    int s1 = -1, s2 = -1, count = -1;
+    airy_ai({0.5, 0.25}, c.id, c.scaling, r1, count, s1);
+    airy_bi({0.5, 0.25}, c.id, c.scaling, r2, s2);
+    EXPECT_EQ(s1, 1) << c.id << " " << c.scaling;
+    EXPECT_EQ(s2, 1) << c.id << " " << c.scaling;
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(r1, sentinel);
+    EXPECT_EQ(r2, sentinel);
+  }
+}
+
+TEST(AiryUnitDisc, ScalingAtHalfIsTheRealFactor) {
+  // zeta = (2/3) 0.5^(3/2) is real: Ai scaled = Ai exp(zeta), Bi scaled = Bi exp(-zeta).
+  const double zeta = (2.0 / 3.0) * std::pow(0.5, 1.5);
+  complex ai1, ai2, bi1, bi2;
+  int s = 0, c = 0;
+  airy_ai({0.5, 0.0}, 0, 1, ai1, c, s);
+  airy_ai({0.5, 0.0}, 0, 2, ai2, c, s);
+  airy_bi({0.5, 0.0}, 0, 1, bi1, s);
+  airy_bi({0.5, 0.0}, 0, 2, bi2, s);
+  EXPECT_NEAR(ai2.real(), ai1.real() * std::exp(zeta), 4e-16);
+  EXPECT_NEAR(bi2.real(), bi1.real() * std::exp(-zeta), 4e-16);
+}
+
+TEST(AiryUnitDisc, TinyArgumentsUseTheLeadingTerms) {
+  // a^3 below the tolerance but a above it: the sums are 1.
+  const complex z(3e-6, -4e-6);
+  complex got;
+  int s = 0, c = 0;
+  airy_ai(z, 0, 1, got, c, s);
+  EXPECT_EQ(got, complex(0.3550280538878172, 0.0) - complex(0.2588194037928068, 0.0) * z);
+  airy_bi(z, 1, 1, got, s);
+  EXPECT_EQ(got, complex(0.4482883573538264, 0.0) + complex(0.6149266274460007 / 2.0, 0.0) * (z * z));
+}
+
+}  // namespace
+}  // namespace cylfun
