@@ -8,11 +8,16 @@
 // orientation: a run of orders per z, one row per z), creates the outputs,
 // walks the elements of Z, and maps each element's status into its values
 // (1 and 5 give NaN + NaN i, 2 gives +inf + 0i) and its flag.
+//
+// Elements are read and written in place in the host's data areas, at the
+// addresses ZXGETDATA and ZXGETIMAGDATA give; the per-element copy calls of
+// the host cost a quarter of the time of a cheap function.
 #include <zemrith/zx.h>
 
 #include <bit>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <span>
 
@@ -24,25 +29,26 @@ using cylfun::complex;
 
 [[noreturn]] void raise(const char* identifier, const char* message) { ZGWERRMSGIDANDTXT(identifier, message); }
 
-// Host memory holds doubles or singles; these read and write one element
-// through the host's copy operations.
-double read_element(const char* base, zxSize index, bool single) {
+// Host data areas hold doubles or singles, at the addresses the host gave
+// for them.  One element is read (widened exactly) or written (rounded to
+// nearest for single) in place.
+inline double read_element(const char* base, zxSize index, bool single) noexcept {
   if (single) {
     float f = 0.0f;
-    ZXCOPYPTRTOREAL4700(base + index * sizeof(float), &f, 1);
+    std::memcpy(&f, base + index * sizeof(float), sizeof f);
     return static_cast<double>(f);
   }
   double d = 0.0;
-  ZXCOPYPTRTOREAL8700(base + index * sizeof(double), &d, 1);
+  std::memcpy(&d, base + index * sizeof(double), sizeof d);
   return d;
 }
 
-void write_element(char* base, zxSize index, bool single, double value) {
+inline void write_element(char* base, zxSize index, bool single, double value) noexcept {
   if (single) {
     const float f = static_cast<float>(value);
-    ZXCOPYREAL4TOPTR700(&f, base + index * sizeof(float), 1);
+    std::memcpy(base + index * sizeof(float), &f, sizeof f);
   } else {
-    ZXCOPYREAL8TOPTR700(&value, base + index * sizeof(double), 1);
+    std::memcpy(base + index * sizeof(double), &value, sizeof value);
   }
 }
 
