@@ -16,6 +16,20 @@
 
 namespace cylfun::detail {
 
+// w / e for a real e, both parts divided in one packed division: the same
+// correctly rounded quotients as two scalar divisions, at half the cost.
+inline complex divide_by_real(complex w, double e) noexcept {
+#if defined(__GNUC__) && defined(__SSE2__)
+  typedef double pair __attribute__((vector_size(16)));
+  const pair num = {w.real(), w.imag()};
+  const pair den = {e, e};
+  const pair q = num / den;
+  return complex(q[0], q[1]);
+#else
+  return w / e;
+#endif
+}
+
 inline void airy_power_series(complex z, double a, double q, double tolerance, complex& s, complex& t) noexcept {
   s = complex(1.0, 0.0);
   t = complex(1.0, 0.0);
@@ -31,9 +45,9 @@ inline void airy_power_series(complex z, double a, double q, double tolerance, c
   double h1 = 24.0 + 9.0 * q;
   double h2 = 30.0 - 9.0 * q;
   for (int k = 0; k < 25; ++k) {
-    u = u * (w / e1);
+    u = u * divide_by_real(w, e1);
     s = s + u;
-    v = v * (w / e2);
+    v = v * divide_by_real(w, e2);
     t = t + v;
     b = b * a3 / emin;
     e1 += h1;
