@@ -1,0 +1,51 @@
+#include "module_session.hpp"
+
+#include <unistd.h>
+
+#include <climits>
+#include <vector>
+
+namespace cylfun_cli {
+
+Array make_scalar(double v) {
+  Array a(zx_create_numeric(1, 1, ZX_DOUBLE_CLASS, ZX_REAL));
+  if (a) *ZXGETPR(a.get()) = v;
+  return a;
+}
+
+ModuleSession::~ModuleSession() { zx_unload_module(module_); }
+
+bool ModuleSession::open(std::string& message) {
+  std::vector<char> buffer(PATH_MAX + 1);
+  const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+  if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size() - 1) {
+    message = "cannot find the directory of the cylfun executable";
+    return false;
+  }
+  std::string path(buffer.data(), static_cast<std::size_t>(length));
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    message = "cannot find the directory of the cylfun executable";
+    return false;
+  }
+  path.resize(slash + 1);
+  path += CYLFUN_MODULE_NAME;
+  char error[1024] = {};
+  module_ = zx_load_module(path.c_str(), error, sizeof error);
+  if (module_ == nullptr) {
+    message = error;
+    return false;
+  }
+  entry_ = zx_module_entry(module_);
+  return true;
+}
+
+bool ModuleSession::call(zxArray* const* inputs, int input_count, Array& values, Array& flags, zxError& error) const {
+  zxArray* outputs[2] = {nullptr, nullptr};
+  const int rc = zx_call(entry_, 2, outputs, input_count, inputs, &error);
+  values.reset(outputs[0]);
+  flags.reset(outputs[1]);
+  return rc == 0;
+}
+
+}  // namespace cylfun_cli

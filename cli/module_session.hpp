@@ -1,0 +1,41 @@
+// The module as the tool sees it: loaded once from the tool's own directory,
+// called through the host with host arrays that are released automatically.
+#pragma once
+
+#include <zemrith/zx.h>
+
+#include <memory>
+#include <string>
+
+namespace cylfun_cli {
+
+struct ArrayDeleter {
+  void operator()(zxArray* a) const noexcept { zx_destroy(a); }
+};
+using Array = std::unique_ptr<zxArray, ArrayDeleter>;
+
+// A 1 x 1 real double array holding v (nullptr when memory runs out).
+Array make_scalar(double v);
+
+class ModuleSession {
+ public:
+  ModuleSession() = default;
+  ~ModuleSession();
+  ModuleSession(const ModuleSession&) = delete;
+  ModuleSession& operator=(const ModuleSession&) = delete;
+
+  // Loads the module that sits next to the running executable.  The path
+  // comes from the executable's own location only: no environment variable
+  // or search path can redirect it.  On failure returns false with a message.
+  bool open(std::string& message);
+
+  // Calls the entry point with two outputs.  Returns true on success; on a
+  // host error returns false and fills error.
+  bool call(zxArray* const* inputs, int input_count, Array& values, Array& flags, zxError& error) const;
+
+ private:
+  zxModule* module_ = nullptr;
+  zxEntryPoint entry_ = nullptr;
+};
+
+}  // namespace cylfun_cli
