@@ -1,0 +1,199 @@
+// The batch form's contract, against an echo module put in the tool's place
+// (a copy of the tool next to it): the exact text of every value, input
+// order across calls, which lines share a call, COUNT runs, separators and
+// comments, malformed lines, host errors and a missing module.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "run_tool.hpp"
+
+namespace {
+
+using cylfun_test::run_tool;
+using cylfun_test::split_lines;
+using cylfun_test::split_words;
+namespace fs = std::filesystem;
+
+// The tool copied next to the echo module under the real module's file name.
+class EchoTool : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new cylfun_test::TempDir;
+    fs::copy_file(CYLFUN_CLI_PATH, dir_->path() / "cylfun");
+    fs::copy_file(CYLFUN_ECHO_MODULE_PATH, dir_->path() / CYLFUN_MODULE_FILE_NAME);
+    tool_ = (dir_->path() / "cylfun").string();
+  }
+  static void TearDownTestSuite() {
+    delete dir_;
+    dir_ = nullptr;
+  }
+  static cylfun_test::RunResult batch(const std::string& input) { return run_tool(tool_, {"batch"}, input); }
+
+  static cylfun_test::TempDir* dir_;
+  static std::string tool_;
+};
+cylfun_test::TempDir* EchoTool::dir_ = nullptr;
+std::string EchoTool::tool_;
+
+TEST_F(EchoTool, PrintsTheShortestFormThatReadsBack) {
+  struct Case {
+    const char* written;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {"0", "0"},           {"-0", "-0"},        {"-0.0e5", "-0"},
+      {"inf", "inf"},       {"-inf", "-inf"},    {"Infinity", "inf"},
+      {"nan", "nan"},       {"-nan", "nan"},     {"nan(0x1234)", "nan"},
+      {"0.1", "0.1"},       {"+2.50", "2.5"},    {"1e-7", "1e-07"},
+      {"1e300", "1e+300"},  {"5e-324", "5e-324"}, {"2.2250738585072014e-308", "2.2250738585072014e-308"},
+      {"1e999", "inf"},     {"-1e999", "-inf"},  {"1e-999", "0"},
+      {"0x1p-3", "0.125"},
+      // Fixed notation is one character shorter than 1.2345678901234568e+20.
+      {"123456789012345678901", "123456789012345683968"},
+      {"0.30000000000000004", "0.30000000000000004"}, {"1.7976931348623157e308", "1.7976931348623157e+308"},
+  };
+  std::string input;
+  for (const Case& c : cases) input += std::string("1 0 ") + c.written + " " + c.written + "\n";
+  const auto r = batch(input);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto lines = split_lines(r.out);
+  ASSERT_EQ(lines.size(), std::size(cases));
+  for (std::size_t k = 0; k < lines.size(); ++k)
+    EXPECT_EQ(lines[k], std::string(cases[k].printed) + " " + cases[k].printed + " 1") << "written " << cases[k].written;
+}
+
+TEST_F(EchoTool, KeepsInputOrderAndSharesCallsByCodeAndScale) {
+  const std::string input =
+      "# code NU RE IM SCALE COUNT\n"
+      "1 0 1 0\n"
+      "\n"
+      "   \t\n"
+      "  # indented comment\n"
+      "2 5 0 0 7\n"
+      "1,0,2,0\n"
+      "2 , 0.5 , 0 ,0, 0, 3\n"
+      "1\t0\t3\t-0\r\n"
+      "1 0 4 0 0 1\n"
+      "2 6 0 0 7\n"
+      "1 0 5 0 -0\n";
+  const auto r = batch(input);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto lines = split_lines(r.out);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"1", "0"}, {"5", "7"}, {"2", "0"}, {"0.5", "0"}, {"1.5", "0"}, {"2.5", "0"},
+      {"3", "-0"}, {"4", "0"}, {"6", "7"}, {"5", "0"}};
+  ASSERT_EQ(lines.size(), expected.size()) << r.out;
+  std::vector<std::string> call;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const auto w = split_words(lines[k]);
+    ASSERT_EQ(w.size(), 3u) << lines[k];
+    EXPECT_EQ(w[0], expected[k].first) << "line " << k;
+    EXPECT_EQ(w[1], expected[k].second) << "line " << k;
+    call.push_back(w[2]);
+  }
+  // Code 1 with SCALE 0 (and COUNT 1 written out) share one call; code 2
+  // with SCALE 7 another; the run of three orders is a call of its own, and
+  // SCALE -0 is not SCALE 0.
+  EXPECT_EQ(call[0], call[2]);
+  EXPECT_EQ(call[0], call[6]);
+  EXPECT_EQ(call[0], call[7]);
+  EXPECT_EQ(call[1], call[8]);
+  EXPECT_EQ(call[3], call[4]);
+  EXPECT_EQ(call[3], call[5]);
+  const std::set<std::string> distinct{call[0], call[1], call[3], call[9]};
+  EXPECT_EQ(distinct.size(), 4u);
+}
+
+TEST_F(EchoTool, LargeInputsTakeAFewBoundedCalls) {
+  // 2^20 + 3 lines of one code: two calls of at most 2^20 elements.
+  const std::size_t n = (std::size_t{1} << 20) + 3;
+  std::string input;
+  input.reserve(n * 12);
+  for (std::size_t k = 0; k < n; ++k) input += "1 0 " + std::to_string(k % 1000) + " 0\n";
+  auto r = batch(input);
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto lines = split_lines(r.out);
+  ASSERT_EQ(lines.size(), n);
+  std::map<std::string, std::size_t> per_call;
+  for (std::size_t k = 0; k < n; ++k) {
+    const auto w = split_words(lines[k]);
+    ASSERT_EQ(w[0], std::to_string(k % 1000));
+    ++per_call[w[2]];
+  }
+  EXPECT_EQ(per_call.size(), 2u);
+
+  // A COUNT run longer than one call continues its orders across calls.
+  r = batch("2 0.5 0 0 0 1048579\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  lines = split_lines(r.out);
+  ASSERT_EQ(lines.size(), 1048579u);
+  EXPECT_EQ(lines[0].substr(0, 4), "0.5 ");
+  EXPECT_EQ(split_words(lines[1048575])[0], "1048575.5");
+  EXPECT_EQ(split_words(lines[1048576])[0], "1048576.5");
+  EXPECT_EQ(split_words(lines[1048578])[0], "1048578.5");
+  EXPECT_NE(split_words(lines[1048575])[2], split_words(lines[1048576])[2]);
+}
+
+TEST_F(EchoTool, MalformedLinesStopTheRunBeforeAnyValue) {
+  const char* bad[] = {
+      "foo 0 0 0",        "1.5 0 0 0",       "1 0 0",           "1 0 0 0 0 1 9",  "1,,0,0",
+      ",1 0 0 0",         "1 0 0 0,",        "1 0 0 x",         "1 0x 0 0",       "1 0 0 0 0 0",
+      "1 0 0 0 0 -1",     "1 0 0 0 0 1.5",   "1 0 0 0 0 99999999999", "1 0 0 0 # note", "1 0 0 1e",
+      "1 0 0 0 0 +",      "1 0 ,0 0,,",      "1 0 0 0 abc",
+  };
+  for (const char* line : bad) {
+    SCOPED_TRACE(line);
+    const auto r = batch(std::string("1 0 1 0\n\n") + line + "\n1 0 2 0\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("line 3:"), std::string::npos) << r.err;
+  }
+  // A NUL byte inside a field, and every malformed line reported.
+  const auto r = batch(std::string("1 0 1\0 0\n1 0\n", 13));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("line 1:"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("line 2:"), std::string::npos) << r.err;
+}
+
+TEST_F(EchoTool, HostErrorsNameTheLineIdentifierAndMessage) {
+  const auto r = batch("1 0 1 0\n1 0 2 0\n3 0 0 0\n");
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("Fixture:raised"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Raised on request."), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("line 3"), std::string::npos) << r.err;
+}
+
+TEST_F(EchoTool, InputFileAndUsage) {
+  const auto file = dir_->path() / "input.txt";
+  cylfun_test::write_file(file, "1 0 7 8\n");
+  auto r = run_tool(tool_, {"batch", file.string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "7 8 1\n");
+  r = run_tool(tool_, {"batch", "-"}, "1 0 -7 0.5\n");
+  EXPECT_EQ(r.out, "-7 0.5 1\n");
+  r = run_tool(tool_, {"batch", (dir_->path() / "missing.txt").string()});
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("missing.txt"), std::string::npos) << r.err;
+  r = run_tool(tool_, {"batch", "a", "b"});
+  EXPECT_EQ(r.status, 2);
+  r = batch("");  // empty input: nothing to do
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+}
+
+TEST(ToolModule, ToolWithoutModuleFailsCleanly) {
+  cylfun_test::TempDir dir;
+  fs::copy_file(CYLFUN_CLI_PATH, dir.path() / "cylfun");
+  const auto r = run_tool((dir.path() / "cylfun").string(), {"batch"}, "Ai 0 0 0\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("cannot load module"), std::string::npos) << r.err;
+}
+
+}  // namespace
