@@ -1,0 +1,394 @@
+// K in the right half plane: Temme's series, Miller's normalised backward
+// recurrence, and the forward recurrence through the scale sets; see
+// k_right_half_plane.hpp.
+#include "k_methods/k_right_half_plane.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "k_methods/k_scaled_start.hpp"
+#include "k_methods/k_start_index.hpp"
+#include "k_methods/k_temme_coefficients.hpp"
+
+namespace cylfun {
+
+namespace {
+
+constexpr double pi = 3.141592653589793;
+constexpr double sqrt_half_pi = 1.2533141373155003;  // sqrt(pi/2)
+constexpr double series_radius = 2.0;
+// ln 2 split so that k * ln2_hi is exact for |k| < 2^21 (Cody and Waite).
+constexpr double ln2_hi = 6.93147180369123816490e-01;
+constexpr double ln2_lo = 1.90821492927058770002e-10;
+// Passes of Temme's series: (|z|^2/4)^j / j! <= 1/j! for |z| <= 2 drops below
+// 2^-52 after 18 passes; only a NaN argument gets near the cap.
+constexpr int series_pass_limit = 60;
+
+inline double larger_part(complex p) noexcept { return std::max(std::fabs(p.real()), std::fabs(p.imag())); }
+
+// The state one call carries from method to forward recurrence to output.
+struct Run {
+  complex z;
+  double nu;
+  int n;
+  std::span<complex> y;
+  int& count;
+  complex r;  // 2/z
+  double d;   // reduced order
+  ScaleSets sets;
+  double tolerance;
+  double exp_limit;
+};
+
+// Output continued by recurrence: s1, s2 are the members of orders v - 1 and
+// v in set k; y[from-1 .. n-1] receive the following members,
+//   K_(v+1) = K_(v-1) + (2v/z) K_v,
+// each stored unscaled; the pair moves up a set when a stored member's larger
+// component passes the switch bound.
+void output_tail(Run& run, complex s1, complex s2, double v, int k, int from) noexcept {
+  const ScaleSets& S = run.sets;
+  for (int i = from; i <= run.n; ++i) {
+    const complex t = s2;
+    s2 = (run.r * v) * t + s1;
+    s1 = t;
+    v = v + 1.0;
+    const complex p = s2 * S.unscale[k - 1];
+    run.y[i - 1] = p;
+    if (k < 3 && larger_part(p) > S.bound[k - 1]) {
+      s1 = s1 * S.unscale[k - 1] * S.scale[k];
+      s2 = p * S.scale[k];
+      ++k;
+    }
+  }
+}
+
+// Output step: s1 = K_nu and s2 = K_(nu+1), both in set k, c = 2(nu+1)/z.
+void output(Run& run, complex s1, complex s2, double v, int k) noexcept {
+  const double u = run.sets.unscale[k - 1];
+  run.y[0] = s1 * u;
+  if (run.n == 1) return;
+  run.y[1] = s2 * u;
+  if (run.n == 2) return;
+  output_tail(run, s1, s2, v, k, 3);
+}
+
+// Hand-over to the scaled start: s1 = K_nu exp(w), s2 = K_(nu+1) exp(w).
+// k_scaled_start zeroes and counts the leading members that underflow and
+// returns the first two on scale times 1/tolerance (set 1); the rest follow
+// by the ordinary recurrence.
+void hand_over(Run& run, complex w, complex s1, complex s2) noexcept {
+  run.y[0] = s1;
+  if (run.n > 1) run.y[1] = s2;
+  int u = 0;
+  k_scaled_start(w, run.nu, run.n, run.y, u, run.r, run.sets.bound[0], run.tolerance, run.exp_limit);
+  run.count = u;
+  const int left = run.n - u;
+  if (left <= 0) return;
+  const double u1 = run.sets.unscale[0];
+  s1 = run.y[u];
+  run.y[u] = s1 * u1;
+  if (left == 1) return;
+  s2 = run.y[u + 1];
+  run.y[u + 1] = s2 * u1;
+  if (left == 2) return;
+  output_tail(run, s1, s2, run.nu + static_cast<double>(u + 1), 1, u + 3);
+}
+
+// Forward recurrence from s1 = K_d, s2 = K_(d+1) (set k, or carried at
+// exp(z) in near-underflow mode) up to orders nu, nu + 1, then the output.
+// m is the number of forward steps from order d + 1 to order nu + 1.
+void forward(Run& run, complex s1, complex s2, int k, bool near_underflow, int m) noexcept {
+  const ScaleSets& S = run.sets;
+  const complex r = run.r;
+  double v = run.d + 1.0;  // order of s2; the multiplier is (2/z) v
+  // A single member needs only K_nu, one step less.
+  if (run.n == 1) --m;
+  if (m <= 0) {
+    if (run.n == 1) s1 = s2;
+    if (near_underflow) {
+      hand_over(run, run.z, s1, s2);
+    } else {
+      output(run, s1, s2, v, k);
+    }
+    return;
+  }
+  int i0 = 1;
+  if (near_underflow) {
+    // Near-underflow stepping on K exp(w): after each step the newest member
+    // is rescued through its logarithm; two consecutive members on scale
+    // switch to ordinary stepping in set 1.  A carried value that grows past
+    // exp(exp_limit / 2) while its true value still underflows is moved down
+    // by exp(-exp_limit), and w follows.
+    const double half_limit = 0.5 * run.exp_limit;
+    const double shrink = std::exp(-run.exp_limit);
+    complex w = run.z;
+    int last = -1;
+    int j = 2;
+    complex slot[2]{};
+    bool paired = false;
+    int i = 1;
+    for (; i <= m; ++i) {
+      const complex t = s2;
+      s2 = s2 * (r * v) + s1;
+      s1 = t;
+      v = v + 1.0;
+      complex p;
+      double L = 0.0;
+      if (k_rescue_member(s2, w, p, L, S.bound[0], run.tolerance, run.exp_limit)) {
+        j = 3 - j;
+        slot[j - 1] = p;
+        if (last == i - 1) {
+          paired = true;
+          break;
+        }
+        last = i;
+      } else if (L >= half_limit) {
+        w = complex(w.real() - run.exp_limit, w.imag());
+        s1 = s1 * shrink;
+        s2 = s2 * shrink;
+      }
+    }
+    if (!paired) {
+      if (run.n == 1) s1 = s2;
+      hand_over(run, w, s1, s2);
+      return;
+    }
+    k = 1;
+    s2 = slot[j - 1];
+    s1 = slot[2 - j];
+    if (i + 1 > m) {
+      if (run.n == 1) s1 = s2;
+      output(run, s1, s2, v, k);
+      return;
+    }
+    i0 = i + 1;
+  }
+  for (int i = i0; i <= m; ++i) {
+    const complex t = s2;
+    s2 = (r * v) * t + s1;
+    s1 = t;
+    v = v + 1.0;
+    if (k < 3) {
+      const complex p = s2 * S.unscale[k - 1];
+      if (larger_part(p) > S.bound[k - 1]) {
+        s1 = s1 * S.unscale[k - 1] * S.scale[k];
+        s2 = p * S.scale[k];
+        ++k;
+      }
+    }
+  }
+  if (run.n == 1) s1 = s2;
+  output(run, s1, s2, v, k);
+}
+
+// Temme's series for |z| <= 2.  Returns false only when the series does not
+// settle (a NaN argument).
+bool temme_series(Run& run, complex z, double a, double d2, int m, int scaling, double exp_scale_limit) noexcept {
+  const double d = run.d;
+  const double tol = run.tolerance;
+  // L = ln(2/z) and w = d L.  Re L reaches 691 for |z| near 1e-300, where a
+  // rounded product d L would put up to |d L| 2^-53 of relative error into
+  // exp(w), sinh w and cosh w; so ln|2/z| = k ln 2 + ln(mantissa) is kept as
+  // a pair, d L is formed with its rounding error w_lo, and the functions of
+  // w are corrected to first order in w_lo.
+  int k2 = 0;
+  const double mantissa = std::frexp(complex_modulus(run.r), &k2);
+  const double log_hi = static_cast<double>(k2) * ln2_hi;
+  const double log_lo = static_cast<double>(k2) * ln2_lo + std::log(mantissa);
+  const double log_re = log_hi + log_lo;
+  const double log_err = (log_hi - log_re) + log_lo;
+  const complex L(log_re, std::atan2(run.r.imag(), run.r.real()));
+  const complex w = L * d;
+  const double w_lo = std::fma(d, log_re, -w.real()) + d * log_err;
+  complex sh;
+  complex ch;
+  complex_sinh_cosh(w, sh, ch);
+  {
+    const complex sh0 = sh;
+    sh = sh0 + ch * w_lo;
+    ch = ch + sh0 * w_lo;
+  }
+  double sigma = 1.0;
+  complex g = L;
+  if (d != 0.0) {
+    sigma = pi * d / std::sin(pi * d);
+    g = sh / d;
+  }
+  // Gamma1 = (1/Gamma(1 - d) - 1/Gamma(1 + d)) / (2d) = -(c_1 + c_2 d^2 + ...)
+  // and Gamma2 = (1/Gamma(1 - d) + 1/Gamma(1 + d)) / 2 = e_1 + e_2 d^2 + ...,
+  // from the Maclaurin series of 1/Gamma(1 + x); then
+  // 1/Gamma(1 + d) = Gamma2 - d Gamma1 and 1/Gamma(1 - d) = Gamma2 + d Gamma1.
+  // Each series stops after the first term below the tolerance.
+  auto even_series = [tol, d2](const auto& coeff) {
+    double s = coeff[0];
+    double t = 1.0;
+    for (std::size_t k = 1; k < coeff.size(); ++k) {
+      t = t * d2;
+      const double u = coeff[k] * t;
+      s = s + u;
+      if (std::fabs(u) < tol) break;
+    }
+    return s;
+  };
+  const double gamma1 = -even_series(detail::temme_coefficients);
+  const double gamma2 = even_series(detail::temme_even_coefficients);
+  const double gp = gamma2 - d * gamma1;  // 1/Gamma(1 + d)
+  const double gm = gamma2 + d * gamma1;  // 1/Gamma(1 - d)
+  complex f = (ch * gamma1 + g * gamma2) * sigma;
+  const complex e0 = std::exp(w);
+  const complex e = e0 + e0 * w_lo;
+  complex p = e * (0.5 / gp);
+  complex q = (0.5 / gm) / e;
+  complex s1 = f;
+  complex s2 = p;
+  double j = 1.0;
+  complex c(1.0, 0.0);
+  double b = 1.0;
+  double den = 1.0 - d2;
+  const bool single = (m <= 0 && run.n == 1);
+  if (a >= tol) {
+    const complex z4 = z * z * 0.25;
+    const double h = 0.25 * a * a;
+    int passes = 0;
+    do {
+      if (++passes > series_pass_limit) return false;
+      f = (f * j + p + q) / den;
+      p = p / (j - d);
+      q = q / (j + d);
+      c = c * z4 / j;
+      s1 = s1 + c * f;
+      if (!single) s2 = s2 + c * (p - f * j);
+      b = b * h / j;
+      den = den + j + j + 1.0;
+      j = j + 1.0;
+    } while (!(b <= tol));
+  }
+  if (single) {
+    run.y[0] = (scaling == 1) ? s1 : s1 * std::exp(z);
+    run.count = 0;
+    return true;
+  }
+  // K_(d+1) can be far larger than K_d for small |z|; start in set 3 when the
+  // top of the run would pass the bound of set 2.
+  const int k = ((run.nu + 1.0) * std::fabs(g.real()) > exp_scale_limit) ? 3 : 2;
+  const double sk = run.sets.scale[k - 1];
+  s2 = (s2 * sk) * run.r;
+  s1 = s1 * sk;
+  if (scaling != 1) {
+    const complex ez = std::exp(z);
+    s1 = s1 * ez;
+    s2 = s2 * ez;
+  }
+  forward(run, s1, s2, k, false, m);
+  return true;
+}
+
+// Miller's backward recurrence for |z| > 2 or d = +-1/2.  Returns false when
+// the start-index test does not stop within its cap.
+bool large_argument(Run& run, complex z, double a, double d2, int m, int scaling, double exp_scale_limit) noexcept {
+  const double d = run.d;
+  const double tol = run.tolerance;
+  const ScaleSets& S = run.sets;
+  complex h = sqrt_half_pi / std::sqrt(z);
+  bool near_underflow = false;
+  if (scaling != 2) {
+    if (z.real() > exp_scale_limit) {
+      near_underflow = true;  // carried as K exp(z)
+    } else {
+      const double e = std::exp(-z.real()) * S.scale[1];
+      h = h * complex(e * std::cos(z.imag()), -e * std::sin(z.imag()));
+    }
+  }
+  // K_(-1/2) = K_(1/2) = sqrt(pi/(2z)) exp(-z).
+  const double ca = std::fabs(std::cos(pi * d));
+  const double q = std::fabs(0.25 - d2);
+  if (std::fabs(d) == 0.5 || ca == 0.0 || q == 0.0) {
+    forward(run, h, h, 2, near_underflow, m);
+    return true;
+  }
+  int N = 0;
+  int passes = 0;
+  if (!k_start_index(z, a, ca, q, tol, N, passes)) return false;
+  // Miller's backward recurrence for the ratios of U(d + 1/2 + k, 2d + 1, 2z),
+  // from a zero above index N, summed for the normalisation:
+  //   P_(k-1) = ((k + z) (2/(k+1)) P_k - P_(k+1)) (k^2 + k) / (k^2 - k + q),
+  // with q = |1/4 - d^2| (Q = k^2, W = k^2 - k below).
+  double Fk = static_cast<double>(N);
+  double Q = Fk * Fk;
+  complex P1(0.0, 0.0);
+  complex P2(tol, 0.0);
+  complex Ssum(tol, 0.0);
+  for (int i = 1; i <= N; ++i) {
+    const double W = Q - Fk;
+    const double A = (Q + Fk) / (W + q);
+    const double R = 2.0 / (Fk + 1.0);
+    const complex B((Fk + z.real()) * R, z.imag() * R);
+    const complex Pn = (P2 * B - P1) * A;
+    P1 = P2;
+    P2 = Pn;
+    Ssum = Ssum + P2;
+    Q = W - Fk + 1.0;
+    Fk = Fk - 1.0;
+  }
+  // K_d = h P_0 / sum, with the quotient formed as (P_0/|S|)(conj(S)/|S|).
+  const double t = complex_modulus(Ssum);
+  complex s1 = h * ((P2 / t) * (std::conj(Ssum) / t));
+  if (m <= 0 && run.n == 1) {
+    if (near_underflow) {
+      hand_over(run, z, s1, s1);
+    } else {
+      run.y[0] = s1 * S.unscale[1];
+    }
+    return true;
+  }
+  // K_(d+1) = K_d (1 + (d + 1/2 - P_1/P_0) / z).
+  const double mp = complex_modulus(P2);
+  const complex p1n = P1 / mp;
+  const complex p2n = std::conj(P2) / mp;
+  const complex p = p1n * p2n;
+  const complex s2 = ((complex(d + 0.5 - p.real(), -p.imag()) / z) + 1.0) * s1;
+  forward(run, s1, s2, 2, near_underflow, m);
+  return true;
+}
+
+}  // namespace
+
+void k_right_half_plane(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
+                        double tolerance, double exp_limit, double exp_scale_limit) noexcept {
+  // The order must be a number whose integer part is an int; anything else
+  // (NaN, infinity, orders beyond 2^30) cannot be reduced and reports no
+  // convergence.
+  if (!(nu >= 0.0 && nu < 1073741824.0) || n < 1) {
+    underflow_count = -2;
+    return;
+  }
+  const double a = complex_modulus(z);
+  const ScaleSets sets = scale_sets(tolerance);
+  // r = 2/z as 2 conj(z) / |z|^2; when |z|^2 leaves the normal range the
+  // same quotient is formed by Smith's division, which keeps it finite.
+  complex r;
+  const double sq = z.real() * z.real() + z.imag() * z.imag();
+  if (sq >= machine_real(1) && sq <= machine_real(2)) {
+    r = (2.0 * std::conj(z)) / sq;
+  } else {
+    r = complex(2.0, 0.0) / z;
+  }
+  const int m = static_cast<int>(nu + 0.5);
+  const double d = nu - m;
+  underflow_count = 0;
+  Run run{z, nu, n, y, underflow_count, r, d, sets, tolerance, exp_limit};
+  bool ok = true;
+  if (std::fabs(d) == 0.5) {
+    ok = large_argument(run, z, a, 0.0, m, scaling, exp_scale_limit);
+  } else {
+    const double d2 = (std::fabs(d) > tolerance) ? d * d : 0.0;
+    if (a > series_radius) {
+      ok = large_argument(run, z, a, d2, m, scaling, exp_scale_limit);
+    } else {
+      ok = temme_series(run, z, a, d2, m, scaling, exp_scale_limit);
+    }
+  }
+  if (!ok) underflow_count = -2;
+}
+
+}  // namespace cylfun

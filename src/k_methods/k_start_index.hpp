@@ -1,0 +1,26 @@
+// Start index N of Miller's backward recurrence in the large-argument method
+// for K (k_right_half_plane), for |z| = a > 2, reduced order d with
+// ca = |cos(pi d)| and q = |1/4 - d^2|.
+//
+// With tau the bits of the arithmetic (about 52, held within [12, 60]) and
+// rho = (2/3) tau - 6 (about 28.7), theta = |arg z|:
+//   a < rho:  the empirical formula
+//       u = ln(ca 1.8977 / (tolerance a^(1/4))) + a cos(3 theta/(1 + a)) / (1 + 0.008 a),
+//       u = u / cos(14.7 theta / (28 + a)),   N = trunc(0.12125 u^2 / a + 1.5);
+//   a >= rho: with T = ca / (pi a tolerance), N = 1 when T < 1; otherwise the
+//       three-term recurrence of the U function is run forward on reals until
+//       |P| x > T (at most 30 passes), and N = trunc(x + (6/pi) theta sqrt(rho/a)).
+// On the positive real axis with d = 0: N = 74 at a = 2.5, 18 at a = 20, and
+// at a = 30 the test stops after 13 passes with N = 14.
+// Returns false when the test does not stop within its 30 passes;
+// test_passes receives the passes run (0 when the formula was used).
+#pragma once
+
+#include <cylfun/foundation.hpp>
+
+namespace cylfun {
+
+bool k_start_index(complex z, double a, double ca, double q, double tolerance, int& start_index,
+                   int& test_passes) noexcept;
+
+}  // namespace cylfun

@@ -1,0 +1,265 @@
+// K in the right half plane against Arb: the accuracy sweep over |z|, arg z,
+// orders, run lengths and both scalings; the start index of the backward
+// recurrence; the near-underflow mode and its count; the climb of a run into
+// the top scale set; termination on non-finite input.
+#include "k_methods/k_right_half_plane.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <sstream>
+#include <vector>
+
+#include "arb_reference.hpp"
+#include "k_methods/k_start_index.hpp"
+
+namespace cylfun {
+namespace {
+
+using testing::Reference;
+using testing::ref_bessel_k;
+using testing::ulp_error;
+
+constexpr WorkLimits lim = work_limits();
+
+struct Result {
+  std::vector<complex> y;
+  int count;
+};
+
+Result k_run(complex z, double nu, int scaling, int n) {
+  Result r{std::vector<complex>(static_cast<std::size_t>(n), complex(-7.0, -7.0)), 12345};
+  k_right_half_plane(z, nu, scaling, n, r.y, r.count, lim.tolerance, lim.exp_limit, lim.exp_scale_limit);
+  return r;
+}
+
+// Largest true value that the output can hold, and the smallest true value a
+// member can have and still be reported instead of being counted as
+// underflowed (the threshold sits near 2.2e-305).
+constexpr double representable = 1e305;
+constexpr double surely_underflowed = 1e-308;
+constexpr double surely_on_scale = 1e-300;
+
+struct Tally {
+  long members = 0;
+  long within8 = 0;
+  double worst = 0.0;
+  std::string worst_case;
+  void add(double e, const std::string& where) {
+    ++members;
+    if (e <= 8.0) ++within8;
+    if (e > worst) {
+      worst = e;
+      worst_case = where;
+    }
+  }
+};
+
+// Compares one run with the Arb values of its orders.  Members that are
+// exact zeros must be the leading run the count names, and each must be a
+// true underflow; members beyond what a double holds are not compared.
+void check_run(complex z, double nu, int scaling, int n, const std::vector<Reference>& refs, Tally& tally) {
+  const Result got = k_run(z, nu, scaling, n);
+  std::ostringstream where;
+  where.precision(17);
+  where << "z=" << z << " nu=" << nu << " scaling=" << scaling << " n=" << n;
+  ASSERT_GE(got.count, 0) << where.str();
+  ASSERT_LE(got.count, n) << where.str();
+  for (int j = 0; j < n; ++j) {
+    const Reference& ref = refs[static_cast<std::size_t>(j)];
+    const complex v = got.y[static_cast<std::size_t>(j)];
+    const double size = std::abs(ref.value);
+    if (j < got.count) {
+      EXPECT_EQ(v, complex(0.0, 0.0)) << where.str() << " member " << j;
+      EXPECT_LT(size, surely_on_scale) << where.str() << " member " << j << " counted as underflowed";
+      continue;
+    }
+    if (!(ref.magnitude < representable)) continue;
+    // Orders nu + j that do not round-trip through a double are not compared.
+    if (static_cast<long double>(nu) + j != static_cast<long double>(nu + j)) continue;
+    if (size < surely_underflowed) {
+      // Too small to be held as a normal double.  Only the near-underflow
+      // mode (unscaled, Re z beyond exp_scale_limit) zeroes such members.
+      continue;
+    }
+    std::ostringstream w;
+    w.precision(17);
+    w << where.str() << " member " << j << " got " << v << " want " << ref.value;
+    tally.add(ulp_error(v, ref), w.str());
+  }
+}
+
+TEST(KRightHalfPlane, AgreesWithArbAcrossTheRightHalfPlane) {
+  const std::array<double, 20> radii{1e-300, 1e-20, 1e-5,  0.1,  0.5, 1.0,  1.9,  2.0,   2.0000000000000004, 2.5,
+                                     5.0,    10.0,  20.0, 28.0, 30.0, 55.0, 200.0, 680.0, 1000.0,             1e4};
+  const double half_pi = std::numbers::pi / 2;
+  const std::array<double, 6> angles{0.0, 0.4, 1.1, half_pi, -0.8, -half_pi};
+  // Orders: integer, half-odd, general fractional, the table/difference
+  // boundary of Gamma1 (0.05, 0.1, 0.15) and up to about 85.
+  // Fractional orders are dyadic so that nu + j is exact and Arb sees the
+  // order the routine computes; 0.1 and 0.3 are checked at the first member.
+  const std::array<double, 15> orders{0.0, 0.0625, 0.1,  0.15625, 0.3,   0.3125, 0.5, 1.0,
+                                      1.5, 2.6875, 10.0, 33.3125, 0.4375, 60.5,   85.0};
+  // Runs of 30 members for some orders; every order gets n = 1, 2, 3.
+  auto long_run = [](double nu) {
+    return nu == 0.0 || nu == 0.3125 || nu == 0.5 || nu == 2.6875 || nu == 33.3125;
+  };
+  Tally tally;
+  for (double rad : radii) {
+    for (double ang : angles) {
+      const complex z = std::polar(rad, ang);
+      for (double nu : orders) {
+        const int top = long_run(nu) ? 30 : 3;
+        for (int scaling : {1, 2}) {
+          std::vector<Reference> refs;
+          for (int j = 0; j < top; ++j) refs.push_back(ref_bessel_k(nu + j, z, scaling == 2));
+          if (!(refs[0].magnitude < representable)) continue;
+          for (int n : {1, 2, 3, 30}) {
+            if (n > top) continue;
+            check_run(z, nu, scaling, n, refs, tally);
+          }
+        }
+      }
+    }
+  }
+  ASSERT_GT(tally.members, 10000);
+  const double share = static_cast<double>(tally.within8) / static_cast<double>(tally.members);
+  EXPECT_GE(share, 0.99) << tally.within8 << " of " << tally.members << " within 8 ulps";
+  EXPECT_LE(tally.worst, 64.0) << tally.worst_case;
+  std::printf("K sweep: %ld members, %.4f within 8 ulps, worst %.1f ulps at %s\n", tally.members, share,
+              tally.worst, tally.worst_case.c_str());
+}
+
+TEST(KRightHalfPlane, StartIndexOfTheBackwardRecurrence) {
+  // Integer order (ca = 1, q = 1/4), z on the positive real axis.
+  struct Case {
+    double a;
+    int index;
+    int passes;
+  };
+  for (const Case c : {Case{2.5, 74, 0}, Case{20.0, 18, 0}, Case{30.0, 14, 13}}) {
+    int index = -1;
+    int passes = -1;
+    ASSERT_TRUE(k_start_index(complex(c.a, 0.0), c.a, 1.0, 0.25, lim.tolerance, index, passes)) << c.a;
+    EXPECT_EQ(index, c.index) << c.a;
+    EXPECT_EQ(passes, c.passes) << c.a;
+  }
+  // Far out the tested index shrinks to a handful of terms, still finite.
+  int index = -1;
+  int passes = -1;
+  ASSERT_TRUE(k_start_index(complex(0.0, 1e4), 1e4, 1.0, 0.25, lim.tolerance, index, passes));
+  EXPECT_GE(index, 1);
+  EXPECT_LE(index, 5);
+}
+
+TEST(KRightHalfPlane, NearUnderflowModeAndItsCount) {
+  // K_0(680): Re z beyond exp_scale_limit, carried at exp(z) and brought back
+  // through its logarithm; about 2.4e-297, no zeros.
+  {
+    const Result r = k_run(complex(680.0, 0.0), 0.0, 1, 1);
+    const Reference ref = ref_bessel_k(0.0, complex(680.0, 0.0));
+    EXPECT_EQ(r.count, 0);
+    EXPECT_GT(std::abs(ref.value), 2.2e-297);
+    EXPECT_LT(std::abs(ref.value), 2.4e-297);
+    EXPECT_LE(ulp_error(r.y[0], ref), 8.0) << r.y[0] << " vs " << ref.value;
+  }
+  // z = 750: ln K is below -exp_limit, so unscaled values give one counted
+  // zero for every order below 1/2; scaled values are the true K exp(z).
+  for (double nu : {0.0, 0.25, 0.4999}) {
+    const Result plain = k_run(complex(750.0, 0.0), nu, 1, 1);
+    EXPECT_EQ(plain.count, 1) << nu;
+    EXPECT_EQ(plain.y[0], complex(0.0, 0.0)) << nu;
+    const Result scaled = k_run(complex(750.0, 0.0), nu, 2, 1);
+    EXPECT_EQ(scaled.count, 0) << nu;
+    EXPECT_LE(ulp_error(scaled.y[0], ref_bessel_k(nu, complex(750.0, 0.0), true)), 8.0) << nu;
+  }
+  // Runs that start below the threshold and climb above it: the leading
+  // zeros are counted, the rest agree with Arb.  K_v(700) grows like
+  // exp(v^2/1400), crossing the threshold near v = 50; a complex z with the
+  // same real part, and a run long enough to need the scaled start's own
+  // continuation and several set switches afterwards.
+  struct Case {
+    complex z;
+    double nu;
+    int n;
+    int min_zeros;
+    int max_zeros;
+  };
+  for (const Case c : {Case{complex(700.0, 0.0), 40.0, 30, 5, 20}, Case{complex(700.0, 250.0), 56.0, 30, 1, 29},
+                       Case{complex(700.0, 0.0), 0.0, 30, 30, 30}, Case{complex(690.0, -30.0), 0.3125, 30, 0, 0},
+                       Case{complex(1e4, 0.0), 2.6875, 30, 30, 30}, Case{complex(702.0, 0.0), 52.0, 3, 1, 3}}) {
+    const Result r = k_run(c.z, c.nu, 1, c.n);
+    EXPECT_GE(r.count, c.min_zeros) << c.z << " " << c.nu;
+    EXPECT_LE(r.count, c.max_zeros) << c.z << " " << c.nu;
+    for (int j = 0; j < c.n; ++j) {
+      const Reference ref = ref_bessel_k(c.nu + j, c.z);
+      if (j < r.count) {
+        EXPECT_EQ(r.y[static_cast<std::size_t>(j)], complex(0.0, 0.0));
+        EXPECT_LT(std::abs(ref.value), surely_on_scale) << c.z << " member " << j;
+      } else {
+        EXPECT_GT(std::abs(ref.value), surely_underflowed) << c.z << " member " << j;
+        EXPECT_LE(ulp_error(r.y[static_cast<std::size_t>(j)], ref), 8.0)
+            << c.z << " nu " << c.nu << " member " << j << " " << r.y[static_cast<std::size_t>(j)] << " vs "
+            << ref.value;
+      }
+    }
+  }
+}
+
+TEST(KRightHalfPlane, RunClimbsIntoTheTopScaleSetDuringOutput) {
+  // At z = 0.1 the run starts in set 2 (K_80 is about 1e201) and passes the
+  // set-2 bound near order 101 while the members are being stored; every
+  // member must still be the true value.
+  for (const complex z : {complex(0.1, 0.0), complex(0.06, 0.08)}) {
+    const int n = 25;
+    const Result r = k_run(z, 80.0, 1, n);
+    ASSERT_EQ(r.count, 0);
+    for (int j = 0; j < n; ++j) {
+      const Reference ref = ref_bessel_k(80.0 + j, z);
+      EXPECT_LE(ulp_error(r.y[static_cast<std::size_t>(j)], ref), 8.0)
+          << z << " order " << 80 + j << " " << r.y[static_cast<std::size_t>(j)] << " vs " << ref.value;
+    }
+    EXPECT_GT(std::abs(r.y[n - 1]), 1e290);
+  }
+}
+
+TEST(KRightHalfPlane, HalfOddOrdersAreClosedForms) {
+  // K_(1/2)(z) = sqrt(pi/(2z)) exp(-z), whatever |z|; one and two forward
+  // steps give (1 + 1/z) and (1 + 3/z + 3/z^2) times it.
+  for (const complex z : {complex(1.0, 0.0), complex(0.3, -1.2), complex(0.0, 40.0)}) {
+    const Result r = k_run(z, 0.5, 1, 3);
+    ASSERT_EQ(r.count, 0);
+    for (int j = 0; j < 3; ++j) {
+      EXPECT_LE(ulp_error(r.y[static_cast<std::size_t>(j)], ref_bessel_k(0.5 + j, z)), 4.0) << z << " " << j;
+    }
+    const Result one = k_run(z, 1.5, 1, 1);
+    EXPECT_LE(ulp_error(one.y[0], ref_bessel_k(1.5, z)), 4.0) << z;
+  }
+}
+
+TEST(KRightHalfPlane, NonFiniteInputTerminates) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    complex z;
+    double nu;
+  };
+  for (const Case c : {Case{complex(nan, 0.0), 0.0}, Case{complex(1.0, nan), 0.3}, Case{complex(nan, nan), 0.5},
+                       Case{complex(1.0, 0.0), nan}, Case{complex(1.0, 0.0), inf}, Case{complex(inf, 0.0), 0.0},
+                       Case{complex(inf, 1.0), 2.3}, Case{complex(0.0, inf), 1.0}, Case{complex(inf, inf), 0.0},
+                       Case{complex(1.0, 0.0), 3e9}}) {
+    for (int scaling : {1, 2}) {
+      for (int n : {1, 4}) {
+        const Result r = k_run(c.z, c.nu, scaling, n);
+        // Either no convergence, or values that carry the NaN or the limit.
+        EXPECT_TRUE(r.count == -2 || (r.count >= 0 && r.count <= n)) << c.z << " " << c.nu << " " << r.count;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cylfun
