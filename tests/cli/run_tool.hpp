@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -88,6 +90,7 @@ inline RunResult run_tool(const std::string& program, const std::vector<std::str
     if (std::chrono::steady_clock::now() > deadline) {
       kill(pid, SIGKILL);
       waitpid(pid, &wstatus, 0);
+      ADD_FAILURE() << program << " did not finish within two minutes";
       return result;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -95,6 +98,10 @@ inline RunResult run_tool(const std::string& program, const std::vector<std::str
   result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
   result.out = read_file(out);
   result.err = read_file(err);
+  // In the sanitizer build a report from the tool fails the test whatever
+  // exit status the test expects.
+  for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error:"})
+    if (result.err.find(report) != std::string::npos) ADD_FAILURE() << program << ":\n" << result.err;
   return result;
 }
 
