@@ -1,0 +1,104 @@
+// I from ratios and the Wronskian, against Arb, where the I selector uses it:
+// |z| beyond asym_radius, the highest order d with d^2 > 2|z|, d and |z| at
+// most uniform_order; and the failures it passes on from the K pair.
+#include "i_methods/i_wronskian.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <vector>
+
+#include "arb_reference.hpp"
+
+namespace cylfun {
+namespace {
+
+constexpr WorkLimits lim = work_limits();
+
+struct Result {
+  std::vector<complex> y;
+  std::vector<complex> k_pair;
+  int count;
+};
+
+Result run(complex z, double nu, int scaling, int n) {
+  Result r{std::vector<complex>(static_cast<std::size_t>(n), complex(-9.0, -9.0)),
+           std::vector<complex>(2, complex(-9.0, -9.0)), 12345};
+  i_wronskian(z, nu, scaling, n, r.y, r.count, r.k_pair, lim.tolerance, lim.exp_limit, lim.exp_scale_limit);
+  return r;
+}
+
+TEST(IWronskian, AgreesWithArbInTheMiddleRange) {
+  struct Case {
+    complex z;
+    double nu;  // first order; nu + n - 1 is the highest
+  };
+  // Each point satisfies |z| > asym_radius, d^2 > 2|z|, d <= uniform_order
+  // and |z| <= uniform_order for the highest order d of both n = 1 and
+  // n = 20 (d = nu + 19 stays below 85.9).
+  const std::vector<Case> cases{
+      {complex(22.5, 0.0), 7.0},       {complex(25.0, 0.0), 10.0},   {complex(30.0, 10.0), 40.0},
+      {complex(0.0, 50.0), 12.5},      {complex(0.0, -50.0), 30.3125}, {complex(40.0, -60.0), 60.0},
+      {complex(60.0, 60.0), 66.0},     {complex(85.0, 0.0), 66.5},   {complex(1.0, 84.0), 20.0625},
+      {complex(23.0, 3.0), 0.0 + 7.0}, {complex(50.0, 0.0), 55.25},
+  };
+  long members = 0;
+  long within8 = 0;
+  double worst = 0.0;
+  for (const Case& c : cases) {
+    for (int n : {1, 20}) {
+      const double d = c.nu + n - 1;
+      const double a = std::abs(c.z);
+      ASSERT_TRUE(a > lim.asym_radius && d * d > 2 * a && d <= lim.uniform_order && a <= lim.uniform_order)
+          << c.z << " " << d;
+      for (int scaling : {1, 2}) {
+        const Result r = run(c.z, c.nu, scaling, n);
+        ASSERT_EQ(r.count, 0) << c.z;
+        for (int j = 0; j < n; ++j) {
+          const testing::Reference ref = testing::ref_bessel_i(c.nu + j, c.z, scaling == 2);
+          const double e = testing::ulp_error(r.y[static_cast<std::size_t>(j)], ref);
+          ++members;
+          if (e <= 8.0) ++within8;
+          worst = std::max(worst, e);
+          EXPECT_LE(e, 64.0) << c.z << " nu " << c.nu << " scaling " << scaling << " member " << j << " got "
+                             << r.y[static_cast<std::size_t>(j)] << " want " << ref.value;
+        }
+        // The K pair is the caller's and holds K_nu, K_(nu+1).
+        EXPECT_LE(testing::ulp_error(r.k_pair[1], testing::ref_bessel_k(c.nu + 1, c.z, scaling == 2)), 8.0);
+      }
+    }
+  }
+  const double share = static_cast<double>(within8) / static_cast<double>(members);
+  EXPECT_GE(share, 0.99) << within8 << " of " << members;
+  std::printf("I by the Wronskian: %ld members, %.4f within 8 ulps, worst %.1f ulps\n", members, share, worst);
+}
+
+TEST(IWronskian, PassesOnTheFailuresOfTheKPair) {
+  // Unscaled K at z = 750 underflows (a counted zero), so I would overflow:
+  // -1, y not written.
+  {
+    const Result r = run(complex(750.0, 0.0), 30.0, 1, 3);
+    EXPECT_EQ(r.count, -1);
+    for (const complex v : r.y) EXPECT_EQ(v, complex(-9.0, -9.0));
+  }
+  // The same point scaled is fine.
+  {
+    const Result r = run(complex(750.0, 0.0), 30.0, 2, 3);
+    EXPECT_EQ(r.count, 0);
+    EXPECT_LE(testing::ulp_error(r.y[0], testing::ref_bessel_i(30.0, complex(750.0, 0.0), true)), 8.0);
+  }
+  // An argument no method can use: no convergence, y not written.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (const complex z : {complex(nan, 30.0), complex(30.0, nan)}) {
+    const Result r = run(z, 10.0, 1, 3);
+    EXPECT_EQ(r.count, -2) << z;
+    for (const complex v : r.y) EXPECT_EQ(v, complex(-9.0, -9.0));
+  }
+  const Result r = run(complex(30.0, 0.0), nan, 1, 3);
+  EXPECT_EQ(r.count, -2);
+}
+
+}  // namespace
+}  // namespace cylfun
