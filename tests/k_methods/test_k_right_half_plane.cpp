@@ -15,6 +15,7 @@
 
 #include "arb_reference.hpp"
 #include "k_methods/k_start_index.hpp"
+#include "k_methods/k_temme_coefficients.hpp"
 
 namespace cylfun {
 namespace {
@@ -131,6 +132,29 @@ TEST(KRightHalfPlane, AgreesWithArbAcrossTheRightHalfPlane) {
   EXPECT_LE(tally.worst, 64.0) << tally.worst_case;
   std::printf("K sweep: %ld members, %.4f within 8 ulps, worst %.1f ulps at %s\n", tally.members, share,
               tally.worst, tally.worst_case.c_str());
+}
+
+TEST(KRightHalfPlane, TemmeCoefficientsAreTheOddMaclaurinCoefficients) {
+  // The published leading odd coefficients of 1/Gamma(1 + x); c_1 is
+  // Euler's constant.
+  constexpr std::array<double, 8> known{0.5772156649015329,     -0.04200263503409524, -0.04219773455554433,
+                                        0.0072189432466631,     -0.00021524167411495098, -2.013485478078824e-05,
+                                        1.133027231981696e-06, 6.116095104481416e-09};
+  for (std::size_t k = 0; k < known.size(); ++k) {
+    EXPECT_NEAR(detail::temme_coefficients[k], known[k], 1e-16 * std::fabs(known[k])) << "c_" << k + 1;
+  }
+  // Both halves together reproduce 1/Gamma(1 + x) = Gamma2 - x Gamma1 at
+  // x = +-1/2, the ends of the range of the reduced order, against Arb.
+  for (double x : {0.5, -0.5}) {
+    double odd = 0.0;
+    double even = 0.0;
+    for (std::size_t k = detail::temme_coefficients.size(); k-- > 0;) {
+      odd = odd * x * x + detail::temme_coefficients[k];
+      even = even * x * x + detail::temme_even_coefficients[k];
+    }
+    const double want = std::exp(-testing::ref_log_gamma(1.0 + x));
+    EXPECT_NEAR(even + x * odd, want, 4e-16 * want) << x;
+  }
 }
 
 TEST(KRightHalfPlane, StartIndexOfTheBackwardRecurrence) {

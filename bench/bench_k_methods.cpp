@@ -1,0 +1,84 @@
+// Cost of K in the right half plane: one member at |z| = 0.5 (Temme's
+// series), 2.5, 20 (Miller's recurrence from the empirical start index, 74
+// and 18 terms on the real axis), 200 (tested start index), and runs of 30
+// members (reported per member).  Every call is also checked for heap
+// allocation: allocs_per_call must be 0.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <atomic>
+#include <complex>
+#include <cstdlib>
+#include <new>
+
+#include "k_methods/k_right_half_plane.hpp"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+// Counting replacement of the global allocation functions; the default ones
+// are malloc and free underneath as well.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+using cylfun::complex;
+
+// state.range(0): |z| in hundredths; state.range(1): n; state.range(2): 1 for
+// a point on the real axis, 0 for arg z = 0.6.
+void BM_KRightHalfPlane(benchmark::State& state) {
+  constexpr cylfun::WorkLimits lim = cylfun::work_limits();
+  const double a = static_cast<double>(state.range(0)) / 100.0;
+  const int n = static_cast<int>(state.range(1));
+  const complex z = state.range(2) ? complex(a, 0.0) : std::polar(a, 0.6);
+  std::array<complex, 30> y{};
+  int count = 0;
+  const long before = allocations.load();
+  for (auto _ : state) {
+    cylfun::k_right_half_plane(z, 0.3, 1, n, std::span<complex>(y.data(), static_cast<std::size_t>(n)), count,
+                               lim.tolerance, lim.exp_limit, lim.exp_scale_limit);
+    benchmark::DoNotOptimize(y.data());
+    benchmark::DoNotOptimize(count);
+    benchmark::ClobberMemory();
+  }
+  const long allocs = allocations.load() - before;
+  state.counters["allocs_per_call"] =
+      benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
+  // Seconds per member (shown with an SI prefix, n = nanoseconds).
+  state.counters["time_per_member"] = benchmark::Counter(
+      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * n);
+}
+
+BENCHMARK(BM_KRightHalfPlane)
+    ->ArgNames({"z_x100", "n", "real"})
+    ->Args({50, 1, 0})
+    ->Args({250, 1, 0})
+    ->Args({250, 1, 1})
+    ->Args({2000, 1, 0})
+    ->Args({2000, 1, 1})
+    ->Args({20000, 1, 0})
+    ->Args({50, 30, 0})
+    ->Args({250, 30, 0})
+    ->Args({2000, 30, 0})
+    ->Args({20000, 30, 0})
+    // Near-underflow mode: unscaled K at Re z = 700, where the leading
+    // members are rescued through their logarithms.
+    ->Args({70000, 1, 1})
+    ->Args({70000, 30, 1});
+
+}  // namespace
+
+BENCHMARK_MAIN();
