@@ -1,0 +1,225 @@
+// Miller's backward recurrence for I_nu(z) on a run of orders; see
+// i_miller.hpp.
+#include "i_methods/i_miller.hpp"
+
+#include "i_methods/i_power_series.hpp"  // log_gamma_extended
+
+#include <cassert>
+#include <climits>
+#include <cmath>
+#include <cstddef>
+
+namespace cylfun {
+
+namespace {
+
+constexpr int max_estimate_passes = 80;
+
+// z' - z for z' = 2/g, g the rounded value of 2/z: the residual 2 - g z is
+// formed in extended precision (the products g z are exact to 64 bits, so
+// the residual, of order tolerance, keeps about 10 correct bits) and divided
+// by g.
+complex residual_shift(complex z, complex g) noexcept {
+  using extended = long double;
+  const extended gr = g.real();
+  const extended gi = g.imag();
+  const extended zr = z.real();
+  const extended zi = z.imag();
+  const complex residual(static_cast<double>(2.0L - (gr * zr - gi * zi)), static_cast<double>(-(gr * zi + gi * zr)));
+  return residual / g;
+}
+
+// State of the backward recurrence together with the normalising sum.
+//
+// The weights are carried relative to the first one: wt starts at 1 for
+// the starting index ks, so after the last pass it holds
+// C(2f, 0) / C(ks + 2f, ks) = 1 / C(ks + 2f, ks), and the accumulated sum is
+// brought to the true weights by dividing by it.  This gives the binomial
+// coefficients to working precision without forming them from differences
+// of large logarithms of Gamma.
+struct MillerRecurrence {
+  complex g;    // 2 / z
+  double f;     // fractional part of the order
+  double tf;    // 2 f
+  double m;     // index of p2 before the next pass
+  double wt;    // C(m + 2f, m) / C(ks + 2f, ks)
+  complex p1;   // p_(m+1)
+  complex p2;   // p_m
+  complex sum;  // weighted sum of the values passed so far
+
+  // p_(m-1) = p_(m+1) + (2 (m + f) / z) p_m, and the weight
+  // C(m - 1 + 2f, m - 1) = C(m + 2f, m) (1 - 2f / (m + 2f)) of the next index.
+  // Returns false once the values have left the double range.
+  bool pass() noexcept {
+    const complex t = p2;
+    p2 = p1 + real_times(m + f, g) * t;
+    p1 = t;
+    const double w = wt * (1.0 - tf / (m + tf));
+    sum += real_times(w + wt, p1);
+    wt = w;
+    m -= 1.0;
+    return std::fabs(p2.real()) <= machine_real(2) && std::fabs(p2.imag()) <= machine_real(2);
+  }
+};
+
+}  // namespace
+
+void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
+              double tolerance) noexcept {
+  assert(n < 1 || y.size() >= static_cast<std::size_t>(n));
+  underflow_count = 0;
+  if (n < 1) return;
+
+  // Starting value: three decimal orders above the underflow threshold,
+  // raised by 1/tolerance.
+  const double start = 1000.0 * machine_real(1) / tolerance;
+  const double r = complex_modulus(z);
+  const double iz = std::trunc(r);
+  const double inu0 = std::trunc(nu);
+  const double top = inu0 + static_cast<double>(n - 1);  // integer part of the highest order
+  if (!std::isfinite(top)) {
+    underflow_count = -2;
+    return;
+  }
+
+  double a0 = iz + 1.0;
+  complex c = a0 / z;
+  const complex g = 2.0 / z;
+
+  // First estimate: truncation of the normalising sum.  The forward
+  // recurrence p_(k+1) = p_(k-1) - c_k p_k grows like rho^k, rho + 1/rho =
+  // 2h; it has settled once |p| passes the bound derived from the geometric
+  // tail of the sum.
+  const double h = (a0 + 1.0) / r;
+  double rho = h + std::sqrt(h * h - 1.0);
+  const double rho2 = rho * rho;
+  double test = 2.0 * rho2 / ((rho2 - 1.0) * (rho - 1.0)) / tolerance;
+  complex p1(0.0, 0.0);
+  complex p2(1.0, 0.0);
+  double a = a0;
+  int i = 1;
+  bool settled = false;
+  for (; i <= max_estimate_passes; ++i) {
+    const complex t = p2;
+    p2 = p1 - c * t;
+    p1 = t;
+    c += g;
+    if (complex_modulus(p2) > test * a * a) {
+      settled = true;
+      break;
+    }
+    a += 1.0;
+  }
+  if (!settled) {
+    underflow_count = -2;
+    return;
+  }
+  i += 1;
+
+  // Second estimate, needed when the highest order is at least |z|:
+  // truncation of the ratio at the top order.  The forward recurrence from
+  // top + 1 must cross the bound twice; after the first crossing the bound is
+  // raised by the observed growth rate.
+  int k = 0;
+  if (top >= iz) {
+    p1 = complex(0.0, 0.0);
+    p2 = complex(1.0, 0.0);
+    a0 = top + 1.0;
+    c = a0 / z;
+    test = std::sqrt(a0 / r / tolerance);
+    bool second = false;
+    settled = false;
+    for (k = 1; k <= max_estimate_passes; ++k) {
+      const complex t = p2;
+      p2 = p1 - c * t;
+      p1 = t;
+      c += g;
+      const double mp = complex_modulus(p2);
+      if (mp < test) continue;
+      if (second) {
+        settled = true;
+        break;
+      }
+      const double ac = complex_modulus(c);
+      const double lam = ac + std::sqrt(ac * ac - 1.0);
+      const double kap = mp / complex_modulus(p1);
+      rho = lam < kap ? lam : kap;
+      test = test * std::sqrt(rho / (rho * rho - 1.0));
+      second = true;
+    }
+    if (!settled) {
+      underflow_count = -2;
+      return;
+    }
+  }
+
+  // Starting index.
+  k += 1;
+  const double ks_i = static_cast<double>(i) + iz;
+  const double ks_k = static_cast<double>(k) + top;
+  const double ks = ks_i > ks_k ? ks_i : ks_k;
+  if (!(ks <= static_cast<double>(INT_MAX))) {
+    underflow_count = -2;
+    return;
+  }
+
+  // Backward recurrence from ks with p_(ks+1) = 0, p_ks = start, summing the
+  // binomially weighted values for the normalisation.
+  MillerRecurrence rec{};
+  rec.g = g;
+  rec.f = nu - inu0;
+  rec.tf = 2.0 * rec.f;
+  rec.m = ks;
+  rec.wt = 1.0;
+  rec.p1 = complex(0.0, 0.0);
+  rec.p2 = complex(start, 0.0);
+  rec.sum = complex(0.0, 0.0);
+
+  bool finite = true;
+  // Down to the highest wanted order ...
+  const auto to_top = static_cast<long>(ks - top);
+  for (long pass = 0; pass < to_top && finite; ++pass) finite = rec.pass();
+  y[static_cast<std::size_t>(n - 1)] = rec.p2;
+  // ... through the wanted orders ...
+  for (int j = 2; j <= n && finite; ++j) {
+    finite = rec.pass();
+    y[static_cast<std::size_t>(n - j)] = rec.p2;
+  }
+  // ... and on to the fractional order f.
+  const auto to_f = static_cast<long>(inu0);
+  for (long pass = 0; pass < to_f && finite; ++pass) finite = rec.pass();
+
+  // P = p_0 + sum of the weighted values, the weights brought back to
+  // C(m + 2f, m) (for integer orders they are 1 throughout: wt stays 1).
+  const complex total = rec.p2 + rec.sum / rec.wt;
+  if (!finite || !std::isfinite(total.real()) || !std::isfinite(total.imag())) {
+    underflow_count = -2;
+    return;
+  }
+
+  // Normalisation: multiply by e^u (z/2)^f / Gamma(1 + f) / P,
+  // u = z (or i Im z for scaled values), that is by cexp(lg) / P with
+  // lg = u - f ln(2/z) - ln Gamma(1 + f).  cexp(lg) is taken as
+  // cexp(u) cexp(lg - u): the imaginary part of u is as large as Im z, and
+  // rounding it together with the small remainder would shift the phase of
+  // every member by up to half a unit of Im z.  1/P is formed as
+  // conj(P)/|P| * 1/|P| so that |P|^2 is never computed.
+  //
+  // The recurrence runs with the rounded g, so it follows the solution at
+  // z' = 2/g rather than at z; normalising it with e^z would leave an error
+  // of |z' - z| ~ |z| tolerance in every member.  The factor is therefore
+  // taken at z' as well, e^(z') = e^u (1 + (z' - z)), with z' - z = (2 - g z)/g
+  // from a residual formed in extended precision.  Each member then is
+  // I_(nu+j)(z') (times e^(-Re z)), which differs from the value at z by
+  // less than the rounding of z.
+  const complex u = (scaling == 2) ? complex(z.real() - z.real(), z.imag()) : z;
+  const double log_gamma_f = static_cast<double>(log_gamma_extended(1.0L + rec.f));
+  const complex rest = -real_times(rec.f, std::log(g)) - complex(log_gamma_f, 0.0);
+  const complex shift = residual_shift(z, g);
+  const complex factor = (std::exp(u) * std::exp(rest)) * complex(1.0 + shift.real(), shift.imag());
+  const double d = 1.0 / complex_modulus(total);
+  const complex norm = real_times(d, factor) * real_times(d, std::conj(total));
+  for (int j = 0; j < n; ++j) y[static_cast<std::size_t>(j)] = y[static_cast<std::size_t>(j)] * norm;
+}
+
+}  // namespace cylfun

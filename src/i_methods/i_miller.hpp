@@ -1,0 +1,45 @@
+// I_nu(z), I_(nu+1)(z), ..., I_(nu+n-1)(z), optionally times exp(-Re z), for
+// Re z >= 0, z != 0, by Miller's algorithm: the backward recurrence
+//
+//   p_(m-1) = p_(m+1) + (2 (m + f) / z) p_m,    f = nu - trunc(nu),
+//
+// is started at an index ks far above the wanted orders with p_(ks+1) = 0 and
+// a tiny p_ks, run down to the fractional order f, and normalised all at once
+// by the Neumann-type sum
+//
+//   e^z (z/2)^f / Gamma(1 + f) = I_f(z) + sum_(m>=1) (C(m+2f-1, m-1) + C(m+2f, m)) I_(m+f)(z),
+//
+// (C the binomial coefficients; for f = 0 this is e^z = I_0 + 2 sum I_m).
+// ks is the larger of two estimates made with forward recurrences: one for
+// the truncation of the normalising sum, one for the truncation of the ratio
+// I_(top+1)/I_top at the highest wanted order.
+//
+// The normalising sum cancels strongly off the real axis, so its parts are
+// formed to full working precision: the binomial weights by their own
+// recurrence from the starting index (no differences of large ln Gamma
+// values), ln Gamma(1 + f) in extended precision, and the exponential factor
+// at the argument z' = 2/g that the recurrence with the rounded g = 2/z
+// actually follows.
+//
+// Range of use: the middle range of |z| (2 < |z| <= asym_radius, |z|^2/4
+// above the highest order + 1, order at most about uniform_order).
+//
+// underflow_count on return: 0 normal; -2 when an estimate of the starting
+// index does not settle within 80 passes (y not set), or when the recurrence
+// cannot be carried out in double precision (non-finite nu, a starting index
+// beyond the 32-bit range, or values that overflow on the way down; y is then
+// undefined).  No member is ever zeroed here.
+#pragma once
+
+#include <cylfun/foundation.hpp>
+
+#include <span>
+
+namespace cylfun {
+
+// scaling: 1 for I, 2 for I * exp(-Re z).  y[j] receives order nu + j, j < n;
+// y.size() >= n.  tolerance: the working tolerance.
+void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
+              double tolerance) noexcept;
+
+}  // namespace cylfun

@@ -1,0 +1,209 @@
+// Ascending power series for I_nu(z) on a run of orders; see i_power_series.hpp.
+#include "i_methods/i_power_series.hpp"
+
+#include <array>
+#include <cassert>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+
+namespace cylfun {
+
+using extended = long double;
+
+// ln Gamma(x), x > 0, in extended precision: Stirling's series
+//   ln Gamma(x) = (x - 1/2) ln x - x + ln(2 pi)/2 + sum_k B_2k / (2k (2k-1) x^(2k-1))
+// for x >= 16 (ten terms leave a remainder below 1e-24), after the shift
+// Gamma(x) = Gamma(x + k) / (x (x+1) ... (x+k-1)) for smaller x.
+long double log_gamma_extended(long double x) noexcept {
+  if (!(x > 0.0L)) return std::numeric_limits<extended>::quiet_NaN();
+  extended product = 1.0L;
+  while (x < 16.0L) {
+    product *= x;
+    x += 1.0L;
+  }
+  static constexpr std::array<extended, 10> stirling{
+      1.0L / 12.0L,         -1.0L / 360.0L,          1.0L / 1260.0L,     -1.0L / 1680.0L,
+      1.0L / 1188.0L,       -691.0L / 360360.0L,     1.0L / 156.0L,      -3617.0L / 122400.0L,
+      43867.0L / 244188.0L, -174611.0L / 125400.0L};
+  constexpr extended half_ln_two_pi = 0.918938533204672741780329736405617639861L;
+  const extended inv = 1.0L / x;
+  const extended inv2 = inv * inv;
+  extended sum = 0.0L;
+  for (std::size_t k = stirling.size(); k-- > 0;) sum = sum * inv2 + stirling[k];
+  const extended ln_x = std::log(x);
+  return (x - 0.5L) * ln_x - x + half_ln_two_pi + sum * inv - std::log(product);
+}
+
+namespace {
+
+// The double evaluation of exp(t) is used only where it is exact to working
+// precision: |t| small and ln Gamma(d + 1) an exact table entry (integer
+// orders).  Otherwise the error of exp(t), about |t| units in the last place
+// plus the absolute error of ln Gamma, would pass unchanged down the
+// recurrence to the lower members.
+constexpr double extended_threshold = 4.0;
+
+// The leading factor exp(t) * scale, t = d ln(z/2) - ln Gamma(d + 1) - shift,
+// evaluated in extended precision: ln|z/2| from the exact sum of squares, the
+// phase d arg(z/2) and ln Gamma(d + 1) all to about 64 bits, so the factor is
+// correct to working precision even when |t| is in the hundreds.
+complex leading_factor_extended(complex h, double d, double d1, double shift, double scale) noexcept {
+  const extended hx = h.real();
+  const extended hy = h.imag();
+  const extended ln_h = 0.5L * std::log(hx * hx + hy * hy);
+  const extended theta = std::atan2(hy, hx);
+  const extended re = static_cast<extended>(d) * ln_h - log_gamma_extended(d1) - static_cast<extended>(shift);
+  const extended im = static_cast<extended>(d) * theta;
+  const extended a = std::exp(re) * static_cast<extended>(scale);
+  return complex(static_cast<double>(a * std::cos(im)), static_cast<double>(a * std::sin(im)));
+}
+
+}  // namespace
+
+void i_power_series(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
+                    double tolerance, double exp_limit, double exp_scale_limit) noexcept {
+  assert(n < 1 || y.size() >= static_cast<std::size_t>(n));
+  underflow_count = 0;
+  if (n < 1) return;
+
+  const double r = complex_modulus(z);
+  const double tiny = 1000.0 * machine_real(1);
+  const double root = std::sqrt(tiny);
+
+  // z = 0, or |z| so small that every member is its limit: I_0 -> 1 and
+  // I_v -> 0 for v > 0.  Below the underflow bound all members but I_0 count
+  // as underflowed.
+  if (r == 0.0 || r < tiny) {
+    if (r != 0.0) underflow_count = (nu == 0.0) ? n - 1 : n;
+    y[0] = complex(nu == 0.0 ? 1.0 : 0.0, 0.0);
+    for (int j = 1; j < n; ++j) y[static_cast<std::size_t>(j)] = complex(0.0, 0.0);
+    return;
+  }
+
+  const complex h = real_times(0.5, z);                     // z/2
+  const complex q = (r > root) ? h * h : complex(0.0, 0.0);  // z^2/4, dropped when it underflows
+  const double aq = complex_modulus(q);
+  const complex log_h = std::log(h);
+
+  int m = n;  // highest member still to be computed
+  bool scaled = false;
+  double s = 1.0;     // carrying factor 1/tolerance once the values approach underflow
+  double back = 1.0;  // and its inverse, applied when a value is stored
+  double low = 0.0;   // underflow bound of the carried values
+  complex w1, w2;     // carried series values of the two highest orders
+
+  for (;;) {
+    // Leading factor (z/2)^d / Gamma(d + 1) of the highest remaining order,
+    // as t = d ln(z/2) - ln Gamma(d + 1), lowered by Re z for scaled values.
+    double d = nu + static_cast<double>(m - 1);
+    double d1 = d + 1.0;
+    int domain_error = 0;
+    complex t = real_times(d, log_h) - complex(log_gamma(d1, domain_error), 0.0);
+    if (scaling == 2) t.real(t.real() - z.real());
+
+    bool underflows = t.real() <= -exp_limit;
+    if (!underflows) {
+      if (t.real() <= -exp_scale_limit) {
+        scaled = true;
+        s = 1.0 / tolerance;
+        back = tolerance;
+        low = tiny * s;
+      }
+      complex lead;
+      if (std::fabs(t.real()) + std::fabs(t.imag()) <= extended_threshold && d == std::trunc(d) && d1 <= 100.0) {
+        double a = std::exp(t.real());
+        if (scaled) a *= s;
+        lead = complex(a * std::cos(t.imag()), a * std::sin(t.imag()));
+      } else {
+        lead = leading_factor_extended(h, d, d1, scaling == 2 ? z.real() : 0.0, scaled ? s : 1.0);
+      }
+      const double stop_level = tolerance * aq / d1;
+
+      // Series for the two highest orders.  The j-th term is the previous one
+      // times (z^2/4) / (j (d + j)); `bound` follows the same recursion on
+      // moduli, starting from 2 to cover the tail.
+      const int top = m < 2 ? m : 2;
+      for (int i = 1; i <= top; ++i) {
+        d = nu + static_cast<double>(m - i);
+        d1 = d + 1.0;
+        complex sum(1.0, 0.0);
+        if (aq >= tolerance * d1) {
+          complex term(1.0, 0.0);
+          double step = d1 + 2.0;
+          double den = d1;  // j (d + j) on the j-th pass
+          double bound = 2.0;
+          do {
+            term = term * q / den;
+            sum += term;
+            bound = bound * aq / den;
+            den += step;
+            step += 2.0;
+          } while (bound > stop_level && bound <= machine_real(2));
+          // An infinite bound means the terms grow beyond the double range
+          // before they turn: |z^2/4| is far above the order and the series
+          // cannot be summed here.  Report it as non-convergence.
+          if (bound > stop_level) {
+            underflow_count = -2;
+            return;
+          }
+        }
+        const complex v = sum * lead;
+        (i == 1 ? w1 : w2) = v;
+        if (scaled) {
+          int flag = 0;
+          underflow_check(v, flag, low, tolerance);
+          if (flag != 0) {
+            underflows = true;
+            break;
+          }
+        }
+        y[static_cast<std::size_t>(m - i)] = real_times(back, v);
+        // (z/2)^(d-1)/Gamma(d) = (z/2)^d/Gamma(d+1) * d / (z/2)
+        if (i < top) lead = real_times(d, lead) / h;
+      }
+      if (!underflows) break;
+    }
+
+    // Member m underflows: zero it and count it.  Once the member being
+    // computed has an order below |z^2/4| the series no longer suits the
+    // lower members; hand them back with a negative count.
+    underflow_count += 1;
+    y[static_cast<std::size_t>(m - 1)] = complex(0.0, 0.0);
+    if (aq > d) {
+      underflow_count = -underflow_count;
+      return;
+    }
+    m -= 1;
+    if (m == 0) return;
+  }
+
+  if (m <= 2) return;
+
+  // Backward recurrence I_(v-1) = (2v/z) I_v + I_(v+1), v = nu + k, for the
+  // members y[m-3], ..., y[0].  While the values are carried scaled, they are
+  // recurred on the carried pair and stored unscaled; once a stored value has
+  // risen above the underflow bound the plain recurrence takes over.
+  const complex g = 2.0 / z;
+  int k = m - 2;
+  if (scaled) {
+    complex p1 = w1;
+    complex p2 = w2;
+    for (; k >= 1; --k) {
+      const complex c = p2;
+      p2 = p1 + real_times(nu + static_cast<double>(k), g) * c;
+      p1 = c;
+      y[static_cast<std::size_t>(k - 1)] = real_times(back, p2);
+      if (complex_modulus(y[static_cast<std::size_t>(k - 1)]) > low) {
+        --k;
+        break;
+      }
+    }
+  }
+  for (; k >= 1; --k) {
+    const auto j = static_cast<std::size_t>(k);
+    y[j - 1] = real_times(nu + static_cast<double>(k), g) * y[j] + y[j + 1];
+  }
+}
+
+}  // namespace cylfun

@@ -1,0 +1,178 @@
+// Hankel's large-argument expansion for I on runs of orders, against Arb:
+// accuracy where the expansion is used, the e^z factor applied after the
+// recurrence near overflow, the order 1/2 where the expansion ends at once,
+// the overflow and non-convergence returns, and termination on NaN and
+// infinite arguments.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "arb_reference.hpp"
+#include "i_methods/i_large_argument.hpp"
+
+namespace cylfun {
+namespace {
+
+using testing::ref_bessel_i;
+using testing::ulp_error;
+
+constexpr WorkLimits lim = work_limits();
+constexpr double pi = 3.141592653589793;
+
+struct Result {
+  std::vector<complex> y;
+  int count = 0;
+};
+
+Result expansion(complex z, double nu, int scaling, int n) {
+  Result res;
+  res.y.assign(static_cast<std::size_t>(n), complex(-7.0, -7.0));
+  i_large_argument(z, nu, scaling, n, res.y, res.count, lim.asym_radius, lim.tolerance, lim.exp_limit,
+                   lim.exp_scale_limit);
+  return res;
+}
+
+std::string describe(complex z, double nu, int scaling, int n, int j) {
+  std::ostringstream s;
+  s.precision(17);
+  s << "z=" << z << " nu=" << nu << " scaling=" << scaling << " n=" << n << " member " << j;
+  return s.str();
+}
+
+// Fractional orders are dyadic so that every order nu + j of a run is a
+// double: the reference is evaluated at exactly the order the method
+// computes.
+struct Accuracy {
+  int total = 0;
+  int within8 = 0;
+  double worst = 0.0;
+  std::string worst_case;
+  void add(double err, const std::string& what) {
+    ++total;
+    if (err <= 8.0) ++within8;
+    if (!(err <= worst)) {
+      worst = err;
+      worst_case = what;
+    }
+  }
+  void check(const char* what = nullptr) const {
+    ASSERT_GT(total, 0);
+    if (what != nullptr) {
+      std::printf("I by %s: %d members, %.4f within 8 ulps, worst %.1f ulps\n", what, total,
+                  static_cast<double>(within8) / total, worst);
+    }
+    EXPECT_GE(within8, 0.99 * total) << within8 << " of " << total << " within 8 ulps";
+    EXPECT_LE(worst, 64.0) << worst_case;
+  }
+};
+
+void check_run(Accuracy& acc, complex z, double nu, int scaling, int n) {
+  const Result res = expansion(z, nu, scaling, n);
+  ASSERT_EQ(res.count, 0) << describe(z, nu, scaling, n, 0);
+  for (int j = 0; j < n; ++j) {
+    acc.add(ulp_error(res.y[static_cast<std::size_t>(j)], ref_bessel_i(nu + j, z, scaling == 2)),
+            describe(z, nu, scaling, n, j));
+  }
+}
+
+TEST(ILargeArgument, AgreesWithArbWhereTheExpansionIsUsed) {
+  // The expansion serves |z| >= asym_radius with the highest order d <= 1 or
+  // d^2 <= 2|z|.
+  const std::array<double, 9> orders{0.0, 0.25, 0.5, 1.0, 3.75, 10.0, 29.5, 55.0, 80.0};
+  const std::array<int, 4> lengths{1, 2, 3, 20};
+  const std::array<double, 7> moduli{lim.asym_radius, 30.0, 75.0, 300.0, 1200.0, 3300.0, 5000.0};
+  const std::array<double, 8> angles{0.0, pi / 2, -pi / 2, pi / 6, -pi / 4, 1.3, -1.5, 1.5607};
+  Accuracy acc;
+  for (const double nu : orders) {
+    for (const int n : lengths) {
+      const double d = nu + (n - 1);
+      for (const double rho : moduli) {
+        if (d > 1.0 && d * d > 2.0 * rho) continue;
+        for (const double theta : angles) {
+          const complex z = std::polar(rho, theta);
+          for (const int scaling : {1, 2}) {
+            if (scaling == 1 && z.real() > lim.exp_limit) continue;  // the overflow return
+            check_run(acc, z, nu, scaling, n);
+          }
+        }
+      }
+    }
+  }
+  acc.check("the large-argument expansion");
+}
+
+TEST(ILargeArgument, ExponentialAppliedAfterTheRecurrenceNearOverflow) {
+  // exp_scale_limit < Re z <= exp_limit with unscaled values and n >= 3: the
+  // factor e^z is applied to every member after the recurrence; with n <= 2
+  // it goes into the prefactor.  Both must give the true values.
+  Accuracy acc;
+  for (const complex z : {complex(680.0, 0.0), complex(670.0, 150.0), complex(700.5, -30.0)}) {
+    for (const int n : {1, 2, 3, 20}) check_run(acc, z, 0.3, 1, n);
+  }
+  acc.check();
+}
+
+TEST(ILargeArgument, OrderOneHalfEndsTheExpansionAtOnce) {
+  // 4 nu^2 - 1 = 0: every term after the leading 1 vanishes and
+  // I_(1/2)(z) = (e^z - i e^(i pi/2 sign Im z) e^(-z)) / sqrt(2 pi z) is exact;
+  // with n = 2 the order 3/2 expansion ends after two terms as well.
+  for (const complex z : {complex(25.0, 0.0), complex(30.0, 5.0), complex(0.0, -40.0), complex(3.0, 28.0),
+                          complex(200.0, -100.0)}) {
+    for (const int scaling : {1, 2}) {
+      for (const int n : {1, 2}) {
+        const Result res = expansion(z, 0.5, scaling, n);
+        ASSERT_EQ(res.count, 0);
+        for (int j = 0; j < n; ++j) {
+          EXPECT_LE(ulp_error(res.y[static_cast<std::size_t>(j)], ref_bessel_i(0.5 + j, z, scaling == 2)), 4.0)
+              << describe(z, 0.5, scaling, n, j);
+        }
+      }
+    }
+  }
+}
+
+TEST(ILargeArgument, OverflowIsReportedBeforeAnythingIsComputed) {
+  for (const complex z : {complex(701.5, 0.0), complex(800.0, -300.0), complex(1e6, 1e6)}) {
+    Result res = expansion(z, 0.0, 1, 3);
+    EXPECT_EQ(res.count, -1) << z;
+    for (const complex v : res.y) EXPECT_EQ(v, complex(-7.0, -7.0));  // not set
+    // Scaled values carry only e^(i Im z) and cannot overflow.
+    Accuracy acc;
+    if (std::abs(z) < 1e4) check_run(acc, z, 0.0, 2, 3);
+  }
+}
+
+TEST(ILargeArgument, NonConvergenceWithinTheTermLimit) {
+  // An order too large for |z| (far outside the region of use): the terms
+  // grow before they turn and the stopping test is not met within
+  // 2 asym_radius + 2 terms.
+  for (const complex z : {complex(25.0, 0.0), complex(0.0, 30.0), complex(20.0, -20.0)}) {
+    const Result res = expansion(z, 40.0, 1, 1);
+    EXPECT_EQ(res.count, -2) << z;
+  }
+  // NaN arguments or orders never meet the test either.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(expansion(complex(nan, 0.0), 0.0, 1, 3).count, -2);
+  EXPECT_EQ(expansion(complex(30.0, nan), 0.0, 2, 3).count, -2);
+  EXPECT_EQ(expansion(complex(30.0, 1.0), nan, 1, 20).count, -2);
+}
+
+TEST(ILargeArgument, InfiniteArgumentsEnd) {
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const complex z : {complex(inf, 0.0), complex(0.0, inf), complex(0.0, -inf), complex(inf, inf)}) {
+    for (const int scaling : {1, 2}) {
+      const Result res = expansion(z, 1.0, scaling, 4);
+      if (res.count < 0) continue;
+      for (const complex v : res.y) EXPECT_FALSE(std::isfinite(v.real()) && std::isfinite(v.imag())) << z;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cylfun

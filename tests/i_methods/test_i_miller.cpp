@@ -1,0 +1,134 @@
+// Miller's backward recurrence for I on runs of orders, against Arb:
+// accuracy in the middle range where it is used, the non-convergence return
+// of the starting-index estimates, and termination on NaN, infinite and
+// out-of-range input.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "arb_reference.hpp"
+#include "i_methods/i_miller.hpp"
+
+namespace cylfun {
+namespace {
+
+using testing::ref_bessel_i;
+using testing::ulp_error;
+
+constexpr WorkLimits lim = work_limits();
+constexpr double pi = 3.141592653589793;
+
+struct Result {
+  std::vector<complex> y;
+  int count = 0;
+};
+
+Result miller(complex z, double nu, int scaling, int n) {
+  Result res;
+  res.y.assign(static_cast<std::size_t>(n), complex(-7.0, -7.0));
+  i_miller(z, nu, scaling, n, res.y, res.count, lim.tolerance);
+  return res;
+}
+
+std::string describe(complex z, double nu, int scaling, int n, int j) {
+  std::ostringstream s;
+  s.precision(17);
+  s << "z=" << z << " nu=" << nu << " scaling=" << scaling << " n=" << n << " member " << j;
+  return s.str();
+}
+
+// Fractional orders are dyadic so that every order nu + j of a run is a
+// double: the reference is evaluated at exactly the order the method
+// computes.
+struct Accuracy {
+  int total = 0;
+  int within8 = 0;
+  double worst = 0.0;
+  std::string worst_case;
+  void add(double err, const std::string& what) {
+    ++total;
+    if (err <= 8.0) ++within8;
+    if (!(err <= worst)) {
+      worst = err;
+      worst_case = what;
+    }
+  }
+  void check(const char* what = nullptr) const {
+    ASSERT_GT(total, 0);
+    if (what != nullptr) {
+      std::printf("I by %s: %d members, %.4f within 8 ulps, worst %.1f ulps\n", what, total,
+                  static_cast<double>(within8) / total, worst);
+    }
+    EXPECT_GE(within8, 0.99 * total) << within8 << " of " << total << " within 8 ulps";
+    EXPECT_LE(worst, 64.0) << worst_case;
+  }
+};
+
+TEST(IMiller, AgreesWithArbInTheMiddleRange) {
+  // Miller's algorithm serves 2 < |z| <= asym_radius with |z|^2/4 above the
+  // highest order + 1 and that order at most uniform_order.
+  const std::array<double, 10> orders{0.0, 0.3125, 0.5, 1.0, 2.5, 7.0, 10.625, 25.0, 40.375, 80.0};
+  const std::array<int, 4> lengths{1, 2, 3, 20};
+  const std::array<double, 7> moduli{2.01, 3.0, 5.5, 10.0, 14.2, 19.0, lim.asym_radius};
+  const std::array<double, 8> angles{0.0, pi / 2, -pi / 2, pi / 5, -pi / 3, 1.1, -1.4, -1.5607};
+  Accuracy acc;
+  for (const double nu : orders) {
+    for (const int n : lengths) {
+      const double d = nu + (n - 1);
+      if (d > lim.uniform_order) continue;
+      for (const double rho : moduli) {
+        if (rho * rho / 4.0 <= d + 1.0) continue;
+        for (const double theta : angles) {
+          const complex z = std::polar(rho, theta);
+          for (const int scaling : {1, 2}) {
+            const Result res = miller(z, nu, scaling, n);
+            ASSERT_EQ(res.count, 0) << describe(z, nu, scaling, n, 0);
+            for (int j = 0; j < n; ++j) {
+              acc.add(ulp_error(res.y[static_cast<std::size_t>(j)], ref_bessel_i(nu + j, z, scaling == 2)),
+                      describe(z, nu, scaling, n, j));
+            }
+          }
+        }
+      }
+    }
+  }
+  acc.check("Miller's algorithm");
+}
+
+TEST(IMiller, EstimatesThatDoNotSettleReportNonConvergence) {
+  // For large |z| the forward recurrence of the first estimate grows too
+  // slowly to pass its bound within 80 passes.
+  for (const complex z : {complex(400.0, 0.0), complex(0.0, 1000.0), complex(3e4, -3e4), complex(1e300, 0.0)}) {
+    const Result res = miller(z, 0.0, 1, 2);
+    EXPECT_EQ(res.count, -2) << z;
+    for (const complex v : res.y) EXPECT_EQ(v, complex(-7.0, -7.0));  // not set
+  }
+}
+
+TEST(IMiller, EndsOnNaNInfiniteAndOutOfRangeInput) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    complex z;
+    double nu;
+  };
+  const Case cases[] = {
+      {{nan, 0.0}, 0.0},  {{5.0, nan}, 0.5},  {{inf, 0.0}, 0.0},  {{0.0, inf}, 1.0},
+      {{5.0, 5.0}, nan},  {{5.0, 5.0}, inf},  {{0.0, 0.0}, 0.0},  // z = 0 lies outside the method's range
+      {{5.0, 1.0}, 1e12},                                         // recurrence would overflow long before the top
+      {{3.0, 0.0}, 1e300},
+  };
+  for (const Case& c : cases) {
+    const Result res = miller(c.z, c.nu, 1, 3);
+    EXPECT_EQ(res.count, -2) << describe(c.z, c.nu, 1, 3, 0);
+  }
+}
+
+}  // namespace
+}  // namespace cylfun

@@ -1,0 +1,301 @@
+// Power series for I on runs of orders, against Arb: accuracy in the series
+// region, members zeroed at the top (positive and negative counts), the
+// limits for tiny arguments, the single-term series, and termination on
+// arguments far outside the series region.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "arb_reference.hpp"
+#include "i_methods/i_power_series.hpp"
+
+namespace cylfun {
+namespace {
+
+using testing::ref_bessel_i;
+using testing::ref_log_gamma;
+using testing::ulp_error;
+
+constexpr WorkLimits lim = work_limits();
+constexpr double pi = 3.141592653589793;
+
+struct Result {
+  std::vector<complex> y;
+  int count = 0;
+};
+
+Result series(complex z, double nu, int scaling, int n) {
+  Result run;
+  run.y.assign(static_cast<std::size_t>(n), complex(-7.0, -7.0));  // poison: every member must be written
+  i_power_series(z, nu, scaling, n, run.y, run.count, lim.tolerance, lim.exp_limit, lim.exp_scale_limit);
+  return run;
+}
+
+std::string describe(complex z, double nu, int scaling, int n, int j) {
+  std::ostringstream s;
+  s.precision(17);
+  s << "z=" << z << " nu=" << nu << " scaling=" << scaling << " n=" << n << " member " << j;
+  return s.str();
+}
+
+// Error statistics over many members: 99% within 8 ulps, none beyond 64.
+// Fractional orders are dyadic so that every order nu + j of a run is a
+// double: the reference is evaluated at exactly the order the method
+// computes.
+struct Accuracy {
+  int total = 0;
+  int within8 = 0;
+  double worst = 0.0;
+  std::string worst_case;
+  void add(double err, const std::string& what) {
+    ++total;
+    if (err <= 8.0) ++within8;
+    if (!(err <= worst)) {
+      worst = err;
+      worst_case = what;
+    }
+  }
+  void check(const char* what = nullptr) const {
+    ASSERT_GT(total, 0);
+    if (what != nullptr) {
+      std::printf("I by %s: %d members, %.4f within 8 ulps, worst %.1f ulps\n", what, total,
+                  static_cast<double>(within8) / total, worst);
+    }
+    EXPECT_GE(within8, 0.99 * total) << within8 << " of " << total << " within 8 ulps";
+    EXPECT_LE(worst, 64.0) << worst_case;
+  }
+};
+
+// Arguments on rays across the right half plane, the real and imaginary axes
+// included.
+constexpr std::array<double, 7> angles{0.0, pi / 2, -pi / 2, pi / 4, -pi / 3, 1.2, -1.45};
+
+TEST(IPowerSeries, AgreesWithArbInTheSeriesRegion) {
+  const std::array<double, 9> orders{0.0, 0.3125, 1.0, 2.5, 7.0, 10.75, 23.0, 41.1875, 80.0};
+  const std::array<int, 4> lengths{1, 2, 3, 20};
+  Accuracy acc;
+  for (const double nu : orders) {
+    for (const int n : lengths) {
+      const double d = nu + (n - 1);
+      // The region: |z| <= 2, or |z|^2/4 <= d + 1.  Moduli from small to the
+      // edge of the region for this run.
+      const double edge = std::max(2.0, 2.0 * std::sqrt(d + 1.0));
+      std::vector<double> moduli{0.7, 2.0, 0.5 * edge, edge};
+      if (nu < 10.0) moduli.push_back(1e-3);
+      for (const double rho : moduli) {
+        for (const double theta : angles) {
+          const complex z = std::polar(rho, theta);
+          for (const int scaling : {1, 2}) {
+            const Result run = series(z, nu, scaling, n);
+            ASSERT_EQ(run.count, 0) << describe(z, nu, scaling, n, 0);
+            for (int j = 0; j < n; ++j) {
+              const auto ref = ref_bessel_i(nu + j, z, scaling == 2);
+              acc.add(ulp_error(run.y[static_cast<std::size_t>(j)], ref), describe(z, nu, scaling, n, j));
+            }
+          }
+        }
+      }
+    }
+  }
+  acc.check("the power series");
+}
+
+// ln of |(z/2)^v / Gamma(v + 1)| (times e^(-Re z) when scaled): the size of
+// the leading factor that decides whether a member underflows.
+double log_leading(complex z, double v, int scaling) {
+  double t = v * std::log(std::abs(z) / 2.0) - ref_log_gamma(v + 1.0);
+  if (scaling == 2) t -= z.real();
+  return t;
+}
+
+// Expected count on the real axis (where the carried values never lose a
+// component): members are zeroed from the top while their leading factor is
+// below exp(-exp_limit); the count turns negative when a zeroed member has an
+// order below |z^2/4|.
+int expected_count(complex z, double nu, int scaling, int n) {
+  const double aq = std::norm(z) / 4.0;
+  int count = 0;
+  for (int j = n - 1; j >= 0; --j) {
+    const double t = log_leading(z, nu + j, scaling);
+    EXPECT_GT(std::fabs(t + lim.exp_limit), 0.5) << "case too close to the underflow bound";
+    if (t > -lim.exp_limit) break;
+    ++count;
+    if (aq > nu + j) return -count;
+  }
+  return count;
+}
+
+TEST(IPowerSeries, TopMembersUnderflowAndAreCounted) {
+  struct Case {
+    complex z;
+    double nu;
+    int scaling;
+    int n;
+  };
+  // Real arguments, so the expected count follows from the leading factor.
+  const Case cases[] = {
+      {{1.0, 0.0}, 140.0, 1, 20},    // top orders below exp(-exp_limit); the rest carried scaled
+      {{1.0, 0.0}, 140.25, 2, 20},   // the same, lowered further by e^(-Re z)
+      {{0.25, 0.0}, 100.25, 1, 30},  // carried values, then plain recurrence further down
+      {{1e-160, 0.0}, 0.0, 1, 3},    // I_2(1e-160) ~ 1e-321: only the top member goes
+      {{3.0, 0.0}, 200.0, 1, 5},     // every member underflows: count n
+  };
+  for (const Case& c : cases) {
+    const Result run = series(c.z, c.nu, c.scaling, c.n);
+    const int expected = expected_count(c.z, c.nu, c.scaling, c.n);
+    ASSERT_GT(expected, 0);
+    EXPECT_EQ(run.count, expected) << describe(c.z, c.nu, c.scaling, c.n, 0);
+    for (int j = 0; j < c.n; ++j) {
+      const complex v = run.y[static_cast<std::size_t>(j)];
+      const std::string what = describe(c.z, c.nu, c.scaling, c.n, j);
+      if (j >= c.n - run.count) {
+        EXPECT_EQ(v, complex(0.0, 0.0)) << what;
+      } else {
+        EXPECT_LE(ulp_error(v, ref_bessel_i(c.nu + j, c.z, c.scaling == 2)), 8.0) << what;
+      }
+    }
+  }
+}
+
+TEST(IPowerSeries, UnderflowOfComplexValuesIsDetectedOnTheCarriedValue) {
+  // Off the real axis both components of the carried value can fall below
+  // the underflow bound; those members are zeroed too.  Every member kept is
+  // accurate, every member zeroed is truly negligible.
+  for (const complex z : {complex(1.0, 1.0), complex(0.2, -0.9), complex(0.0, 1.2)}) {
+    for (const int scaling : {1, 2}) {
+      const double nu = 135.25;
+      const int n = 30;
+      const Result run = series(z, nu, scaling, n);
+      ASSERT_GT(run.count, 0);
+      for (int j = 0; j < n; ++j) {
+        const complex v = run.y[static_cast<std::size_t>(j)];
+        const auto ref = ref_bessel_i(nu + j, z, scaling == 2);
+        const std::string what = describe(z, nu, scaling, n, j);
+        if (j >= n - run.count) {
+          EXPECT_EQ(v, complex(0.0, 0.0)) << what;
+          EXPECT_LT(ref.magnitude, 1e-290) << what;
+        } else {
+          EXPECT_LE(ulp_error(v, ref), 8.0) << what;
+        }
+      }
+    }
+  }
+}
+
+TEST(IPowerSeries, NegativeCountWhenTheSeriesNoLongerSuits) {
+  struct Case {
+    complex z;
+    double nu;
+    int scaling;
+    int n;
+  };
+  // |z^2/4| = 400: the zeroing runs from the top down past order 400, where
+  // the series is not suitable; the lower members are left to the caller.
+  const Case cases[] = {
+      {{40.0, 0.0}, 380.0, 1, 30},
+      {{40.0, 0.0}, 380.5, 2, 30},
+      {{40.0, 0.0}, 395.0, 1, 5},
+  };
+  for (const Case& c : cases) {
+    const Result run = series(c.z, c.nu, c.scaling, c.n);
+    const int expected = expected_count(c.z, c.nu, c.scaling, c.n);
+    ASSERT_LT(expected, 0);
+    EXPECT_EQ(run.count, expected) << describe(c.z, c.nu, c.scaling, c.n, 0);
+    for (int j = c.n + run.count; j < c.n; ++j) {
+      EXPECT_EQ(run.y[static_cast<std::size_t>(j)], complex(0.0, 0.0)) << describe(c.z, c.nu, c.scaling, c.n, j);
+      EXPECT_LT(ref_bessel_i(c.nu + j, c.z, c.scaling == 2).magnitude, 1e-300);
+    }
+  }
+}
+
+TEST(IPowerSeries, LimitingValuesForZeroAndTinyArguments) {
+  const double tiny = 1000.0 * machine_real(1);
+  struct Case {
+    complex z;
+    double nu;
+    int n;
+    int expected_count;
+  };
+  const Case cases[] = {
+      {{0.0, 0.0}, 0.0, 3, 0},          {{0.0, 0.0}, 1.5, 2, 0},        {{0.0, 0.0}, 0.0, 1, 0},
+      {{0.5 * tiny, 0.0}, 0.0, 3, 2},   {{0.5 * tiny, 0.0}, 0.0, 1, 0}, {{0.0, 0.9 * tiny}, 2.0, 4, 4},
+      {{1e-310, -1e-309}, 0.5, 1, 1},   {{0.3 * tiny, 0.3 * tiny}, 0.0, 20, 19},
+  };
+  for (const Case& c : cases) {
+    for (const int scaling : {1, 2}) {
+      const Result run = series(c.z, c.nu, scaling, c.n);
+      EXPECT_EQ(run.count, c.expected_count) << describe(c.z, c.nu, scaling, c.n, 0);
+      EXPECT_EQ(run.y[0], complex(c.nu == 0.0 ? 1.0 : 0.0, 0.0));
+      for (int j = 1; j < c.n; ++j) EXPECT_EQ(run.y[static_cast<std::size_t>(j)], complex(0.0, 0.0));
+    }
+  }
+  // Just above the bound the series itself runs: I_0 = 1, and I_1 = z/2
+  // falls below exp(-exp_limit) and is zeroed; a little higher it is carried
+  // scaled and comes out accurate.
+  const complex z(2.0 * tiny, 0.0);
+  Result run = series(z, 0.0, 1, 2);
+  EXPECT_EQ(run.count, 1);
+  EXPECT_EQ(run.y[0], complex(1.0, 0.0));
+  EXPECT_EQ(run.y[1], complex(0.0, 0.0));
+  const complex w(1e-300, -3e-301);
+  run = series(w, 0.0, 1, 2);
+  EXPECT_EQ(run.count, 0);
+  EXPECT_EQ(run.y[0], complex(1.0, 0.0));
+  EXPECT_LE(ulp_error(run.y[1], ref_bessel_i(1.0, w)), 2.0);
+}
+
+TEST(IPowerSeries, SingleTermSeriesForTinyZSquared) {
+  // For |z| below sqrt(1000 * smallest normal) z^2/4 is dropped, and for
+  // |z^2/4| < tolerance (order + 1) the first term alone is exact to working
+  // precision: the values are (z/2)^v / Gamma(v + 1).
+  Accuracy acc;
+  for (const double rho : {1e-160, 1e-153, 1e-100, 1e-9, 2e-8}) {
+    for (const double theta : angles) {
+      const complex z = std::polar(rho, theta);
+      for (const double nu : {0.0, 0.5, 1.0, 2.75}) {
+        const int n = 2;
+        const Result run = series(z, nu, 1, n);
+        if (run.count != 0) continue;  // I_(nu+1) of 1e-160 may lie below the underflow bound
+        for (int j = 0; j < n; ++j) {
+          acc.add(ulp_error(run.y[static_cast<std::size_t>(j)], ref_bessel_i(nu + j, z)), describe(z, nu, 1, n, j));
+        }
+      }
+    }
+  }
+  acc.check();
+  EXPECT_LE(acc.worst, 4.0) << acc.worst_case;
+}
+
+TEST(IPowerSeries, EndsOnArgumentsFarOutsideTheRegion) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  // |z^2/4| so far above the order that the series terms overflow before
+  // they turn: reported as non-convergence instead of looping.
+  for (const complex z : {complex(1000.0, 0.0), complex(0.0, 3000.0), complex(300.0, -1e5)}) {
+    const Result run = series(z, 0.0, 1, 3);
+    EXPECT_EQ(run.count, -2) << z;
+  }
+  // NaN and infinite arguments come back undefined, never as a finite value
+  // with a normal count.
+  for (const complex z : {complex(nan, 0.0), complex(1.0, nan), complex(inf, 0.0), complex(0.0, inf),
+                          complex(inf, inf), complex(1e200, 1e200)}) {
+    for (const double nu : {0.0, 2.5}) {
+      const Result run = series(z, nu, 1, 4);
+      if (run.count == -2) continue;
+      EXPECT_EQ(run.count, 0) << z;
+      for (const complex v : run.y) EXPECT_FALSE(std::isfinite(v.real()) && std::isfinite(v.imag())) << z << " " << v;
+    }
+  }
+  // A NaN order ends too.
+  const Result run = series(complex(1.0, 1.0), nan, 1, 3);
+  for (const complex v : run.y) EXPECT_TRUE(std::isnan(v.real()) || std::isnan(v.imag()));
+}
+
+}  // namespace
+}  // namespace cylfun
