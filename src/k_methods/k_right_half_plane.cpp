@@ -41,17 +41,17 @@ struct Run {
 };
 
 // Output continued by recurrence: s1, s2 are the members of orders v - 1 and
-// v in set k; y[from-1 .. n-1] receive the following members,
+// v in set k, c = 2v/z; y[from-1 .. n-1] receive the following members,
 //   K_(v+1) = K_(v-1) + (2v/z) K_v,
 // each stored unscaled; the pair moves up a set when a stored member's larger
 // component passes the switch bound.
-void output_tail(Run& run, complex s1, complex s2, double v, int k, int from) noexcept {
+void output_tail(Run& run, complex s1, complex s2, complex c, int k, int from) noexcept {
   const ScaleSets& S = run.sets;
   for (int i = from; i <= run.n; ++i) {
     const complex t = s2;
-    s2 = (run.r * v) * t + s1;
+    s2 = c * t + s1;
     s1 = t;
-    v = v + 1.0;
+    c = c + run.r;
     const complex p = s2 * S.unscale[k - 1];
     run.y[i - 1] = p;
     if (k < 3 && larger_part(p) > S.bound[k - 1]) {
@@ -63,13 +63,13 @@ void output_tail(Run& run, complex s1, complex s2, double v, int k, int from) no
 }
 
 // Output step: s1 = K_nu and s2 = K_(nu+1), both in set k, c = 2(nu+1)/z.
-void output(Run& run, complex s1, complex s2, double v, int k) noexcept {
+void output(Run& run, complex s1, complex s2, complex c, int k) noexcept {
   const double u = run.sets.unscale[k - 1];
   run.y[0] = s1 * u;
   if (run.n == 1) return;
   run.y[1] = s2 * u;
   if (run.n == 2) return;
-  output_tail(run, s1, s2, v, k, 3);
+  output_tail(run, s1, s2, c, k, 3);
 }
 
 // Hand-over to the scaled start: s1 = K_nu exp(w), s2 = K_(nu+1) exp(w).
@@ -91,7 +91,8 @@ void hand_over(Run& run, complex w, complex s1, complex s2) noexcept {
   s2 = run.y[u + 1];
   run.y[u + 1] = s2 * u1;
   if (left == 2) return;
-  output_tail(run, s1, s2, run.nu + static_cast<double>(u + 1), 1, u + 3);
+  const complex c = run.r * (run.nu + static_cast<double>(u + 1));
+  output_tail(run, s1, s2, c, 1, u + 3);
 }
 
 // Forward recurrence from s1 = K_d, s2 = K_(d+1) (set k, or carried at
@@ -100,7 +101,7 @@ void hand_over(Run& run, complex w, complex s1, complex s2) noexcept {
 void forward(Run& run, complex s1, complex s2, int k, bool near_underflow, int m) noexcept {
   const ScaleSets& S = run.sets;
   const complex r = run.r;
-  double v = run.d + 1.0;  // order of s2; the multiplier is (2/z) v
+  complex c = r * (run.d + 1.0);  // 2v/z for the order v of s2
   // A single member needs only K_nu, one step less.
   if (run.n == 1) --m;
   if (m <= 0) {
@@ -108,7 +109,7 @@ void forward(Run& run, complex s1, complex s2, int k, bool near_underflow, int m
     if (near_underflow) {
       hand_over(run, run.z, s1, s2);
     } else {
-      output(run, s1, s2, v, k);
+      output(run, s1, s2, c, k);
     }
     return;
   }
@@ -129,9 +130,9 @@ void forward(Run& run, complex s1, complex s2, int k, bool near_underflow, int m
     int i = 1;
     for (; i <= m; ++i) {
       const complex t = s2;
-      s2 = s2 * (r * v) + s1;
+      s2 = s2 * c + s1;
       s1 = t;
-      v = v + 1.0;
+      c = c + r;
       complex p;
       double L = 0.0;
       if (k_rescue_member(s2, w, p, L, S.bound[0], run.tolerance, run.exp_limit)) {
@@ -158,16 +159,16 @@ void forward(Run& run, complex s1, complex s2, int k, bool near_underflow, int m
     s1 = slot[2 - j];
     if (i + 1 > m) {
       if (run.n == 1) s1 = s2;
-      output(run, s1, s2, v, k);
+      output(run, s1, s2, c, k);
       return;
     }
     i0 = i + 1;
   }
   for (int i = i0; i <= m; ++i) {
     const complex t = s2;
-    s2 = (r * v) * t + s1;
+    s2 = c * t + s1;
     s1 = t;
-    v = v + 1.0;
+    c = c + r;
     if (k < 3) {
       const complex p = s2 * S.unscale[k - 1];
       if (larger_part(p) > S.bound[k - 1]) {
@@ -178,7 +179,7 @@ void forward(Run& run, complex s1, complex s2, int k, bool near_underflow, int m
     }
   }
   if (run.n == 1) s1 = s2;
-  output(run, s1, s2, v, k);
+  output(run, s1, s2, c, k);
 }
 
 // Temme's series for |z| <= 2.  Returns false only when the series does not
