@@ -2,7 +2,7 @@
 // i_miller.hpp.
 #include "i_methods/i_miller.hpp"
 
-#include "i_methods/i_power_series.hpp"  // log_gamma_extended
+#include "i_methods/i_power_series.hpp"  // log_gamma_extended, TwoOverZ
 
 #include <cassert>
 #include <climits>
@@ -15,20 +15,6 @@ namespace {
 
 constexpr int max_estimate_passes = 80;
 
-// z' - z for z' = 2/g, g the rounded value of 2/z: the residual 2 - g z is
-// formed in extended precision (the products g z are exact to 64 bits, so
-// the residual, of order tolerance, keeps about 10 correct bits) and divided
-// by g.
-complex residual_shift(complex z, complex g) noexcept {
-  using extended = long double;
-  const extended gr = g.real();
-  const extended gi = g.imag();
-  const extended zr = z.real();
-  const extended zi = z.imag();
-  const complex residual(static_cast<double>(2.0L - (gr * zr - gi * zi)), static_cast<double>(-(gr * zi + gi * zr)));
-  return residual / g;
-}
-
 // State of the backward recurrence together with the normalising sum.
 //
 // The weights are carried relative to the first one: wt starts at 1 for
@@ -38,7 +24,7 @@ complex residual_shift(complex z, complex g) noexcept {
 // coefficients to working precision without forming them from differences
 // of large logarithms of Gamma.
 struct MillerRecurrence {
-  complex g;    // 2 / z
+  TwoOverZ g;   // 2 / z
   double f;     // fractional part of the order
   double tf;    // 2 f
   double m;     // index of p2 before the next pass
@@ -52,7 +38,7 @@ struct MillerRecurrence {
   // Returns false once the values have left the double range.
   bool pass() noexcept {
     const complex t = p2;
-    p2 = p1 + real_times(m + f, g) * t;
+    p2 = p1 + g.times(m + f) * t;
     p1 = t;
     const double w = wt * (1.0 - tf / (m + tf));
     sum += real_times(w + wt, p1);
@@ -165,15 +151,8 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
 
   // Backward recurrence from ks with p_(ks+1) = 0, p_ks = start, summing the
   // binomially weighted values for the normalisation.
-  MillerRecurrence rec{};
-  rec.g = g;
-  rec.f = nu - inu0;
-  rec.tf = 2.0 * rec.f;
-  rec.m = ks;
-  rec.wt = 1.0;
-  rec.p1 = complex(0.0, 0.0);
-  rec.p2 = complex(start, 0.0);
-  rec.sum = complex(0.0, 0.0);
+  const double fr = nu - inu0;
+  MillerRecurrence rec{TwoOverZ(z), fr, 2.0 * fr, ks, 1.0, complex(0.0, 0.0), complex(start, 0.0), complex(0.0, 0.0)};
 
   bool finite = true;
   // Down to the highest wanted order ...
@@ -204,19 +183,10 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
   // rounding it together with the small remainder would shift the phase of
   // every member by up to half a unit of Im z.  1/P is formed as
   // conj(P)/|P| * 1/|P| so that |P|^2 is never computed.
-  //
-  // The recurrence runs with the rounded g, so it follows the solution at
-  // z' = 2/g rather than at z; normalising it with e^z would leave an error
-  // of |z' - z| ~ |z| tolerance in every member.  The factor is therefore
-  // taken at z' as well, e^(z') = e^u (1 + (z' - z)), with z' - z = (2 - g z)/g
-  // from a residual formed in extended precision.  Each member then is
-  // I_(nu+j)(z') (times e^(-Re z)), which differs from the value at z by
-  // less than the rounding of z.
   const complex u = (scaling == 2) ? complex(z.real() - z.real(), z.imag()) : z;
   const double log_gamma_f = static_cast<double>(log_gamma_extended(1.0L + rec.f));
   const complex rest = -real_times(rec.f, std::log(g)) - complex(log_gamma_f, 0.0);
-  const complex shift = residual_shift(z, g);
-  const complex factor = (std::exp(u) * std::exp(rest)) * complex(1.0 + shift.real(), shift.imag());
+  const complex factor = std::exp(u) * std::exp(rest);
   const double d = 1.0 / complex_modulus(total);
   const complex norm = real_times(d, factor) * real_times(d, std::conj(total));
   for (int j = 0; j < n; ++j) y[static_cast<std::size_t>(j)] = y[static_cast<std::size_t>(j)] * norm;

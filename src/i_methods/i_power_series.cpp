@@ -35,6 +35,17 @@ long double log_gamma_extended(long double x) noexcept {
   return (x - 0.5L) * ln_x - x + half_ln_two_pi + sum * inv - std::log(product);
 }
 
+// hi = 2/z as the complex quotient; lo = (2 - hi z)/z with the residual
+// formed in extended precision, where the products hi z carry 64 bits.
+TwoOverZ::TwoOverZ(complex z) noexcept : hi(2.0 / z), lo() {
+  const extended hr = hi.real();
+  const extended hm = hi.imag();
+  const extended zr = z.real();
+  const extended zi = z.imag();
+  const complex residual(static_cast<double>(2.0L - (hr * zr - hm * zi)), static_cast<double>(-(hr * zi + hm * zr)));
+  lo = residual / z;
+}
+
 namespace {
 
 // The double evaluation of exp(t) is used only where it is exact to working
@@ -184,14 +195,14 @@ void i_power_series(complex z, double nu, int scaling, int n, std::span<complex>
   // members y[m-3], ..., y[0].  While the values are carried scaled, they are
   // recurred on the carried pair and stored unscaled; once a stored value has
   // risen above the underflow bound the plain recurrence takes over.
-  const complex g = 2.0 / z;
+  const TwoOverZ g(z);
   int k = m - 2;
   if (scaled) {
     complex p1 = w1;
     complex p2 = w2;
     for (; k >= 1; --k) {
       const complex c = p2;
-      p2 = p1 + real_times(nu + static_cast<double>(k), g) * c;
+      p2 = p1 + g.times(nu + static_cast<double>(k)) * c;
       p1 = c;
       y[static_cast<std::size_t>(k - 1)] = real_times(back, p2);
       if (complex_modulus(y[static_cast<std::size_t>(k - 1)]) > low) {
@@ -202,7 +213,7 @@ void i_power_series(complex z, double nu, int scaling, int n, std::span<complex>
   }
   for (; k >= 1; --k) {
     const auto j = static_cast<std::size_t>(k);
-    y[j - 1] = real_times(nu + static_cast<double>(k), g) * y[j] + y[j + 1];
+    y[j - 1] = g.times(nu + static_cast<double>(k)) * y[j] + y[j + 1];
   }
 }
 
