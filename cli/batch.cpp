@@ -7,11 +7,16 @@
 // parsing and printing.  Values are printed in input order.
 #include "batch.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <string.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -31,39 +36,37 @@ namespace cylfun_cli {
 namespace {
 
 // Elements per module call: bounds the memory of one call (the module's work
-// arrays and the outputs) while keeping the number of calls small.
-constexpr std::size_t max_call_elements = std::size_t{1} << 20;
+// arrays and the outputs) while keeping the number of calls small (16 for a
+// million lines of one function).  At this size the buffers of one window
+// are reused by the next instead of being mapped afresh each time.
+constexpr std::size_t max_call_elements = std::size_t{1} << 16;
 constexpr std::uint64_t max_count = 2147483647;
 constexpr int max_reported_errors = 20;
 
+// One evaluation line.  Lines are numerous, so an entry is kept small: the
+// code and SCALE live in a table of distinct pairs (key), and line numbers
+// only where they jump (Batch::line_of).
 struct Entry {
-  double code;
   double nu;
   double re;
   double im;
-  double scale;
+  std::uint32_t key;
   std::uint32_t count;
-  std::uint64_t line;
 };
 
-bool read_all(std::FILE* f, std::string& text) {
-  // A regular file is read in one piece into a buffer of its size; a pipe
-  // grows the buffer as it goes.
-  struct stat info {};
-  if (fstat(fileno(f), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-    text.reserve(static_cast<std::size_t>(info.st_size) + 1);
-  std::size_t used = 0;
-  for (;;) {
-    if (text.size() - used < (1 << 16))
-      text.resize(std::max<std::size_t>(text.capacity(), used + std::max<std::size_t>(used, 1 << 16)));
-    const std::size_t want = text.size() - used;
-    const std::size_t got = std::fread(text.data() + used, 1, want, f);
-    used += got;
-    if (got < want) break;  // end of input or an error
+struct Batch {
+  std::vector<Entry> entries;
+  std::vector<std::pair<double, double>> keys;                 // (code, SCALE) of each key
+  std::vector<std::pair<std::size_t, std::uint64_t>> jumps;  // (entry, its line) where lines skip
+
+  std::uint64_t line_of(std::size_t entry) const {
+    auto it = std::upper_bound(jumps.begin(), jumps.end(), entry,
+                               [](std::size_t e, const auto& jump) { return e < jump.first; });
+    --it;  // jumps starts with entry 0
+    return it->second + (entry - it->first);
   }
-  text.resize(used);
-  return !std::ferror(f);
-}
+};
+
 
 // A field for an error message: at most 40 characters, unprintable bytes
 // escaped, so that no input can garble the terminal.
@@ -95,78 +98,205 @@ std::string join(std::initializer_list<std::string_view> parts) {
   return out;
 }
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+struct KeyHash {
+  std::size_t operator()(const std::pair<std::uint64_t, std::uint64_t>& k) const noexcept {
+    return std::hash<std::uint64_t>{}(k.first * 0x9E3779B97F4A7C15ull ^ k.second);
+  }
+};
 
+// Byte classes of the batch format: field bytes, blanks (space, tab, CR),
+// the comma, and the end of a line.
+enum ByteClass : unsigned char { field_byte = 0, blank_byte = 1, comma_byte = 2, newline_byte = 3 };
+
+constexpr std::array<unsigned char, 256> byte_classes = [] {
+  std::array<unsigned char, 256> t{};
+  t[' '] = t['\t'] = t['\r'] = blank_byte;
+  t[','] = comma_byte;
+  t['\n'] = newline_byte;
+  return t;
+}();
+
+inline unsigned char byte_class(const char* p) { return byte_classes[static_cast<unsigned char>(*p)]; }
+
+// Reads the input a block at a time and turns every line into an Entry, or
+// into a report on standard error.  Nothing is evaluated while reading.
 class Parser {
  public:
-  std::vector<Entry> entries;
+  Batch batch;
   std::uint64_t error_count = 0;
 
-  void parse(std::string_view text) {
-    entries.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-    std::uint64_t line = 0;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-      const std::size_t nl = text.find('\n', pos);
-      const std::size_t end = nl == std::string_view::npos ? text.size() : nl;
-      ++line;
-      parse_line(text.substr(pos, end - pos), line);
-      pos = end + 1;
+  // Returns false (after reporting) when the input cannot be read.
+  bool parse(int fd, const char* name) {
+    // Room for the lines of a regular file (at least 8 bytes each), within
+    // reason; growth takes over beyond.
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+      batch.entries.reserve(std::min<std::size_t>(static_cast<std::size_t>(info.st_size) / 8 + 1, std::size_t{1} << 22));
+    std::vector<char> buffer(block + 1);
+    std::size_t held = 0;  // bytes of an unfinished line at the front
+    for (;;) {
+      if (buffer.size() - held < block + 1) buffer.resize(held + block + 1);
+      ssize_t got = 0;
+      do got = ::read(fd, buffer.data() + held, block);
+      while (got < 0 && errno == EINTR);
+      if (got < 0) {
+        std::fprintf(stderr, "cylfun: cannot read %s: %s\n", name, std::strerror(errno));
+        return false;
+      }
+      const std::size_t size = held + static_cast<std::size_t>(got);
+      if (got == 0) {
+        // The last line may lack its newline.
+        if (size > 0) {
+          buffer[size] = '\n';
+          parse_lines(buffer.data(), buffer.data() + size + 1);
+        }
+        return true;
+      }
+      const char* last_newline = static_cast<const char*>(memrchr(buffer.data(), '\n', size));
+      if (last_newline == nullptr) {
+        held = size;  // a line longer than a block: keep reading
+        continue;
+      }
+      const char* end = last_newline + 1;
+      parse_lines(buffer.data(), end);
+      held = static_cast<std::size_t>(buffer.data() + size - end);
+      std::memmove(buffer.data(), end, held);
     }
   }
 
  private:
-  void fail(std::uint64_t line, const std::string& what) {
+  static constexpr std::size_t block = std::size_t{1} << 20;
+
+  // Lines in [p, end), the last one ending in a newline.
+  void parse_lines(const char* p, const char* end) {
+    while (p < end) p = parse_line(p, ++line_);
+  }
+
+  [[gnu::cold, gnu::noinline]] void fail(std::uint64_t line, const std::string& what) {
     if (++error_count <= max_reported_errors)
       std::fprintf(stderr, "cylfun: line %llu: %s\n", static_cast<unsigned long long>(line), what.c_str());
   }
 
-  void parse_line(std::string_view s, std::uint64_t line) {
-    std::size_t p = 0;
-    while (p < s.size() && is_blank(s[p])) ++p;
-    if (p == s.size() || s[p] == '#') return;
-    std::string_view fields[7];
+  // Skips to the byte after the newline that ends the line at p.
+  static const char* next_line(const char* p) {
+    while (byte_class(p) != newline_byte) ++p;
+    return p + 1;
+  }
+
+  // Parses the line starting at p; returns the start of the next line.
+  const char* parse_line(const char* p, std::uint64_t line) {
+    while (byte_class(p) == blank_byte) ++p;
+    if (byte_class(p) == newline_byte) return p + 1;
+    if (*p == '#') return next_line(p);
+    const char* first[6];
+    const char* last[6];
     int n = 0;
     for (;;) {
-      const std::size_t start = p;
-      while (p < s.size() && !is_blank(s[p]) && s[p] != ',') ++p;
-      if (p == start) return fail(line, "empty field (two separators in a row, or a comma at the start or end)");
-      if (n == 6) return fail(line, "too many fields; expected FUNC NU RE IM [SCALE [COUNT]]");
-      fields[n++] = s.substr(start, p - start);
-      while (p < s.size() && is_blank(s[p])) ++p;
-      if (p == s.size()) break;
-      if (s[p] == ',') {
+      const char* start = p;
+      while (byte_class(p) == field_byte) ++p;
+      if (p == start) {
+        fail(line, "empty field (two separators in a row, or a comma at the start or end)");
+        return next_line(p);
+      }
+      if (n == 6) {
+        fail(line, "too many fields; expected FUNC NU RE IM [SCALE [COUNT]]");
+        return next_line(p);
+      }
+      first[n] = start;
+      last[n] = p;
+      ++n;
+      while (byte_class(p) == blank_byte) ++p;
+      if (byte_class(p) == comma_byte) {
         ++p;
-        while (p < s.size() && is_blank(s[p])) ++p;
-        if (p == s.size()) return fail(line, "empty field (two separators in a row, or a comma at the start or end)");
+        while (byte_class(p) == blank_byte) ++p;
+        if (byte_class(p) == newline_byte) {
+          fail(line, "empty field (two separators in a row, or a comma at the start or end)");
+          return p + 1;
+        }
+      }
+      if (byte_class(p) == newline_byte) break;
+    }
+    const char* const rest = p + 1;
+    const auto field = [&](int k) { return std::string_view(first[k], static_cast<std::size_t>(last[k] - first[k])); };
+    if (n < 4) {
+      fail(line, "too few fields; expected FUNC NU RE IM [SCALE [COUNT]]");
+      return rest;
+    }
+
+    Entry e{0, 0, 0, 0, 1};
+    // A one-digit order, the common case, needs no general number parser.
+    const std::string_view nu_field = field(1);
+    double code_scale[2] = {0, 0};
+    static constexpr const char* names[] = {"FUNC", "NU", "RE", "IM", "SCALE"};
+    double* const targets[] = {nullptr, &e.nu, &e.re, &e.im, &code_scale[1]};
+    const std::optional<double> code = parse_function(field(0));
+    if (!code) {
+      fail(line, join({"FUNC ", quoted(field(0)), " is neither a function name (Ai Bi H1 H2 I J K Y) nor an integer code"}));
+      return rest;
+    }
+    code_scale[0] = *code;
+    for (int k = 1; k < std::min(n, 5); ++k) {
+      if (k == 1 && nu_field.size() == 1 && nu_field[0] >= '0' && nu_field[0] <= '9') {
+        e.nu = nu_field[0] - '0';
+        continue;
+      }
+      if (!parse_real(field(k), *targets[k])) {
+        fail(line, join({names[k], " ", quoted(field(k)), " is not a number"}));
+        return rest;
       }
     }
-    if (n < 4) return fail(line, "too few fields; expected FUNC NU RE IM [SCALE [COUNT]]");
-
-    Entry e{0, 0, 0, 0, 0, 1, line};
-    const std::optional<double> code = parse_function(fields[0]);
-    if (!code) return fail(line, join({"FUNC ", quoted(fields[0]), " is neither a function name (Ai Bi H1 H2 I J K Y) nor an integer code"}));
-    e.code = *code;
-    static constexpr const char* names[] = {"FUNC", "NU", "RE", "IM", "SCALE"};
-    double* targets[] = {nullptr, &e.nu, &e.re, &e.im, &e.scale};
-    for (int k = 1; k < std::min(n, 5); ++k)
-      if (!parse_real(fields[k], *targets[k])) return fail(line, join({names[k], " ", quoted(fields[k]), " is not a number"}));
     if (n == 6) {
-      const std::string_view c = fields[5];
+      const std::string_view c = field(5);
       std::uint64_t count = 0;
-      bool ok = !c.empty();
-      std::size_t k = (ok && c[0] == '+') ? 1 : 0;
-      ok = ok && k < c.size();
+      std::size_t k = c[0] == '+' ? 1 : 0;
+      bool ok = k < c.size();
       for (; ok && k < c.size(); ++k) {
         ok = c[k] >= '0' && c[k] <= '9';
         if (ok) count = std::min<std::uint64_t>(count * 10 + static_cast<std::uint64_t>(c[k] - '0'), max_count + 1);
       }
-      if (!ok || count < 1 || count > max_count)
-        return fail(line, join({"COUNT ", quoted(c), " is not a whole number from 1 to 2147483647"}));
+      if (!ok || count < 1 || count > max_count) {
+        fail(line, join({"COUNT ", quoted(c), " is not a whole number from 1 to 2147483647"}));
+        return rest;
+      }
       e.count = static_cast<std::uint32_t>(count);
     }
-    entries.push_back(e);
+    if (!key_for(code_scale[0], code_scale[1], e.key)) {
+      fail(line, "too many distinct pairs of FUNC and SCALE");
+      return rest;
+    }
+    const std::size_t index = batch.entries.size();
+    if (batch.jumps.empty() || batch.jumps.back().second + (index - batch.jumps.back().first) != line)
+      batch.jumps.emplace_back(index, line);
+    batch.entries.push_back(e);
+    return rest;
   }
+
+  // The key of (code, scale), bit for bit: consecutive lines mostly repeat
+  // the previous pair, so that is tried first.
+  bool key_for(double code, double scale, std::uint32_t& key) {
+    const auto bits = std::make_pair(std::bit_cast<std::uint64_t>(code), std::bit_cast<std::uint64_t>(scale));
+    if (have_last_ && bits == last_bits_) {
+      key = last_key_;
+      return true;
+    }
+    auto it = key_of_.find(bits);
+    if (it == key_of_.end()) {
+      if (batch.keys.size() >= UINT32_MAX) return false;
+      it = key_of_.emplace(bits, static_cast<std::uint32_t>(batch.keys.size())).first;
+      batch.keys.emplace_back(code, scale);
+    }
+    have_last_ = true;
+    last_bits_ = bits;
+    last_key_ = it->second;
+    key = it->second;
+    return true;
+  }
+
+  std::unordered_map<std::pair<std::uint64_t, std::uint64_t>, std::uint32_t, KeyHash> key_of_;
+  bool have_last_ = false;
+  std::pair<std::uint64_t, std::uint64_t> last_bits_{};
+  std::uint32_t last_key_ = 0;
+  std::uint64_t line_ = 0;
 };
 
 class Output {
@@ -195,7 +325,7 @@ class Output {
   bool failed() const { return failed_; }
 
  private:
-  static constexpr std::size_t capacity = std::size_t{1} << 20;
+  static constexpr std::size_t capacity = std::size_t{1} << 16;
   std::vector<char> buffer_;
   std::size_t used_ = 0;
   bool failed_ = false;
@@ -255,11 +385,6 @@ void report(std::uint64_t first, std::uint64_t last, const std::string& what) {
                  static_cast<unsigned long long>(last), what.c_str());
 }
 
-struct KeyHash {
-  std::size_t operator()(const std::pair<std::uint64_t, std::uint64_t>& k) const noexcept {
-    return std::hash<std::uint64_t>{}(k.first * 0x9E3779B97F4A7C15ull ^ k.second);
-  }
-};
 
 // Evaluates the entries and prints their values in input order.  The lines
 // with COUNT 1 are taken a window of max_call_elements lines at a time;
@@ -268,27 +393,37 @@ struct KeyHash {
 // few functions alike cost a few calls.  A COUNT > 1 line is a sequence-mode
 // call of its own, in calls of at most max_call_elements orders whose orders
 // continue by repeated addition of 1.
-bool evaluate(const ModuleSession& module, const std::vector<Entry>& entries, Output& out) {
+bool evaluate(const ModuleSession& module, const Batch& batch, Output& out) {
+  const std::vector<Entry>& entries = batch.entries;
   std::vector<Result> window_results;
   std::vector<Result> results;
   std::vector<double> nu, z_re, z_im;
-  std::unordered_map<std::pair<std::uint64_t, std::uint64_t>, std::size_t, KeyHash> bucket_of;
+  // bucket_of[key] is the key's bucket in the current window when
+  // seen_in[key] names that window.
+  std::vector<std::size_t> bucket_of(batch.keys.size(), 0);
+  std::vector<std::size_t> seen_in(batch.keys.size(), SIZE_MAX);
   std::vector<std::vector<std::uint32_t>> buckets;
+  std::vector<std::uint32_t> bucket_keys;
   std::string message;
   for (std::size_t w = 0; w < entries.size(); w += max_call_elements) {
     const std::size_t end = std::min(entries.size(), w + max_call_elements);
-    bucket_of.clear();
-    buckets.clear();
+    for (auto& b : buckets) b.clear();
+    std::size_t bucket_count = 0;
+    bucket_keys.clear();
     for (std::size_t i = w; i < end; ++i) {
       const Entry& e = entries[i];
       if (e.count != 1) continue;
-      const auto key = std::make_pair(std::bit_cast<std::uint64_t>(e.code), std::bit_cast<std::uint64_t>(e.scale));
-      const auto [it, fresh] = bucket_of.try_emplace(key, buckets.size());
-      if (fresh) buckets.emplace_back();
-      buckets[it->second].push_back(static_cast<std::uint32_t>(i - w));
+      if (seen_in[e.key] != w) {
+        seen_in[e.key] = w;
+        bucket_of[e.key] = bucket_count++;
+        if (buckets.size() < bucket_count) buckets.emplace_back();
+        bucket_keys.push_back(e.key);
+      }
+      buckets[bucket_of[e.key]].push_back(static_cast<std::uint32_t>(i - w));
     }
     window_results.resize(end - w);
-    for (const std::vector<std::uint32_t>& members : buckets) {
+    for (std::size_t b = 0; b < bucket_count; ++b) {
+      const std::vector<std::uint32_t>& members = buckets[b];
       const std::size_t n = members.size();
       nu.resize(n);
       z_re.resize(n);
@@ -299,10 +434,10 @@ bool evaluate(const ModuleSession& module, const std::vector<Entry>& entries, Ou
         z_re[k] = e.re;
         z_im[k] = e.im;
       }
-      const Entry& first = entries[w + members.front()];
-      if (!call_module(module, first.code, first.scale, nu.data(), n, z_re.data(), z_im.data(), n, results, message)) {
+      const auto [code, scale] = batch.keys[bucket_keys[b]];
+      if (!call_module(module, code, scale, nu.data(), n, z_re.data(), z_im.data(), n, results, message)) {
         out.flush();
-        report(first.line, entries[w + members.back()].line, message);
+        report(batch.line_of(w + members.front()), batch.line_of(w + members.back()), message);
         return false;
       }
       for (std::size_t k = 0; k < n; ++k) window_results[members[k]] = results[k];
@@ -314,6 +449,7 @@ bool evaluate(const ModuleSession& module, const std::vector<Entry>& entries, Ou
         out.value(r.re, r.im, r.flag);
         continue;
       }
+      const auto [code, scale] = batch.keys[e.key];
       double next = e.nu;
       for (std::uint64_t remaining = e.count; remaining > 0;) {
         const std::size_t k = static_cast<std::size_t>(std::min<std::uint64_t>(remaining, max_call_elements));
@@ -322,9 +458,9 @@ bool evaluate(const ModuleSession& module, const std::vector<Entry>& entries, Ou
           nu[m] = next;
           next = next + 1.0;
         }
-        if (!call_module(module, e.code, e.scale, nu.data(), k, &e.re, &e.im, 1, results, message)) {
+        if (!call_module(module, code, scale, nu.data(), k, &e.re, &e.im, 1, results, message)) {
           out.flush();
-          report(e.line, e.line, message);
+          report(batch.line_of(i), batch.line_of(i), message);
           return false;
         }
         for (const Result& r : results) out.value(r.re, r.im, r.flag);
@@ -340,24 +476,16 @@ bool evaluate(const ModuleSession& module, const std::vector<Entry>& entries, Ou
 }  // namespace
 
 int run_batch(const char* path) {
-  std::string text;
   const bool from_stdin = path == nullptr || std::strcmp(path, "-") == 0;
-  std::FILE* f = from_stdin ? stdin : std::fopen(path, "rb");
-  if (f == nullptr) {
+  const int fd = from_stdin ? 0 : ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     std::fprintf(stderr, "cylfun: cannot open %s: %s\n", path, std::strerror(errno));
     return 1;
   }
-  const bool read_ok = read_all(f, text);
-  const int read_errno = errno;
-  if (!from_stdin) std::fclose(f);
-  if (!read_ok) {
-    std::fprintf(stderr, "cylfun: cannot read %s: %s\n", from_stdin ? "standard input" : path, std::strerror(read_errno));
-    return 1;
-  }
-
   Parser parser;
-  parser.parse(text);
-  std::string().swap(text);
+  const bool read_ok = parser.parse(fd, from_stdin ? "standard input" : path);
+  if (!from_stdin) ::close(fd);
+  if (!read_ok) return 1;
   if (parser.error_count > 0) {
     if (parser.error_count > max_reported_errors)
       std::fprintf(stderr, "cylfun: ... %llu malformed lines in all\n", static_cast<unsigned long long>(parser.error_count));
@@ -372,7 +500,7 @@ int run_batch(const char* path) {
     return 1;
   }
   Output out;
-  if (!evaluate(module, parser.entries, out)) return 1;
+  if (!evaluate(module, parser.batch, out)) return 1;
   if (!out.flush()) {
     std::fprintf(stderr, "cylfun: cannot write the results: %s\n", std::strerror(errno));
     return 1;

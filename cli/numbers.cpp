@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace cylfun_cli {
@@ -84,7 +85,61 @@ char* format_shortest(char* buffer, double x) {
     buffer[0] = 'n', buffer[1] = 'a', buffer[2] = 'n';
     return buffer + 3;
   }
-  return std::to_chars(buffer, buffer + 32, x).ptr;
+  // The shortest digits come from the scientific form, which libstdc++
+  // produces about twice as fast as the plain form; the plain form's choice
+  // is then made here: fixed notation when it is no longer than scientific
+  // (ties go to fixed).  Values whose fixed form would need zeros appended
+  // to the digits (large integers, whose fixed form shows the exact value)
+  // and non-finite values take the plain form directly.
+  char sci[32];
+  char* const sci_end = std::to_chars(sci, sci + sizeof sci, x, std::chars_format::scientific).ptr;
+  const char* p = sci;
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  if (*p < '0' || *p > '9') return std::to_chars(buffer, buffer + 32, x).ptr;  // inf
+  char digits[20];
+  int n = 0;
+  digits[n++] = *p++;
+  if (*p == '.')
+    for (++p; *p != 'e'; ++p) digits[n++] = *p;
+  ++p;  // 'e'
+  const bool exp_negative = *p == '-';
+  ++p;
+  int e = 0;
+  for (; p < sci_end; ++p) e = e * 10 + (*p - '0');
+  if (exp_negative) e = -e;
+
+  const int sci_length = static_cast<int>(sci_end - sci) - (negative ? 1 : 0);
+  int fixed_length = 0;
+  if (e >= 0) {
+    if (e >= n) return std::to_chars(buffer, buffer + 32, x).ptr;
+    fixed_length = e == n - 1 ? n : n + 1;
+  } else {
+    fixed_length = n + 1 - e;
+  }
+  char* out = buffer;
+  if (fixed_length > sci_length) {
+    const auto length = static_cast<std::size_t>(sci_end - sci);
+    std::memcpy(out, sci, length);
+    return out + length;
+  }
+  if (negative) *out++ = '-';
+  if (e >= 0) {
+    std::memcpy(out, digits, static_cast<std::size_t>(e + 1));
+    out += e + 1;
+    if (e + 1 < n) {
+      *out++ = '.';
+      std::memcpy(out, digits + e + 1, static_cast<std::size_t>(n - e - 1));
+      out += n - e - 1;
+    }
+  } else {
+    *out++ = '0';
+    *out++ = '.';
+    for (int k = 0; k < -e - 1; ++k) *out++ = '0';
+    std::memcpy(out, digits, static_cast<std::size_t>(n));
+    out += n;
+  }
+  return out;
 }
 
 char* format_shortest(char* buffer, float x) {

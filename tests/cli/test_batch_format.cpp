@@ -4,7 +4,12 @@
 // comments, malformed lines, host errors and a missing module.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <random>
 #include <map>
 #include <set>
 #include <string>
@@ -125,7 +130,10 @@ TEST_F(EchoTool, LargeInputsTakeAFewBoundedCalls) {
     ASSERT_EQ(w[0], std::to_string(k % 1000));
     ++per_call[w[2]];
   }
-  EXPECT_EQ(per_call.size(), 2u);
+  // A handful of calls, none larger than 2^20 elements.
+  EXPECT_GE(per_call.size(), 2u);
+  EXPECT_LE(per_call.size(), 32u);
+  for (const auto& [call, size] : per_call) EXPECT_LE(size, std::size_t{1} << 20) << "call " << call;
 
   // A COUNT run longer than one call continues its orders across calls.
   r = batch("2 0.5 0 0 0 1048579\n");
@@ -162,11 +170,46 @@ TEST_F(EchoTool, MalformedLinesStopTheRunBeforeAnyValue) {
 }
 
 TEST_F(EchoTool, HostErrorsNameTheLineIdentifierAndMessage) {
-  const auto r = batch("1 0 1 0\n1 0 2 0\n3 0 0 0\n");
+  // Comments and blank lines count in the line numbers.
+  auto r = batch("1 0 1 0\n# comment\n\n1 0 2 0\n3 0 0 0\n");
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.err.find("Fixture:raised"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("Raised on request."), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("line 3"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("line 5"), std::string::npos) << r.err;
+  r = batch("1 0 1 0\n\n3 0 0 0 0 4\n");  // a COUNT run
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("line 3: Fixture:raised: Raised on request."), std::string::npos) << r.err;
+}
+
+TEST_F(EchoTool, ShortestFormMatchesTheStandardLibrary) {
+  // Doubles of every magnitude, passed exactly in hexadecimal, come back in
+  // the form std::to_chars defines as shortest.
+  std::mt19937_64 rng(99);
+  std::vector<double> values;
+  for (int k = 0; k < 20000; ++k) {
+    const double x = std::bit_cast<double>(rng());
+    if (!std::isnan(x)) values.push_back(x);
+  }
+  for (int e = -325; e <= 309; ++e)
+    for (const double m : {1.0, 2.5, 9.999999999999999, 123456.789})
+      values.push_back(std::pow(10.0, e) * m);
+  for (const double x : {1e21, 1e22, 9007199254740993.0, 1e15, 1e16, 0.001, 1e-4, 1e-5, 12345.0})
+    values.push_back(x);
+  std::string input;
+  char buffer[64];
+  for (const double x : values) {
+    std::snprintf(buffer, sizeof buffer, "1 0 %a %a\n", x, -x);
+    input += buffer;
+  }
+  const auto r = batch(input);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto lines = split_lines(r.out);
+  ASSERT_EQ(lines.size(), values.size());
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    const std::string re(buffer, std::to_chars(buffer, buffer + sizeof buffer, values[k]).ptr);
+    const std::string im(buffer, std::to_chars(buffer, buffer + sizeof buffer, -values[k]).ptr);
+    ASSERT_EQ(lines[k], re + " " + im + " 1");
+  }
 }
 
 TEST_F(EchoTool, InputFileAndUsage) {

@@ -1,0 +1,80 @@
+// `cylfun batch` end to end: ns per line for 10^5 lines of Ai and Bi (and
+// their derivatives) with |z| <= 1, written to a temporary file; each
+// iteration is one whole run of the tool (start-up, reading, parsing, module
+// calls, printing to /dev/null).
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+extern char** environ;
+
+namespace {
+
+constexpr std::size_t lines = 100000;
+
+// Lines "FUNC NU RE IM" with z uniform in the unit disc; interleaved = true
+// alternates Ai and Bi and the selector from line to line.
+std::string write_input(bool interleaved) {
+  std::mt19937_64 rng(2024);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  const auto path = std::filesystem::temp_directory_path() /
+                    (std::string("cylfun-bench-") + (interleaved ? "mixed-" : "ai-") + std::to_string(getpid()));
+  std::ofstream out(path);
+  char buffer[128];
+  for (std::size_t k = 0; k < lines; ++k) {
+    const std::complex<double> z = std::polar(std::sqrt(u(rng)), 2.0 * 3.141592653589793 * u(rng));
+    const char* f = interleaved && k % 2 ? "Bi" : "Ai";
+    const int id = interleaved ? static_cast<int>(k / 2 % 2) : 0;
+    std::snprintf(buffer, sizeof buffer, "%s %d %.17g %.17g\n", f, id, z.real(), z.imag());
+    out << buffer;
+  }
+  return path.string();
+}
+
+int run_batch(const std::string& input) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  char tool[] = CYLFUN_CLI_PATH;
+  char mode[] = "batch";
+  std::string file = input;
+  char* argv[] = {tool, mode, file.data(), nullptr};
+  pid_t pid = 0;
+  int status = -1;
+  if (posix_spawn(&pid, tool, &actions, nullptr, argv, environ) == 0) waitpid(pid, &status, 0);
+  posix_spawn_file_actions_destroy(&actions);
+  return status;
+}
+
+void batch(benchmark::State& state, bool interleaved) {
+  const std::string input = write_input(interleaved);
+  for (auto _ : state) {
+    if (run_batch(input) != 0) {
+      state.SkipWithError("cylfun batch failed");
+      break;
+    }
+  }
+  std::filesystem::remove(input);
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * lines));
+  state.counters["per_line"] = benchmark::Counter(static_cast<double>(state.iterations() * lines),
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK_CAPTURE(batch, airy_ai, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(batch, airy_mixed, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
