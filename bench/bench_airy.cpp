@@ -1,0 +1,115 @@
+// Ai through ZGWFUNCTION by band of |z| and half plane, and over random z in
+// the disc |z| <= 100 (mean per element through the gateway; median per
+// element of single calls through the C++ API).
+#include <benchmark/benchmark.h>
+#include <cylfun/airy.hpp>
+#include <zemrith/zx.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr double pi = 3.141592653589793;
+constexpr std::size_t count = 20000;
+
+// |z| uniform in (r0, r1], argument uniform in the right (|arg| < pi/2) or
+// left half plane.
+std::vector<cylfun::complex> band(double r0, double r1, bool right) {
+  std::mt19937_64 rng(777);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  std::vector<cylfun::complex> z(count);
+  for (auto& p : z) {
+    const double t = right ? pi * (u(rng) - 0.5) : pi * (0.5 + u(rng));
+    p = std::polar(r0 + (r1 - r0) * u(rng), t);
+  }
+  return z;
+}
+
+std::vector<cylfun::complex> disc(double r) {
+  std::mt19937_64 rng(4242);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  std::vector<cylfun::complex> z(count);
+  for (auto& p : z) p = std::polar(r * std::sqrt(u(rng)), pi * (2.0 * u(rng) - 1.0));
+  return z;
+}
+
+zxModule* module() {
+  static zxModule* m = [] {
+    char error[512] = {0};
+    zxModule* loaded = zx_load_module(CYLFUN_MODULE_PATH, error, sizeof error);
+    if (loaded == nullptr) {
+      std::fprintf(stderr, "%s\n", error);
+      std::abort();
+    }
+    return loaded;
+  }();
+  return m;
+}
+
+void run_gateway(benchmark::State& state, const std::vector<cylfun::complex>& pts) {
+  zxArray* c = zx_create_numeric(1, 1, ZX_DOUBLE_CLASS, ZX_REAL);
+  zxArray* nu = zx_create_numeric(1, 1, ZX_DOUBLE_CLASS, ZX_REAL);
+  zxArray* z = zx_create_numeric(1, pts.size(), ZX_DOUBLE_CLASS, ZX_COMPLEX);
+  static_cast<double*>(ZXGETDATA(c))[0] = 65.0;
+  auto* re = static_cast<double*>(ZXGETDATA(z));
+  auto* im = static_cast<double*>(ZXGETIMAGDATA(z));
+  for (std::size_t k = 0; k < pts.size(); ++k) {
+    re[k] = pts[k].real();
+    im[k] = pts[k].imag();
+  }
+  zxArray* inputs[3] = {c, nu, z};
+  zxError err{};
+  for (auto _ : state) {
+    zxArray* out[2] = {nullptr, nullptr};
+    if (zx_call(zx_module_entry(module()), 2, out, 3, inputs, &err) != 0) state.SkipWithError(err.message);
+    benchmark::DoNotOptimize(out[0]);
+    zx_destroy(out[0]);
+    zx_destroy(out[1]);
+  }
+  state.counters["ns_per_element"] = benchmark::Counter(
+      static_cast<double>(pts.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  zx_destroy(c);
+  zx_destroy(nu);
+  zx_destroy(z);
+}
+
+void gateway_band(benchmark::State& state, double r0, double r1, bool right) { run_gateway(state, band(r0, r1, right)); }
+void gateway_disc(benchmark::State& state, double r) { run_gateway(state, disc(r)); }
+
+// Median time of one Ai call through the C++ API over random z, |z| <= r.
+void api_median(benchmark::State& state, double r) {
+  const auto pts = disc(r);
+  std::vector<double> ns(pts.size());
+  for (auto _ : state) {
+    for (std::size_t k = 0; k < pts.size(); ++k) {
+      cylfun::complex v;
+      int s = 0, uc = 0;
+      const auto t0 = std::chrono::steady_clock::now();
+      cylfun::airy_ai(pts[k], 0, 1, v, uc, s);
+      benchmark::DoNotOptimize(v);
+      const auto t1 = std::chrono::steady_clock::now();
+      ns[k] = std::chrono::duration<double, std::nano>(t1 - t0).count();
+    }
+  }
+  std::nth_element(ns.begin(), ns.begin() + static_cast<long>(ns.size() / 2), ns.end());
+  state.counters["median_ns_incl_clock"] = ns[ns.size() / 2];
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(gateway_band, right_1_10, 1.0, 10.0, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(gateway_band, left_1_10, 1.0, 10.0, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(gateway_band, right_10_100, 10.0, 100.0, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(gateway_band, left_10_100, 10.0, 100.0, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(gateway_band, right_100_1000, 100.0, 1000.0, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(gateway_band, left_100_1000, 100.0, 1000.0, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(gateway_disc, disc_100, 100.0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(api_median, disc_100, 100.0)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,107 @@
+// Ai(z) and Ai'(z) for |z| > 1 from K of order 1/3 and 2/3:
+//   Ai(z)  =  c3 sqrt(z) K_(1/3)(zeta),
+//   Ai'(z) = -c3 z       K_(2/3)(zeta),   zeta = (2/3) z^(3/2), c3 = 1/(pi sqrt 3).
+// K comes from k_right_half_plane when zeta lies in the right half plane and
+// from the continuation of K to the left half plane otherwise.  With scaling
+// 2 the K routines return exp(zeta) K, which is the scaling of Ai.
+//
+// Unscaled, |Re zeta| beyond exp_scale_limit is met with a guard: the result
+// is 0 (underflow, right half plane) or an overflow (left half plane) when
+// exp(-zeta) z^(1/4)-sized values leave the double range, and otherwise the
+// products are formed on a value scaled by G = 1/tolerance or tolerance.
+#include "functions/airy_power_series.hpp"
+#include "i_methods/airy_k_continuation.hpp"
+#include "k_methods/k_right_half_plane.hpp"
+
+namespace cylfun::detail {
+
+void airy_ai_outside_unit_disc(complex z, int id, int scaling, double a, double tolerance, complex& result,
+                               int& underflow_count, int& status) noexcept {
+  constexpr double c3 = 0.18377629847393068;  // 1 / (pi sqrt 3)
+  const double q = static_cast<double>(id);
+  const double nu_a = (1.0 + q) / 3.0;
+  const WorkLimits limits = work_limits();
+  const double exp_limit = limits.exp_limit;
+  const double exp_scale_limit = limits.exp_scale_limit;
+  const double asym_radius = limits.asym_radius;
+  const double log_a = std::log(a);
+  airy_range_check(a, tolerance, status);
+  if (!std::isfinite(z.real()) || !std::isfinite(z.imag())) {
+    status = 5;  // an infinite argument has no value to converge to
+    return;
+  }
+
+  const complex r = std::sqrt(z);
+  complex zeta = real_times(0.6666666666666666, z * r);
+  // On and across the negative real axis zeta is taken with nonpositive real
+  // part (purely imaginary on the axis itself), the branch the continuation
+  // formula expects.
+  const bool re_z_negative_or_nan = z.real() < 0.0 || std::isnan(z.real());
+  if (re_z_negative_or_nan) zeta.real(-std::fabs(zeta.real()));
+  if (z.imag() == 0.0 && (z.real() <= 0.0 || std::isnan(z.real()))) zeta.real(0.0);
+
+  int guard = 0;
+  double g = 1.0;
+  complex k(0.0, 0.0);
+  if (zeta.real() >= 0.0 && z.real() > 0.0) {
+    if (scaling == 1 && zeta.real() >= exp_scale_limit) {
+      const double x = -zeta.real() - 0.25 * log_a;
+      if (x < -exp_limit) {
+        result = complex(0.0, 0.0);
+        underflow_count = 1;
+        return;
+      }
+      guard = 2;
+      g = 1.0 / tolerance;
+    }
+    if (!std::isfinite(zeta.real()) || !std::isfinite(zeta.imag())) {
+      status = 5;  // |z| so large that zeta itself is not representable
+      return;
+    }
+    complex kv[1] = {complex(0.0, 0.0)};
+    k_right_half_plane(zeta, nu_a, scaling, 1, kv, underflow_count, tolerance, exp_limit, exp_scale_limit);
+    if (underflow_count < 0) {
+      status = (underflow_count == -1) ? 2 : 5;
+      underflow_count = 0;
+      return;
+    }
+    k = kv[0];
+  } else {
+    if (scaling == 1 && zeta.real() <= -exp_scale_limit) {
+      const double x = -zeta.real() + 0.25 * log_a;
+      if (x > exp_limit) {
+        underflow_count = 0;
+        status = 2;
+        return;
+      }
+      guard = 1;
+      g = tolerance;
+    }
+    if (!std::isfinite(zeta.real()) || !std::isfinite(zeta.imag())) {
+      status = 5;
+      return;
+    }
+    const int rotation = (z.imag() < 0.0) ? -1 : 1;
+    complex kv[1] = {complex(0.0, 0.0)};
+    int c = 0;
+    airy_k_continuation(zeta, nu_a, scaling, rotation, 1, kv, c, asym_radius, tolerance, exp_limit,
+                        exp_scale_limit);
+    if (c < 0) {
+      underflow_count = 0;
+      status = (c == -1) ? 2 : 5;
+      return;
+    }
+    underflow_count += c;
+    k = kv[0];
+  }
+
+  complex p = real_times(c3, k);
+  if (guard == 0) {
+    result = (id == 0) ? r * p : -(z * p);
+  } else {
+    p = real_times(g, p);
+    result = (id == 0) ? (r * p) / g : -(z * p) / g;
+  }
+}
+
+}  // namespace cylfun::detail

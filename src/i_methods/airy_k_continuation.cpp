@@ -1,0 +1,68 @@
+// K_nu(z), Re z < 0, for the Airy function Ai: see airy_k_continuation.hpp.
+#include "i_methods/airy_k_continuation.hpp"
+
+#include "i_methods/i_large_argument.hpp"
+#include "i_methods/i_miller.hpp"
+#include "i_methods/i_power_series.hpp"
+#include "k_methods/k_right_half_plane.hpp"
+
+namespace cylfun {
+
+void airy_k_continuation(complex z, double nu, int scaling, int rotation, int n, std::span<complex> y,
+                         int& underflow_count, double asym_radius, double tolerance, double exp_limit,
+                         double exp_scale_limit) noexcept {
+  constexpr double pi = 3.141592653589793;
+  underflow_count = 0;
+  const complex zn = -z;
+  const double r = complex_modulus(z);
+  const double d = static_cast<double>(n - 1) + nu;
+
+  // I_nu(zn), ..., I_(nu+n-1)(zn) by the method that suits |z|.
+  int status = 0;
+  if (r <= 2.0 || r * r / 4.0 <= d + 1.0) {
+    // Members the series drops as underflowed enter the formula as zero.
+    i_power_series(zn, nu, scaling, n, y, status, tolerance, exp_limit, exp_scale_limit);
+  } else {
+    if (r < asym_radius) {
+      i_miller(zn, nu, scaling, n, y, status, tolerance);
+    } else {
+      i_large_argument(zn, nu, scaling, n, y, status, asym_radius, tolerance, exp_limit, exp_scale_limit);
+    }
+    if (status < 0) {
+      underflow_count = (status == -2) ? -2 : -1;
+      return;
+    }
+  }
+
+  // K_nu(zn) (times exp(zn) when scaled).
+  complex kv[1] = {complex(0.0, 0.0)};
+  k_right_half_plane(zn, nu, scaling, 1, kv, status, tolerance, exp_limit, exp_scale_limit);
+  if (status != 0) {
+    underflow_count = (status == -2) ? -2 : -1;
+    return;
+  }
+
+  // cs = -i pi m (times exp(i Im z) when scaled, which brings exp(-Re zn) I
+  // to the scaling exp(z)); cp = exp(-i pi m nu) from the fractional part of
+  // nu, with the sign of the integer part.
+  const double sg = (static_cast<double>(rotation) >= 0.0) ? -pi : pi;
+  complex cs(0.0, sg);
+  if (scaling == 2) cs = cs * complex(std::cos(z.imag()), std::sin(z.imag()));
+  const double k0 = std::trunc(nu);
+  const double a = (nu - k0) * sg;
+  complex cp(std::cos(a), std::sin(a));
+  if (std::fmod(k0, 2.0) != 0.0) cp = -cp;
+
+  complex c1 = kv[0];
+  complex c2 = y[0];
+  if (scaling == 2) {
+    // exp(zn) K_nu(zn) brought to exp(z): times exp(-2 zn), formed safely.
+    int rescale_count = 0;
+    int zeroed = 0;
+    select_scaled_pair(zn, c1, c2, zeroed, 1000.0 * machine_real(1) / tolerance, exp_scale_limit, rescale_count);
+    underflow_count += zeroed;
+  }
+  y[0] = cp * c1 + cs * c2;
+}
+
+}  // namespace cylfun
