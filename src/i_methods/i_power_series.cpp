@@ -56,9 +56,12 @@ namespace {
 constexpr double extended_threshold = 4.0;
 
 // The leading factor exp(t) * scale, t = d ln(z/2) - ln Gamma(d + 1) - shift,
-// evaluated in extended precision: ln|z/2| from the exact sum of squares, the
-// phase d arg(z/2) and ln Gamma(d + 1) all to about 64 bits, so the factor is
-// correct to working precision even when |t| is in the hundreds.
+// with t formed in extended precision: ln|z/2| from the exact sum of squares,
+// the phase d arg(z/2) and ln Gamma(d + 1) all to about 64 bits, so the
+// factor is correct to working precision even when |t| is in the hundreds.
+// t is split as hi + lo (hi its double value, lo the rest, below half a unit
+// of hi); exp, cos and sin are taken of hi in double precision and corrected
+// to first order in lo.
 complex leading_factor_extended(complex h, double d, double d1, double shift, double scale) noexcept {
   const extended hx = h.real();
   const extended hy = h.imag();
@@ -66,8 +69,16 @@ complex leading_factor_extended(complex h, double d, double d1, double shift, do
   const extended theta = std::atan2(hy, hx);
   const extended re = static_cast<extended>(d) * ln_h - log_gamma_extended(d1) - static_cast<extended>(shift);
   const extended im = static_cast<extended>(d) * theta;
-  const extended a = std::exp(re) * static_cast<extended>(scale);
-  return complex(static_cast<double>(a * std::cos(im)), static_cast<double>(a * std::sin(im)));
+  const double re_hi = static_cast<double>(re);
+  const double re_lo = static_cast<double>(re - re_hi);
+  const double im_hi = static_cast<double>(im);
+  const double im_lo = static_cast<double>(im - im_hi);
+  const double a = std::exp(re_hi) * scale;
+  const double a_lo = a * re_lo;
+  const double c = std::cos(im_hi);
+  const double s = std::sin(im_hi);
+  // a (1 + re_lo) (cos im_hi - im_lo sin im_hi, sin im_hi + im_lo cos im_hi)
+  return complex(a * c + (a_lo * c - a * im_lo * s), a * s + (a_lo * s + a * im_lo * c));
 }
 
 }  // namespace

@@ -102,12 +102,22 @@ TEST(IMiller, AgreesWithArbInTheMiddleRange) {
 }
 
 TEST(IMiller, EstimatesThatDoNotSettleReportNonConvergence) {
-  // For large |z| the forward recurrence of the first estimate grows too
-  // slowly to pass its bound within 80 passes.
-  for (const complex z : {complex(400.0, 0.0), complex(0.0, 1000.0), complex(3e4, -3e4), complex(1e300, 0.0)}) {
+  // The forward recurrence of the first estimate grows too slowly to pass
+  // its bound within 80 passes once |z| is large: beyond about 206 on the
+  // real axis and 52 on the imaginary axis, ten times asym_radius and more,
+  // so the cap never acts where the method is used (the accuracy test above
+  // sees count 0 throughout the middle range).
+  for (const complex z : {complex(210.0, 0.0), complex(0.0, 60.0), complex(0.0, -1000.0), complex(3e4, -3e4),
+                          complex(1e300, 0.0)}) {
     const Result res = miller(z, 0.0, 1, 2);
     EXPECT_EQ(res.count, -2) << z;
     for (const complex v : res.y) EXPECT_EQ(v, complex(-7.0, -7.0));  // not set
+  }
+  // Just inside those bounds the estimates settle and the values are right.
+  for (const complex z : {complex(200.0, 0.0), complex(0.0, 50.0)}) {
+    const Result res = miller(z, 0.0, 2, 2);
+    ASSERT_EQ(res.count, 0) << z;
+    for (int j = 0; j < 2; ++j) EXPECT_LE(ulp_error(res.y[static_cast<std::size_t>(j)], ref_bessel_i(j, z, true)), 8.0) << z;
   }
 }
 

@@ -246,7 +246,7 @@ TEST(IPowerSeries, LimitingValuesForZeroAndTinyArguments) {
   const complex w(1e-300, -3e-301);
   run = series(w, 0.0, 1, 2);
   EXPECT_EQ(run.count, 0);
-  EXPECT_EQ(run.y[0], complex(1.0, 0.0));
+  EXPECT_LE(ulp_error(run.y[0], ref_bessel_i(0.0, w)), 2.0);
   EXPECT_LE(ulp_error(run.y[1], ref_bessel_i(1.0, w)), 2.0);
 }
 

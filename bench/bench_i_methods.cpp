@@ -1,0 +1,96 @@
+// The three I methods for runs of orders, each in the middle of the region
+// where it is used: the power series (|z| = 1), Hankel's large-argument
+// expansion (|z| = 40, and 400 for a run of 20 so that d^2 <= 2|z|) and
+// Miller's algorithm (|z| = 10, and 15 for a run of 20 so that
+// |z|^2/4 > d + 1).  time_per_member is the time per call divided by n;
+// allocs_per_call must be 0.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <atomic>
+#include <complex>
+#include <cstdlib>
+#include <new>
+
+#include "i_methods/i_large_argument.hpp"
+#include "i_methods/i_miller.hpp"
+#include "i_methods/i_power_series.hpp"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+// Counting replacement of the global allocation functions.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+using cylfun::complex;
+
+enum Method { series = 0, large_argument = 1, miller = 2 };
+
+// state.range(0): method; state.range(1): n; state.range(2): |z| in
+// hundredths; state.range(3): order in hundredths.  arg z = 0.6.
+void BM_IMethod(benchmark::State& state) {
+  constexpr cylfun::WorkLimits lim = cylfun::work_limits();
+  const auto method = static_cast<Method>(state.range(0));
+  const int n = static_cast<int>(state.range(1));
+  const complex z = std::polar(static_cast<double>(state.range(2)) / 100.0, 0.6);
+  const double nu = static_cast<double>(state.range(3)) / 100.0;
+  std::array<complex, 20> y{};
+  const std::span<complex> out(y.data(), static_cast<std::size_t>(n));
+  int count = 0;
+  const long before = allocations.load();
+  for (auto _ : state) {
+    switch (method) {
+      case series:
+        cylfun::i_power_series(z, nu, 1, n, out, count, lim.tolerance, lim.exp_limit, lim.exp_scale_limit);
+        break;
+      case large_argument:
+        cylfun::i_large_argument(z, nu, 1, n, out, count, lim.asym_radius, lim.tolerance, lim.exp_limit,
+                                 lim.exp_scale_limit);
+        break;
+      case miller:
+        cylfun::i_miller(z, nu, 1, n, out, count, lim.tolerance);
+        break;
+    }
+    benchmark::DoNotOptimize(y.data());
+    benchmark::DoNotOptimize(count);
+    benchmark::ClobberMemory();
+  }
+  if (count != 0) state.SkipWithError("unexpected count");
+  const long allocs = allocations.load() - before;
+  state.counters["allocs_per_call"] =
+      benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
+  state.counters["time_per_member"] = benchmark::Counter(
+      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * n);
+}
+
+BENCHMARK(BM_IMethod)
+    ->ArgNames({"method", "n", "z_x100", "nu_x100"})
+    // power series
+    ->Args({series, 1, 100, 0})
+    ->Args({series, 1, 100, 30})
+    ->Args({series, 20, 100, 30})
+    // large-argument expansion
+    ->Args({large_argument, 1, 4000, 30})
+    ->Args({large_argument, 20, 40000, 30})
+    // Miller's algorithm
+    ->Args({miller, 1, 1000, 30})
+    ->Args({miller, 20, 1500, 30});
+
+}  // namespace
+
+BENCHMARK_MAIN();
