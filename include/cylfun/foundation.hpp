@@ -116,6 +116,23 @@ inline double complex_modulus(complex z) noexcept {
   return b * std::sqrt(1.0 + q * q);
 }
 
+// Principal square root (nonnegative real part; the sign of Im z, zero
+// included, carried to the imaginary part on the cut).  With m = |z|:
+//   t = sqrt((|x| + m) / 2),  sqrt z = (t, y / 2t) for x >= 0,
+//                             sqrt z = (|y| / 2t, copysign(t, y)) for x < 0,
+// free of cancellation.  Arguments near the ends of the double range, zero,
+// and non-finite ones go to the library's csqrt, which scales and handles
+// the special values.
+inline complex complex_sqrt(complex z) noexcept {
+  const double x = z.real();
+  const double y = z.imag();
+  const double m = complex_modulus(z);
+  if (!(m > 1e-300 && m < 1e300)) return std::sqrt(z);
+  const double t = std::sqrt(0.5 * (std::fabs(x) + m));
+  if (x >= 0.0) return complex(t, y / (t + t));
+  return complex(std::fabs(y) / (t + t), std::copysign(t, y));
+}
+
 // The full complex product of a real t, taken as (t, 0), with w.  Unlike the
 // componentwise scaling t * w, an infinite part of w gives NaN in the other.
 inline complex real_times(double t, complex w) noexcept {

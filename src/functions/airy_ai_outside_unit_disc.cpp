@@ -31,7 +31,7 @@ void airy_ai_outside_unit_disc(complex z, int id, int scaling, double a, double 
     return;
   }
 
-  const complex r = std::sqrt(z);
+  const complex r = complex_sqrt(z);
   complex zeta = real_times(0.6666666666666666, z * r);
   // On and across the negative real axis zeta is taken with nonpositive real
   // part (purely imaginary on the axis itself), the branch the continuation

@@ -60,7 +60,7 @@ inline void airy_power_series(complex z, double a, double q, double tolerance, c
 }
 
 // zeta = (2/3) z sqrt(z), principal square root.
-inline complex airy_zeta(complex z) noexcept { return real_times(0.6666666666666666, z * std::sqrt(z)); }
+inline complex airy_zeta(complex z) noexcept { return real_times(0.6666666666666666, z * complex_sqrt(z)); }
 
 // Ai, Ai' for |z| > 1 from K of order 1/3, 2/3; Bi, Bi' from I.  Entered with
 // a = |z| > 1, status 0 and underflow_count 0.

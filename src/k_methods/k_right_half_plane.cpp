@@ -290,7 +290,7 @@ bool large_argument(Run& run, complex z, double a, double d2, int m, int scaling
   const double d = run.d;
   const double tol = run.tolerance;
   const ScaleSets& S = run.sets;
-  complex h = sqrt_half_pi / std::sqrt(z);
+  complex h = sqrt_half_pi / complex_sqrt(z);
   bool near_underflow = false;
   if (scaling != 2) {
     if (z.real() > exp_scale_limit) {

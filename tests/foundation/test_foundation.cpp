@@ -195,3 +195,39 @@ TEST(LogGamma, AgreesWithArb) {
 
 }  // namespace
 }  // namespace cylfun
+
+namespace cylfun {
+namespace {
+
+TEST(ComplexSqrt, PrincipalBranchAndAccuracy) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  // Signs on and near the cut follow the sign of the imaginary part.
+  struct Case {
+    complex z, expected;
+  };
+  const Case exact[] = {{{-4.0, 0.0}, {0.0, 2.0}},  {{-4.0, -0.0}, {0.0, -2.0}}, {{4.0, -0.0}, {2.0, -0.0}},
+                        {{0.0, 0.0}, {0.0, 0.0}},   {{-0.0, -0.0}, {0.0, -0.0}}, {{0.0, 8.0}, {2.0, 2.0}},
+                        {{0.0, -8.0}, {2.0, -2.0}}, {{3.0, 4.0}, {2.0, 1.0}},    {{-3.0, -4.0}, {1.0, -2.0}}};
+  for (const Case& c : exact) {
+    const complex r = complex_sqrt(c.z);
+    EXPECT_EQ(r, c.expected) << c.z;
+    EXPECT_EQ(std::signbit(r.imag()), std::signbit(c.expected.imag())) << c.z;
+  }
+  EXPECT_EQ(complex_sqrt({inf, 1.0}), complex(inf, 0.0));
+  EXPECT_TRUE(std::isnan(complex_sqrt({std::nan(""), 1.0}).real()));
+  // Accuracy against the library's correctly scaled csqrt over magnitudes
+  // from 1e-320 to 1e308 in every quadrant.
+  double worst = 0.0;
+  for (int e = -1063; e <= 1023; e += 7) {
+    for (int k = 0; k < 16; ++k) {
+      const complex z = std::polar(std::ldexp(1.3, e), -3.14159 + 0.3927 * k);
+      const complex want = std::sqrt(z);
+      const double err = std::abs(complex_sqrt(z) - want) / (std::abs(want) * 2.220446049250313e-16);
+      worst = std::max(worst, err);
+    }
+  }
+  EXPECT_LE(worst, 2.0);
+}
+
+}  // namespace
+}  // namespace cylfun
