@@ -63,7 +63,8 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
   const double iz = std::trunc(r);
   const double inu0 = std::trunc(nu);
   const double top = inu0 + static_cast<double>(n - 1);  // integer part of the highest order
-  if (!std::isfinite(top)) {
+  // A negative, NaN or infinite order has no recurrence to run.
+  if (!(nu >= 0.0) || !std::isfinite(top)) {
     underflow_count = -2;
     return;
   }

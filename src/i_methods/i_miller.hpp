@@ -17,18 +17,20 @@
 // The normalising sum cancels strongly off the real axis, so its parts are
 // formed to full working precision: the binomial weights by their own
 // recurrence from the starting index (no differences of large ln Gamma
-// values), ln Gamma(1 + f) in extended precision, and the exponential factor
-// at the argument z' = 2/g that the recurrence with the rounded g = 2/z
-// actually follows.
+// values), ln Gamma(1 + f) in extended precision, the recurrence factors
+// 2(m + f)/z from 2/z carried to more than double precision (so that no
+// rounding bias repeats in every pass), and e^u apart from the small rest of
+// the exponent.
 //
 // Range of use: the middle range of |z| (2 < |z| <= asym_radius, |z|^2/4
 // above the highest order + 1, order at most about uniform_order).
 //
 // underflow_count on return: 0 normal; -2 when an estimate of the starting
-// index does not settle within 80 passes (y not set), or when the recurrence
-// cannot be carried out in double precision (non-finite nu, a starting index
-// beyond the 32-bit range, or values that overflow on the way down; y is then
-// undefined).  No member is ever zeroed here.
+// index does not settle within 80 passes (y not set; this happens for |z|
+// beyond about 52 on the imaginary axis and 206 on the real axis), or when
+// the recurrence cannot be carried out (nu negative or not finite, a
+// starting index beyond the 32-bit range, or values that overflow on the
+// way down; y is then undefined).  No member is ever zeroed here.
 #pragma once
 
 #include <cylfun/foundation.hpp>

@@ -133,6 +133,7 @@ TEST(IMiller, EndsOnNaNInfiniteAndOutOfRangeInput) {
       {{5.0, 5.0}, nan},  {{5.0, 5.0}, inf},  {{0.0, 0.0}, 0.0},  // z = 0 lies outside the method's range
       {{5.0, 1.0}, 1e12},                                         // recurrence would overflow long before the top
       {{3.0, 0.0}, 1e300},
+      {{5.0, 5.0}, -1.5},  {{5.0, 5.0}, -1e300},                  // orders below the method's range
   };
   for (const Case& c : cases) {
     const Result res = miller(c.z, c.nu, 1, 3);
