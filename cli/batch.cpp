@@ -3,13 +3,16 @@
 // COUNT of 1 that share code and SCALE go to the module together as one
 // elementwise call (NU and Z as 1 x N rows), and a COUNT > 1 line is one
 // sequence-mode call (NU the row nu, nu+1, ... by repeated addition of 1, Z a
-// 1 x 1 complex), so the cost per line is the module's cost per element plus
-// parsing and printing.  Values are printed in input order.
+// 1 x 1 complex).  Values are printed in input order.
+//
+// Parsing and printing cost more per line than the module does per element,
+// so large inputs are parsed, and their values formatted, on several threads;
+// the module itself is called from this thread only, one call at a time.
 #include "batch.hpp"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
-#include <string.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,10 +24,15 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
+#include <new>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <utility>
-#include <string_view>
 #include <vector>
 
 #include "function_codes.hpp"
@@ -35,38 +43,24 @@ namespace cylfun_cli {
 
 namespace {
 
-// Elements per module call: bounds the memory of one call (the module's work
-// arrays and the outputs) while keeping the number of calls small (16 for a
-// million lines of one function).  At this size the buffers of one window
-// are reused by the next instead of being mapped afresh each time.
+// Lines per window, and so elements per module call at most: bounds the
+// memory of one call (the module's work arrays and the outputs) while keeping
+// the number of calls small (16 for a million lines of one function).  At
+// this size the buffers of one window are reused by the next instead of
+// being mapped afresh.
 constexpr std::size_t max_call_elements = std::size_t{1} << 16;
 constexpr std::uint64_t max_count = 2147483647;
-constexpr int max_reported_errors = 20;
+constexpr std::size_t max_reported_errors = 20;
+// Work is split over threads only in pieces of at least this many lines.
+constexpr std::size_t min_lines_per_thread = std::size_t{1} << 14;
 
-// One evaluation line.  Lines are numerous, so an entry is kept small: the
-// code and SCALE live in a table of distinct pairs (key), and line numbers
-// only where they jump (Batch::line_of).
-struct Entry {
-  double nu;
-  double re;
-  double im;
-  std::uint32_t key;
-  std::uint32_t count;
-};
-
-struct Batch {
-  std::vector<Entry> entries;
-  std::vector<std::pair<double, double>> keys;                 // (code, SCALE) of each key
-  std::vector<std::pair<std::size_t, std::uint64_t>> jumps;  // (entry, its line) where lines skip
-
-  std::uint64_t line_of(std::size_t entry) const {
-    auto it = std::upper_bound(jumps.begin(), jumps.end(), entry,
-                               [](std::size_t e, const auto& jump) { return e < jump.first; });
-    --it;  // jumps starts with entry 0
-    return it->second + (entry - it->first);
-  }
-};
-
+// Concatenation by appending (sidesteps a false -Wrestrict of GCC 12 on
+// literal + std::string).
+std::string join(std::initializer_list<std::string_view> parts) {
+  std::string out;
+  for (std::string_view p : parts) out.append(p);
+  return out;
+}
 
 // A field for an error message: at most 40 characters, unprintable bytes
 // escaped, so that no input can garble the terminal.
@@ -87,21 +81,81 @@ std::string quoted(std::string_view field) {
       out += hex;
     }
   }
-  return out + "'";
-}
-
-// Concatenation by appending (sidesteps a false -Wrestrict of GCC 12 on
-// literal + std::string).
-std::string join(std::initializer_list<std::string_view> parts) {
-  std::string out;
-  for (std::string_view p : parts) out.append(p);
+  out += "'";
   return out;
 }
+
+unsigned thread_count(std::size_t lines) {
+  const unsigned hardware = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  return static_cast<unsigned>(std::clamp<std::size_t>(lines / min_lines_per_thread, 1, hardware));
+}
+
+// Runs body(0) ... body(parts - 1), part 0 on this thread and the others on
+// threads of their own (on this thread too when no thread can be started).
+// body must not throw.
+template <class Body>
+void in_parallel(unsigned parts, const Body& body) {
+  std::vector<std::thread> threads;
+  unsigned started = 1;
+  try {
+    threads.reserve(parts);
+    for (; started < parts; ++started) threads.emplace_back([&body, started] { body(started); });
+  } catch (const std::exception&) {
+  }
+  body(0);
+  for (unsigned k = started; k < parts; ++k) body(k);
+  for (std::thread& t : threads) t.join();
+}
+
+// One input line.  Lines are numerous, so an entry is small: code and SCALE
+// live in a table of distinct pairs (key).  count 0 marks a line that asks
+// for nothing (blank, comment, or malformed).
+struct Entry {
+  double nu;
+  double re;
+  double im;
+  std::uint32_t key;
+  std::uint32_t count;
+};
 
 struct KeyHash {
   std::size_t operator()(const std::pair<std::uint64_t, std::uint64_t>& k) const noexcept {
     return std::hash<std::uint64_t>{}(k.first * 0x9E3779B97F4A7C15ull ^ k.second);
   }
+};
+using KeyBits = std::pair<std::uint64_t, std::uint64_t>;
+
+// Distinct (code, SCALE) pairs, bit for bit.
+class KeyTable {
+ public:
+  std::vector<std::pair<double, double>> pairs;
+
+  // The key of (code, scale), or false when there are too many.
+  bool key_for(double code, double scale, std::uint32_t& key) {
+    const KeyBits bits{std::bit_cast<std::uint64_t>(code), std::bit_cast<std::uint64_t>(scale)};
+    // Consecutive lines mostly repeat the previous pair.
+    if (have_last_ && bits == last_bits_) {
+      key = last_key_;
+      return true;
+    }
+    auto it = key_of_.find(bits);
+    if (it == key_of_.end()) {
+      if (pairs.size() >= UINT32_MAX) return false;
+      it = key_of_.emplace(bits, static_cast<std::uint32_t>(pairs.size())).first;
+      pairs.emplace_back(code, scale);
+    }
+    have_last_ = true;
+    last_bits_ = bits;
+    last_key_ = it->second;
+    key = it->second;
+    return true;
+  }
+
+ private:
+  std::unordered_map<KeyBits, std::uint32_t, KeyHash> key_of_;
+  bool have_last_ = false;
+  KeyBits last_bits_{};
+  std::uint32_t last_key_ = 0;
 };
 
 // Byte classes of the batch format: field bytes, blanks (space, tab, CR),
@@ -118,63 +172,33 @@ constexpr std::array<unsigned char, 256> byte_classes = [] {
 
 inline unsigned char byte_class(const char* p) { return byte_classes[static_cast<unsigned char>(*p)]; }
 
-// Reads the input a block at a time and turns every line into an Entry, or
-// into a report on standard error.  Nothing is evaluated while reading.
-class Parser {
- public:
-  Batch batch;
-  std::uint64_t error_count = 0;
+struct LineError {
+  std::uint64_t line;
+  std::string message;
+};
 
-  // Returns false (after reporting) when the input cannot be read.
-  bool parse(int fd, const char* name) {
-    // Room for the lines of a regular file (at least 8 bytes each), within
-    // reason; growth takes over beyond.
-    struct stat info {};
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-      batch.entries.reserve(std::min<std::size_t>(static_cast<std::size_t>(info.st_size) / 8 + 1, std::size_t{1} << 22));
-    std::vector<char> buffer(block + 1);
-    std::size_t held = 0;  // bytes of an unfinished line at the front
-    for (;;) {
-      if (buffer.size() - held < block + 1) buffer.resize(held + block + 1);
-      ssize_t got = 0;
-      do got = ::read(fd, buffer.data() + held, block);
-      while (got < 0 && errno == EINTR);
-      if (got < 0) {
-        std::fprintf(stderr, "cylfun: cannot read %s: %s\n", name, std::strerror(errno));
-        return false;
-      }
-      const std::size_t size = held + static_cast<std::size_t>(got);
-      if (got == 0) {
-        // The last line may lack its newline.
-        if (size > 0) {
-          buffer[size] = '\n';
-          parse_lines(buffer.data(), buffer.data() + size + 1);
-        }
-        return true;
-      }
-      const char* last_newline = static_cast<const char*>(memrchr(buffer.data(), '\n', size));
-      if (last_newline == nullptr) {
-        held = size;  // a line longer than a block: keep reading
-        continue;
-      }
-      const char* end = last_newline + 1;
-      parse_lines(buffer.data(), end);
-      held = static_cast<std::size_t>(buffer.data() + size - end);
-      std::memmove(buffer.data(), end, held);
+// Parses a run of whole lines (each ending in a newline) into the entries of
+// those lines, with keys of its own table and errors of its own.
+class ChunkParser {
+ public:
+  KeyTable keys;
+  std::vector<LineError> errors;  // the first max_reported_errors
+  std::uint64_t error_count = 0;
+  bool out_of_memory = false;
+
+  // entries[k] receives line first_line + k.
+  void parse(const char* p, const char* end, Entry* entries, std::uint64_t first_line) noexcept {
+    try {
+      std::uint64_t line = first_line;
+      while (p < end) p = parse_line(p, line++, entries++);
+    } catch (const std::bad_alloc&) {
+      out_of_memory = true;
     }
   }
 
  private:
-  static constexpr std::size_t block = std::size_t{1} << 20;
-
-  // Lines in [p, end), the last one ending in a newline.
-  void parse_lines(const char* p, const char* end) {
-    while (p < end) p = parse_line(p, ++line_);
-  }
-
   [[gnu::cold, gnu::noinline]] void fail(std::uint64_t line, const std::string& what) {
-    if (++error_count <= max_reported_errors)
-      std::fprintf(stderr, "cylfun: line %llu: %s\n", static_cast<unsigned long long>(line), what.c_str());
+    if (++error_count <= max_reported_errors) errors.push_back({line, what});
   }
 
   // Skips to the byte after the newline that ends the line at p.
@@ -183,8 +207,9 @@ class Parser {
     return p + 1;
   }
 
-  // Parses the line starting at p; returns the start of the next line.
-  const char* parse_line(const char* p, std::uint64_t line) {
+  // Parses the line starting at p into *e; returns the start of the next line.
+  const char* parse_line(const char* p, std::uint64_t line, Entry* out) {
+    *out = Entry{0, 0, 0, 0, 0};
     while (byte_class(p) == blank_byte) ++p;
     if (byte_class(p) == newline_byte) return p + 1;
     if (*p == '#') return next_line(p);
@@ -224,24 +249,23 @@ class Parser {
     }
 
     Entry e{0, 0, 0, 0, 1};
-    // A one-digit order, the common case, needs no general number parser.
-    const std::string_view nu_field = field(1);
-    double code_scale[2] = {0, 0};
-    static constexpr const char* names[] = {"FUNC", "NU", "RE", "IM", "SCALE"};
-    double* const targets[] = {nullptr, &e.nu, &e.re, &e.im, &code_scale[1]};
+    double scale = 0;
     const std::optional<double> code = parse_function(field(0));
     if (!code) {
       fail(line, join({"FUNC ", quoted(field(0)), " is neither a function name (Ai Bi H1 H2 I J K Y) nor an integer code"}));
       return rest;
     }
-    code_scale[0] = *code;
+    static constexpr const char* names[] = {"FUNC", "NU", "RE", "IM", "SCALE"};
+    double* const targets[] = {nullptr, &e.nu, &e.re, &e.im, &scale};
     for (int k = 1; k < std::min(n, 5); ++k) {
-      if (k == 1 && nu_field.size() == 1 && nu_field[0] >= '0' && nu_field[0] <= '9') {
-        e.nu = nu_field[0] - '0';
+      const std::string_view f = field(k);
+      // A one-digit order, the common case, needs no general number parser.
+      if (k == 1 && f.size() == 1 && f[0] >= '0' && f[0] <= '9') {
+        e.nu = f[0] - '0';
         continue;
       }
-      if (!parse_real(field(k), *targets[k])) {
-        fail(line, join({names[k], " ", quoted(field(k)), " is not a number"}));
+      if (!parse_real(f, *targets[k])) {
+        fail(line, join({names[k], " ", quoted(f), " is not a number"}));
         return rest;
       }
     }
@@ -260,60 +284,174 @@ class Parser {
       }
       e.count = static_cast<std::uint32_t>(count);
     }
-    if (!key_for(code_scale[0], code_scale[1], e.key)) {
+    if (!keys.key_for(*code, scale, e.key)) {
       fail(line, "too many distinct pairs of FUNC and SCALE");
       return rest;
     }
-    const std::size_t index = batch.entries.size();
-    if (batch.jumps.empty() || batch.jumps.back().second + (index - batch.jumps.back().first) != line)
-      batch.jumps.emplace_back(index, line);
-    batch.entries.push_back(e);
+    *out = e;
     return rest;
   }
+};
 
-  // The key of (code, scale), bit for bit: consecutive lines mostly repeat
-  // the previous pair, so that is tried first.
-  bool key_for(double code, double scale, std::uint32_t& key) {
-    const auto bits = std::make_pair(std::bit_cast<std::uint64_t>(code), std::bit_cast<std::uint64_t>(scale));
-    if (have_last_ && bits == last_bits_) {
-      key = last_key_;
-      return true;
+// The whole input, one entry per line (line k in entries[k - 1]).
+struct Batch {
+  // Every entry is written by the parser of its line, so the storage is
+  // left uninitialised (and its pages are first touched by the parsing
+  // threads, in parallel).
+  std::unique_ptr<Entry[]> storage;
+  std::size_t size = 0;
+  std::vector<std::pair<double, double>> keys;  // (code, SCALE) of each key
+  const Entry& operator[](std::size_t k) const { return storage[k]; }
+};
+
+// The whole input, ending in a newline (so that every line ends in one):
+// a regular file that ends in a newline is mapped, anything else is read.
+class InputText {
+ public:
+  InputText() = default;
+  ~InputText() {
+    if (mapped_ != nullptr) munmap(mapped_, mapped_size_);
+  }
+  InputText(const InputText&) = delete;
+  InputText& operator=(const InputText&) = delete;
+
+  const char* begin() const { return mapped_ != nullptr ? static_cast<const char*>(mapped_) : text_.data(); }
+  const char* end() const { return begin() + (mapped_ != nullptr ? mapped_size_ : text_.size()); }
+
+  // False after reporting when reading fails.
+  bool load(int fd, const char* name) {
+    struct stat info {};
+    std::size_t want = std::size_t{1} << 16;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+      const auto size = static_cast<std::size_t>(info.st_size);
+      void* p = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+      if (p != MAP_FAILED) {
+        if (static_cast<const char*>(p)[size - 1] == '\n') {
+          mapped_ = p;
+          mapped_size_ = size;
+          return true;
+        }
+        munmap(p, size);
+      }
+      want = size + 1;
     }
-    auto it = key_of_.find(bits);
-    if (it == key_of_.end()) {
-      if (batch.keys.size() >= UINT32_MAX) return false;
-      it = key_of_.emplace(bits, static_cast<std::uint32_t>(batch.keys.size())).first;
-      batch.keys.emplace_back(code, scale);
+    std::size_t used = 0;
+    for (;;) {
+      if (text_.size() < used + 1 + (std::size_t{1} << 12)) text_.resize(std::max(want, 2 * text_.size()));
+      ssize_t got = 0;
+      do got = ::read(fd, text_.data() + used, text_.size() - used - 1);
+      while (got < 0 && errno == EINTR);
+      if (got < 0) {
+        std::fprintf(stderr, "cylfun: cannot read %s: %s\n", name, std::strerror(errno));
+        return false;
+      }
+      if (got == 0) break;
+      used += static_cast<std::size_t>(got);
     }
-    have_last_ = true;
-    last_bits_ = bits;
-    last_key_ = it->second;
-    key = it->second;
+    text_.resize(used);
+    if (used == 0 || text_.back() != '\n') text_.push_back('\n');
     return true;
   }
 
-  std::unordered_map<std::pair<std::uint64_t, std::uint64_t>, std::uint32_t, KeyHash> key_of_;
-  bool have_last_ = false;
-  std::pair<std::uint64_t, std::uint64_t> last_bits_{};
-  std::uint32_t last_key_ = 0;
-  std::uint64_t line_ = 0;
+ private:
+  std::vector<char> text_;
+  void* mapped_ = nullptr;
+  std::size_t mapped_size_ = 0;
 };
+
+// Parses text (ending in a newline) into batch, on several threads when it
+// is large.  Returns the number of malformed lines, having reported the first
+// of them in line order; -1 when memory ran out.
+long long parse_input(const InputText& text, Batch& batch) {
+  const char* const begin = text.begin();
+  const char* const end = text.end();
+  const auto length = static_cast<std::size_t>(end - begin);
+  const std::size_t approx_lines = length / 24 + 1;
+  const unsigned parts = thread_count(approx_lines);
+  // Chunk boundaries just after a newline.
+  std::vector<const char*> bounds{begin};
+  for (unsigned k = 1; k < parts; ++k) {
+    const char* cut = begin + length * k / parts;
+    cut = std::max(cut, bounds.back());
+    const void* nl = std::memchr(cut, '\n', static_cast<std::size_t>(end - cut));
+    bounds.push_back(nl == nullptr ? end : static_cast<const char*>(nl) + 1);
+  }
+  bounds.push_back(end);
+  std::vector<std::size_t> line_counts(parts, 0);
+  in_parallel(parts, [&](unsigned k) {
+    line_counts[k] = static_cast<std::size_t>(std::count(bounds[k], bounds[k + 1], '\n'));
+  });
+  std::vector<std::size_t> first_line(parts + 1, 0);
+  for (unsigned k = 0; k < parts; ++k) first_line[k + 1] = first_line[k] + line_counts[k];
+  batch.size = first_line[parts];
+  batch.storage.reset(new Entry[batch.size]);
+
+  std::vector<ChunkParser> parsers(parts);
+  in_parallel(parts, [&](unsigned k) {
+    parsers[k].parse(bounds[k], bounds[k + 1], batch.storage.get() + first_line[k], first_line[k] + 1);
+  });
+  long long errors = 0;
+  for (const ChunkParser& p : parsers) {
+    if (p.out_of_memory) return -1;
+    errors += static_cast<long long>(p.error_count);
+  }
+  if (errors > 0) {
+    std::size_t reported = 0;
+    for (const ChunkParser& p : parsers)
+      for (const LineError& e : p.errors)
+        if (reported++ < max_reported_errors)
+          std::fprintf(stderr, "cylfun: line %llu: %s\n", static_cast<unsigned long long>(e.line), e.message.c_str());
+    return errors;
+  }
+
+  // One table of keys for the whole input; the chunks' keys are renumbered.
+  KeyTable all;
+  std::vector<std::vector<std::uint32_t>> renumber(parts);
+  for (unsigned k = 0; k < parts; ++k) {
+    for (const auto& [code, scale] : parsers[k].keys.pairs) {
+      std::uint32_t key = 0;
+      if (!all.key_for(code, scale, key)) return -1;
+      renumber[k].push_back(key);
+    }
+  }
+  in_parallel(parts, [&](unsigned k) {
+    if (k == 0) return;  // chunk 0's keys come first and keep their numbers
+    Entry* e = batch.storage.get() + first_line[k];
+    Entry* const stop = batch.storage.get() + first_line[k + 1];
+    for (; e < stop; ++e)
+      if (e->count != 0) e->key = renumber[k][e->key];
+  });
+  batch.keys = std::move(all.pairs);
+  return 0;
+}
+
+// Formats values as `RE IM FLAG` lines.
+char* format_value(char* p, double re, double im, double flag) {
+  p = format_shortest(p, re);
+  *p++ = ' ';
+  p = format_shortest(p, im);
+  *p++ = ' ';
+  p = format_flag(p, flag);
+  *p++ = '\n';
+  return p;
+}
+constexpr std::size_t max_value_text = 3 * 32 + 3;
 
 class Output {
  public:
+  Output() { buffer_.resize(capacity + max_value_text); }
   ~Output() { flush(); }
-  Output() { buffer_.resize(capacity + 128); }
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
 
   void value(double re, double im, double flag) {
-    char* p = buffer_.data() + used_;
-    p = format_shortest(p, re);
-    *p++ = ' ';
-    p = format_shortest(p, im);
-    *p++ = ' ';
-    p = format_flag(p, flag);
-    *p++ = '\n';
-    used_ = static_cast<std::size_t>(p - buffer_.data());
+    used_ = static_cast<std::size_t>(format_value(buffer_.data() + used_, re, im, flag) - buffer_.data());
     if (used_ >= capacity) flush();
+  }
+
+  void write(const char* text, std::size_t size) {
+    flush();
+    if (size > 0 && std::fwrite(text, 1, size, stdout) != size) failed_ = true;
   }
 
   bool flush() {
@@ -385,19 +523,63 @@ void report(std::uint64_t first, std::uint64_t last, const std::string& what) {
                  static_cast<unsigned long long>(last), what.c_str());
 }
 
+// Prints the values of lines [begin, end) of the window (all with COUNT 1,
+// or asking for nothing), formatting large runs on several threads.
+// Text buffers of the formatting threads: uninitialised and only growing, so
+// only the pages actually written are ever touched.
+struct TextBuffer {
+  std::unique_ptr<char[]> data;
+  std::size_t capacity = 0;
+  std::size_t length = 0;
+};
+
+void print_run(const Batch& entries, const std::vector<Result>& window_results, std::size_t w, std::size_t begin,
+               std::size_t end, Output& out, std::vector<TextBuffer>& texts) {
+  const unsigned parts = thread_count(end - begin);
+  if (parts == 1) {
+    for (std::size_t i = begin; i < end; ++i)
+      if (entries[i].count == 1) {
+        const Result& r = window_results[i - w];
+        out.value(r.re, r.im, r.flag);
+      }
+    return;
+  }
+  if (texts.size() < parts) texts.resize(parts);
+  const std::size_t need = ((end - begin) / parts + 1) * max_value_text;
+  for (unsigned k = 0; k < parts; ++k) {
+    if (texts[k].capacity < need) {
+      texts[k].data.reset(new char[need]);
+      texts[k].capacity = need;
+    }
+  }
+  in_parallel(parts, [&](unsigned k) {
+    const std::size_t from = begin + (end - begin) * k / parts;
+    const std::size_t to = begin + (end - begin) * (k + 1) / parts;
+    char* const start = texts[k].data.get();
+    char* p = start;
+    for (std::size_t i = from; i < to; ++i)
+      if (entries[i].count == 1) {
+        const Result& r = window_results[i - w];
+        p = format_value(p, r.re, r.im, r.flag);
+      }
+    texts[k].length = static_cast<std::size_t>(p - start);
+  });
+  for (unsigned k = 0; k < parts; ++k) out.write(texts[k].data.get(), texts[k].length);
+}
 
 // Evaluates the entries and prints their values in input order.  The lines
-// with COUNT 1 are taken a window of max_call_elements lines at a time;
-// within a window all lines with the same code and SCALE (bit for bit) form
-// one elementwise call, so runs of one function and inputs that interleave a
-// few functions alike cost a few calls.  A COUNT > 1 line is a sequence-mode
-// call of its own, in calls of at most max_call_elements orders whose orders
+// are taken a window of max_call_elements lines at a time; within a window
+// all lines with COUNT 1 and the same code and SCALE (bit for bit) form one
+// elementwise call, so runs of one function and inputs that interleave a few
+// functions alike cost a few calls.  A COUNT > 1 line is a sequence-mode call
+// of its own, in calls of at most max_call_elements orders whose orders
 // continue by repeated addition of 1.
 bool evaluate(const ModuleSession& module, const Batch& batch, Output& out) {
-  const std::vector<Entry>& entries = batch.entries;
+  const Batch& entries = batch;
   std::vector<Result> window_results;
   std::vector<Result> results;
   std::vector<double> nu, z_re, z_im;
+  std::vector<TextBuffer> texts;
   // bucket_of[key] is the key's bucket in the current window when
   // seen_in[key] names that window.
   std::vector<std::size_t> bucket_of(batch.keys.size(), 0);
@@ -405,8 +587,8 @@ bool evaluate(const ModuleSession& module, const Batch& batch, Output& out) {
   std::vector<std::vector<std::uint32_t>> buckets;
   std::vector<std::uint32_t> bucket_keys;
   std::string message;
-  for (std::size_t w = 0; w < entries.size(); w += max_call_elements) {
-    const std::size_t end = std::min(entries.size(), w + max_call_elements);
+  for (std::size_t w = 0; w < entries.size; w += max_call_elements) {
+    const std::size_t end = std::min(entries.size, w + max_call_elements);
     for (auto& b : buckets) b.clear();
     std::size_t bucket_count = 0;
     bucket_keys.clear();
@@ -437,18 +619,18 @@ bool evaluate(const ModuleSession& module, const Batch& batch, Output& out) {
       const auto [code, scale] = batch.keys[bucket_keys[b]];
       if (!call_module(module, code, scale, nu.data(), n, z_re.data(), z_im.data(), n, results, message)) {
         out.flush();
-        report(batch.line_of(w + members.front()), batch.line_of(w + members.back()), message);
+        report(w + members.front() + 1, w + members.back() + 1, message);
         return false;
       }
       for (std::size_t k = 0; k < n; ++k) window_results[members[k]] = results[k];
     }
-    for (std::size_t i = w; i < end; ++i) {
-      const Entry& e = entries[i];
-      if (e.count == 1) {
-        const Result& r = window_results[i - w];
-        out.value(r.re, r.im, r.flag);
-        continue;
-      }
+    for (std::size_t i = w; i < end;) {
+      // A run of lines with COUNT 1 (or none), then at most one COUNT > 1 line.
+      std::size_t j = i;
+      while (j < end && entries[j].count <= 1) ++j;
+      print_run(entries, window_results, w, i, j, out, texts);
+      if (j == end) break;
+      const Entry& e = entries[j];
       const auto [code, scale] = batch.keys[e.key];
       double next = e.nu;
       for (std::uint64_t remaining = e.count; remaining > 0;) {
@@ -460,13 +642,14 @@ bool evaluate(const ModuleSession& module, const Batch& batch, Output& out) {
         }
         if (!call_module(module, code, scale, nu.data(), k, &e.re, &e.im, 1, results, message)) {
           out.flush();
-          report(batch.line_of(i), batch.line_of(i), message);
+          report(j + 1, j + 1, message);
           return false;
         }
         for (const Result& r : results) out.value(r.re, r.im, r.flag);
         remaining -= k;
+        if (out.failed()) return true;  // reported by the caller
       }
-      if (out.failed()) return true;  // reported by the caller
+      i = j + 1;
     }
     if (out.failed()) return true;
   }
@@ -477,18 +660,30 @@ bool evaluate(const ModuleSession& module, const Batch& batch, Output& out) {
 
 int run_batch(const char* path) {
   const bool from_stdin = path == nullptr || std::strcmp(path, "-") == 0;
+  const char* name = from_stdin ? "standard input" : path;
   const int fd = from_stdin ? 0 : ::open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     std::fprintf(stderr, "cylfun: cannot open %s: %s\n", path, std::strerror(errno));
     return 1;
   }
-  Parser parser;
-  const bool read_ok = parser.parse(fd, from_stdin ? "standard input" : path);
-  if (!from_stdin) ::close(fd);
-  if (!read_ok) return 1;
-  if (parser.error_count > 0) {
-    if (parser.error_count > max_reported_errors)
-      std::fprintf(stderr, "cylfun: ... %llu malformed lines in all\n", static_cast<unsigned long long>(parser.error_count));
+  Batch batch;
+  long long errors = 0;
+  try {
+    InputText text;
+    const bool read_ok = text.load(fd, name);
+    if (!from_stdin) ::close(fd);
+    if (!read_ok) return 1;
+    errors = parse_input(text, batch);
+  } catch (const std::bad_alloc&) {
+    errors = -1;
+  }
+  if (errors < 0) {
+    std::fprintf(stderr, "cylfun: out of memory reading %s\n", name);
+    return 1;
+  }
+  if (errors > 0) {
+    if (errors > static_cast<long long>(max_reported_errors))
+      std::fprintf(stderr, "cylfun: ... %lld malformed lines in all\n", errors);
     std::fprintf(stderr, "cylfun: nothing evaluated: the input has malformed lines\n");
     return 2;
   }
@@ -500,7 +695,13 @@ int run_batch(const char* path) {
     return 1;
   }
   Output out;
-  if (!evaluate(module, parser.batch, out)) return 1;
+  try {
+    if (!evaluate(module, batch, out)) return 1;
+  } catch (const std::bad_alloc&) {
+    out.flush();
+    std::fprintf(stderr, "cylfun: out of memory\n");
+    return 1;
+  }
   if (!out.flush()) {
     std::fprintf(stderr, "cylfun: cannot write the results: %s\n", std::strerror(errno));
     return 1;

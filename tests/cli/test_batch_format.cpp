@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <map>
@@ -145,6 +146,51 @@ TEST_F(EchoTool, LargeInputsTakeAFewBoundedCalls) {
   EXPECT_EQ(split_words(lines[1048576])[0], "1048576.5");
   EXPECT_EQ(split_words(lines[1048578])[0], "1048578.5");
   EXPECT_NE(split_words(lines[1048575])[2], split_words(lines[1048576])[2]);
+}
+
+TEST_F(EchoTool, LargeMixedInputsKeepEveryValueInPlace) {
+  // Large enough to be parsed and printed in pieces: every line's value must
+  // still land in its place, whatever piece its line falls in.
+  std::string input;
+  std::vector<std::pair<double, double>> expected;
+  for (int k = 0; k < 300000; ++k) {
+    switch (k % 7) {
+      case 0:
+        input += "# comment " + std::to_string(k) + "\n";
+        break;
+      case 3:
+        input += "2 " + std::to_string(k) + ".5 0 0 " + std::to_string(k % 3) + (k % 2 ? "" : " 2") + "\n";
+        expected.emplace_back(k + 0.5, k % 3);
+        if (k % 2 == 0) expected.emplace_back(k + 1.5, k % 3);
+        break;
+      default:
+        input += "1,0," + std::to_string(k) + ",-" + std::to_string(k % 11) + "\n";
+        expected.emplace_back(k, -(k % 11));
+    }
+  }
+  auto r = batch(input);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto lines = split_lines(r.out);
+  ASSERT_EQ(lines.size(), expected.size());
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const auto w = split_words(lines[k]);
+    ASSERT_EQ(w.size(), 3u) << lines[k];
+    ASSERT_EQ(std::strtod(w[0].c_str(), nullptr), expected[k].first) << "value " << k;
+    ASSERT_EQ(std::strtod(w[1].c_str(), nullptr), expected[k].second) << "value " << k;
+  }
+
+  // Malformed lines far into a large input are reported with their own
+  // line numbers, in order.
+  std::string bad = input;
+  bad += "1 0 x 0\n";
+  bad.replace(bad.find("# comment 210000"), 16, "oops 1 2 3 4 5 6");
+  r = batch(bad);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  const std::size_t first = r.err.find("line 210001:"), second = r.err.find("line 300001:");
+  EXPECT_NE(first, std::string::npos) << r.err;
+  EXPECT_NE(second, std::string::npos) << r.err;
+  EXPECT_LT(first, second);
 }
 
 TEST_F(EchoTool, MalformedLinesStopTheRunBeforeAnyValue) {
