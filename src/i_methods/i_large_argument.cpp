@@ -28,7 +28,7 @@ void i_large_argument(complex z, double nu, int scaling, int n, std::span<comple
 
   // Prefactor 1/sqrt(2 pi z) and the exponent of e^z (only its imaginary
   // part for scaled values).
-  complex f = std::sqrt(one_over_two_pi / z);
+  complex f = complex_sqrt(one_over_two_pi / z);
   const complex e = (scaling == 2) ? complex(z.real() - z.real(), z.imag()) : z;
   if (std::fabs(e.real()) > exp_limit) {
     underflow_count = -1;
