@@ -52,7 +52,7 @@ constexpr std::size_t max_call_elements = std::size_t{1} << 16;
 constexpr std::uint64_t max_count = 2147483647;
 constexpr std::size_t max_reported_errors = 20;
 // Work is split over threads only in pieces of at least this many lines.
-constexpr std::size_t min_lines_per_thread = std::size_t{1} << 14;
+constexpr std::size_t min_lines_per_thread = std::size_t{1} << 13;
 
 // Concatenation by appending (sidesteps a false -Wrestrict of GCC 12 on
 // literal + std::string).
