@@ -64,7 +64,9 @@ zxArray* ZXCREATEDOUBLEMATRIX700(zxSize m, zxSize n, int complexity);
 
 // Zero-filled memory for count elements of size bytes.  count x size is
 // checked for overflow; failure raises a host error (it never returns NULL
-// for a nonzero request).
+// for a nonzero request).  ZXFREE ignores NULL and any pointer it did not
+// hand out.  Used outside a module call (by a host program), the creation
+// and allocation operations return NULL on failure instead of raising.
 void* ZXCALLOC700(zxSize count, zxSize size);
 void ZXFREE(void* pointer);
 
@@ -104,6 +106,17 @@ typedef struct zxError {
 // the caller (release them with zx_destroy).  On a host error returns 1,
 // fills error, releases everything the module created during the call and
 // leaves every output slot NULL.
+//
+// With output_count 0, outputs may also be NULL (output 1, if the module
+// creates it, is then released).  A requested output the module leaves
+// unassigned is the error "Zemrith:host:unassignedOutput".  An array the
+// module places in a slot that it did not create in this call (an input
+// passed through, or one array in two slots) is handed back as a copy.
+// Blocks from ZXCALLOC700 and arrays the module created but did not hand
+// back are released after the call.  Invalid arguments (NULL entry,
+// negative counts, an input that is not a live host array) give
+// "Zemrith:host:badCall" or "Zemrith:host:badInput" without calling the
+// module.
 int zx_call(zxEntryPoint entry, int output_count, zxArray** outputs, int input_count, zxArray* const* inputs,
             zxError* error);
 
