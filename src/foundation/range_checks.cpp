@@ -27,10 +27,18 @@ void bessel_range_check(double modulus, double highest_order, double tolerance, 
 }
 
 void airy_range_check(double modulus, double tolerance, int& status) noexcept {
-  const double b = std::pow(range_bound(tolerance), 0.6666666666666666);
+  // B^(2/3) for the IEEE tolerance is (2^30)^0.6666666666666666 =
+  // 1048575.9999999992, and its square root 1023.9999999999995; other
+  // tolerances take the power at run time.
+  double b = 1048575.9999999992;
+  double root_b = 1023.9999999999995;
+  if (tolerance != tolerance_limit()) {
+    b = std::pow(range_bound(tolerance), 0.6666666666666666);
+    root_b = std::sqrt(b);
+  }
   if (modulus > b) {
     status = 4;
-  } else if (modulus > std::sqrt(b)) {
+  } else if (modulus > root_b) {
     status = 3;
   }
 }

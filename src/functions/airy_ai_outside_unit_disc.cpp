@@ -24,7 +24,6 @@ void airy_ai_outside_unit_disc(complex z, int id, int scaling, double a, double 
   const double exp_limit = limits.exp_limit;
   const double exp_scale_limit = limits.exp_scale_limit;
   const double asym_radius = limits.asym_radius;
-  const double log_a = std::log(a);
   airy_range_check(a, tolerance, status);
   if (!std::isfinite(z.real()) || !std::isfinite(z.imag())) {
     status = 5;  // an infinite argument has no value to converge to
@@ -45,7 +44,7 @@ void airy_ai_outside_unit_disc(complex z, int id, int scaling, double a, double 
   complex k(0.0, 0.0);
   if (zeta.real() >= 0.0 && z.real() > 0.0) {
     if (scaling == 1 && zeta.real() >= exp_scale_limit) {
-      const double x = -zeta.real() - 0.25 * log_a;
+      const double x = -zeta.real() - 0.25 * std::log(a);
       if (x < -exp_limit) {
         result = complex(0.0, 0.0);
         underflow_count = 1;
@@ -68,7 +67,7 @@ void airy_ai_outside_unit_disc(complex z, int id, int scaling, double a, double 
     k = kv[0];
   } else {
     if (scaling == 1 && zeta.real() <= -exp_scale_limit) {
-      const double x = -zeta.real() + 0.25 * log_a;
+      const double x = -zeta.real() + 0.25 * std::log(a);
       if (x > exp_limit) {
         underflow_count = 0;
         status = 2;

@@ -65,7 +65,12 @@ TEST(RangeChecks, BesselAndAiry) {
     bessel_range_check(c.m, c.f, tol, status);
     EXPECT_EQ(status, c.expected) << c.m << " " << c.f;
   }
-  const Case airy[] = {{2.0, 0, 0}, {1000.0, 0, 0}, {1030.0, 0, 3}, {2000.0, 0, 3}, {1.1e6, 0, 4}, {nan, 0, 0}};
+  // The Airy bounds are B^(2/3) and its square root, B = 2^30.
+  const double b = std::pow(1073741824.0, 0.6666666666666666);
+  const double above_b = std::nextafter(b, 2e6), above_root = std::nextafter(std::sqrt(b), 2e6);
+  const Case airy[] = {{2.0, 0, 0},        {1000.0, 0, 0},     {std::sqrt(b), 0, 0}, {above_root, 0, 3},
+                       {2000.0, 0, 3},     {b, 0, 3},          {above_b, 0, 4},      {1.1e6, 0, 4},
+                       {nan, 0, 0}};
   for (const Case& c : airy) {
     int status = 0;
     airy_range_check(c.m, tol, status);
