@@ -476,11 +476,13 @@ struct Result {
 };
 
 // One module call: code, NU (1 x nu_count), Z (1 x z_count, complex), SCALE.
-// On success results holds max(nu_count, z_count) values in the module's
-// order; on failure message says why.
-bool call_module(const ModuleSession& module, double code, double scale, const double* nu, std::size_t nu_count,
-                 const double* z_re, const double* z_im, std::size_t z_count, std::vector<Result>& results,
-                 std::string& message) {
+// fill(nu, z_re, z_im) writes the inputs straight into the host arrays;
+// take(re, im, flags, n) reads the n = max(nu_count, z_count) values in the
+// module's order (im may be NULL for a real output).  On failure message
+// says why.
+template <class Fill, class Take>
+bool call_module(const ModuleSession& module, double code, double scale, std::size_t nu_count, std::size_t z_count,
+                 const Fill& fill, const Take& take, std::string& message) {
   Array code_array = make_scalar(code);
   Array scale_array = make_scalar(scale);
   Array nu_array(zx_create_numeric(1, nu_count, ZX_DOUBLE_CLASS, ZX_REAL));
@@ -489,9 +491,7 @@ bool call_module(const ModuleSession& module, double code, double scale, const d
     message = "out of memory";
     return false;
   }
-  std::memcpy(ZXGETPR(nu_array.get()), nu, nu_count * sizeof(double));
-  std::memcpy(ZXGETPR(z_array.get()), z_re, z_count * sizeof(double));
-  std::memcpy(ZXGETIMAGDATA(z_array.get()), z_im, z_count * sizeof(double));
+  fill(ZXGETPR(nu_array.get()), ZXGETPR(z_array.get()), static_cast<double*>(ZXGETIMAGDATA(z_array.get())));
   zxArray* inputs[] = {code_array.get(), nu_array.get(), z_array.get(), scale_array.get()};
   Array values;
   Array flags;
@@ -507,11 +507,8 @@ bool call_module(const ModuleSession& module, double code, double scale, const d
     message = "the module returned outputs of an unexpected class or size";
     return false;
   }
-  const double* vr = ZXGETPR(values.get());
-  const double* vi = static_cast<const double*>(ZXGETIMAGDATA(values.get()));
-  const double* f = ZXGETPR(flags.get());
-  results.resize(expected);
-  for (std::size_t k = 0; k < expected; ++k) results[k] = {vr[k], vi != nullptr ? vi[k] : 0.0, f[k]};
+  take(ZXGETPR(values.get()), static_cast<const double*>(ZXGETIMAGDATA(values.get())), ZXGETPR(flags.get()),
+       expected);
   return true;
 }
 
@@ -577,8 +574,6 @@ void print_run(const Batch& entries, const std::vector<Result>& window_results, 
 bool evaluate(const ModuleSession& module, const Batch& batch, Output& out) {
   const Batch& entries = batch;
   std::vector<Result> window_results;
-  std::vector<Result> results;
-  std::vector<double> nu, z_re, z_im;
   std::vector<TextBuffer> texts;
   // bucket_of[key] is the key's bucket in the current window when
   // seen_in[key] names that window.
@@ -607,22 +602,23 @@ bool evaluate(const ModuleSession& module, const Batch& batch, Output& out) {
     for (std::size_t b = 0; b < bucket_count; ++b) {
       const std::vector<std::uint32_t>& members = buckets[b];
       const std::size_t n = members.size();
-      nu.resize(n);
-      z_re.resize(n);
-      z_im.resize(n);
-      for (std::size_t k = 0; k < n; ++k) {
-        const Entry& e = entries[w + members[k]];
-        nu[k] = e.nu;
-        z_re[k] = e.re;
-        z_im[k] = e.im;
-      }
+      const auto fill = [&](double* nu_data, double* z_re, double* z_im) {
+        for (std::size_t k = 0; k < n; ++k) {
+          const Entry& e = entries[w + members[k]];
+          nu_data[k] = e.nu;
+          z_re[k] = e.re;
+          z_im[k] = e.im;
+        }
+      };
+      const auto take = [&](const double* re, const double* im, const double* flag, std::size_t count) {
+        for (std::size_t k = 0; k < count; ++k) window_results[members[k]] = {re[k], im != nullptr ? im[k] : 0.0, flag[k]};
+      };
       const auto [code, scale] = batch.keys[bucket_keys[b]];
-      if (!call_module(module, code, scale, nu.data(), n, z_re.data(), z_im.data(), n, results, message)) {
+      if (!call_module(module, code, scale, n, n, fill, take, message)) {
         out.flush();
         report(w + members.front() + 1, w + members.back() + 1, message);
         return false;
       }
-      for (std::size_t k = 0; k < n; ++k) window_results[members[k]] = results[k];
     }
     for (std::size_t i = w; i < end;) {
       // A run of lines with COUNT 1 (or none), then at most one COUNT > 1 line.
@@ -635,17 +631,22 @@ bool evaluate(const ModuleSession& module, const Batch& batch, Output& out) {
       double next = e.nu;
       for (std::uint64_t remaining = e.count; remaining > 0;) {
         const std::size_t k = static_cast<std::size_t>(std::min<std::uint64_t>(remaining, max_call_elements));
-        nu.resize(k);
-        for (std::size_t m = 0; m < k; ++m) {
-          nu[m] = next;
-          next = next + 1.0;
-        }
-        if (!call_module(module, code, scale, nu.data(), k, &e.re, &e.im, 1, results, message)) {
+        const auto fill = [&](double* nu_data, double* z_re, double* z_im) {
+          for (std::size_t m = 0; m < k; ++m) {
+            nu_data[m] = next;
+            next = next + 1.0;
+          }
+          z_re[0] = e.re;
+          z_im[0] = e.im;
+        };
+        const auto take = [&](const double* re, const double* im, const double* flag, std::size_t count) {
+          for (std::size_t m = 0; m < count; ++m) out.value(re[m], im != nullptr ? im[m] : 0.0, flag[m]);
+        };
+        if (!call_module(module, code, scale, k, 1, fill, take, message)) {
           out.flush();
           report(j + 1, j + 1, message);
           return false;
         }
-        for (const Result& r : results) out.value(r.re, r.im, r.flag);
         remaining -= k;
         if (out.failed()) return true;  // reported by the caller
       }
