@@ -98,13 +98,18 @@ Reference bessel(Kind kind, double nu_d, complex z_d, bool scaled) {
     acb_set_d(nu.v, nu_d);
     set(z.v, z_d);
     bessel_pair(kind, nu.v, z.v, f.v, g.v, prec);
+    double factor_term = 0.0;
     if (scaled) {
       bessel_scale(kind, z.v, s.v, prec);
       acb_mul(f.v, f.v, s.v, prec);
       acb_mul(g.v, g.v, s.v, prec);
+      // The scale factor varies too: |z s'| <= |z s| for every factor here.
+      Acb zf;
+      acb_mul(zf.v, z.v, f.v, prec);
+      factor_term = abs_double(zf.v, prec);
     }
     if (accurate(f.v) || prec == 16384) {
-      const double m = std::fmax(abs_double(f.v, prec), abs_double(g.v, prec));
+      const double m = std::fmax(std::fmax(abs_double(f.v, prec), abs_double(g.v, prec)), factor_term);
       return Reference{to_double(f.v), m};
     }
   }
@@ -143,6 +148,7 @@ Reference airy(bool is_ai, complex z_d, int id, bool scaled) {
         acb_mul(g.v, g.v, z.v, prec);
       }
     }
+    double factor_term = 0.0;
     if (scaled) {
       Acb zeta;
       zeta_of(z.v, zeta.v, prec);
@@ -156,9 +162,15 @@ Reference airy(bool is_ai, complex z_d, int id, bool scaled) {
       }
       acb_mul(f.v, f.v, s.v, prec);
       acb_mul(g.v, g.v, s.v, prec);
+      // The scale factor varies too: |z s'| <= |z sqrt(z) s| (zeta' = sqrt z).
+      Acb zf, r;
+      acb_sqrt(r.v, z.v, prec);
+      acb_mul(zf.v, z.v, f.v, prec);
+      acb_mul(zf.v, zf.v, r.v, prec);
+      factor_term = abs_double(zf.v, prec);
     }
     if (accurate(f.v) || prec == 16384) {
-      const double m = std::fmax(abs_double(f.v, prec), abs_double(g.v, prec));
+      const double m = std::fmax(std::fmax(abs_double(f.v, prec), abs_double(g.v, prec)), factor_term);
       return Reference{to_double(f.v), m};
     }
   }

@@ -4,7 +4,10 @@
 // carries at least 60 correct bits, then rounds the midpoint to the nearest
 // double.  `value` is the function (times the requested scale factor), and
 // `magnitude` is max(|f|, |z f'|) with the same factor: the yardstick against
-// which errors are measured in ulps.
+// which errors are measured in ulps.  For scaled values the yardstick also
+// takes in how fast the factor s itself varies (|z s'| |f|, bounded by
+// |z f s| for I, J, K and by |z^(3/2) f s| for the Airy functions), since a
+// one-ulp change of z moves the scaled value by that much.
 #pragma once
 
 #include <complex>
