@@ -19,13 +19,7 @@ constexpr double c2 = 0.2588194037928068;  // -Ai'(0)
 
 void airy_ai(complex z, int id, int scaling, complex& result, int& underflow_count, int& status) noexcept {
   underflow_count = 0;
-  const bool bad_id = (id != 0 && id != 1);
-  if (scaling != 1 && scaling != 2) {
-    status = 1;
-    return;
-  }
-  status = bad_id ? 1 : 0;
-  if (bad_id) return;
+  if (!detail::airy_arguments_valid(id, scaling, status)) return;
 
   const double a = complex_modulus(z);
   const double tolerance = tolerance_limit();

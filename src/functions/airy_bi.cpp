@@ -18,13 +18,7 @@ constexpr double b2 = 0.4482883573538264;  // Bi'(0)
 }  // namespace
 
 void airy_bi(complex z, int id, int scaling, complex& result, int& status) noexcept {
-  const bool bad_id = (id != 0 && id != 1);
-  if (scaling != 1 && scaling != 2) {
-    status = 1;
-    return;
-  }
-  status = bad_id ? 1 : 0;
-  if (bad_id) return;
+  if (!detail::airy_arguments_valid(id, scaling, status)) return;
 
   const double a = complex_modulus(z);
   const double tolerance = tolerance_limit();

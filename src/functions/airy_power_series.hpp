@@ -59,6 +59,13 @@ inline void airy_power_series(complex z, double a, double q, double tolerance, c
   }
 }
 
+// Argument checks of both Airy routines: status 1 (and false) for a scaling
+// other than 1 or 2 or an id other than 0 or 1, else status 0.
+inline bool airy_arguments_valid(int id, int scaling, int& status) noexcept {
+  status = (scaling == 1 || scaling == 2) && (id == 0 || id == 1) ? 0 : 1;
+  return status == 0;
+}
+
 // zeta = (2/3) z sqrt(z), principal square root.
 inline complex airy_zeta(complex z) noexcept { return real_times(0.6666666666666666, z * complex_sqrt(z)); }
 

@@ -60,6 +60,16 @@ struct Spans {
   }
 };
 
+// values = a J_v + b Y_v, from J_v in first and Y_v in second.
+void reflect_from_j_and_y(complex z, double v, int scaling, int n, const Spans& w, double a, double b, int& status,
+                          int& underflow_count) noexcept {
+  int s1 = 0, s2 = 0;
+  bessel_j(z, v, scaling, n, w.first, underflow_count, s1);
+  bessel_y(z, v, scaling, n, w.second, underflow_count, w.scratch, s2);
+  status = combine_status(s1, s2);
+  for (std::size_t j = 0; j < w.values.size(); ++j) w.values[j] = real_times(a, w.first[j]) + real_times(b, w.second[j]);
+}
+
 // All orders of the run share the sign of nu (a single order when nu < 0).
 void evaluate_run(int kind_code, double nu, complex z, int scaling, int n, const Spans& w, int& status,
                   int& underflow_count) noexcept {
@@ -74,14 +84,9 @@ void evaluate_run(int kind_code, double nu, complex z, int scaling, int n, const
       } else if (is_zero(z)) {
         fill(w.values, -inf, -0.0);
       } else {
-        int s1 = 0, s2 = 0;
-        bessel_j(z, v, scaling, n, w.first, underflow_count, s1);
-        bessel_y(z, v, scaling, n, w.second, underflow_count, w.scratch, s2);
-        status = combine_status(s1, s2);
+        // J_(-v) = cos(v pi) J_v - sin(v pi) Y_v
         const double angle = -(nu * pi);
-        const double c = std::cos(angle), s = std::sin(angle);
-        for (std::size_t j = 0; j < w.values.size(); ++j)
-          w.values[j] = real_times(c, w.first[j]) - real_times(s, w.second[j]);
+        reflect_from_j_and_y(z, v, scaling, n, w, std::cos(angle), -std::sin(angle), status, underflow_count);
       }
       break;
     }
@@ -94,14 +99,9 @@ void evaluate_run(int kind_code, double nu, complex z, int scaling, int n, const
         bessel_y(z, v, scaling, n, w.values, underflow_count, w.scratch, status);
         if (is_odd(nu)) negate(w.values);
       } else {
-        int s1 = 0, s2 = 0;
-        bessel_j(z, v, scaling, n, w.first, underflow_count, s1);
-        bessel_y(z, v, scaling, n, w.second, underflow_count, w.scratch, s2);
-        status = combine_status(s1, s2);
+        // Y_(-v) = sin(v pi) J_v + cos(v pi) Y_v
         const double angle = -(nu * pi);
-        const double c = std::cos(angle), s = std::sin(angle);
-        for (std::size_t j = 0; j < w.values.size(); ++j)
-          w.values[j] = real_times(s, w.first[j]) + real_times(c, w.second[j]);
+        reflect_from_j_and_y(z, v, scaling, n, w, std::sin(angle), std::cos(angle), status, underflow_count);
       }
       break;
     }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "accuracy_tally.hpp"
 #include "arb_reference.hpp"
 #include "i_methods/i_large_argument.hpp"
 
@@ -38,46 +39,15 @@ Result expansion(complex z, double nu, int scaling, int n) {
   return res;
 }
 
-std::string describe(complex z, double nu, int scaling, int n, int j) {
-  std::ostringstream s;
-  s.precision(17);
-  s << "z=" << z << " nu=" << nu << " scaling=" << scaling << " n=" << n << " member " << j;
-  return s.str();
-}
-
 // Fractional orders are dyadic so that every order nu + j of a run is a
 // double: the reference is evaluated at exactly the order the method
 // computes.
-struct Accuracy {
-  int total = 0;
-  int within8 = 0;
-  double worst = 0.0;
-  std::string worst_case;
-  void add(double err, const std::string& what) {
-    ++total;
-    if (err <= 8.0) ++within8;
-    if (!(err <= worst)) {
-      worst = err;
-      worst_case = what;
-    }
-  }
-  void check(const char* what = nullptr) const {
-    ASSERT_GT(total, 0);
-    if (what != nullptr) {
-      std::printf("I by %s: %d members, %.4f within 8 ulps, worst %.1f ulps\n", what, total,
-                  static_cast<double>(within8) / total, worst);
-    }
-    EXPECT_GE(within8, 0.99 * total) << within8 << " of " << total << " within 8 ulps";
-    EXPECT_LE(worst, 64.0) << worst_case;
-  }
-};
-
-void check_run(Accuracy& acc, complex z, double nu, int scaling, int n) {
+void check_run(testing::AccuracyTally& acc, complex z, double nu, int scaling, int n) {
   const Result res = expansion(z, nu, scaling, n);
-  ASSERT_EQ(res.count, 0) << describe(z, nu, scaling, n, 0);
+  ASSERT_EQ(res.count, 0) << testing::describe_run(z, nu, scaling, n, 0);
   for (int j = 0; j < n; ++j) {
     acc.add(ulp_error(res.y[static_cast<std::size_t>(j)], ref_bessel_i(nu + j, z, scaling == 2)),
-            describe(z, nu, scaling, n, j));
+            testing::describe_run(z, nu, scaling, n, j));
   }
 }
 
@@ -88,7 +58,7 @@ TEST(ILargeArgument, AgreesWithArbWhereTheExpansionIsUsed) {
   const std::array<int, 4> lengths{1, 2, 3, 20};
   const std::array<double, 7> moduli{lim.asym_radius, 30.0, 75.0, 300.0, 1200.0, 3300.0, 5000.0};
   const std::array<double, 8> angles{0.0, pi / 2, -pi / 2, pi / 6, -pi / 4, 1.3, -1.5, 1.5607};
-  Accuracy acc;
+  testing::AccuracyTally acc;
   for (const double nu : orders) {
     for (const int n : lengths) {
       const double d = nu + (n - 1);
@@ -104,14 +74,14 @@ TEST(ILargeArgument, AgreesWithArbWhereTheExpansionIsUsed) {
       }
     }
   }
-  acc.check("the large-argument expansion");
+  acc.check("I by the large-argument expansion");
 }
 
 TEST(ILargeArgument, ExponentialAppliedAfterTheRecurrenceNearOverflow) {
   // exp_scale_limit < Re z <= exp_limit with unscaled values and n >= 3: the
   // factor e^z is applied to every member after the recurrence; with n <= 2
   // it goes into the prefactor.  Both must give the true values.
-  Accuracy acc;
+  testing::AccuracyTally acc;
   for (const complex z : {complex(680.0, 0.0), complex(670.0, 150.0), complex(700.5, -30.0)}) {
     for (const int n : {1, 2, 3, 20}) check_run(acc, z, 0.3, 1, n);
   }
@@ -130,7 +100,7 @@ TEST(ILargeArgument, OrderOneHalfEndsTheExpansionAtOnce) {
         ASSERT_EQ(res.count, 0);
         for (int j = 0; j < n; ++j) {
           EXPECT_LE(ulp_error(res.y[static_cast<std::size_t>(j)], ref_bessel_i(0.5 + j, z, scaling == 2)), 4.0)
-              << describe(z, 0.5, scaling, n, j);
+              << testing::describe_run(z, 0.5, scaling, n, j);
         }
       }
     }
@@ -143,7 +113,7 @@ TEST(ILargeArgument, OverflowIsReportedBeforeAnythingIsComputed) {
     EXPECT_EQ(res.count, -1) << z;
     for (const complex v : res.y) EXPECT_EQ(v, complex(-7.0, -7.0));  // not set
     // Scaled values carry only e^(i Im z) and cannot overflow.
-    Accuracy acc;
+    testing::AccuracyTally acc;
     if (std::abs(z) < 1e4) check_run(acc, z, 0.0, 2, 3);
   }
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "accuracy_tally.hpp"
 #include "arb_reference.hpp"
 #include "i_methods/i_miller.hpp"
 
@@ -36,39 +37,9 @@ Result miller(complex z, double nu, int scaling, int n) {
   return res;
 }
 
-std::string describe(complex z, double nu, int scaling, int n, int j) {
-  std::ostringstream s;
-  s.precision(17);
-  s << "z=" << z << " nu=" << nu << " scaling=" << scaling << " n=" << n << " member " << j;
-  return s.str();
-}
-
 // Fractional orders are dyadic so that every order nu + j of a run is a
 // double: the reference is evaluated at exactly the order the method
 // computes.
-struct Accuracy {
-  int total = 0;
-  int within8 = 0;
-  double worst = 0.0;
-  std::string worst_case;
-  void add(double err, const std::string& what) {
-    ++total;
-    if (err <= 8.0) ++within8;
-    if (!(err <= worst)) {
-      worst = err;
-      worst_case = what;
-    }
-  }
-  void check(const char* what = nullptr) const {
-    ASSERT_GT(total, 0);
-    if (what != nullptr) {
-      std::printf("I by %s: %d members, %.4f within 8 ulps, worst %.1f ulps\n", what, total,
-                  static_cast<double>(within8) / total, worst);
-    }
-    EXPECT_GE(within8, 0.99 * total) << within8 << " of " << total << " within 8 ulps";
-    EXPECT_LE(worst, 64.0) << worst_case;
-  }
-};
 
 TEST(IMiller, AgreesWithArbInTheMiddleRange) {
   // Miller's algorithm serves 2 < |z| <= asym_radius with |z|^2/4 above the
@@ -77,7 +48,7 @@ TEST(IMiller, AgreesWithArbInTheMiddleRange) {
   const std::array<int, 4> lengths{1, 2, 3, 20};
   const std::array<double, 7> moduli{2.01, 3.0, 5.5, 10.0, 14.2, 19.0, lim.asym_radius};
   const std::array<double, 8> angles{0.0, pi / 2, -pi / 2, pi / 5, -pi / 3, 1.1, -1.4, -1.5607};
-  Accuracy acc;
+  testing::AccuracyTally acc;
   for (const double nu : orders) {
     for (const int n : lengths) {
       const double d = nu + (n - 1);
@@ -88,17 +59,17 @@ TEST(IMiller, AgreesWithArbInTheMiddleRange) {
           const complex z = std::polar(rho, theta);
           for (const int scaling : {1, 2}) {
             const Result res = miller(z, nu, scaling, n);
-            ASSERT_EQ(res.count, 0) << describe(z, nu, scaling, n, 0);
+            ASSERT_EQ(res.count, 0) << testing::describe_run(z, nu, scaling, n, 0);
             for (int j = 0; j < n; ++j) {
               acc.add(ulp_error(res.y[static_cast<std::size_t>(j)], ref_bessel_i(nu + j, z, scaling == 2)),
-                      describe(z, nu, scaling, n, j));
+                      testing::describe_run(z, nu, scaling, n, j));
             }
           }
         }
       }
     }
   }
-  acc.check("Miller's algorithm");
+  acc.check("I by Miller's algorithm");
 }
 
 TEST(IMiller, EstimatesThatDoNotSettleReportNonConvergence) {
@@ -137,7 +108,7 @@ TEST(IMiller, EndsOnNaNInfiniteAndOutOfRangeInput) {
   };
   for (const Case& c : cases) {
     const Result res = miller(c.z, c.nu, 1, 3);
-    EXPECT_EQ(res.count, -2) << describe(c.z, c.nu, 1, 3, 0);
+    EXPECT_EQ(res.count, -2) << testing::describe_run(c.z, c.nu, 1, 3, 0);
   }
 }
 

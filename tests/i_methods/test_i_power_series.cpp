@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "accuracy_tally.hpp"
 #include "arb_reference.hpp"
 #include "i_methods/i_power_series.hpp"
 
@@ -37,40 +38,9 @@ Result series(complex z, double nu, int scaling, int n) {
   return run;
 }
 
-std::string describe(complex z, double nu, int scaling, int n, int j) {
-  std::ostringstream s;
-  s.precision(17);
-  s << "z=" << z << " nu=" << nu << " scaling=" << scaling << " n=" << n << " member " << j;
-  return s.str();
-}
-
-// Error statistics over many members: 99% within 8 ulps, none beyond 64.
 // Fractional orders are dyadic so that every order nu + j of a run is a
 // double: the reference is evaluated at exactly the order the method
 // computes.
-struct Accuracy {
-  int total = 0;
-  int within8 = 0;
-  double worst = 0.0;
-  std::string worst_case;
-  void add(double err, const std::string& what) {
-    ++total;
-    if (err <= 8.0) ++within8;
-    if (!(err <= worst)) {
-      worst = err;
-      worst_case = what;
-    }
-  }
-  void check(const char* what = nullptr) const {
-    ASSERT_GT(total, 0);
-    if (what != nullptr) {
-      std::printf("I by %s: %d members, %.4f within 8 ulps, worst %.1f ulps\n", what, total,
-                  static_cast<double>(within8) / total, worst);
-    }
-    EXPECT_GE(within8, 0.99 * total) << within8 << " of " << total << " within 8 ulps";
-    EXPECT_LE(worst, 64.0) << worst_case;
-  }
-};
 
 // Arguments on rays across the right half plane, the real and imaginary axes
 // included.
@@ -79,7 +49,7 @@ constexpr std::array<double, 7> angles{0.0, pi / 2, -pi / 2, pi / 4, -pi / 3, 1.
 TEST(IPowerSeries, AgreesWithArbInTheSeriesRegion) {
   const std::array<double, 9> orders{0.0, 0.3125, 1.0, 2.5, 7.0, 10.75, 23.0, 41.1875, 80.0};
   const std::array<int, 4> lengths{1, 2, 3, 20};
-  Accuracy acc;
+  testing::AccuracyTally acc;
   for (const double nu : orders) {
     for (const int n : lengths) {
       const double d = nu + (n - 1);
@@ -93,17 +63,17 @@ TEST(IPowerSeries, AgreesWithArbInTheSeriesRegion) {
           const complex z = std::polar(rho, theta);
           for (const int scaling : {1, 2}) {
             const Result run = series(z, nu, scaling, n);
-            ASSERT_EQ(run.count, 0) << describe(z, nu, scaling, n, 0);
+            ASSERT_EQ(run.count, 0) << testing::describe_run(z, nu, scaling, n, 0);
             for (int j = 0; j < n; ++j) {
               const auto ref = ref_bessel_i(nu + j, z, scaling == 2);
-              acc.add(ulp_error(run.y[static_cast<std::size_t>(j)], ref), describe(z, nu, scaling, n, j));
+              acc.add(ulp_error(run.y[static_cast<std::size_t>(j)], ref), testing::describe_run(z, nu, scaling, n, j));
             }
           }
         }
       }
     }
   }
-  acc.check("the power series");
+  acc.check("I by the power series");
 }
 
 // ln of |(z/2)^v / Gamma(v + 1)| (times e^(-Re z) when scaled): the size of
@@ -150,10 +120,10 @@ TEST(IPowerSeries, TopMembersUnderflowAndAreCounted) {
     const Result run = series(c.z, c.nu, c.scaling, c.n);
     const int expected = expected_count(c.z, c.nu, c.scaling, c.n);
     ASSERT_GT(expected, 0);
-    EXPECT_EQ(run.count, expected) << describe(c.z, c.nu, c.scaling, c.n, 0);
+    EXPECT_EQ(run.count, expected) << testing::describe_run(c.z, c.nu, c.scaling, c.n, 0);
     for (int j = 0; j < c.n; ++j) {
       const complex v = run.y[static_cast<std::size_t>(j)];
-      const std::string what = describe(c.z, c.nu, c.scaling, c.n, j);
+      const std::string what = testing::describe_run(c.z, c.nu, c.scaling, c.n, j);
       if (j >= c.n - run.count) {
         EXPECT_EQ(v, complex(0.0, 0.0)) << what;
       } else {
@@ -176,7 +146,7 @@ TEST(IPowerSeries, UnderflowOfComplexValuesIsDetectedOnTheCarriedValue) {
       for (int j = 0; j < n; ++j) {
         const complex v = run.y[static_cast<std::size_t>(j)];
         const auto ref = ref_bessel_i(nu + j, z, scaling == 2);
-        const std::string what = describe(z, nu, scaling, n, j);
+        const std::string what = testing::describe_run(z, nu, scaling, n, j);
         if (j >= n - run.count) {
           EXPECT_EQ(v, complex(0.0, 0.0)) << what;
           EXPECT_LT(ref.magnitude, 1e-290) << what;
@@ -206,9 +176,9 @@ TEST(IPowerSeries, NegativeCountWhenTheSeriesNoLongerSuits) {
     const Result run = series(c.z, c.nu, c.scaling, c.n);
     const int expected = expected_count(c.z, c.nu, c.scaling, c.n);
     ASSERT_LT(expected, 0);
-    EXPECT_EQ(run.count, expected) << describe(c.z, c.nu, c.scaling, c.n, 0);
+    EXPECT_EQ(run.count, expected) << testing::describe_run(c.z, c.nu, c.scaling, c.n, 0);
     for (int j = c.n + run.count; j < c.n; ++j) {
-      EXPECT_EQ(run.y[static_cast<std::size_t>(j)], complex(0.0, 0.0)) << describe(c.z, c.nu, c.scaling, c.n, j);
+      EXPECT_EQ(run.y[static_cast<std::size_t>(j)], complex(0.0, 0.0)) << testing::describe_run(c.z, c.nu, c.scaling, c.n, j);
       EXPECT_LT(ref_bessel_i(c.nu + j, c.z, c.scaling == 2).magnitude, 1e-300);
     }
   }
@@ -230,7 +200,7 @@ TEST(IPowerSeries, LimitingValuesForZeroAndTinyArguments) {
   for (const Case& c : cases) {
     for (const int scaling : {1, 2}) {
       const Result run = series(c.z, c.nu, scaling, c.n);
-      EXPECT_EQ(run.count, c.expected_count) << describe(c.z, c.nu, scaling, c.n, 0);
+      EXPECT_EQ(run.count, c.expected_count) << testing::describe_run(c.z, c.nu, scaling, c.n, 0);
       EXPECT_EQ(run.y[0], complex(c.nu == 0.0 ? 1.0 : 0.0, 0.0));
       for (int j = 1; j < c.n; ++j) EXPECT_EQ(run.y[static_cast<std::size_t>(j)], complex(0.0, 0.0));
     }
@@ -254,7 +224,7 @@ TEST(IPowerSeries, SingleTermSeriesForTinyZSquared) {
   // For |z| below sqrt(1000 * smallest normal) z^2/4 is dropped, and for
   // |z^2/4| < tolerance (order + 1) the first term alone is exact to working
   // precision: the values are (z/2)^v / Gamma(v + 1).
-  Accuracy acc;
+  testing::AccuracyTally acc;
   for (const double rho : {1e-160, 1e-153, 1e-100, 1e-9, 2e-8}) {
     for (const double theta : angles) {
       const complex z = std::polar(rho, theta);
@@ -263,7 +233,7 @@ TEST(IPowerSeries, SingleTermSeriesForTinyZSquared) {
         const Result run = series(z, nu, 1, n);
         if (run.count != 0) continue;  // I_(nu+1) of 1e-160 may lie below the underflow bound
         for (int j = 0; j < n; ++j) {
-          acc.add(ulp_error(run.y[static_cast<std::size_t>(j)], ref_bessel_i(nu + j, z)), describe(z, nu, 1, n, j));
+          acc.add(ulp_error(run.y[static_cast<std::size_t>(j)], ref_bessel_i(nu + j, z)), testing::describe_run(z, nu, 1, n, j));
         }
       }
     }
