@@ -564,6 +564,64 @@ void print_run(const Batch& entries, const std::vector<Result>& window_results, 
   for (unsigned k = 0; k < parts; ++k) out.write(texts[k].data.get(), texts[k].length);
 }
 
+// The formatting of one window, running on other threads while this thread
+// makes the module calls of the next window.
+class PendingPrint {
+ public:
+  PendingPrint() = default;
+  ~PendingPrint() {
+    for (std::thread& t : threads_) t.join();
+  }
+  PendingPrint(const PendingPrint&) = delete;
+  PendingPrint& operator=(const PendingPrint&) = delete;
+
+  // Starts formatting lines [begin, end) (none with COUNT > 1) in `parts`
+  // pieces.  results must stay untouched until finish.
+  void start(const Batch& entries, const std::vector<Result>& results, std::size_t w, std::size_t begin,
+             std::size_t end, unsigned parts) {
+    if (texts_.size() < parts) texts_.resize(parts);
+    const std::size_t need = ((end - begin) / parts + 1) * max_value_text;
+    for (unsigned k = 0; k < parts; ++k)
+      if (texts_[k].capacity < need) {
+        texts_[k].data.reset(new char[need]);
+        texts_[k].capacity = need;
+      }
+    parts_ = parts;
+    const auto body = [this, &entries, &results, w, begin, end, parts](unsigned k) {
+      const std::size_t from = begin + (end - begin) * k / parts;
+      const std::size_t to = begin + (end - begin) * (k + 1) / parts;
+      char* const first = texts_[k].data.get();
+      char* p = first;
+      for (std::size_t i = from; i < to; ++i)
+        if (entries[i].count == 1) {
+          const Result& r = results[i - w];
+          p = format_value(p, r.re, r.im, r.flag);
+        }
+      texts_[k].length = static_cast<std::size_t>(p - first);
+    };
+    unsigned started = 0;
+    try {
+      threads_.reserve(parts);
+      for (; started < parts; ++started) threads_.emplace_back(body, started);
+    } catch (const std::exception&) {
+    }
+    for (unsigned k = started; k < parts; ++k) body(k);  // no thread to be had
+  }
+
+  // Waits for the pieces and writes them out in order.
+  void finish(Output& out) {
+    for (std::thread& t : threads_) t.join();
+    threads_.clear();
+    for (unsigned k = 0; k < parts_; ++k) out.write(texts_[k].data.get(), texts_[k].length);
+    parts_ = 0;
+  }
+
+ private:
+  std::vector<std::thread> threads_;
+  std::vector<TextBuffer> texts_;
+  unsigned parts_ = 0;
+};
+
 // Evaluates the entries and prints their values in input order.  The lines
 // are taken a window of max_call_elements lines at a time; within a window
 // all lines with COUNT 1 and the same code and SCALE (bit for bit) form one
@@ -573,7 +631,10 @@ void print_run(const Batch& entries, const std::vector<Result>& window_results, 
 // continue by repeated addition of 1.
 bool evaluate(const ModuleSession& module, const Batch& batch, Output& out) {
   const Batch& entries = batch;
-  std::vector<Result> window_results;
+  // Two result buffers: one being formatted while the other is filled.
+  std::vector<Result> result_buffers[2];
+  int current = 0;
+  PendingPrint pending;
   std::vector<TextBuffer> texts;
   // bucket_of[key] is the key's bucket in the current window when
   // seen_in[key] names that window.
@@ -584,11 +645,14 @@ bool evaluate(const ModuleSession& module, const Batch& batch, Output& out) {
   std::string message;
   for (std::size_t w = 0; w < entries.size; w += max_call_elements) {
     const std::size_t end = std::min(entries.size, w + max_call_elements);
+    std::vector<Result>& window_results = result_buffers[current];
     for (auto& b : buckets) b.clear();
     std::size_t bucket_count = 0;
     bucket_keys.clear();
+    bool has_runs = false;  // a line with COUNT > 1
     for (std::size_t i = w; i < end; ++i) {
       const Entry& e = entries[i];
+      has_runs = has_runs || e.count > 1;
       if (e.count != 1) continue;
       if (seen_in[e.key] != w) {
         seen_in[e.key] = w;
@@ -615,10 +679,19 @@ bool evaluate(const ModuleSession& module, const Batch& batch, Output& out) {
       };
       const auto [code, scale] = batch.keys[bucket_keys[b]];
       if (!call_module(module, code, scale, n, n, fill, take, message)) {
+        pending.finish(out);
         out.flush();
         report(w + members.front() + 1, w + members.back() + 1, message);
         return false;
       }
+    }
+    pending.finish(out);  // the previous window's values come first
+    if (out.failed()) return true;
+    const unsigned parts = thread_count(end - w);
+    if (!has_runs && parts > 1) {
+      pending.start(entries, window_results, w, w, end, parts);
+      current ^= 1;
+      continue;
     }
     for (std::size_t i = w; i < end;) {
       // A run of lines with COUNT 1 (or none), then at most one COUNT > 1 line.
@@ -654,6 +727,7 @@ bool evaluate(const ModuleSession& module, const Batch& batch, Output& out) {
     }
     if (out.failed()) return true;
   }
+  pending.finish(out);
   return true;
 }
 

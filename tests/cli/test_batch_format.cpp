@@ -227,6 +227,21 @@ TEST_F(EchoTool, HostErrorsNameTheLineIdentifierAndMessage) {
   EXPECT_NE(r.err.find("line 3: Fixture:raised: Raised on request."), std::string::npos) << r.err;
 }
 
+TEST_F(EchoTool, HostErrorLateInALargeInputKeepsTheEarlierValues) {
+  // Whatever was printed before the error is a correct prefix of the values.
+  std::string input;
+  const int n = 150000;
+  for (int k = 0; k < n; ++k) input += "1 0 " + std::to_string(k) + " 0\n";
+  input += "3 0 0 0\n";
+  const auto r = batch(input);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("line 150001: Fixture:raised"), std::string::npos) << r.err;
+  const auto lines = split_lines(r.out);
+  EXPECT_LE(lines.size(), static_cast<std::size_t>(n));
+  for (std::size_t k = 0; k < lines.size(); ++k)
+    ASSERT_EQ(std::strtod(split_words(lines[k]).at(0).c_str(), nullptr), static_cast<double>(k)) << k;
+}
+
 TEST_F(EchoTool, ShortestFormMatchesTheStandardLibrary) {
   // Doubles of every magnitude, passed exactly in hexadecimal, come back in
   // the form std::to_chars defines as shortest.
