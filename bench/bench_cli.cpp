@@ -1,7 +1,8 @@
 // `cylfun batch` end to end: ns per line for 10^5 lines of Ai and Bi (and
 // their derivatives) with |z| <= 1, written to a temporary file; each
 // iteration is one whole run of the tool (start-up, reading, parsing, module
-// calls, printing to /dev/null).
+// calls, printing to /dev/null).  The 10^6-line run shows the cost per line
+// once the start-up is spread thin.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -22,11 +23,10 @@ extern char** environ;
 
 namespace {
 
-constexpr std::size_t lines = 100000;
 
 // Lines "FUNC NU RE IM" with z uniform in the unit disc; interleaved = true
 // alternates Ai and Bi and the selector from line to line.
-std::string write_input(bool interleaved) {
+std::string write_input(bool interleaved, std::size_t lines) {
   std::mt19937_64 rng(2024);
   std::uniform_real_distribution<double> u(0.0, 1.0);
   const auto path = std::filesystem::temp_directory_path() /
@@ -58,8 +58,8 @@ int run_batch(const std::string& input) {
   return status;
 }
 
-void batch(benchmark::State& state, bool interleaved) {
-  const std::string input = write_input(interleaved);
+void batch(benchmark::State& state, bool interleaved, std::size_t lines) {
+  const std::string input = write_input(interleaved, lines);
   for (auto _ : state) {
     if (run_batch(input) != 0) {
       state.SkipWithError("cylfun batch failed");
@@ -72,8 +72,9 @@ void batch(benchmark::State& state, bool interleaved) {
                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK_CAPTURE(batch, airy_ai, false)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(batch, airy_mixed, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(batch, airy_ai, false, 100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(batch, airy_mixed, true, 100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(batch, airy_mixed_1e6, true, 1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
