@@ -61,8 +61,9 @@ Options:
   -s, --scaled   exponentially scaled values:
                    Ai: exp(zeta) Ai(z)   Bi: exp(-|Re zeta|) Bi(z),
                        zeta = (2/3) z^(3/2)
-                   J, Y: exp(-|Im z|) times   I: exp(-|Re z|) I_nu(z)
-                   K: exp(z) K_nu(z)   H1: exp(-i z) H1   H2: exp(i z) H2
+                   J: exp(-|Im z|) J_nu(z)   Y: exp(-|Im z|) Y_nu(z)
+                   I: exp(-|Re z|) I_nu(z)   K: exp(z) K_nu(z)
+                   H1: exp(-i z) H1_nu(z)    H2: exp(i z) H2_nu(z)
       --single   pass NU and Z in single precision (values come back single)
   -h, --help     this text
       --version  the version
@@ -72,7 +73,7 @@ Flags (one per value):
   1  input error (value NaN)
   2  overflow (value +inf)
   3  partial loss of significance: half or more of the digits may be lost
-  4  complete loss of significance: the value has no correct digits left
+  4  complete loss of significance: the value may have no correct digit
   5  no convergence, or a NaN argument (value NaN)
 
 BATCH FORM
