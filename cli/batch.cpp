@@ -22,6 +22,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -304,59 +305,73 @@ struct Batch {
   const Entry& operator[](std::size_t k) const { return storage[k]; }
 };
 
-// The whole input, ending in a newline (so that every line ends in one):
-// a regular file that ends in a newline is mapped, anything else is read.
+// The whole input, ending in a newline (so that every line ends in one).
+// A regular file that ends in a newline is mapped (its pages come straight
+// from the page cache, which saves a copy and the zeroing of fresh memory);
+// anything else is read into a buffer grown with realloc, which moves large
+// blocks by remapping rather than copying, and is never zero-filled.
 class InputText {
  public:
   InputText() = default;
   ~InputText() {
-    if (mapped_ != nullptr) munmap(mapped_, mapped_size_);
+    if (mapped_) munmap(data_, size_);
+    else std::free(data_);
   }
   InputText(const InputText&) = delete;
   InputText& operator=(const InputText&) = delete;
 
-  const char* begin() const { return mapped_ != nullptr ? static_cast<const char*>(mapped_) : text_.data(); }
-  const char* end() const { return begin() + (mapped_ != nullptr ? mapped_size_ : text_.size()); }
+  const char* begin() const { return data_; }
+  const char* end() const { return data_ + size_; }
 
-  // False after reporting when reading fails.
+  // False after reporting when reading fails or memory runs out.
   bool load(int fd, const char* name) {
     struct stat info {};
-    std::size_t want = std::size_t{1} << 16;
+    std::size_t capacity = std::size_t{1} << 16;
     if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
       const auto size = static_cast<std::size_t>(info.st_size);
       void* p = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
       if (p != MAP_FAILED) {
         if (static_cast<const char*>(p)[size - 1] == '\n') {
-          mapped_ = p;
-          mapped_size_ = size;
+          data_ = static_cast<char*>(p);
+          size_ = size;
+          mapped_ = true;
           return true;
         }
         munmap(p, size);
       }
-      want = size + 1;
+      capacity = size + 2;
     }
-    std::size_t used = 0;
+    if (!grow(capacity, name)) return false;
     for (;;) {
-      if (text_.size() < used + 1 + (std::size_t{1} << 12)) text_.resize(std::max(want, 2 * text_.size()));
+      if (capacity - size_ < 2 && !grow(capacity *= 2, name)) return false;
       ssize_t got = 0;
-      do got = ::read(fd, text_.data() + used, text_.size() - used - 1);
+      do got = ::read(fd, data_ + size_, capacity - size_ - 1);
       while (got < 0 && errno == EINTR);
       if (got < 0) {
         std::fprintf(stderr, "cylfun: cannot read %s: %s\n", name, std::strerror(errno));
         return false;
       }
       if (got == 0) break;
-      used += static_cast<std::size_t>(got);
+      size_ += static_cast<std::size_t>(got);
     }
-    text_.resize(used);
-    if (used == 0 || text_.back() != '\n') text_.push_back('\n');
+    if (size_ == 0 || data_[size_ - 1] != '\n') data_[size_++] = '\n';  // room kept above
     return true;
   }
 
  private:
-  std::vector<char> text_;
-  void* mapped_ = nullptr;
-  std::size_t mapped_size_ = 0;
+  bool grow(std::size_t capacity, const char* name) {
+    void* p = std::realloc(data_, capacity);
+    if (p == nullptr) {
+      std::fprintf(stderr, "cylfun: out of memory reading %s\n", name);
+      return false;
+    }
+    data_ = static_cast<char*>(p);
+    return true;
+  }
+
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+  bool mapped_ = false;
 };
 
 // Parses text (ending in a newline) into batch, on several threads when it

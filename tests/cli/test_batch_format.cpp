@@ -281,6 +281,15 @@ TEST_F(EchoTool, InputFileAndUsage) {
   EXPECT_EQ(r.out, "7 8 1\n");
   r = run_tool(tool_, {"batch", "-"}, "1 0 -7 0.5\n");
   EXPECT_EQ(r.out, "-7 0.5 1\n");
+  // A last line without its newline, from a file and from standard input.
+  cylfun_test::write_file(file, "1 0 1 2\n1 0 3 4");
+  r = run_tool(tool_, {"batch", file.string()});
+  EXPECT_EQ(r.out, "1 2 1\n3 4 1\n") << r.err;
+  r = run_tool(tool_, {"batch"}, "1 0 5 6");
+  EXPECT_EQ(r.out, "5 6 1\n") << r.err;
+  r = run_tool(tool_, {"batch", dir_->path().string()});  // a directory
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("cannot read"), std::string::npos) << r.err;
   r = run_tool(tool_, {"batch", (dir_->path() / "missing.txt").string()});
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.err.find("missing.txt"), std::string::npos) << r.err;
