@@ -535,8 +535,6 @@ void report(std::uint64_t first, std::uint64_t last, const std::string& what) {
                  static_cast<unsigned long long>(last), what.c_str());
 }
 
-// Prints the values of lines [begin, end) of the window (all with COUNT 1,
-// or asking for nothing), formatting large runs on several threads.
 // Text buffers of the formatting threads: uninitialised and only growing, so
 // only the pages actually written are ever touched.
 struct TextBuffer {
@@ -545,42 +543,8 @@ struct TextBuffer {
   std::size_t length = 0;
 };
 
-void print_run(const Batch& entries, const std::vector<Result>& window_results, std::size_t w, std::size_t begin,
-               std::size_t end, Output& out, std::vector<TextBuffer>& texts) {
-  const unsigned parts = thread_count(end - begin);
-  if (parts == 1) {
-    for (std::size_t i = begin; i < end; ++i)
-      if (entries[i].count == 1) {
-        const Result& r = window_results[i - w];
-        out.value(r.re, r.im, r.flag);
-      }
-    return;
-  }
-  if (texts.size() < parts) texts.resize(parts);
-  const std::size_t need = ((end - begin) / parts + 1) * max_value_text;
-  for (unsigned k = 0; k < parts; ++k) {
-    if (texts[k].capacity < need) {
-      texts[k].data.reset(new char[need]);
-      texts[k].capacity = need;
-    }
-  }
-  in_parallel(parts, [&](unsigned k) {
-    const std::size_t from = begin + (end - begin) * k / parts;
-    const std::size_t to = begin + (end - begin) * (k + 1) / parts;
-    char* const start = texts[k].data.get();
-    char* p = start;
-    for (std::size_t i = from; i < to; ++i)
-      if (entries[i].count == 1) {
-        const Result& r = window_results[i - w];
-        p = format_value(p, r.re, r.im, r.flag);
-      }
-    texts[k].length = static_cast<std::size_t>(p - start);
-  });
-  for (unsigned k = 0; k < parts; ++k) out.write(texts[k].data.get(), texts[k].length);
-}
-
-// The formatting of one window, running on other threads while this thread
-// makes the module calls of the next window.
+// The formatting of one window on other threads, either while this thread
+// makes the module calls of the next window, or at once (print_run).
 class PendingPrint {
  public:
   PendingPrint() = default;
@@ -637,6 +601,23 @@ class PendingPrint {
   unsigned parts_ = 0;
 };
 
+// Prints the values of lines [begin, end) of the window (all with COUNT 1,
+// or asking for nothing), formatting large runs on several threads.
+void print_run(const Batch& entries, const std::vector<Result>& window_results, std::size_t w, std::size_t begin,
+               std::size_t end, Output& out, PendingPrint& formatter) {
+  const unsigned parts = thread_count(end - begin);
+  if (parts == 1) {
+    for (std::size_t i = begin; i < end; ++i)
+      if (entries[i].count == 1) {
+        const Result& r = window_results[i - w];
+        out.value(r.re, r.im, r.flag);
+      }
+    return;
+  }
+  formatter.start(entries, window_results, w, begin, end, parts);
+  formatter.finish(out);
+}
+
 // Evaluates the entries and prints their values in input order.  The lines
 // are taken a window of max_call_elements lines at a time; within a window
 // all lines with COUNT 1 and the same code and SCALE (bit for bit) form one
@@ -650,7 +631,6 @@ bool evaluate(const ModuleSession& module, const Batch& batch, Output& out) {
   std::vector<Result> result_buffers[2];
   int current = 0;
   PendingPrint pending;
-  std::vector<TextBuffer> texts;
   // bucket_of[key] is the key's bucket in the current window when
   // seen_in[key] names that window.
   std::vector<std::size_t> bucket_of(batch.keys.size(), 0);
@@ -712,7 +692,7 @@ bool evaluate(const ModuleSession& module, const Batch& batch, Output& out) {
       // A run of lines with COUNT 1 (or none), then at most one COUNT > 1 line.
       std::size_t j = i;
       while (j < end && entries[j].count <= 1) ++j;
-      print_run(entries, window_results, w, i, j, out, texts);
+      print_run(entries, window_results, w, i, j, out, pending);
       if (j == end) break;
       const Entry& e = entries[j];
       const auto [code, scale] = batch.keys[e.key];
@@ -779,11 +759,7 @@ int run_batch(const char* path) {
   }
 
   ModuleSession module;
-  std::string message;
-  if (!module.open(message)) {
-    std::fprintf(stderr, "cylfun: %s\n", message.c_str());
-    return 1;
-  }
+  if (!module.open()) return 1;
   Output out;
   try {
     if (!evaluate(module, batch, out)) return 1;

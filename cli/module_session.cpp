@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <vector>
 
 namespace cylfun_cli {
@@ -15,17 +16,17 @@ Array make_scalar(double v) {
 
 ModuleSession::~ModuleSession() { zx_unload_module(module_); }
 
-bool ModuleSession::open(std::string& message) {
+bool ModuleSession::open() {
   std::vector<char> buffer(PATH_MAX + 1);
   const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
   if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size() - 1) {
-    message = "cannot find the directory of the cylfun executable";
+    std::fprintf(stderr, "cylfun: cannot find the directory of the cylfun executable\n");
     return false;
   }
   std::string path(buffer.data(), static_cast<std::size_t>(length));
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) {
-    message = "cannot find the directory of the cylfun executable";
+    std::fprintf(stderr, "cylfun: cannot find the directory of the cylfun executable\n");
     return false;
   }
   path.resize(slash + 1);
@@ -33,7 +34,7 @@ bool ModuleSession::open(std::string& message) {
   char error[1024] = {};
   module_ = zx_load_module(path.c_str(), error, sizeof error);
   if (module_ == nullptr) {
-    message = error;
+    std::fprintf(stderr, "cylfun: %s\n", error);
     return false;
   }
   entry_ = zx_module_entry(module_);

@@ -24,10 +24,11 @@ class ModuleSession {
   ModuleSession(const ModuleSession&) = delete;
   ModuleSession& operator=(const ModuleSession&) = delete;
 
-  // Loads the module that sits next to the running executable.  The path
+  // Loads the module that sits next to the running executable; on failure
+// reports on standard error and returns false.  The path
   // comes from the executable's own location only: no environment variable
-  // or search path can redirect it.  On failure returns false with a message.
-  bool open(std::string& message);
+  // or search path can redirect it.
+  bool open();
 
   // Calls the entry point with two outputs.  Returns true on success; on a
   // host error returns false and fills error.

@@ -245,11 +245,7 @@ int run_table(const TableRequest& request) {
   }
 
   ModuleSession module;
-  std::string message;
-  if (!module.open(message)) {
-    std::fprintf(stderr, "cylfun: %s\n", message.c_str());
-    return 1;
-  }
+  if (!module.open()) return 1;
   Array code_array = make_scalar(*code);
   Array nu_array = to_array(nu, request.single);
   Array z_array = to_array(z, request.single);
