@@ -5,6 +5,8 @@
 #include <cylfun/airy.hpp>
 #include <zemrith/zx.h>
 
+#include "module_loader.hpp"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -39,19 +41,6 @@ std::vector<cylfun::complex> disc(double r) {
   return z;
 }
 
-zxModule* module() {
-  static zxModule* m = [] {
-    char error[512] = {0};
-    zxModule* loaded = zx_load_module(CYLFUN_MODULE_PATH, error, sizeof error);
-    if (loaded == nullptr) {
-      std::fprintf(stderr, "%s\n", error);
-      std::abort();
-    }
-    return loaded;
-  }();
-  return m;
-}
-
 void run_gateway(benchmark::State& state, const std::vector<cylfun::complex>& pts) {
   zxArray* c = zx_create_numeric(1, 1, ZX_DOUBLE_CLASS, ZX_REAL);
   zxArray* nu = zx_create_numeric(1, 1, ZX_DOUBLE_CLASS, ZX_REAL);
@@ -67,7 +56,7 @@ void run_gateway(benchmark::State& state, const std::vector<cylfun::complex>& pt
   zxError err{};
   for (auto _ : state) {
     zxArray* out[2] = {nullptr, nullptr};
-    if (zx_call(zx_module_entry(module()), 2, out, 3, inputs, &err) != 0) state.SkipWithError(err.message);
+    if (zx_call(zx_module_entry(cylfun_bench::module()), 2, out, 3, inputs, &err) != 0) state.SkipWithError(err.message);
     benchmark::DoNotOptimize(out[0]);
     zx_destroy(out[0]);
     zx_destroy(out[1]);

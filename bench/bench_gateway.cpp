@@ -4,6 +4,8 @@
 #include <cylfun/airy.hpp>
 #include <zemrith/zx.h>
 
+#include "module_loader.hpp"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,19 +22,6 @@ std::vector<cylfun::complex> unit_disc_points() {
   std::vector<cylfun::complex> z(count);
   for (auto& p : z) p = std::polar(std::sqrt(u(rng)), 2.0 * 3.141592653589793 * u(rng));
   return z;
-}
-
-zxModule* module() {
-  static zxModule* m = [] {
-    char error[512] = {0};
-    zxModule* loaded = zx_load_module(CYLFUN_MODULE_PATH, error, sizeof error);
-    if (loaded == nullptr) {
-      std::fprintf(stderr, "%s\n", error);
-      std::abort();
-    }
-    return loaded;
-  }();
-  return m;
 }
 
 void gateway(benchmark::State& state, double code, double id) {
@@ -52,7 +41,7 @@ void gateway(benchmark::State& state, double code, double id) {
   zxError err{};
   for (auto _ : state) {
     zxArray* out[2] = {nullptr, nullptr};
-    if (zx_call(zx_module_entry(module()), 2, out, 3, inputs, &err) != 0) state.SkipWithError(err.message);
+    if (zx_call(zx_module_entry(cylfun_bench::module()), 2, out, 3, inputs, &err) != 0) state.SkipWithError(err.message);
     benchmark::DoNotOptimize(out[0]);
     zx_destroy(out[0]);
     zx_destroy(out[1]);

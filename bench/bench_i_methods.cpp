@@ -16,23 +16,9 @@
 #include "i_methods/i_miller.hpp"
 #include "i_methods/i_power_series.hpp"
 
-namespace {
+#include "allocation_counter.hpp"
 
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-// Counting replacement of the global allocation functions.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+using cylfun_bench::allocations;
 
 namespace {
 
