@@ -2,7 +2,8 @@
 // i_miller.hpp.
 #include "i_methods/i_miller.hpp"
 
-#include "i_methods/i_power_series.hpp"  // log_gamma_extended, TwoOverZ
+#include "foundation/log_gamma_extended.hpp"
+#include "foundation/two_over_z.hpp"
 
 #include <cassert>
 #include <climits>

@@ -39,27 +39,4 @@ namespace cylfun {
 void i_power_series(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
                     double tolerance, double exp_limit, double exp_scale_limit) noexcept;
 
-// ln Gamma(x) for x > 0 in extended (long double) precision, absolute error
-// about 1e-18 for moderate x: Stirling's series after shifting x to 16 or
-// more.  Used where a value of ln Gamma is exponentiated into a result that
-// must be exact to working precision (the leading factor here, the
-// normalisation of Miller's algorithm); NaN for x <= 0.
-long double log_gamma_extended(long double x) noexcept;
-
-// 2/z carried as an unevaluated sum hi + lo, for the backward recurrences
-// I_(v-1) = (2v/z) I_v + I_(v+1).  With the rounded quotient alone every
-// step would be biased the same way and the bias would add up along the
-// run; with the low part the bias is gone and only independent roundings
-// remain.
-struct TwoOverZ {
-  complex hi;
-  complex lo;
-  explicit TwoOverZ(complex z) noexcept;
-  // (v, 0) times 2/z: v hi + v lo, whose rounding errors vary with v
-  // instead of repeating the error of hi in every step.
-  complex times(double v) const noexcept {
-    return complex(v * hi.real() + v * lo.real(), v * hi.imag() + v * lo.imag());
-  }
-};
-
 }  // namespace cylfun
