@@ -34,13 +34,16 @@ void airy_k_continuation(complex z, double nu, int scaling, int rotation, int n,
     }
   }
 
-  // K_nu(zn) (times exp(zn) when scaled).
+  // K_nu(zn) (times exp(zn) when scaled).  A K value set to zero because it
+  // underflows (count 1) is no failure: next to I_nu(zn), larger by about
+  // exp(2 Re zn), the term is negligible and drops out of the formula.
   complex kv[1] = {complex(0.0, 0.0)};
   k_right_half_plane(zn, nu, scaling, 1, kv, status, tolerance, exp_limit, exp_scale_limit);
-  if (status != 0) {
+  if (status < 0) {
     underflow_count = (status == -2) ? -2 : -1;
     return;
   }
+  if (status > 0) kv[0] = complex(0.0, 0.0);
 
   // cs = -i pi m (times exp(i Im z) when scaled, which brings exp(-Re zn) I
   // to the scaling exp(z)); cp = exp(-i pi m nu) from the fractional part of

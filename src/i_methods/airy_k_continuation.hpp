@@ -9,7 +9,8 @@
 // y: n values; the I method fills them and y[0] is then overwritten with the
 // continued K value.  underflow_count: 0 normal; 1 when both terms were
 // dropped as underflowed (scaled case); -1 overflow or another failure of the
-// I or K method; -2 non-convergence of one of them.
+// I or K method; -2 non-convergence of one of them.  A K_nu(zn) that
+// underflows only drops its term.
 #pragma once
 
 #include <span>

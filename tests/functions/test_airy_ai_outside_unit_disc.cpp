@@ -131,6 +131,26 @@ TEST(AiryAiOutsideUnitDisc, UnderflowOverflowAndRangeFlags) {
   }
 }
 
+TEST(AiryAiOutsideUnitDisc, LargeValuesNearTheOverflowGuardAreComputed) {
+  // Unscaled, Re zeta between -exp_limit and -exp_scale_limit: Ai is large but
+  // representable.  K at -zeta underflows there (and is negligible); the
+  // value comes from the I term under the guard factor, with status 0.
+  const double pi = 3.141592653589793;
+  for (double re_zeta : {666.0, 670.0, 680.0, 695.0}) {
+    const double r = std::pow(1.5 * re_zeta, 2.0 / 3.0);
+    for (double t : {2.0 * pi / 3.0, 2.0 * pi / 3.0 - 0.03, -2.0 * pi / 3.0 + 0.02}) {
+      const complex z = std::polar(r, t);
+      for (int id = 0; id < 2; ++id) {
+        const Outcome o = ai(z, id, 1);
+        const auto ref = testing::ref_airy_ai(z, id);
+        if (!(std::abs(ref.value) < 1e300)) continue;  // beyond the guard: overflow is right
+        EXPECT_EQ(o.status, 0) << z << " id " << id;
+        EXPECT_LE(ulp_error(o.value, ref), 16.0) << z << " id " << id;
+      }
+    }
+  }
+}
+
 TEST(AiryAiOutsideUnitDisc, NonFiniteAndHugeArgumentsTerminate) {
   constexpr double inf = std::numeric_limits<double>::infinity();
   constexpr double nan = std::numeric_limits<double>::quiet_NaN();
