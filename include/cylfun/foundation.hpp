@@ -120,17 +120,23 @@ inline double complex_modulus(complex z) noexcept {
 // included, carried to the imaginary part on the cut).  With m = |z|:
 //   t = sqrt((|x| + m) / 2),  sqrt z = (t, y / 2t) for x >= 0,
 //                             sqrt z = (|y| / 2t, copysign(t, y)) for x < 0,
-// free of cancellation.  Arguments near the ends of the double range, zero,
-// and non-finite ones go to the library's csqrt, which scales and handles
-// the special values.
+// free of cancellation.  Arguments with a part beyond 1e150 or both parts
+// below 1e-150, zero, and non-finite ones go to the library's csqrt, which
+// scales and handles the special values.
 inline complex complex_sqrt(complex z) noexcept {
   const double x = z.real();
   const double y = z.imag();
-  const double m = complex_modulus(z);
-  if (!(m > 1e-300 && m < 1e300)) return std::sqrt(z);
-  const double t = std::sqrt(0.5 * (std::fabs(x) + m));
+  const double ax = std::fabs(x);
+  const double ay = std::fabs(y);
+  // |z| as sqrt(x^2 + y^2) where the squares can neither overflow nor lose
+  // digits to underflow (one rounding more than the scaled form, one
+  // division less on the critical path).
+  const double big = std::max(ax, ay);
+  if (!(big > 1e-150 && big < 1e150)) return std::sqrt(z);
+  const double m = std::sqrt(x * x + y * y);
+  const double t = std::sqrt(0.5 * (ax + m));
   if (x >= 0.0) return complex(t, y / (t + t));
-  return complex(std::fabs(y) / (t + t), std::copysign(t, y));
+  return complex(ay / (t + t), std::copysign(t, y));
 }
 
 // The full complex product of a real t, taken as (t, 0), with w.  Unlike the
