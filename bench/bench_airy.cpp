@@ -41,35 +41,8 @@ std::vector<cylfun::complex> disc(double r) {
   return z;
 }
 
-void run_gateway(benchmark::State& state, const std::vector<cylfun::complex>& pts) {
-  zxArray* c = zx_create_numeric(1, 1, ZX_DOUBLE_CLASS, ZX_REAL);
-  zxArray* nu = zx_create_numeric(1, 1, ZX_DOUBLE_CLASS, ZX_REAL);
-  zxArray* z = zx_create_numeric(1, pts.size(), ZX_DOUBLE_CLASS, ZX_COMPLEX);
-  static_cast<double*>(ZXGETDATA(c))[0] = 65.0;
-  auto* re = static_cast<double*>(ZXGETDATA(z));
-  auto* im = static_cast<double*>(ZXGETIMAGDATA(z));
-  for (std::size_t k = 0; k < pts.size(); ++k) {
-    re[k] = pts[k].real();
-    im[k] = pts[k].imag();
-  }
-  zxArray* inputs[3] = {c, nu, z};
-  zxError err{};
-  for (auto _ : state) {
-    zxArray* out[2] = {nullptr, nullptr};
-    if (zx_call(zx_module_entry(cylfun_bench::module()), 2, out, 3, inputs, &err) != 0) state.SkipWithError(err.message);
-    benchmark::DoNotOptimize(out[0]);
-    zx_destroy(out[0]);
-    zx_destroy(out[1]);
-  }
-  state.counters["ns_per_element"] = benchmark::Counter(
-      static_cast<double>(pts.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  zx_destroy(c);
-  zx_destroy(nu);
-  zx_destroy(z);
-}
-
-void gateway_band(benchmark::State& state, double r0, double r1, bool right) { run_gateway(state, band(r0, r1, right)); }
-void gateway_disc(benchmark::State& state, double r) { run_gateway(state, disc(r)); }
+void gateway_band(benchmark::State& state, double r0, double r1, bool right) { cylfun_bench::run_gateway(state, 65.0, 0.0, band(r0, r1, right)); }
+void gateway_disc(benchmark::State& state, double r) { cylfun_bench::run_gateway(state, 65.0, 0.0, disc(r)); }
 
 // Median time of one Ai call through the C++ API over random z, |z| <= r.
 void api_median(benchmark::State& state, double r) {

@@ -25,34 +25,7 @@ std::vector<cylfun::complex> unit_disc_points() {
 }
 
 void gateway(benchmark::State& state, double code, double id) {
-  const auto pts = unit_disc_points();
-  zxArray* c = zx_create_numeric(1, 1, ZX_DOUBLE_CLASS, ZX_REAL);
-  zxArray* nu = zx_create_numeric(1, 1, ZX_DOUBLE_CLASS, ZX_REAL);
-  zxArray* z = zx_create_numeric(1, count, ZX_DOUBLE_CLASS, ZX_COMPLEX);
-  static_cast<double*>(ZXGETDATA(c))[0] = code;
-  static_cast<double*>(ZXGETDATA(nu))[0] = id;
-  auto* re = static_cast<double*>(ZXGETDATA(z));
-  auto* im = static_cast<double*>(ZXGETIMAGDATA(z));
-  for (std::size_t k = 0; k < count; ++k) {
-    re[k] = pts[k].real();
-    im[k] = pts[k].imag();
-  }
-  zxArray* inputs[3] = {c, nu, z};
-  zxError err{};
-  for (auto _ : state) {
-    zxArray* out[2] = {nullptr, nullptr};
-    if (zx_call(zx_module_entry(cylfun_bench::module()), 2, out, 3, inputs, &err) != 0) state.SkipWithError(err.message);
-    benchmark::DoNotOptimize(out[0]);
-    zx_destroy(out[0]);
-    zx_destroy(out[1]);
-  }
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * count));
-  state.counters["ns_per_element"] =
-      benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
-  zx_destroy(c);
-  zx_destroy(nu);
-  zx_destroy(z);
+  cylfun_bench::run_gateway(state, code, id, unit_disc_points());
 }
 
 void api(benchmark::State& state, bool ai, int id) {
