@@ -94,6 +94,41 @@ TEST(ToolValues, BatchAiryNearTheOriginMatchesArb) {
   }
 }
 
+TEST(ToolValues, BatchAiBeyondTheUnitDiscMatchesArbWithItsFlags) {
+  // Both half planes, the negative real axis, both scalings and selectors,
+  // then the fixed outcomes: underflow to 0 with flag 0, the range flag 3,
+  // overflow (+inf, flag 2) and a NaN argument (flag 5).
+  const AiryPoint values[] = {
+      {{2.0, 0.0}, 0, false},   {{-2.0, 0.0}, 1, false},  {{-5.0, 3.0}, 0, true},   {{0.0, -40.0}, 1, true},
+      {{-700.0, 0.0}, 0, false}, {{30.0, 50.0}, 1, false}, {{-12.5, -12.5}, 0, true}, {{200.0, 0.0}, 1, true},
+  };
+  std::string input;
+  for (const AiryPoint& p : values)
+    input += "Ai " + std::to_string(p.id) + " " + shortest(p.z.real()) + " " + shortest(p.z.imag()) + " " +
+             (p.scaled ? "1" : "0") + "\n";
+  input += "Ai 0 200 0\nAi 0 2000 0 1\nAi 0 -60 104 0\nAi 1 nan 3\n";
+  const auto r = tool({"batch"}, input);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto lines = split_lines(r.out);
+  ASSERT_EQ(lines.size(), std::size(values) + 4);
+  for (std::size_t k = 0; k < std::size(values); ++k) {
+    const auto w = split_words(lines[k]);
+    ASSERT_EQ(w.size(), 3u);
+    const AiryPoint& p = values[k];
+    EXPECT_LE(ulp_error({number(w[0]), number(w[1])}, ref_airy_ai(p.z, p.id, p.scaled)), 16.0)
+        << "id " << p.id << " z " << p.z << " scaled " << p.scaled;
+    EXPECT_EQ(w[2], "0") << lines[k];
+  }
+  const std::size_t n = std::size(values);
+  EXPECT_EQ(lines[n], "0 0 0");
+  const auto w = split_words(lines[n + 1]);
+  ASSERT_EQ(w.size(), 3u);
+  EXPECT_EQ(w[2], "3");
+  EXPECT_LE(ulp_error({number(w[0]), number(w[1])}, ref_airy_ai({2000.0, 0.0}, 0, true)), 1e6);
+  EXPECT_EQ(lines[n + 2], "inf 0 2");
+  EXPECT_EQ(lines[n + 3], "nan nan 5");
+}
+
 TEST(ToolValues, BatchFixedValuesAndInertCodes) {
   const auto r = tool({"batch"},
                       "Ai 0 0 0\nAi 1 0 0\nBi 0 0 0\nBi 1 0 0 1\n"
