@@ -11,6 +11,7 @@
 #include "batch.hpp"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,6 +40,7 @@
 #include "function_codes.hpp"
 #include "module_session.hpp"
 #include "numbers.hpp"
+#include "worker_pool.hpp"
 
 namespace cylfun_cli {
 
@@ -50,10 +52,33 @@ namespace {
 // this size the buffers of one window are reused by the next instead of
 // being mapped afresh.
 constexpr std::size_t max_call_elements = std::size_t{1} << 16;
+// Inputs of more than one window take windows of about 1/24 of the input,
+// but none below min_window lines, which keeps the memory of one window
+// small.
+constexpr std::size_t min_window = std::size_t{1} << 12;
+constexpr std::size_t windows_per_input = 24;
+// Memory one window line needs at most while it is evaluated and printed:
+// its host inputs and outputs (48 bytes), the module's work arrays (64), two
+// result buffers (48), its member index (4) and its text (up to 99).
+constexpr std::size_t window_bytes_per_line = 280;
 constexpr std::uint64_t max_count = 2147483647;
 constexpr std::size_t max_reported_errors = 20;
-// Work is split over threads only in pieces of at least this many lines.
-constexpr std::size_t min_lines_per_thread = std::size_t{1} << 13;
+// Work is split over threads only in pieces of at least this many lines, and
+// over at most this many threads.
+constexpr std::size_t min_lines_per_thread = std::size_t{1} << 12;
+constexpr std::size_t min_lines_per_part = std::size_t{1} << 11;
+constexpr unsigned max_threads = 16;
+
+// Allocation for this process: large blocks come from the heap and freed
+// memory stays with the process, so that the host arrays and the module's
+// work arrays of one call reuse the pages of the previous call instead of
+// mapping (and faulting in) fresh zeroed pages every time.  One arena: the
+// worker threads allocate next to nothing.
+void tune_allocator() {
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  mallopt(M_ARENA_MAX, 1);
+}
 
 // Concatenation by appending (sidesteps a false -Wrestrict of GCC 12 on
 // literal + std::string).
@@ -86,26 +111,52 @@ std::string quoted(std::string_view field) {
   return out;
 }
 
+// Threads for an input of about `lines` lines: one per min_lines_per_thread
+// lines, at most one per processor and never more than max_threads.
+// Lines of a full window for an input of `lines` lines: an input that fits
+// in one call is one window (one call per code and SCALE); larger ones are
+// cut into about windows_per_input windows.
+std::size_t full_window(std::size_t lines) {
+  if (lines <= max_call_elements) return max_call_elements;
+  return std::clamp((lines + windows_per_input - 1) / windows_per_input, min_window, max_call_elements);
+}
+
 unsigned thread_count(std::size_t lines) {
-  const unsigned hardware = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  const unsigned hardware = std::max(1u, std::min(max_threads, std::thread::hardware_concurrency()));
   return static_cast<unsigned>(std::clamp<std::size_t>(lines / min_lines_per_thread, 1, hardware));
 }
 
-// Runs body(0) ... body(parts - 1), part 0 on this thread and the others on
-// threads of their own (on this thread too when no thread can be started).
-// body must not throw.
-template <class Body>
-void in_parallel(unsigned parts, const Body& body) {
-  std::vector<std::thread> threads;
-  unsigned started = 1;
-  try {
-    threads.reserve(parts);
-    for (; started < parts; ++started) threads.emplace_back([&body, started] { body(started); });
-  } catch (const std::exception&) {
+// Pieces for a parallel phase over `lines` lines: a few per thread, so that
+// a thread that is held up leaves its share to the others, but none smaller
+// than min_lines_per_part.
+unsigned part_count(std::size_t lines, const WorkerPool& pool) {
+  if (pool.threads() == 1) return 1;
+  return static_cast<unsigned>(std::clamp<std::size_t>(lines / min_lines_per_part, 1, 4 * std::size_t{pool.threads()}));
+}
+
+// Newlines in [p, end), eight bytes at a time: a byte of x ^ "\n\n..." is
+// zero exactly where x holds a newline; the top bit of each such byte is set
+// without carries between bytes, and the bytes of `lanes` count them (up to
+// 255 words at a time) until they are added up.
+std::size_t count_newlines(const char* p, const char* end) {
+  constexpr std::uint64_t newlines = 0x0a0a0a0a0a0a0a0aull;
+  constexpr std::uint64_t low7 = 0x7f7f7f7f7f7f7f7full;
+  constexpr std::uint64_t ones = 0x0101010101010101ull;
+  std::size_t count = 0;
+  while (end - p >= 8) {
+    std::uint64_t lanes = 0;
+    const std::size_t words = std::min<std::size_t>(static_cast<std::size_t>(end - p) / 8, 255);
+    for (std::size_t k = 0; k < words; ++k, p += 8) {
+      std::uint64_t x = 0;
+      std::memcpy(&x, p, 8);
+      const std::uint64_t t = x ^ newlines;
+      lanes += (~(((t & low7) + low7) | t | low7) >> 7) & ones;
+    }
+    lanes = (lanes & 0x00ff00ff00ff00ffull) + ((lanes >> 8) & 0x00ff00ff00ff00ffull);
+    count += static_cast<std::size_t>((lanes * 0x0001000100010001ull) >> 48);
   }
-  body(0);
-  for (unsigned k = started; k < parts; ++k) body(k);
-  for (std::thread& t : threads) t.join();
+  for (; p < end; ++p) count += *p == '\n';
+  return count;
 }
 
 // One input line.  Lines are numerous, so an entry is small: code and SCALE
@@ -374,15 +425,16 @@ class InputText {
   bool mapped_ = false;
 };
 
-// Parses text (ending in a newline) into batch, on several threads when it
-// is large.  Returns the number of malformed lines, having reported the first
-// of them in line order; -1 when memory ran out.
-long long parse_input(const InputText& text, Batch& batch) {
+// Parses text (ending in a newline) into batch, on the pool's threads when
+// it is large; while_parsing() runs on this thread meanwhile.  Returns the
+// number of malformed lines, having reported the first of them in line
+// order; -1 when memory ran out.
+template <class WhileParsing>
+long long parse_input(const InputText& text, Batch& batch, WorkerPool& pool, const WhileParsing& while_parsing) {
   const char* const begin = text.begin();
   const char* const end = text.end();
   const auto length = static_cast<std::size_t>(end - begin);
-  const std::size_t approx_lines = length / 24 + 1;
-  const unsigned parts = thread_count(approx_lines);
+  const unsigned parts = part_count(length / 24 + 1, pool);
   // Chunk boundaries just after a newline.
   std::vector<const char*> bounds{begin};
   for (unsigned k = 1; k < parts; ++k) {
@@ -393,18 +445,37 @@ long long parse_input(const InputText& text, Batch& batch) {
   }
   bounds.push_back(end);
   std::vector<std::size_t> line_counts(parts, 0);
-  in_parallel(parts, [&](unsigned k) {
-    line_counts[k] = static_cast<std::size_t>(std::count(bounds[k], bounds[k + 1], '\n'));
-  });
+  pool.run(parts, [&](unsigned k) { line_counts[k] = count_newlines(bounds[k], bounds[k + 1]); });
   std::vector<std::size_t> first_line(parts + 1, 0);
   for (unsigned k = 0; k < parts; ++k) first_line[k + 1] = first_line[k] + line_counts[k];
   batch.size = first_line[parts];
   batch.storage.reset(new Entry[batch.size]);
 
+  // Fresh memory costs a page fault per page on first touch, which is much
+  // cheaper spread over the parsing threads than taken one by one by the
+  // thread that calls the module.  So the memory that the evaluation will
+  // allocate (the host arrays and the module's work arrays included) is
+  // touched here, alongside the parsing, and handed back to the allocator,
+  // which keeps it for the allocations to come.
+  const std::size_t spare_bytes =
+      std::min(batch.size, full_window(batch.size)) * window_bytes_per_line;
+  constexpr std::size_t spare_piece = std::size_t{1} << 18;
+  const auto spare_pieces = static_cast<unsigned>(parts > 1 ? (spare_bytes + spare_piece - 1) / spare_piece : 0);
+  std::unique_ptr<char[]> spare(spare_pieces > 0 ? new (std::nothrow) char[spare_bytes] : nullptr);
   std::vector<ChunkParser> parsers(parts);
-  in_parallel(parts, [&](unsigned k) {
-    parsers[k].parse(bounds[k], bounds[k + 1], batch.storage.get() + first_line[k], first_line[k] + 1);
-  });
+  const auto parse = [&](unsigned k) {
+    if (k < parts) {
+      parsers[k].parse(bounds[k], bounds[k + 1], batch.storage.get() + first_line[k], first_line[k] + 1);
+      return;
+    }
+    const std::size_t from = std::size_t{k - parts} * spare_piece;
+    const std::size_t to = std::min(spare_bytes, from + spare_piece);
+    for (std::size_t b = from; b < to; b += 4096) spare[b] = 0;
+  };
+  pool.start(parts + (spare ? spare_pieces : 0), parse);
+  while_parsing();
+  pool.wait();
+  spare.reset();
   long long errors = 0;
   for (const ChunkParser& p : parsers) {
     if (p.out_of_memory) return -1;
@@ -419,18 +490,24 @@ long long parse_input(const InputText& text, Batch& batch) {
     return errors;
   }
 
-  // One table of keys for the whole input; the chunks' keys are renumbered.
+  // One table of keys for the whole input; the chunks' keys are renumbered,
+  // those of chunks whose numbering is already that of the whole (chunk 0's
+  // always is, and usually every chunk's) excepted.
   KeyTable all;
   std::vector<std::vector<std::uint32_t>> renumber(parts);
+  std::vector<unsigned> to_renumber;
   for (unsigned k = 0; k < parts; ++k) {
+    bool same = true;
     for (const auto& [code, scale] : parsers[k].keys.pairs) {
       std::uint32_t key = 0;
       if (!all.key_for(code, scale, key)) return -1;
+      same = same && key == renumber[k].size();
       renumber[k].push_back(key);
     }
+    if (!same) to_renumber.push_back(k);
   }
-  in_parallel(parts, [&](unsigned k) {
-    if (k == 0) return;  // chunk 0's keys come first and keep their numbers
+  pool.run(static_cast<unsigned>(to_renumber.size()), [&](unsigned j) {
+    const unsigned k = to_renumber[j];
     Entry* e = batch.storage.get() + first_line[k];
     Entry* const stop = batch.storage.get() + first_line[k + 1];
     for (; e < stop; ++e)
@@ -543,21 +620,20 @@ struct TextBuffer {
   std::size_t length = 0;
 };
 
-// The formatting of one window on other threads, either while this thread
-// makes the module calls of the next window, or at once (print_run).
+// The formatting of one window on the pool's threads, either while this
+// thread makes the module calls of the next window, or at once (print_run).
 class PendingPrint {
  public:
-  PendingPrint() = default;
-  ~PendingPrint() {
-    for (std::thread& t : threads_) t.join();
-  }
+  explicit PendingPrint(WorkerPool& pool) : pool_(pool) {}
+  ~PendingPrint() { pool_.wait(); }
   PendingPrint(const PendingPrint&) = delete;
   PendingPrint& operator=(const PendingPrint&) = delete;
 
   // Starts formatting lines [begin, end) (none with COUNT > 1) in `parts`
-  // pieces.  results must stay untouched until finish.
-  void start(const Batch& entries, const std::vector<Result>& results, std::size_t w, std::size_t begin,
-             std::size_t end, unsigned parts) {
+  // pieces; results[i - w] holds the value of line i.  results must stay
+  // untouched until finish.
+  void start(const Batch& entries, const Result* results, std::size_t w, std::size_t begin, std::size_t end,
+             unsigned parts) {
     if (texts_.size() < parts) texts_.resize(parts);
     const std::size_t need = ((end - begin) / parts + 1) * max_value_text;
     for (unsigned k = 0; k < parts; ++k)
@@ -565,47 +641,53 @@ class PendingPrint {
         texts_[k].data.reset(new char[need]);
         texts_[k].capacity = need;
       }
+    job_ = Job{&entries, results, texts_.data(), w, begin, end, parts};
     parts_ = parts;
-    const auto body = [this, &entries, &results, w, begin, end, parts](unsigned k) {
-      const std::size_t from = begin + (end - begin) * k / parts;
-      const std::size_t to = begin + (end - begin) * (k + 1) / parts;
-      char* const first = texts_[k].data.get();
-      char* p = first;
-      for (std::size_t i = from; i < to; ++i)
-        if (entries[i].count == 1) {
-          const Result& r = results[i - w];
-          p = format_value(p, r.re, r.im, r.flag);
-        }
-      texts_[k].length = static_cast<std::size_t>(p - first);
-    };
-    unsigned started = 0;
-    try {
-      threads_.reserve(parts);
-      for (; started < parts; ++started) threads_.emplace_back(body, started);
-    } catch (const std::exception&) {
-    }
-    for (unsigned k = started; k < parts; ++k) body(k);  // no thread to be had
+    pool_.start(parts, job_);
   }
 
-  // Waits for the pieces and writes them out in order.
+  // Waits for the pieces (helping with them) and writes them out in order.
   void finish(Output& out) {
-    for (std::thread& t : threads_) t.join();
-    threads_.clear();
+    pool_.wait();
     for (unsigned k = 0; k < parts_; ++k) out.write(texts_[k].data.get(), texts_[k].length);
     parts_ = 0;
   }
 
  private:
-  std::vector<std::thread> threads_;
+  struct Job {
+    const Batch* entries;
+    const Result* results;
+    TextBuffer* texts;
+    std::size_t w;
+    std::size_t begin;
+    std::size_t end;
+    unsigned parts;
+    void operator()(unsigned k) const {
+      const std::size_t from = begin + (end - begin) * k / parts;
+      const std::size_t to = begin + (end - begin) * (k + 1) / parts;
+      char* const first = texts[k].data.get();
+      char* p = first;
+      const Batch& e = *entries;
+      for (std::size_t i = from; i < to; ++i)
+        if (e[i].count == 1) {
+          const Result& r = results[i - w];
+          p = format_value(p, r.re, r.im, r.flag);
+        }
+      texts[k].length = static_cast<std::size_t>(p - first);
+    }
+  };
+
+  WorkerPool& pool_;
   std::vector<TextBuffer> texts_;
+  Job job_{};
   unsigned parts_ = 0;
 };
 
 // Prints the values of lines [begin, end) of the window (all with COUNT 1,
 // or asking for nothing), formatting large runs on several threads.
-void print_run(const Batch& entries, const std::vector<Result>& window_results, std::size_t w, std::size_t begin,
-               std::size_t end, Output& out, PendingPrint& formatter) {
-  const unsigned parts = thread_count(end - begin);
+void print_run(const Batch& entries, const Result* window_results, std::size_t w, std::size_t begin, std::size_t end,
+               Output& out, PendingPrint& formatter, const WorkerPool& pool) {
+  const unsigned parts = part_count(end - begin, pool);
   if (parts == 1) {
     for (std::size_t i = begin; i < end; ++i)
       if (entries[i].count == 1) {
@@ -618,32 +700,48 @@ void print_run(const Batch& entries, const std::vector<Result>& window_results, 
   formatter.finish(out);
 }
 
+// Lines in the window that starts with `remaining` lines to go: full windows
+// while they last, then halves of what is left down to min_window lines, so
+// that the formatting that cannot overlap a module call (that of the last
+// window) is short.  An input that fits in one window stays whole.
+std::size_t window_size(std::size_t remaining, std::size_t window, bool first) {
+  if (remaining > window) return window;
+  if (!first && remaining > 2 * min_window) return remaining / 2;
+  return remaining;
+}
+
 // Evaluates the entries and prints their values in input order.  The lines
-// are taken a window of max_call_elements lines at a time; within a window
-// all lines with COUNT 1 and the same code and SCALE (bit for bit) form one
-// elementwise call, so runs of one function and inputs that interleave a few
-// functions alike cost a few calls.  A COUNT > 1 line is a sequence-mode call
-// of its own, in calls of at most max_call_elements orders whose orders
-// continue by repeated addition of 1.
-bool evaluate(const ModuleSession& module, const Batch& batch, Output& out) {
+// are taken a window of at most max_call_elements lines at a time; within a
+// window all lines with COUNT 1 and the same code and SCALE (bit for bit)
+// form one elementwise call, so runs of one function and inputs that
+// interleave a few functions alike cost a few calls.  A COUNT > 1 line is a
+// sequence-mode call of its own, in calls of at most max_call_elements
+// orders whose orders continue by repeated addition of 1.
+bool evaluate(const ModuleSession& module, const Batch& batch, Output& out, WorkerPool& pool) {
   const Batch& entries = batch;
+  const std::size_t window = full_window(entries.size);
+  const std::size_t buffer_size = std::min(entries.size, window);
   // Two result buffers: one being formatted while the other is filled.
-  std::vector<Result> result_buffers[2];
+  // Each element is written (by the module's values) before it is read.
+  std::unique_ptr<Result[]> result_buffers[2] = {std::unique_ptr<Result[]>(new Result[buffer_size]),
+                                                 std::unique_ptr<Result[]>(new Result[buffer_size])};
   int current = 0;
-  PendingPrint pending;
+  PendingPrint pending(pool);
   // bucket_of[key] is the key's bucket in the current window when
-  // seen_in[key] names that window.
-  std::vector<std::size_t> bucket_of(batch.keys.size(), 0);
+  // seen_in[key] names that window.  The members of bucket b (offsets into
+  // the window, in line order) are members[first[b]] ... members[first[b+1]-1].
+  std::vector<std::uint32_t> bucket_of(batch.keys.size(), 0);
   std::vector<std::size_t> seen_in(batch.keys.size(), SIZE_MAX);
-  std::vector<std::vector<std::uint32_t>> buckets;
+  std::unique_ptr<std::uint32_t[]> members(new std::uint32_t[buffer_size]);
+  std::vector<std::size_t> first;
   std::vector<std::uint32_t> bucket_keys;
   std::string message;
-  for (std::size_t w = 0; w < entries.size; w += max_call_elements) {
-    const std::size_t end = std::min(entries.size, w + max_call_elements);
-    std::vector<Result>& window_results = result_buffers[current];
-    for (auto& b : buckets) b.clear();
-    std::size_t bucket_count = 0;
+  for (std::size_t w = 0; w < entries.size;) {
+    const std::size_t end = w + window_size(entries.size - w, window, w == 0);
+    Result* const window_results = result_buffers[current].get();
+    // Members by bucket, by counting: sizes first, then places.
     bucket_keys.clear();
+    first.assign(1, 0);
     bool has_runs = false;  // a line with COUNT > 1
     for (std::size_t i = w; i < end; ++i) {
       const Entry& e = entries[i];
@@ -651,48 +749,59 @@ bool evaluate(const ModuleSession& module, const Batch& batch, Output& out) {
       if (e.count != 1) continue;
       if (seen_in[e.key] != w) {
         seen_in[e.key] = w;
-        bucket_of[e.key] = bucket_count++;
-        if (buckets.size() < bucket_count) buckets.emplace_back();
+        bucket_of[e.key] = static_cast<std::uint32_t>(bucket_keys.size());
         bucket_keys.push_back(e.key);
+        first.push_back(0);
       }
-      buckets[bucket_of[e.key]].push_back(static_cast<std::uint32_t>(i - w));
+      ++first[bucket_of[e.key] + 1];
     }
-    window_results.resize(end - w);
+    const std::size_t bucket_count = bucket_keys.size();
+    for (std::size_t b = 0; b < bucket_count; ++b) first[b + 1] += first[b];
+    if (bucket_count == 1) {
+      std::size_t m = 0;
+      for (std::size_t i = w; i < end; ++i)
+        if (entries[i].count == 1) members[m++] = static_cast<std::uint32_t>(i - w);
+    } else if (bucket_count > 1) {
+      std::vector<std::size_t> place(first.begin(), first.end() - 1);
+      for (std::size_t i = w; i < end; ++i)
+        if (entries[i].count == 1) members[place[bucket_of[entries[i].key]]++] = static_cast<std::uint32_t>(i - w);
+    }
     for (std::size_t b = 0; b < bucket_count; ++b) {
-      const std::vector<std::uint32_t>& members = buckets[b];
-      const std::size_t n = members.size();
+      const std::uint32_t* const member = members.get() + first[b];
+      const std::size_t n = first[b + 1] - first[b];
       const auto fill = [&](double* nu_data, double* z_re, double* z_im) {
         for (std::size_t k = 0; k < n; ++k) {
-          const Entry& e = entries[w + members[k]];
+          const Entry& e = entries[w + member[k]];
           nu_data[k] = e.nu;
           z_re[k] = e.re;
           z_im[k] = e.im;
         }
       };
       const auto take = [&](const double* re, const double* im, const double* flag, std::size_t count) {
-        for (std::size_t k = 0; k < count; ++k) window_results[members[k]] = {re[k], im != nullptr ? im[k] : 0.0, flag[k]};
+        for (std::size_t k = 0; k < count; ++k) window_results[member[k]] = {re[k], im != nullptr ? im[k] : 0.0, flag[k]};
       };
       const auto [code, scale] = batch.keys[bucket_keys[b]];
       if (!call_module(module, code, scale, n, n, fill, take, message)) {
         pending.finish(out);
         out.flush();
-        report(w + members.front() + 1, w + members.back() + 1, message);
+        report(w + member[0] + 1, w + member[n - 1] + 1, message);
         return false;
       }
     }
     pending.finish(out);  // the previous window's values come first
     if (out.failed()) return true;
-    const unsigned parts = thread_count(end - w);
+    const unsigned parts = part_count(end - w, pool);
     if (!has_runs && parts > 1) {
       pending.start(entries, window_results, w, w, end, parts);
       current ^= 1;
+      w = end;
       continue;
     }
     for (std::size_t i = w; i < end;) {
       // A run of lines with COUNT 1 (or none), then at most one COUNT > 1 line.
       std::size_t j = i;
       while (j < end && entries[j].count <= 1) ++j;
-      print_run(entries, window_results, w, i, j, out, pending);
+      print_run(entries, window_results, w, i, j, out, pending, pool);
       if (j == end) break;
       const Entry& e = entries[j];
       const auto [code, scale] = batch.keys[e.key];
@@ -721,6 +830,7 @@ bool evaluate(const ModuleSession& module, const Batch& batch, Output& out) {
       i = j + 1;
     }
     if (out.failed()) return true;
+    w = end;
   }
   pending.finish(out);
   return true;
@@ -729,6 +839,7 @@ bool evaluate(const ModuleSession& module, const Batch& batch, Output& out) {
 }  // namespace
 
 int run_batch(const char* path) {
+  tune_allocator();
   const bool from_stdin = path == nullptr || std::strcmp(path, "-") == 0;
   const char* name = from_stdin ? "standard input" : path;
   const int fd = from_stdin ? 0 : ::open(path, O_RDONLY | O_CLOEXEC);
@@ -736,14 +847,34 @@ int run_batch(const char* path) {
     std::fprintf(stderr, "cylfun: cannot open %s: %s\n", path, std::strerror(errno));
     return 1;
   }
+  // The input stays mapped to the end: unmapping it while the workers run
+  // would cost every processor a flush of its address translations.
+  InputText text;
+  // The workers start while the input is read, sized by the input's length
+  // when it is known at once.
+  struct stat info {};
+  const bool sized = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  std::optional<WorkerPool> pool;
+  if (sized) pool.emplace(thread_count(static_cast<std::size_t>(info.st_size) / 24 + 1) - 1);
+  ModuleSession module;
+  bool module_open = false;
+  std::string module_error;
   Batch batch;
   long long errors = 0;
   try {
-    InputText text;
     const bool read_ok = text.load(fd, name);
     if (!from_stdin) ::close(fd);
     if (!read_ok) return 1;
-    errors = parse_input(text, batch);
+    if (!pool) pool.emplace(thread_count(static_cast<std::size_t>(text.end() - text.begin()) / 24 + 1) - 1);
+    // The module is loaded while the input is parsed; a failure to load it
+    // is reported only once the input has proved well formed.
+    errors = parse_input(text, batch, *pool, [&] {
+      try {
+        module_open = module.open(&module_error);
+      } catch (const std::bad_alloc&) {
+        module_error = "out of memory loading the module";
+      }
+    });
   } catch (const std::bad_alloc&) {
     errors = -1;
   }
@@ -757,12 +888,14 @@ int run_batch(const char* path) {
     std::fprintf(stderr, "cylfun: nothing evaluated: the input has malformed lines\n");
     return 2;
   }
+  if (!module_open) {
+    std::fprintf(stderr, "cylfun: %s\n", module_error.c_str());
+    return 1;
+  }
 
-  ModuleSession module;
-  if (!module.open()) return 1;
   Output out;
   try {
-    if (!evaluate(module, batch, out)) return 1;
+    if (!evaluate(module, batch, out, *pool)) return 1;
   } catch (const std::bad_alloc&) {
     out.flush();
     std::fprintf(stderr, "cylfun: out of memory\n");

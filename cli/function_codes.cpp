@@ -1,7 +1,5 @@
 #include "function_codes.hpp"
 
-#include <cctype>
-
 #include "numbers.hpp"
 
 namespace cylfun_cli {
@@ -20,20 +18,35 @@ constexpr FunctionInfo functions[] = {
     {144, "H2", "Hankel function of the second kind H2_nu(z)", "exp(i z) H2_nu(z)", false},
 };
 
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t k = 0; k < a.size(); ++k)
-    if (std::tolower(static_cast<unsigned char>(a[k])) != std::tolower(static_cast<unsigned char>(b[k]))) return false;
-  return true;
-}
+// ASCII letters folded to lower case (the names are ASCII, and no other byte
+// may match one of their letters).
+constexpr char fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
 
+// The names are distinct regardless of case, so the name that matches in
+// any case is also the one that matches exactly.  The table is indexed by
+// its order above.
 const FunctionInfo* function_by_name(std::string_view name) {
-  for (const FunctionInfo& f : functions)
-    if (name == f.name) return &f;
-  for (const FunctionInfo& f : functions)
-    if (equal_ignoring_case(name, f.name)) return &f;
+  if (name.size() == 1) {
+    switch (fold(name[0])) {
+      case 'i': return &functions[3];
+      case 'j': return &functions[4];
+      case 'k': return &functions[5];
+      case 'y': return &functions[6];
+      default: return nullptr;
+    }
+  }
+  if (name.size() != 2) return nullptr;
+  const char first = fold(name[0]);
+  const char second = fold(name[1]);
+  if (second == 'i') {
+    if (first == 'a') return &functions[0];
+    if (first == 'b') return &functions[1];
+  } else if (first == 'h') {
+    if (second == '1') return &functions[2];
+    if (second == '2') return &functions[7];
+  }
   return nullptr;
 }
 

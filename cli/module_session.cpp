@@ -16,27 +16,25 @@ Array make_scalar(double v) {
 
 ModuleSession::~ModuleSession() { zx_unload_module(module_); }
 
-bool ModuleSession::open() {
+bool ModuleSession::open(std::string* error_message) {
+  // A failure is reported on standard error, or handed to the caller.
+  const auto fail = [error_message](const std::string& what) {
+    if (error_message != nullptr) *error_message = what;
+    else std::fprintf(stderr, "cylfun: %s\n", what.c_str());
+    return false;
+  };
   std::vector<char> buffer(PATH_MAX + 1);
   const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-  if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size() - 1) {
-    std::fprintf(stderr, "cylfun: cannot find the directory of the cylfun executable\n");
-    return false;
-  }
+  if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size() - 1)
+    return fail("cannot find the directory of the cylfun executable");
   std::string path(buffer.data(), static_cast<std::size_t>(length));
   const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) {
-    std::fprintf(stderr, "cylfun: cannot find the directory of the cylfun executable\n");
-    return false;
-  }
+  if (slash == std::string::npos) return fail("cannot find the directory of the cylfun executable");
   path.resize(slash + 1);
   path += CYLFUN_MODULE_NAME;
   char error[1024] = {};
   module_ = zx_load_module(path.c_str(), error, sizeof error);
-  if (module_ == nullptr) {
-    std::fprintf(stderr, "cylfun: %s\n", error);
-    return false;
-  }
+  if (module_ == nullptr) return fail(error);
   entry_ = zx_module_entry(module_);
   return true;
 }

@@ -25,10 +25,11 @@ class ModuleSession {
   ModuleSession& operator=(const ModuleSession&) = delete;
 
   // Loads the module that sits next to the running executable; on failure
-// reports on standard error and returns false.  The path
-  // comes from the executable's own location only: no environment variable
-  // or search path can redirect it.
-  bool open();
+  // returns false, having reported why on standard error, or, when
+  // error_message is given, having stored the report there instead.  The
+  // path comes from the executable's own location only: no environment
+  // variable or search path can redirect it.
+  bool open(std::string* error_message = nullptr);
 
   // Calls the entry point with two outputs.  Returns true on success; on a
   // host error returns false and fills error.
