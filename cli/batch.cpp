@@ -52,11 +52,11 @@ namespace {
 // this size the buffers of one window are reused by the next instead of
 // being mapped afresh.
 constexpr std::size_t max_call_elements = std::size_t{1} << 16;
-// Inputs of more than one window take windows of about 1/24 of the input,
+// Inputs of more than one window take windows of about 1/12 of the input,
 // but none below min_window lines, which keeps the memory of one window
 // small.
 constexpr std::size_t min_window = std::size_t{1} << 12;
-constexpr std::size_t windows_per_input = 24;
+constexpr std::size_t windows_per_input = 12;
 // Memory one window line needs at most while it is evaluated and printed:
 // its host inputs and outputs (48 bytes), the module's work arrays (64), two
 // result buffers (48), its member index (4) and its text (up to 99).
@@ -620,20 +620,20 @@ struct TextBuffer {
   std::size_t length = 0;
 };
 
-// The formatting of one window on the pool's threads, either while this
-// thread makes the module calls of the next window, or at once (print_run).
+// The formatting of one window in pieces, run as parts of a pool job: while
+// this thread makes the module calls of the next window, or at once
+// (print_run).
 class PendingPrint {
  public:
-  explicit PendingPrint(WorkerPool& pool) : pool_(pool) {}
-  ~PendingPrint() { pool_.wait(); }
+  PendingPrint() = default;
   PendingPrint(const PendingPrint&) = delete;
   PendingPrint& operator=(const PendingPrint&) = delete;
 
-  // Starts formatting lines [begin, end) (none with COUNT > 1) in `parts`
-  // pieces; results[i - w] holds the value of line i.  results must stay
-  // untouched until finish.
-  void start(const Batch& entries, const Result* results, std::size_t w, std::size_t begin, std::size_t end,
-             unsigned parts) {
+  // Sets up the formatting of lines [begin, end) (none with COUNT > 1) in
+  // `parts` pieces; results[i - w] holds the value of line i.  results must
+  // stay untouched until the pieces have run.
+  void prepare(const Batch& entries, const Result* results, std::size_t w, std::size_t begin, std::size_t end,
+               unsigned parts) {
     if (texts_.size() < parts) texts_.resize(parts);
     const std::size_t need = ((end - begin) / parts + 1) * max_value_text;
     for (unsigned k = 0; k < parts; ++k)
@@ -641,52 +641,51 @@ class PendingPrint {
         texts_[k].data.reset(new char[need]);
         texts_[k].capacity = need;
       }
-    job_ = Job{&entries, results, texts_.data(), w, begin, end, parts};
+    entries_ = &entries;
+    results_ = results;
+    w_ = w;
+    begin_ = begin;
+    end_ = end;
     parts_ = parts;
-    pool_.start(parts, job_);
   }
 
-  // Waits for the pieces (helping with them) and writes them out in order.
+  unsigned parts() const { return parts_; }
+
+  // Formats piece k.
+  void piece(unsigned k) const {
+    const std::size_t from = begin_ + (end_ - begin_) * k / parts_;
+    const std::size_t to = begin_ + (end_ - begin_) * (k + 1) / parts_;
+    char* const first = texts_[k].data.get();
+    char* p = first;
+    const Batch& e = *entries_;
+    for (std::size_t i = from; i < to; ++i)
+      if (e[i].count == 1) {
+        const Result& r = results_[i - w_];
+        p = format_value(p, r.re, r.im, r.flag);
+      }
+    texts_[k].length = static_cast<std::size_t>(p - first);
+  }
+
+  // Writes the formatted pieces out in order, once they have all run.
   void finish(Output& out) {
-    pool_.wait();
     for (unsigned k = 0; k < parts_; ++k) out.write(texts_[k].data.get(), texts_[k].length);
     parts_ = 0;
   }
 
  private:
-  struct Job {
-    const Batch* entries;
-    const Result* results;
-    TextBuffer* texts;
-    std::size_t w;
-    std::size_t begin;
-    std::size_t end;
-    unsigned parts;
-    void operator()(unsigned k) const {
-      const std::size_t from = begin + (end - begin) * k / parts;
-      const std::size_t to = begin + (end - begin) * (k + 1) / parts;
-      char* const first = texts[k].data.get();
-      char* p = first;
-      const Batch& e = *entries;
-      for (std::size_t i = from; i < to; ++i)
-        if (e[i].count == 1) {
-          const Result& r = results[i - w];
-          p = format_value(p, r.re, r.im, r.flag);
-        }
-      texts[k].length = static_cast<std::size_t>(p - first);
-    }
-  };
-
-  WorkerPool& pool_;
-  std::vector<TextBuffer> texts_;
-  Job job_{};
+  mutable std::vector<TextBuffer> texts_;
+  const Batch* entries_ = nullptr;
+  const Result* results_ = nullptr;
+  std::size_t w_ = 0;
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
   unsigned parts_ = 0;
 };
 
 // Prints the values of lines [begin, end) of the window (all with COUNT 1,
 // or asking for nothing), formatting large runs on several threads.
 void print_run(const Batch& entries, const Result* window_results, std::size_t w, std::size_t begin, std::size_t end,
-               Output& out, PendingPrint& formatter, const WorkerPool& pool) {
+               Output& out, PendingPrint& formatter, WorkerPool& pool) {
   const unsigned parts = part_count(end - begin, pool);
   if (parts == 1) {
     for (std::size_t i = begin; i < end; ++i)
@@ -696,7 +695,8 @@ void print_run(const Batch& entries, const Result* window_results, std::size_t w
       }
     return;
   }
-  formatter.start(entries, window_results, w, begin, end, parts);
+  formatter.prepare(entries, window_results, w, begin, end, parts);
+  pool.run(parts, [&formatter](unsigned k) { formatter.piece(k); });
   formatter.finish(out);
 }
 
@@ -710,6 +710,69 @@ std::size_t window_size(std::size_t remaining, std::size_t window, bool first) {
   return remaining;
 }
 
+// The calls of one window: lines [begin, end), and for each distinct key of
+// its lines with COUNT 1 (in order of first appearance) one bucket, whose
+// members (offsets into the window, in line order) are
+// members[first[b]] ... members[first[b + 1] - 1].
+struct WindowPlan {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  bool has_runs = false;  // a line with COUNT > 1
+  std::vector<std::uint32_t> keys;
+  std::vector<std::size_t> first;
+  std::unique_ptr<std::uint32_t[]> members;
+};
+
+// Sorts the lines of windows into buckets, by counting: sizes first, then
+// places.  bucket_of[key] is the key's bucket in the window being planned
+// when seen_in[key] names that window.
+class Planner {
+ public:
+  Planner(const Batch& batch, std::size_t window)
+      : batch_(batch), window_(window), bucket_of_(batch.keys.size(), 0), seen_in_(batch.keys.size(), SIZE_MAX) {}
+
+  // Plans lines [begin, end) (at most `window` of them) into plan.
+  void plan(std::size_t begin, std::size_t end, WindowPlan& plan) {
+    if (!plan.members) plan.members.reset(new std::uint32_t[window_]);
+    plan.begin = begin;
+    plan.end = end;
+    plan.keys.clear();
+    plan.first.assign(1, 0);
+    plan.has_runs = false;
+    for (std::size_t i = begin; i < end; ++i) {
+      const Entry& e = batch_[i];
+      plan.has_runs = plan.has_runs || e.count > 1;
+      if (e.count != 1) continue;
+      if (seen_in_[e.key] != begin) {
+        seen_in_[e.key] = begin;
+        bucket_of_[e.key] = static_cast<std::uint32_t>(plan.keys.size());
+        plan.keys.push_back(e.key);
+        plan.first.push_back(0);
+      }
+      ++plan.first[bucket_of_[e.key] + 1];
+    }
+    const std::size_t buckets = plan.keys.size();
+    for (std::size_t b = 0; b < buckets; ++b) plan.first[b + 1] += plan.first[b];
+    std::uint32_t* const members = plan.members.get();
+    if (buckets == 1) {
+      std::size_t m = 0;
+      for (std::size_t i = begin; i < end; ++i)
+        if (batch_[i].count == 1) members[m++] = static_cast<std::uint32_t>(i - begin);
+    } else if (buckets > 1) {
+      place_.assign(plan.first.begin(), plan.first.end() - 1);
+      for (std::size_t i = begin; i < end; ++i)
+        if (batch_[i].count == 1) members[place_[bucket_of_[batch_[i].key]]++] = static_cast<std::uint32_t>(i - begin);
+    }
+  }
+
+ private:
+  const Batch& batch_;
+  std::size_t window_;
+  std::vector<std::uint32_t> bucket_of_;
+  std::vector<std::size_t> seen_in_;
+  std::vector<std::size_t> place_;
+};
+
 // Evaluates the entries and prints their values in input order.  The lines
 // are taken a window of at most max_call_elements lines at a time; within a
 // window all lines with COUNT 1 and the same code and SCALE (bit for bit)
@@ -717,58 +780,50 @@ std::size_t window_size(std::size_t remaining, std::size_t window, bool first) {
 // interleave a few functions alike cost a few calls.  A COUNT > 1 line is a
 // sequence-mode call of its own, in calls of at most max_call_elements
 // orders whose orders continue by repeated addition of 1.
+//
+// This thread makes the module calls and little else: while it calls the
+// module for one window, the pool formats the values of the previous window
+// and plans the buckets of the next.
 bool evaluate(const ModuleSession& module, const Batch& batch, Output& out, WorkerPool& pool) {
   const Batch& entries = batch;
+  if (entries.size == 0) return true;
   const std::size_t window = full_window(entries.size);
   const std::size_t buffer_size = std::min(entries.size, window);
   // Two result buffers: one being formatted while the other is filled.
   // Each element is written (by the module's values) before it is read.
   std::unique_ptr<Result[]> result_buffers[2] = {std::unique_ptr<Result[]>(new Result[buffer_size]),
                                                  std::unique_ptr<Result[]>(new Result[buffer_size])};
+  PendingPrint pending;
+  Planner planner(batch, buffer_size);
+  WindowPlan plans[2];
   int current = 0;
-  PendingPrint pending(pool);
-  // bucket_of[key] is the key's bucket in the current window when
-  // seen_in[key] names that window.  The members of bucket b (offsets into
-  // the window, in line order) are members[first[b]] ... members[first[b+1]-1].
-  std::vector<std::uint32_t> bucket_of(batch.keys.size(), 0);
-  std::vector<std::size_t> seen_in(batch.keys.size(), SIZE_MAX);
-  std::unique_ptr<std::uint32_t[]> members(new std::uint32_t[buffer_size]);
-  std::vector<std::size_t> first;
-  std::vector<std::uint32_t> bucket_keys;
+  planner.plan(0, window_size(entries.size, window, true), plans[0]);
+  // Waits for the job of the current window however its iteration ends.
+  struct JobDone {
+    WorkerPool& pool;
+    ~JobDone() { pool.wait(); }
+  };
   std::string message;
-  for (std::size_t w = 0; w < entries.size;) {
-    const std::size_t end = w + window_size(entries.size - w, window, w == 0);
+  for (;;) {
+    const WindowPlan& plan = plans[current];
+    const std::size_t w = plan.begin;
+    const std::size_t end = plan.end;
     Result* const window_results = result_buffers[current].get();
-    // Members by bucket, by counting: sizes first, then places.
-    bucket_keys.clear();
-    first.assign(1, 0);
-    bool has_runs = false;  // a line with COUNT > 1
-    for (std::size_t i = w; i < end; ++i) {
-      const Entry& e = entries[i];
-      has_runs = has_runs || e.count > 1;
-      if (e.count != 1) continue;
-      if (seen_in[e.key] != w) {
-        seen_in[e.key] = w;
-        bucket_of[e.key] = static_cast<std::uint32_t>(bucket_keys.size());
-        bucket_keys.push_back(e.key);
-        first.push_back(0);
-      }
-      ++first[bucket_of[e.key] + 1];
-    }
-    const std::size_t bucket_count = bucket_keys.size();
-    for (std::size_t b = 0; b < bucket_count; ++b) first[b + 1] += first[b];
-    if (bucket_count == 1) {
-      std::size_t m = 0;
-      for (std::size_t i = w; i < end; ++i)
-        if (entries[i].count == 1) members[m++] = static_cast<std::uint32_t>(i - w);
-    } else if (bucket_count > 1) {
-      std::vector<std::size_t> place(first.begin(), first.end() - 1);
-      for (std::size_t i = w; i < end; ++i)
-        if (entries[i].count == 1) members[place[bucket_of[entries[i].key]]++] = static_cast<std::uint32_t>(i - w);
-    }
-    for (std::size_t b = 0; b < bucket_count; ++b) {
-      const std::uint32_t* const member = members.get() + first[b];
-      const std::size_t n = first[b + 1] - first[b];
+    const bool has_next = end < entries.size;
+    WindowPlan& next_plan = plans[current ^ 1];
+    const std::size_t next_end = has_next ? end + window_size(entries.size - end, window, false) : end;
+    const unsigned plan_parts = has_next ? 1 : 0;
+    const auto job = [&](unsigned k) {
+      if (k < plan_parts) planner.plan(end, next_end, next_plan);
+      else pending.piece(k - plan_parts);
+    };
+    // Formats the previous window and plans the next.
+    pool.start(plan_parts + pending.parts(), job);
+    const JobDone job_done{pool};
+
+    for (std::size_t b = 0; b < plan.keys.size(); ++b) {
+      const std::uint32_t* const member = plan.members.get() + plan.first[b];
+      const std::size_t n = plan.first[b + 1] - plan.first[b];
       const auto fill = [&](double* nu_data, double* z_re, double* z_im) {
         for (std::size_t k = 0; k < n; ++k) {
           const Entry& e = entries[w + member[k]];
@@ -780,58 +835,61 @@ bool evaluate(const ModuleSession& module, const Batch& batch, Output& out, Work
       const auto take = [&](const double* re, const double* im, const double* flag, std::size_t count) {
         for (std::size_t k = 0; k < count; ++k) window_results[member[k]] = {re[k], im != nullptr ? im[k] : 0.0, flag[k]};
       };
-      const auto [code, scale] = batch.keys[bucket_keys[b]];
+      const auto [code, scale] = batch.keys[plan.keys[b]];
       if (!call_module(module, code, scale, n, n, fill, take, message)) {
+        pool.wait();
         pending.finish(out);
         out.flush();
         report(w + member[0] + 1, w + member[n - 1] + 1, message);
         return false;
       }
     }
+    pool.wait();
     pending.finish(out);  // the previous window's values come first
     if (out.failed()) return true;
     const unsigned parts = part_count(end - w, pool);
-    if (!has_runs && parts > 1) {
-      pending.start(entries, window_results, w, w, end, parts);
-      current ^= 1;
-      w = end;
-      continue;
-    }
-    for (std::size_t i = w; i < end;) {
-      // A run of lines with COUNT 1 (or none), then at most one COUNT > 1 line.
-      std::size_t j = i;
-      while (j < end && entries[j].count <= 1) ++j;
-      print_run(entries, window_results, w, i, j, out, pending, pool);
-      if (j == end) break;
-      const Entry& e = entries[j];
-      const auto [code, scale] = batch.keys[e.key];
-      double next = e.nu;
-      for (std::uint64_t remaining = e.count; remaining > 0;) {
-        const std::size_t k = static_cast<std::size_t>(std::min<std::uint64_t>(remaining, max_call_elements));
-        const auto fill = [&](double* nu_data, double* z_re, double* z_im) {
-          for (std::size_t m = 0; m < k; ++m) {
-            nu_data[m] = next;
-            next = next + 1.0;
+    if (!plan.has_runs && parts > 1) {
+      pending.prepare(entries, window_results, w, w, end, parts);
+    } else {
+      for (std::size_t i = w; i < end;) {
+        // A run of lines with COUNT 1 (or none), then at most one COUNT > 1 line.
+        std::size_t j = i;
+        while (j < end && entries[j].count <= 1) ++j;
+        print_run(entries, window_results, w, i, j, out, pending, pool);
+        if (j == end) break;
+        const Entry& e = entries[j];
+        const auto [code, scale] = batch.keys[e.key];
+        double next = e.nu;
+        for (std::uint64_t remaining = e.count; remaining > 0;) {
+          const std::size_t k = static_cast<std::size_t>(std::min<std::uint64_t>(remaining, max_call_elements));
+          const auto fill = [&](double* nu_data, double* z_re, double* z_im) {
+            for (std::size_t m = 0; m < k; ++m) {
+              nu_data[m] = next;
+              next = next + 1.0;
+            }
+            z_re[0] = e.re;
+            z_im[0] = e.im;
+          };
+          const auto take = [&](const double* re, const double* im, const double* flag, std::size_t count) {
+            for (std::size_t m = 0; m < count; ++m) out.value(re[m], im != nullptr ? im[m] : 0.0, flag[m]);
+          };
+          if (!call_module(module, code, scale, k, 1, fill, take, message)) {
+            out.flush();
+            report(j + 1, j + 1, message);
+            return false;
           }
-          z_re[0] = e.re;
-          z_im[0] = e.im;
-        };
-        const auto take = [&](const double* re, const double* im, const double* flag, std::size_t count) {
-          for (std::size_t m = 0; m < count; ++m) out.value(re[m], im != nullptr ? im[m] : 0.0, flag[m]);
-        };
-        if (!call_module(module, code, scale, k, 1, fill, take, message)) {
-          out.flush();
-          report(j + 1, j + 1, message);
-          return false;
+          remaining -= k;
+          if (out.failed()) return true;  // reported by the caller
         }
-        remaining -= k;
-        if (out.failed()) return true;  // reported by the caller
+        i = j + 1;
       }
-      i = j + 1;
+      if (out.failed()) return true;
     }
-    if (out.failed()) return true;
-    w = end;
+    if (!has_next) break;
+    current ^= 1;
   }
+  // The last window's values.
+  pool.run(pending.parts(), [&pending](unsigned k) { pending.piece(k); });
   pending.finish(out);
   return true;
 }
