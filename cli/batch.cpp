@@ -57,6 +57,7 @@ constexpr std::size_t max_call_elements = std::size_t{1} << 16;
 // small.
 constexpr std::size_t min_window = std::size_t{1} << 12;
 constexpr std::size_t windows_per_input = 12;
+constexpr std::size_t min_last_window = std::size_t{1} << 10;
 // Memory one window line needs at most while it is evaluated and printed:
 // its host inputs and outputs (48 bytes), the module's work arrays (64), two
 // result buffers (48), its member index (4) and its text (up to 99).
@@ -701,12 +702,14 @@ void print_run(const Batch& entries, const Result* window_results, std::size_t w
 }
 
 // Lines in the window that starts with `remaining` lines to go: full windows
-// while they last, then halves of what is left down to min_window lines, so
-// that the formatting that cannot overlap a module call (that of the last
-// window) is short.  An input that fits in one window stays whole.
+// while more than two remain, then halves of what is left down to
+// min_last_window lines, so that the formatting that cannot overlap a module
+// call (that of the last window) is short.  An input that fits in one
+// window stays whole.
 std::size_t window_size(std::size_t remaining, std::size_t window, bool first) {
-  if (remaining > window) return window;
-  if (!first && remaining > 2 * min_window) return remaining / 2;
+  if (first && remaining <= window) return remaining;
+  if (remaining > 2 * window) return window;
+  if (remaining > 2 * min_last_window) return remaining / 2;
   return remaining;
 }
 
