@@ -732,11 +732,21 @@ struct WindowPlan {
 class Planner {
  public:
   Planner(const Batch& batch, std::size_t window)
-      : batch_(batch), window_(window), bucket_of_(batch.keys.size(), 0), seen_in_(batch.keys.size(), SIZE_MAX) {}
+      : batch_(batch), window_(window), bucket_of_(batch.keys.size(), 0), seen_in_(batch.keys.size(), SIZE_MAX) {
+    place_.reserve(window + 1);
+  }
 
-  // Plans lines [begin, end) (at most `window` of them) into plan.
-  void plan(std::size_t begin, std::size_t end, WindowPlan& plan) {
-    if (!plan.members) plan.members.reset(new std::uint32_t[window_]);
+  // Gives plan room for any window, so that planning allocates nothing (it
+  // runs on the workers, where nothing may throw).
+  void reserve(WindowPlan& plan) const {
+    plan.members.reset(new std::uint32_t[window_]);
+    plan.keys.reserve(window_);
+    plan.first.reserve(window_ + 1);
+  }
+
+  // Plans lines [begin, end) (at most `window` of them) into plan, which
+  // has been given room by reserve().
+  void plan(std::size_t begin, std::size_t end, WindowPlan& plan) noexcept {
     plan.begin = begin;
     plan.end = end;
     plan.keys.clear();
@@ -799,6 +809,8 @@ bool evaluate(const ModuleSession& module, const Batch& batch, Output& out, Work
   PendingPrint pending;
   Planner planner(batch, buffer_size);
   WindowPlan plans[2];
+  planner.reserve(plans[0]);
+  planner.reserve(plans[1]);
   int current = 0;
   planner.plan(0, window_size(entries.size, window, true), plans[0]);
   // Waits for the job of the current window however its iteration ends.
