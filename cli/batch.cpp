@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -241,6 +242,7 @@ class ChunkParser {
 
   // entries[k] receives line first_line + k.
   void parse(const char* p, const char* end, Entry* entries, std::uint64_t first_line) noexcept {
+    end_ = end;
     try {
       std::uint64_t line = first_line;
       while (p < end) p = parse_line(p, line++, entries++);
@@ -250,6 +252,8 @@ class ChunkParser {
   }
 
  private:
+  const char* end_ = nullptr;  // of the chunk being parsed
+
   [[gnu::cold, gnu::noinline]] void fail(std::uint64_t line, const std::string& what) {
     if (++error_count <= max_reported_errors) errors.push_back({line, what});
   }
@@ -262,6 +266,39 @@ class ChunkParser {
 
   // Parses the line starting at p into *e; returns the start of the next line.
   const char* parse_line(const char* p, std::uint64_t line, Entry* out) {
+    if (const char* rest = parse_plain_line(p, out)) return rest;
+    return parse_any_line(p, line, out);
+  }
+
+  // The common form `FUNC NU RE IM`, single spaces between the fields, read
+  // in one pass: each number is read where it starts and must end at the
+  // separator, which makes it the whole field, just as when the fields are
+  // split first.  Returns nullptr, having stored nothing, for any other
+  // form, which parse_any_line reads (and reports on).
+  const char* parse_plain_line(const char* p, Entry* out) {
+    const char* const func = p;
+    while (byte_class(p) == field_byte) ++p;
+    if (p == func || *p != ' ') return nullptr;
+    const std::optional<double> code = parse_function(std::string_view(func, static_cast<std::size_t>(p - func)));
+    if (!code) return nullptr;
+    Entry e{0, 0, 0, 0, 1};
+    double* const targets[] = {&e.nu, &e.re, &e.im};
+    for (int k = 0; k < 3; ++k) {
+      ++p;  // the space
+      // A leading '+' and the forms std::from_chars does not read take the
+      // general path.  The chunk ends in a newline, where the reading stops
+      // at the latest.
+      const auto [end, ec] = std::from_chars(p, end_, *targets[k], std::chars_format::general);
+      if (ec != std::errc() || end == p || *end != (k < 2 ? ' ' : '\n')) return nullptr;
+      p = end;
+    }
+    if (!keys.key_for(*code, 0.0, e.key)) return nullptr;
+    *out = e;
+    return p + 1;
+  }
+
+  // Parses the line starting at p into *e; returns the start of the next line.
+  const char* parse_any_line(const char* p, std::uint64_t line, Entry* out) {
     *out = Entry{0, 0, 0, 0, 0};
     while (byte_class(p) == blank_byte) ++p;
     if (byte_class(p) == newline_byte) return p + 1;
