@@ -8,8 +8,24 @@
 #include <cstdlib>
 #include <new>
 
+#include <benchmark/benchmark.h>
+
 namespace cylfun_bench {
+
 inline std::atomic<long> allocations{0};
+
+// Allocations per iteration since `before`, time per member of a run of n,
+// and items processed.
+inline void report_per_member(benchmark::State& state, long before, int n) {
+  const long allocs = allocations.load() - before;
+  state.counters["allocs_per_call"] =
+      benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
+  // Seconds per member (shown with an SI prefix, n = nanoseconds).
+  state.counters["time_per_member"] = benchmark::Counter(
+      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * n);
+}
+
 }  // namespace cylfun_bench
 
 #pragma GCC diagnostic push

@@ -56,12 +56,7 @@ void BM_IMethod(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   if (count != 0) state.SkipWithError("unexpected count");
-  const long allocs = allocations.load() - before;
-  state.counters["allocs_per_call"] =
-      benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
-  state.counters["time_per_member"] = benchmark::Counter(
-      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * n);
+  cylfun_bench::report_per_member(state, before, n);
 }
 
 BENCHMARK(BM_IMethod)

@@ -38,13 +38,7 @@ void BM_KRightHalfPlane(benchmark::State& state) {
     benchmark::DoNotOptimize(count);
     benchmark::ClobberMemory();
   }
-  const long allocs = allocations.load() - before;
-  state.counters["allocs_per_call"] =
-      benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
-  // Seconds per member (shown with an SI prefix, n = nanoseconds).
-  state.counters["time_per_member"] = benchmark::Counter(
-      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * n);
+  cylfun_bench::report_per_member(state, before, n);
 }
 
 BENCHMARK(BM_KRightHalfPlane)

@@ -233,14 +233,8 @@ zxArray* zx_create_char(const char* text) {
 
 void zx_destroy(zxArray* a) {
   if (a == nullptr) return;
-  Registry& r = registry();
-  {
-    std::lock_guard<std::mutex> lock(r.mutex);
-    auto it = r.arrays.find(a);
-    if (it == r.arrays.end()) return;  // not a live host array: ignore
-    if (it->second != nullptr) it->second->arrays.erase(a);
-    r.arrays.erase(it);
-  }
+  // Not a live host array: ignore.
+  if (!unregister(&Registry::arrays, &CallFrame::arrays, a)) return;
   free_array_storage(a);
 }
 

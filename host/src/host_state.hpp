@@ -48,6 +48,21 @@ struct Registry {
 
 Registry& registry();
 
+// Removes a live array or block from the registry and from the frame that
+// owns it.  False when it is not registered (not ours, or already released).
+template <typename Key>
+bool unregister(std::unordered_map<Key*, CallFrame*> Registry::*table, std::unordered_set<Key*> CallFrame::*owned,
+                Key* item) {
+  Registry& r = registry();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  auto& entries = r.*table;
+  auto it = entries.find(item);
+  if (it == entries.end()) return false;
+  if (it->second != nullptr) (it->second->*owned).erase(item);
+  entries.erase(it);
+  return true;
+}
+
 // The module call running on this thread, or nullptr.
 CallFrame*& current_frame();
 

@@ -43,14 +43,8 @@ void* ZXCALLOC700(zxSize count, zxSize size) {
 
 void ZXFREE(void* pointer) {
   if (pointer == nullptr) return;
-  Registry& r = registry();
-  {
-    std::lock_guard<std::mutex> lock(r.mutex);
-    auto it = r.blocks.find(pointer);
-    if (it == r.blocks.end()) return;  // not a block of ours: ignore
-    if (it->second != nullptr) it->second->blocks.erase(pointer);
-    r.blocks.erase(it);
-  }
+  // Not a block of ours: ignore.
+  if (!unregister(&Registry::blocks, &CallFrame::blocks, pointer)) return;
   std::free(pointer);
 }
 

@@ -8,7 +8,7 @@
 // Unscaled, |Re zeta| beyond exp_scale_limit is met with a guard: the result
 // is 0 (underflow, right half plane) or an overflow (left half plane) when
 // exp(-zeta) z^(1/4)-sized values leave the double range, and otherwise the
-// products are formed on a value scaled by G = 1/tolerance or tolerance.
+// products are formed on a value scaled by g = 1/tolerance or tolerance.
 #include "functions/airy_power_series.hpp"
 #include "i_methods/airy_k_continuation.hpp"
 #include "k_methods/k_right_half_plane.hpp"
@@ -39,63 +39,47 @@ void airy_ai_outside_unit_disc(complex z, int id, int scaling, double a, double 
   if (re_z_negative_or_nan) zeta.real(-std::fabs(zeta.real()));
   if (z.imag() == 0.0 && (z.real() <= 0.0 || std::isnan(z.real()))) zeta.real(0.0);
 
-  int guard = 0;
+  // The guard described above; g = 1 when none is needed.
+  const bool right_half_plane = zeta.real() >= 0.0 && z.real() > 0.0;
   double g = 1.0;
-  complex k(0.0, 0.0);
-  if (zeta.real() >= 0.0 && z.real() > 0.0) {
-    if (scaling == 1 && zeta.real() >= exp_scale_limit) {
-      const double x = -zeta.real() - 0.25 * std::log(a);
-      if (x < -exp_limit) {
-        result = complex(0.0, 0.0);
-        underflow_count = 1;
-        return;
-      }
-      guard = 2;
-      g = 1.0 / tolerance;
-    }
-    if (!std::isfinite(zeta.real()) || !std::isfinite(zeta.imag())) {
-      status = 5;  // |z| so large that zeta itself is not representable
+  if (scaling == 1 && right_half_plane && zeta.real() >= exp_scale_limit) {
+    if (-zeta.real() - 0.25 * std::log(a) < -exp_limit) {
+      result = complex(0.0, 0.0);
+      underflow_count = 1;
       return;
     }
-    complex kv[1] = {complex(0.0, 0.0)};
-    k_right_half_plane(zeta, nu_a, scaling, 1, kv, underflow_count, tolerance, exp_limit, exp_scale_limit);
-    if (underflow_count < 0) {
-      status = (underflow_count == -1) ? 2 : 5;
+    g = 1.0 / tolerance;
+  } else if (scaling == 1 && !right_half_plane && zeta.real() <= -exp_scale_limit) {
+    if (-zeta.real() + 0.25 * std::log(a) > exp_limit) {
       underflow_count = 0;
+      status = 2;
       return;
     }
-    k = kv[0];
-  } else {
-    if (scaling == 1 && zeta.real() <= -exp_scale_limit) {
-      const double x = -zeta.real() + 0.25 * std::log(a);
-      if (x > exp_limit) {
-        underflow_count = 0;
-        status = 2;
-        return;
-      }
-      guard = 1;
-      g = tolerance;
-    }
-    if (!std::isfinite(zeta.real()) || !std::isfinite(zeta.imag())) {
-      status = 5;
-      return;
-    }
-    const int rotation = (z.imag() < 0.0) ? -1 : 1;
-    complex kv[1] = {complex(0.0, 0.0)};
-    int c = 0;
-    airy_k_continuation(zeta, nu_a, scaling, rotation, 1, kv, c, asym_radius, tolerance, exp_limit,
-                        exp_scale_limit);
-    if (c < 0) {
-      underflow_count = 0;
-      status = (c == -1) ? 2 : 5;
-      return;
-    }
-    underflow_count += c;
-    k = kv[0];
+    g = tolerance;
+  }
+  if (!std::isfinite(zeta.real()) || !std::isfinite(zeta.imag())) {
+    status = 5;  // |z| so large that zeta itself is not representable
+    return;
   }
 
-  complex p = real_times(c3, k);
-  if (guard == 0) {
+  complex kv[1] = {complex(0.0, 0.0)};
+  int count = 0;
+  if (right_half_plane) {
+    k_right_half_plane(zeta, nu_a, scaling, 1, kv, count, tolerance, exp_limit, exp_scale_limit);
+  } else {
+    const int rotation = (z.imag() < 0.0) ? -1 : 1;
+    airy_k_continuation(zeta, nu_a, scaling, rotation, 1, kv, count, asym_radius, tolerance, exp_limit,
+                        exp_scale_limit);
+  }
+  if (count < 0) {
+    underflow_count = 0;
+    status = (count == -1) ? 2 : 5;
+    return;
+  }
+  underflow_count += count;
+
+  complex p = real_times(c3, kv[0]);
+  if (g == 1.0) {
     result = (id == 0) ? r * p : -(z * p);
   } else {
     p = real_times(g, p);

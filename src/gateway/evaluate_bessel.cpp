@@ -117,14 +117,11 @@ void evaluate_run(int kind_code, double nu, complex z, int scaling, int n, const
         bessel_i(z, v, scaling, n, w.first, underflow_count, s1);
         bessel_k(z, v, 1, n, w.second, underflow_count, s2);  // K always unscaled
         status = combine_status(s1, s2);
-        const double f = std::sin(nu * pi) * two_over_pi;
-        if (scaling == 1) {
+        if (scaling == 1 || scaling == 2) {
+          // Scaled values bring the unscaled K to the scaling of I.
+          double f = std::sin(nu * pi) * two_over_pi;
+          if (scaling == 2) f = std::exp(-std::fabs(z.real())) * f;
           for (std::size_t j = 0; j < w.values.size(); ++j) w.values[j] = w.first[j] - real_times(f, w.second[j]);
-        } else if (scaling == 2) {
-          // Bring the unscaled K to the scaling of I.
-          const double e = std::exp(-std::fabs(z.real()));
-          for (std::size_t j = 0; j < w.values.size(); ++j)
-            w.values[j] = w.first[j] - real_times(e * f, w.second[j]);
         }
       }
       break;

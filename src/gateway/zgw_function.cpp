@@ -29,6 +29,10 @@ using cylfun::complex;
 
 [[noreturn]] void raise(const char* identifier, const char* message) { ZGWERRMSGIDANDTXT(identifier, message); }
 
+[[noreturn]] void raise_size_mismatch() {
+  raise("Zemrith:cylfung:NUAndZSizeMismatch", "NU must be the same size as Z or a scalar.");
+}
+
 // Host data areas hold doubles or singles, at the addresses the host gave
 // for them.  One element is read (widened exactly) or written (rounded to
 // nearest for single) in place.
@@ -124,19 +128,19 @@ extern "C" __attribute__((visibility("default"))) void ZGWFUNCTION(const int* ou
       const double current = read_element(nu_data, k, nu_single);
       const double d = current - previous;
       if (!(d == 1.0))
-        raise("Zemrith:cylfung:NUAndZSizeMismatch", "NU must be the same size as Z or a scalar.");
+        raise_size_mismatch();
       previous = current;
     }
     // The public routines count orders in 32-bit integers.
     if (n > static_cast<zxSize>(INT_MAX))
-      raise("Zemrith:cylfung:NUAndZSizeMismatch", "NU must be the same size as Z or a scalar.");
+      raise_size_mismatch();
     rows = z_count;
     cols = n;
   } else {
     // Elementwise: NU is a scalar or pairs with Z; a shorter NU would be
     // read past its end.
     if (nu_count > 1 && nu_count < z_count)
-      raise("Zemrith:cylfung:NUAndZSizeMismatch", "NU must be the same size as Z or a scalar.");
+      raise_size_mismatch();
     rows = ZXGETM700(z_array);
     cols = ZXGETN700(z_array);
   }

@@ -26,14 +26,8 @@ using testing::ulp_error;
 constexpr WorkLimits lim = work_limits();
 constexpr double pi = 3.141592653589793;
 
-struct Result {
-  std::vector<complex> y;
-  int count = 0;
-};
-
-Result expansion(complex z, double nu, int scaling, int n) {
-  Result res;
-  res.y.assign(static_cast<std::size_t>(n), complex(-7.0, -7.0));
+testing::MethodResult expansion(complex z, double nu, int scaling, int n) {
+  testing::MethodResult res = testing::poisoned_result(n);
   i_large_argument(z, nu, scaling, n, res.y, res.count, lim.asym_radius, lim.tolerance, lim.exp_limit,
                    lim.exp_scale_limit);
   return res;
@@ -43,7 +37,7 @@ Result expansion(complex z, double nu, int scaling, int n) {
 // double: the reference is evaluated at exactly the order the method
 // computes.
 void check_run(testing::AccuracyTally& acc, complex z, double nu, int scaling, int n) {
-  const Result res = expansion(z, nu, scaling, n);
+  const testing::MethodResult res = expansion(z, nu, scaling, n);
   ASSERT_EQ(res.count, 0) << testing::describe_run(z, nu, scaling, n, 0);
   for (int j = 0; j < n; ++j) {
     acc.add(ulp_error(res.y[static_cast<std::size_t>(j)], ref_bessel_i(nu + j, z, scaling == 2)),
@@ -96,7 +90,7 @@ TEST(ILargeArgument, OrderOneHalfEndsTheExpansionAtOnce) {
                           complex(200.0, -100.0)}) {
     for (const int scaling : {1, 2}) {
       for (const int n : {1, 2}) {
-        const Result res = expansion(z, 0.5, scaling, n);
+        const testing::MethodResult res = expansion(z, 0.5, scaling, n);
         ASSERT_EQ(res.count, 0);
         for (int j = 0; j < n; ++j) {
           EXPECT_LE(ulp_error(res.y[static_cast<std::size_t>(j)], ref_bessel_i(0.5 + j, z, scaling == 2)), 4.0)
@@ -109,7 +103,7 @@ TEST(ILargeArgument, OrderOneHalfEndsTheExpansionAtOnce) {
 
 TEST(ILargeArgument, OverflowIsReportedBeforeAnythingIsComputed) {
   for (const complex z : {complex(701.5, 0.0), complex(800.0, -300.0), complex(1e6, 1e6)}) {
-    Result res = expansion(z, 0.0, 1, 3);
+    testing::MethodResult res = expansion(z, 0.0, 1, 3);
     EXPECT_EQ(res.count, -1) << z;
     for (const complex v : res.y) EXPECT_EQ(v, complex(-7.0, -7.0));  // not set
     // Scaled values carry only e^(i Im z) and cannot overflow.
@@ -123,7 +117,7 @@ TEST(ILargeArgument, NonConvergenceWithinTheTermLimit) {
   // grow before they turn and the stopping test is not met within
   // 2 asym_radius + 2 terms.
   for (const complex z : {complex(25.0, 0.0), complex(0.0, 30.0), complex(20.0, -20.0)}) {
-    const Result res = expansion(z, 40.0, 1, 1);
+    const testing::MethodResult res = expansion(z, 40.0, 1, 1);
     EXPECT_EQ(res.count, -2) << z;
   }
   // NaN arguments or orders never meet the test either.
@@ -137,7 +131,7 @@ TEST(ILargeArgument, InfiniteArgumentsEnd) {
   const double inf = std::numeric_limits<double>::infinity();
   for (const complex z : {complex(inf, 0.0), complex(0.0, inf), complex(0.0, -inf), complex(inf, inf)}) {
     for (const int scaling : {1, 2}) {
-      const Result res = expansion(z, 1.0, scaling, 4);
+      const testing::MethodResult res = expansion(z, 1.0, scaling, 4);
       if (res.count < 0) continue;
       for (const complex v : res.y) EXPECT_FALSE(std::isfinite(v.real()) && std::isfinite(v.imag())) << z;
     }

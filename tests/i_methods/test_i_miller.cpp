@@ -25,14 +25,8 @@ using testing::ulp_error;
 constexpr WorkLimits lim = work_limits();
 constexpr double pi = 3.141592653589793;
 
-struct Result {
-  std::vector<complex> y;
-  int count = 0;
-};
-
-Result miller(complex z, double nu, int scaling, int n) {
-  Result res;
-  res.y.assign(static_cast<std::size_t>(n), complex(-7.0, -7.0));
+testing::MethodResult miller(complex z, double nu, int scaling, int n) {
+  testing::MethodResult res = testing::poisoned_result(n);
   i_miller(z, nu, scaling, n, res.y, res.count, lim.tolerance);
   return res;
 }
@@ -58,7 +52,7 @@ TEST(IMiller, AgreesWithArbInTheMiddleRange) {
         for (const double theta : angles) {
           const complex z = std::polar(rho, theta);
           for (const int scaling : {1, 2}) {
-            const Result res = miller(z, nu, scaling, n);
+            const testing::MethodResult res = miller(z, nu, scaling, n);
             ASSERT_EQ(res.count, 0) << testing::describe_run(z, nu, scaling, n, 0);
             for (int j = 0; j < n; ++j) {
               acc.add(ulp_error(res.y[static_cast<std::size_t>(j)], ref_bessel_i(nu + j, z, scaling == 2)),
@@ -80,13 +74,13 @@ TEST(IMiller, EstimatesThatDoNotSettleReportNonConvergence) {
   // sees count 0 throughout the middle range).
   for (const complex z : {complex(210.0, 0.0), complex(0.0, 60.0), complex(0.0, -1000.0), complex(3e4, -3e4),
                           complex(1e300, 0.0)}) {
-    const Result res = miller(z, 0.0, 1, 2);
+    const testing::MethodResult res = miller(z, 0.0, 1, 2);
     EXPECT_EQ(res.count, -2) << z;
     for (const complex v : res.y) EXPECT_EQ(v, complex(-7.0, -7.0));  // not set
   }
   // Just inside those bounds the estimates settle and the values are right.
   for (const complex z : {complex(200.0, 0.0), complex(0.0, 50.0)}) {
-    const Result res = miller(z, 0.0, 2, 2);
+    const testing::MethodResult res = miller(z, 0.0, 2, 2);
     ASSERT_EQ(res.count, 0) << z;
     for (int j = 0; j < 2; ++j) EXPECT_LE(ulp_error(res.y[static_cast<std::size_t>(j)], ref_bessel_i(j, z, true)), 8.0) << z;
   }
@@ -107,7 +101,7 @@ TEST(IMiller, EndsOnNaNInfiniteAndOutOfRangeInput) {
       {{5.0, 5.0}, -1.5},  {{5.0, 5.0}, -1e300},                  // orders below the method's range
   };
   for (const Case& c : cases) {
-    const Result res = miller(c.z, c.nu, 1, 3);
+    const testing::MethodResult res = miller(c.z, c.nu, 1, 3);
     EXPECT_EQ(res.count, -2) << testing::describe_run(c.z, c.nu, 1, 3, 0);
   }
 }

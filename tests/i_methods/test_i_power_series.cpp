@@ -26,14 +26,8 @@ using testing::ulp_error;
 constexpr WorkLimits lim = work_limits();
 constexpr double pi = 3.141592653589793;
 
-struct Result {
-  std::vector<complex> y;
-  int count = 0;
-};
-
-Result series(complex z, double nu, int scaling, int n) {
-  Result run;
-  run.y.assign(static_cast<std::size_t>(n), complex(-7.0, -7.0));  // poison: every member must be written
+testing::MethodResult series(complex z, double nu, int scaling, int n) {
+  testing::MethodResult run = testing::poisoned_result(n);  // every member must be written
   i_power_series(z, nu, scaling, n, run.y, run.count, lim.tolerance, lim.exp_limit, lim.exp_scale_limit);
   return run;
 }
@@ -62,7 +56,7 @@ TEST(IPowerSeries, AgreesWithArbInTheSeriesRegion) {
         for (const double theta : angles) {
           const complex z = std::polar(rho, theta);
           for (const int scaling : {1, 2}) {
-            const Result run = series(z, nu, scaling, n);
+            const testing::MethodResult run = series(z, nu, scaling, n);
             ASSERT_EQ(run.count, 0) << testing::describe_run(z, nu, scaling, n, 0);
             for (int j = 0; j < n; ++j) {
               const auto ref = ref_bessel_i(nu + j, z, scaling == 2);
@@ -117,7 +111,7 @@ TEST(IPowerSeries, TopMembersUnderflowAndAreCounted) {
       {{3.0, 0.0}, 200.0, 1, 5},     // every member underflows: count n
   };
   for (const Case& c : cases) {
-    const Result run = series(c.z, c.nu, c.scaling, c.n);
+    const testing::MethodResult run = series(c.z, c.nu, c.scaling, c.n);
     const int expected = expected_count(c.z, c.nu, c.scaling, c.n);
     ASSERT_GT(expected, 0);
     EXPECT_EQ(run.count, expected) << testing::describe_run(c.z, c.nu, c.scaling, c.n, 0);
@@ -141,7 +135,7 @@ TEST(IPowerSeries, UnderflowOfComplexValuesIsDetectedOnTheCarriedValue) {
     for (const int scaling : {1, 2}) {
       const double nu = 135.25;
       const int n = 30;
-      const Result run = series(z, nu, scaling, n);
+      const testing::MethodResult run = series(z, nu, scaling, n);
       ASSERT_GT(run.count, 0);
       for (int j = 0; j < n; ++j) {
         const complex v = run.y[static_cast<std::size_t>(j)];
@@ -173,7 +167,7 @@ TEST(IPowerSeries, NegativeCountWhenTheSeriesNoLongerSuits) {
       {{40.0, 0.0}, 395.0, 1, 5},
   };
   for (const Case& c : cases) {
-    const Result run = series(c.z, c.nu, c.scaling, c.n);
+    const testing::MethodResult run = series(c.z, c.nu, c.scaling, c.n);
     const int expected = expected_count(c.z, c.nu, c.scaling, c.n);
     ASSERT_LT(expected, 0);
     EXPECT_EQ(run.count, expected) << testing::describe_run(c.z, c.nu, c.scaling, c.n, 0);
@@ -199,7 +193,7 @@ TEST(IPowerSeries, LimitingValuesForZeroAndTinyArguments) {
   };
   for (const Case& c : cases) {
     for (const int scaling : {1, 2}) {
-      const Result run = series(c.z, c.nu, scaling, c.n);
+      const testing::MethodResult run = series(c.z, c.nu, scaling, c.n);
       EXPECT_EQ(run.count, c.expected_count) << testing::describe_run(c.z, c.nu, scaling, c.n, 0);
       EXPECT_EQ(run.y[0], complex(c.nu == 0.0 ? 1.0 : 0.0, 0.0));
       for (int j = 1; j < c.n; ++j) EXPECT_EQ(run.y[static_cast<std::size_t>(j)], complex(0.0, 0.0));
@@ -209,7 +203,7 @@ TEST(IPowerSeries, LimitingValuesForZeroAndTinyArguments) {
   // falls below exp(-exp_limit) and is zeroed; a little higher it is carried
   // scaled and comes out accurate.
   const complex z(2.0 * tiny, 0.0);
-  Result run = series(z, 0.0, 1, 2);
+  testing::MethodResult run = series(z, 0.0, 1, 2);
   EXPECT_EQ(run.count, 1);
   EXPECT_EQ(run.y[0], complex(1.0, 0.0));
   EXPECT_EQ(run.y[1], complex(0.0, 0.0));
@@ -230,7 +224,7 @@ TEST(IPowerSeries, SingleTermSeriesForTinyZSquared) {
       const complex z = std::polar(rho, theta);
       for (const double nu : {0.0, 0.5, 1.0, 2.75}) {
         const int n = 2;
-        const Result run = series(z, nu, 1, n);
+        const testing::MethodResult run = series(z, nu, 1, n);
         if (run.count != 0) continue;  // I_(nu+1) of 1e-160 may lie below the underflow bound
         for (int j = 0; j < n; ++j) {
           acc.add(ulp_error(run.y[static_cast<std::size_t>(j)], ref_bessel_i(nu + j, z)), testing::describe_run(z, nu, 1, n, j));
@@ -248,7 +242,7 @@ TEST(IPowerSeries, EndsOnArgumentsFarOutsideTheRegion) {
   // |z^2/4| so far above the order that the series terms overflow before
   // they turn: reported as non-convergence instead of looping.
   for (const complex z : {complex(1000.0, 0.0), complex(0.0, 3000.0), complex(300.0, -1e5)}) {
-    const Result run = series(z, 0.0, 1, 3);
+    const testing::MethodResult run = series(z, 0.0, 1, 3);
     EXPECT_EQ(run.count, -2) << z;
   }
   // NaN and infinite arguments come back undefined, never as a finite value
@@ -256,14 +250,14 @@ TEST(IPowerSeries, EndsOnArgumentsFarOutsideTheRegion) {
   for (const complex z : {complex(nan, 0.0), complex(1.0, nan), complex(inf, 0.0), complex(0.0, inf),
                           complex(inf, inf), complex(1e200, 1e200)}) {
     for (const double nu : {0.0, 2.5}) {
-      const Result run = series(z, nu, 1, 4);
+      const testing::MethodResult run = series(z, nu, 1, 4);
       if (run.count == -2) continue;
       EXPECT_EQ(run.count, 0) << z;
       for (const complex v : run.y) EXPECT_FALSE(std::isfinite(v.real()) && std::isfinite(v.imag())) << z << " " << v;
     }
   }
   // A NaN order ends too.
-  const Result run = series(complex(1.0, 1.0), nan, 1, 3);
+  const testing::MethodResult run = series(complex(1.0, 1.0), nan, 1, 3);
   for (const complex v : run.y) EXPECT_TRUE(std::isnan(v.real()) || std::isnan(v.imag()));
 }
 

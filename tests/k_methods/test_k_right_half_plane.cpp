@@ -13,6 +13,7 @@
 #include <sstream>
 #include <vector>
 
+#include "accuracy_tally.hpp"
 #include "arb_reference.hpp"
 #include "k_methods/k_start_index.hpp"
 #include "k_methods/k_temme_coefficients.hpp"
@@ -26,13 +27,10 @@ using testing::ulp_error;
 
 constexpr WorkLimits lim = work_limits();
 
-struct Result {
-  std::vector<complex> y;
-  int count;
-};
+using Result = testing::MethodResult;
 
 Result k_run(complex z, double nu, int scaling, int n) {
-  Result r{std::vector<complex>(static_cast<std::size_t>(n), complex(-7.0, -7.0)), 12345};
+  Result r = testing::poisoned_result(n, 12345);
   k_right_half_plane(z, nu, scaling, n, r.y, r.count, lim.tolerance, lim.exp_limit, lim.exp_scale_limit);
   return r;
 }
@@ -44,25 +42,10 @@ constexpr double representable = 1e305;
 constexpr double surely_underflowed = 1e-308;
 constexpr double surely_on_scale = 1e-300;
 
-struct Tally {
-  long members = 0;
-  long within8 = 0;
-  double worst = 0.0;
-  std::string worst_case;
-  void add(double e, const std::string& where) {
-    ++members;
-    if (e <= 8.0) ++within8;
-    if (e > worst) {
-      worst = e;
-      worst_case = where;
-    }
-  }
-};
-
 // Compares one run with the Arb values of its orders.  Members that are
 // exact zeros must be the leading run the count names, and each must be a
 // true underflow; members beyond what a double holds are not compared.
-void check_run(complex z, double nu, int scaling, int n, const std::vector<Reference>& refs, Tally& tally) {
+void check_run(complex z, double nu, int scaling, int n, const std::vector<Reference>& refs, testing::AccuracyTally& tally) {
   const Result got = k_run(z, nu, scaling, n);
   std::ostringstream where;
   where.precision(17);
@@ -108,7 +91,7 @@ TEST(KRightHalfPlane, AgreesWithArbAcrossTheRightHalfPlane) {
   auto long_run = [](double nu) {
     return nu == 0.0 || nu == 0.3125 || nu == 0.5 || nu == 2.6875 || nu == 33.3125;
   };
-  Tally tally;
+  testing::AccuracyTally tally;
   for (double rad : radii) {
     for (double ang : angles) {
       const complex z = std::polar(rad, ang);
@@ -126,12 +109,8 @@ TEST(KRightHalfPlane, AgreesWithArbAcrossTheRightHalfPlane) {
       }
     }
   }
-  ASSERT_GT(tally.members, 10000);
-  const double share = static_cast<double>(tally.within8) / static_cast<double>(tally.members);
-  EXPECT_GE(share, 0.99) << tally.within8 << " of " << tally.members << " within 8 ulps";
-  EXPECT_LE(tally.worst, 64.0) << tally.worst_case;
-  std::printf("K sweep: %ld members, %.4f within 8 ulps, worst %.1f ulps at %s\n", tally.members, share,
-              tally.worst, tally.worst_case.c_str());
+  ASSERT_GT(tally.total, 10000);
+  tally.check("K sweep");
 }
 
 TEST(KRightHalfPlane, TemmeCoefficientsAreTheOddMaclaurinCoefficients) {

@@ -1,5 +1,6 @@
-// Error statistics over many values checked against Arb: the share within
-// 8 ulps and the worst error with where it occurred.
+// Error statistics over many values checked against Arb (the share within
+// 8 ulps and the worst error with where it occurred), and the outputs of one
+// method call.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace cylfun::testing {
 
@@ -38,6 +40,18 @@ struct AccuracyTally {
     EXPECT_LE(worst, max_ulps) << worst_case;
   }
 };
+
+// The outputs of one method call on a run of n orders.  y starts poisoned
+// (-7 - 7i) so that a member the method fails to write shows; count starts
+// at a value the method must overwrite.
+struct MethodResult {
+  std::vector<std::complex<double>> y;
+  int count = 0;
+};
+
+inline MethodResult poisoned_result(int n, int count = 0) {
+  return {std::vector<std::complex<double>>(static_cast<std::size_t>(n), std::complex<double>(-7.0, -7.0)), count};
+}
 
 // "z=... nu=... scaling=... n=... member j" for failure messages.
 inline std::string describe_run(std::complex<double> z, double nu, int scaling, int n, int j) {
