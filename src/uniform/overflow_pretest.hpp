@@ -1,0 +1,19 @@
+// Screens a run of I (ik_kind 1) or K (ik_kind 2) values of orders
+// nu, ..., nu + n - 1 for overflow and underflow from the leading terms of
+// the uniform expansions, before the run is computed.
+//
+// zero_count: -1 overflow (y untouched); n every member underflows (all set
+// to zero); 0 <= k < n (I only) the k highest members underflow and are set
+// to zero, the others are left for the caller.
+#pragma once
+
+#include <cylfun/foundation.hpp>
+
+#include <span>
+
+namespace cylfun {
+
+void overflow_pretest(complex z, double nu, int scaling, int ik_kind, int n, std::span<complex> y, int& zero_count,
+                      double tolerance, double exp_limit, double exp_scale_limit) noexcept;
+
+}  // namespace cylfun
