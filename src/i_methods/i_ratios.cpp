@@ -7,10 +7,14 @@
 namespace cylfun {
 
 bool i_ratios(complex z, double nu, int n, std::span<complex> ratio, double tolerance) noexcept {
-  // Integer parts must fit an int with room for the step counts below.
+  // Integer parts must fit an int with room for the step counts below.  The
+  // backward recurrence takes about |z| steps once |z| is above the top
+  // order, so |z| is held below argument_limit.
   constexpr double int_room = 1073741824.0;  // 2^30
+  z = complex(z.real() + 0.0, z.imag() + 0.0);  // a zero part of either sign as +0
   const double az = complex_modulus(z);
-  if (!(az < int_room) || !(nu >= 0.0 && nu < int_room) || n < 1 || n > 1073741824 - static_cast<int>(nu)) {
+  if (!(az < ratio_argument_limit) || !(az > 0.0) || !(nu >= 0.0 && nu < int_room) || n < 1 ||
+      n > 1073741824 - static_cast<int>(nu)) {
     return false;
   }
   const int i0 = static_cast<int>(nu);
