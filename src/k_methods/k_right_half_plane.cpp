@@ -10,7 +10,6 @@
 #include "k_methods/k_start_index.hpp"
 #include "k_methods/k_temme_coefficients.hpp"
 #include "foundation/constants.hpp"
-#include "foundation/two_over_z.hpp"
 
 namespace cylfun {
 
@@ -41,72 +40,88 @@ struct Run {
   double d;   // reduced order
   int m;      // nu = m + d
   ForwardCoefficients coeff;  // 2(d + i)/z
+  bool extended;              // the forward pair in extended precision
   ScaleSets sets;
   double tolerance;
   double exp_limit;
 };
 
 // The pair s1, s2 (orders v - 1, v) of the ordinary forward recurrence,
-// carried in extended precision: near the imaginary axis, for orders below
-// |z|, the recurrence neither grows nor decays, so the rounding errors of
-// its steps would add up over the run and the K pair would lose the
-// relative accuracy that the Wronskian for I needs.
+// carried in T.  Near the imaginary axis, for orders below |z|, the
+// recurrence neither grows nor decays, so the rounding errors of its steps
+// add up over the run: the K pair keeps its accuracy in units of
+// max(|K|, |z K'|) but loses the relative accuracy that the Wronskian for I
+// needs.  Within 45 degrees of the imaginary axis the pair is therefore
+// carried in extended precision (T = long double); elsewhere the values
+// grow from step to step, the errors of earlier steps shrink in relation,
+// and double precision with the exact coefficients suffices.
+template <typename T>
 struct Pair {
-  long double r1, i1, r2, i2;
+  T r1, i1, r2, i2;
   Pair(complex s1, complex s2) noexcept : r1(s1.real()), i1(s1.imag()), r2(s2.real()), i2(s2.imag()) {}
   complex first() const noexcept { return complex(static_cast<double>(r1), static_cast<double>(i1)); }
   complex second() const noexcept { return complex(static_cast<double>(r2), static_cast<double>(i2)); }
-  void scale(long double f1, long double f2) noexcept {
-    r1 *= f1;
-    i1 *= f1;
-    r2 *= f2;
-    i2 *= f2;
-  }
 };
 
 // One step of the forward recurrence K_(v+1) = K_(v-1) + (2v/z) K_v on the
 // pair in scale set k, v = d + i the order of its second member; the pair
-// moves up a set when the unscaled new member's larger component passes
-// the switch bound.  Returns the unscaled new member.  In the top set the
-// values only grow until they overflow; the caller tests for that.
-inline complex forward_step(const Run& run, Pair& s, int i, int& k) noexcept {
-  const ScaleSets& S = run.sets;
-  long double cr = 0.0L;
-  long double ci = 0.0L;
-  run.coeff.at_extended(static_cast<double>(i), cr, ci);
-  const long double nr = cr * s.r2 - ci * s.i2 + s.r1;
-  const long double ni = cr * s.i2 + ci * s.r2 + s.i1;
+// moves up a set when the unscaled new member p's larger component passes
+// the switch bound.  In the top set the values only grow; returns false
+// when p is no longer finite there (the member overflows; a value that
+// jumps past the bound of a lower set is caught one step later).
+template <typename T>
+inline bool forward_step(const ForwardCoefficients& coeff, const ScaleSets& S, Pair<T>& s, double i, int& k,
+                         complex& p) noexcept {
+  T cr;
+  T ci;
+  if constexpr (sizeof(T) > sizeof(double)) {
+    coeff.at_extended(i, cr, ci);
+  } else {
+    const complex c = coeff.at_plain(i);
+    cr = c.real();
+    ci = c.imag();
+  }
+  const T nr = cr * s.r2 - ci * s.i2 + s.r1;
+  const T ni = cr * s.i2 + ci * s.r2 + s.i1;
   s.r1 = s.r2;
   s.i1 = s.i2;
   s.r2 = nr;
   s.i2 = ni;
   const double u = S.unscale[k - 1];
-  const complex p = s.second() * u;
-  if (k < 3 && larger_part(p) > S.bound[k - 1]) {
-    s.scale(static_cast<long double>(u) * S.scale[k], static_cast<long double>(u) * S.scale[k]);
+  p = s.second() * u;
+  const double size = larger_part(p);
+  if (k == 3) return size <= machine_real(2);
+  if (size > S.bound[k - 1]) {
+    const T f = static_cast<T>(u) * static_cast<T>(S.scale[k]);
+    s.r1 *= f;
+    s.i1 *= f;
+    s.r2 *= f;
+    s.i2 *= f;
     ++k;
   }
-  return p;
+  return true;
 }
-
-// A value of the top scale set that is no longer finite: the member
-// overflows.
-inline bool overflowed(complex p) noexcept { return !(larger_part(p) <= machine_real(2)); }
 
 // Output continued by recurrence: the pair holds the members of orders
 // v - 1 and v = d + i in set k; y[from-1 .. n-1] receive the following
 // members, each stored unscaled.  Returns false when a member overflows.
-bool output_tail(Run& run, Pair s, int i, int k, int from) noexcept {
-  for (int j = from; j <= run.n; ++j, ++i) {
-    const complex p = forward_step(run, s, i, k);
-    if (overflowed(p)) return false;
+template <typename T>
+bool output_tail(Run& run, Pair<T> s, int i, int k, int from) noexcept {
+  // Local copies: the stores into y could otherwise alias them.
+  const ForwardCoefficients coeff = run.coeff;
+  const ScaleSets sets = run.sets;
+  double order = static_cast<double>(i);
+  for (int j = from; j <= run.n; ++j, order += 1.0) {
+    complex p;
+    if (!forward_step(coeff, sets, s, order, k, p)) return false;
     run.y[j - 1] = p;
   }
   return true;
 }
 
 // Output step: the pair holds K_nu and K_(nu+1), both in set k.
-bool output(Run& run, const Pair& s, int k) noexcept {
+template <typename T>
+bool output(Run& run, const Pair<T>& s, int k) noexcept {
   const double u = run.sets.unscale[k - 1];
   run.y[0] = s.first() * u;
   if (run.n == 1) return true;
@@ -119,6 +134,7 @@ bool output(Run& run, const Pair& s, int k) noexcept {
 // k_scaled_start zeroes and counts the leading members that underflow and
 // returns the first two on scale times 1/tolerance (set 1); the rest follow
 // by the ordinary recurrence.
+template <typename T>
 bool hand_over(Run& run, complex w, complex s1, complex s2) noexcept {
   run.y[0] = s1;
   if (run.n > 1) run.y[1] = s2;
@@ -134,20 +150,21 @@ bool hand_over(Run& run, complex w, complex s1, complex s2) noexcept {
   s2 = run.y[u + 1];
   run.y[u + 1] = s2 * u1;
   if (left == 2) return true;
-  return output_tail(run, Pair(s1, s2), run.m + u + 1, 1, u + 3);
+  return output_tail(run, Pair<T>(s1, s2), run.m + u + 1, 1, u + 3);
 }
 
 // Forward recurrence from s1 = K_d, s2 = K_(d+1) (set k, or carried at
 // exp(z) in near-underflow mode) up to orders nu, nu + 1, then the output.
 // m is the number of forward steps from order d + 1 to order nu + 1.
 // Returns false when a member overflows.
+template <typename T>
 bool forward(Run& run, complex s1, complex s2, int k, bool near_underflow, int m) noexcept {
   // A single member needs only K_nu, one step less.
   if (run.n == 1) --m;
   if (m <= 0) {
     if (run.n == 1) s1 = s2;
-    if (near_underflow) return hand_over(run, run.z, s1, s2);
-    return output(run, Pair(s1, s2), k);
+    if (near_underflow) return hand_over<T>(run, run.z, s1, s2);
+    return output(run, Pair<T>(s1, s2), k);
   }
   int i0 = 1;
   if (near_underflow) {
@@ -174,27 +191,42 @@ bool forward(Run& run, complex s1, complex s2, int k, bool near_underflow, int m
     }
     if (!paired) {
       if (run.n == 1) pair.s1 = pair.s2;
-      return hand_over(run, pair.w, pair.s1, pair.s2);
+      return hand_over<T>(run, pair.w, pair.s1, pair.s2);
     }
     k = 1;
     s2 = slot[j - 1];
     s1 = slot[2 - j];
     if (i + 1 > m) {
       if (run.n == 1) s1 = s2;
-      return output(run, Pair(s1, s2), k);
+      return output(run, Pair<T>(s1, s2), k);
     }
     i0 = i + 1;
   }
-  Pair s(s1, s2);
-  for (int i = i0; i <= m; ++i) {
-    const complex p = forward_step(run, s, i, k);
-    if (k == 3 && overflowed(p)) return false;
+  Pair<T> s(s1, s2);
+  const ForwardCoefficients coeff = run.coeff;
+  const ScaleSets sets = run.sets;
+  double order = static_cast<double>(i0);
+  for (int i = i0; i <= m; ++i, order += 1.0) {
+    complex p;
+    if (!forward_step(coeff, sets, s, order, k, p)) return false;
   }
   if (run.n == 1) {
     s.r1 = s.r2;
     s.i1 = s.i2;
   }
   return output(run, s, k);
+}
+
+// The forward recurrence and the hand-over in the precision the argument
+// needs (see Pair).
+bool forward_any(Run& run, complex s1, complex s2, int k, bool near_underflow, int m) noexcept {
+  if (run.extended) return forward<long double>(run, s1, s2, k, near_underflow, m);
+  return forward<double>(run, s1, s2, k, near_underflow, m);
+}
+
+bool hand_over_any(Run& run, complex w, complex s1, complex s2) noexcept {
+  if (run.extended) return hand_over<long double>(run, w, s1, s2);
+  return hand_over<double>(run, w, s1, s2);
 }
 
 // Temme's series for |z| <= 2.  Returns 0, -1 when a member overflows, -2
@@ -295,7 +327,7 @@ int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, d
     s1 = s1 * ez;
     s2 = s2 * ez;
   }
-  return forward(run, s1, s2, k, false, m) ? 0 : -1;
+  return forward_any(run, s1, s2, k, false, m) ? 0 : -1;
 }
 
 // Miller's backward recurrence for |z| > 2 or d = +-1/2.  Returns 0, -1 when
@@ -319,7 +351,7 @@ int large_argument(Run& run, complex z, double a, double d2, int m, int scaling,
   const double ca = std::fabs(std::cos(pi * d));
   const double q = std::fabs(0.25 - d2);
   if (std::fabs(d) == 0.5 || ca == 0.0 || q == 0.0) {
-    return forward(run, h, h, 2, near_underflow, m) ? 0 : -1;
+    return forward_any(run, h, h, 2, near_underflow, m) ? 0 : -1;
   }
   int N = 0;
   int passes = 0;
@@ -350,7 +382,7 @@ int large_argument(Run& run, complex z, double a, double d2, int m, int scaling,
   complex s1 = h * ((P2 / t) * (std::conj(Ssum) / t));
   if (m <= 0 && run.n == 1) {
     if (near_underflow) {
-      return hand_over(run, z, s1, s1) ? 0 : -1;
+      return hand_over_any(run, z, s1, s1) ? 0 : -1;
     }
     run.y[0] = s1 * S.unscale[1];
     return 0;
@@ -361,7 +393,7 @@ int large_argument(Run& run, complex z, double a, double d2, int m, int scaling,
   const complex p2n = std::conj(P2) / mp;
   const complex p = p1n * p2n;
   const complex s2 = ((complex(d + 0.5 - p.real(), -p.imag()) / z) + 1.0) * s1;
-  return forward(run, s1, s2, 2, near_underflow, m) ? 0 : -1;
+  return forward_any(run, s1, s2, 2, near_underflow, m) ? 0 : -1;
 }
 
 }  // namespace
@@ -384,12 +416,16 @@ void k_right_half_plane(complex z, double nu, int scaling, int n, std::span<comp
     return;
   }
   const ScaleSets sets = scale_sets(tolerance);
-  // r = 2/z by Smith's division (finite wherever the quotient is), with its
-  // rounding error for the coefficients of the forward recurrence; the
-  // error is dropped where 2/z itself is not finite.
-  const TwoOverZ g(z);
-  const complex r = g.hi;
-  const complex r_lo = (std::isfinite(g.lo.real()) && std::isfinite(g.lo.imag())) ? g.lo : complex(0.0, 0.0);
+  // r = 2/z as 2 conj(z) / |z|^2; when |z|^2 leaves the normal range the
+  // same quotient is formed by Smith's division, which keeps it finite.
+  complex r;
+  const double sq = z.real() * z.real() + z.imag() * z.imag();
+  const bool normal = sq >= machine_real(1) && sq <= machine_real(2);
+  if (normal) {
+    r = (2.0 * std::conj(z)) / sq;
+  } else {
+    r = complex(2.0, 0.0) / z;
+  }
   // nu = m + d with m = trunc(nu + 1/2) and d in [-1/2, 1/2), both exact:
   // nu + 1/2 itself can round up to the next integer (nu just below 1/2).
   const double whole = std::floor(nu);
@@ -397,8 +433,26 @@ void k_right_half_plane(complex z, double nu, int scaling, int n, std::span<comp
   const bool up = frac >= 0.5;
   const int m = static_cast<int>(whole) + (up ? 1 : 0);
   const double d = up ? frac - 1.0 : frac;  // exact (Sterbenz)
+  // Within 45 degrees of the imaginary axis the forward recurrence runs in
+  // extended precision, with the rounding error of r for its coefficients:
+  // lo = (2 - r z)/z = (2 - r z) r / 2 with the residual formed in extended
+  // precision, where the products r z carry 64 bits.  Only runs that take a
+  // forward step need it; it is left out where |z|^2 is not a normal number
+  // (|z| beyond 1e154 or below 1e-154).
+  complex r_lo(0.0, 0.0);
+  const bool extended = std::fabs(z.real()) < std::fabs(z.imag());
+  if (extended && normal && (m > 0 || n > 2)) {
+    using extended = long double;
+    const extended hr = r.real();
+    const extended hi = r.imag();
+    const extended zr = z.real();
+    const extended zi = z.imag();
+    const complex residual(static_cast<double>(2.0L - (hr * zr - hi * zi)), static_cast<double>(-(hr * zi + hi * zr)));
+    r_lo = residual * real_times(0.5, r);
+  }
   underflow_count = 0;
-  Run run{z, nu, n, y, underflow_count, r, d, m, ForwardCoefficients(r, r_lo, d), sets, tolerance, exp_limit};
+  Run run{z, nu, n, y, underflow_count, r, d, m, ForwardCoefficients(r, r_lo, d),
+          extended, sets, tolerance, exp_limit};
   int status = 0;
   if (std::fabs(d) == 0.5) {
     status = large_argument(run, z, a, 0.0, m, scaling, exp_scale_limit);

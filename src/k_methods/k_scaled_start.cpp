@@ -54,22 +54,6 @@ bool k_rescue_member(complex v, complex w, complex& p, double& log_modulus, doub
   return flag == 0;
 }
 
-bool k_carried_step(CarriedPair& pair, complex c, complex& p, double underflow_limit, double tolerance,
-                    double exp_limit) noexcept {
-  const complex t = pair.s2;
-  pair.s2 = c * t + pair.s1;
-  pair.s1 = t;
-  double L = 0.0;
-  if (k_rescue_member(pair.s2, pair.w, p, L, underflow_limit, tolerance, exp_limit)) return true;
-  if (L >= 0.5 * exp_limit) {
-    const double shrink = std::exp(-exp_limit);
-    pair.w = complex(pair.w.real() - exp_limit, pair.w.imag());
-    pair.s1 = pair.s1 * shrink;
-    pair.s2 = pair.s2 * shrink;
-  }
-  return false;
-}
-
 void k_scaled_start(complex z, int first, int n, std::span<complex> y, int& underflow_count,
                     const ForwardCoefficients& coefficients, double underflow_limit, double tolerance,
                     double exp_limit) noexcept {

@@ -24,24 +24,28 @@
 
 #include <cylfun/foundation.hpp>
 
+#include <cmath>
 #include <span>
 
 namespace cylfun {
 
 // The coefficients 2v/z of the forward recurrence for the orders
-// v = base + i, i = 0, 1, 2, ...  2/z is carried as hi + lo (lo the rounding
-// error of hi) and v as base and the integer i apart, so that
-//     2v/z = base hi + i hi + (base + i) lo
-// repeats no rounding error from step to step.  With the rounded quotient
-// alone, or a coefficient grown by adding 2/z, the same relative error would
-// enter every step; near the imaginary axis, where the recurrence neither
-// grows nor decays for orders below |z|, those errors add up over the run
-// (up to 40 units in the last place after 80 steps).
+// v = base + i, i = 0, 1, 2, ...  The order is carried as base and the
+// integer i apart, so that the rounding of the double base + i (the same in
+// every step of a binade) never enters, and 2v/z is formed afresh in every
+// step rather than grown by adding 2/z, whose rounding errors would add up.
+// Near the imaginary axis, where the recurrence neither grows nor decays for
+// orders below |z|, an error repeated in every step adds up over the run (up
+// to 40 units in the last place after 80 steps); there 2/z is also carried
+// as hi + lo (lo the rounding error of hi) and the steps run in extended
+// precision with 2/z = hi + lo.  Elsewhere the values grow from step to
+// step and hi alone suffices (lo may then be 0).
 struct ForwardCoefficients {
   complex hi;
   complex lo;
   double base;
   complex base_hi;
+  complex base_all;    // base hi + base lo
   long double ext_re;  // 2/z = hi + lo in extended precision
   long double ext_im;
   ForwardCoefficients(complex two_over_z_hi, complex two_over_z_lo, double order_base) noexcept
@@ -49,11 +53,18 @@ struct ForwardCoefficients {
         lo(two_over_z_lo),
         base(order_base),
         base_hi(real_times(order_base, two_over_z_hi)),
+        base_all(base_hi + real_times(order_base, two_over_z_lo)),
         ext_re(static_cast<long double>(two_over_z_hi.real()) + static_cast<long double>(two_over_z_lo.real())),
         ext_im(static_cast<long double>(two_over_z_hi.imag()) + static_cast<long double>(two_over_z_lo.imag())) {}
   complex at(double i) const noexcept {
-    const double v = base + i;
-    return complex(base_hi.real() + i * hi.real() + v * lo.real(), base_hi.imag() + i * hi.imag() + v * lo.imag());
+    // (base_hi + base lo) + i lo is below a unit of i hi in size, so its
+    // rounding does not reach the sum.
+    return complex(i * hi.real() + (i * lo.real() + base_all.real()), i * hi.imag() + (i * lo.imag() + base_all.imag()));
+  }
+  // The coefficient without the low part of 2/z, for arguments where the
+  // recurrence grows fast enough that the error of hi does not add up.
+  complex at_plain(double i) const noexcept {
+    return complex(i * hi.real() + base_hi.real(), i * hi.imag() + base_hi.imag());
   }
   // The same coefficient in extended precision, the order base + i formed
   // there as well.
@@ -79,8 +90,6 @@ struct CarriedPair {
 // grown past exp(exp_limit / 2) while its true value still underflows, the
 // pair is moved down by exp(-exp_limit) and w follows, so that the carried
 // values never overflow.
-bool k_carried_step(CarriedPair& pair, complex c, complex& p, double underflow_limit, double tolerance,
-                    double exp_limit) noexcept;
 
 void k_scaled_start(complex z, int first, int n, std::span<complex> y, int& underflow_count,
                     const ForwardCoefficients& coefficients, double underflow_limit, double tolerance,
@@ -93,5 +102,22 @@ void k_scaled_start(complex z, int first, int n, std::span<complex> y, int& unde
 // precision although |Re w| is several hundred.
 bool k_rescue_member(complex v, complex w, complex& p, double& log_modulus, double underflow_limit,
                      double tolerance, double exp_limit) noexcept;
+
+// Inline so that the pair stays in registers across the loop.
+inline bool k_carried_step(CarriedPair& pair, complex c, complex& p, double underflow_limit, double tolerance,
+                           double exp_limit) noexcept {
+  const complex t = pair.s2;
+  pair.s2 = c * t + pair.s1;
+  pair.s1 = t;
+  double L = 0.0;
+  if (k_rescue_member(pair.s2, pair.w, p, L, underflow_limit, tolerance, exp_limit)) return true;
+  if (L >= 0.5 * exp_limit) {
+    const double shrink = std::exp(-exp_limit);
+    pair.w = complex(pair.w.real() - exp_limit, pair.w.imag());
+    pair.s1 = pair.s1 * shrink;
+    pair.s2 = pair.s2 * shrink;
+  }
+  return false;
+}
 
 }  // namespace cylfun
