@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -68,6 +69,45 @@ TEST(IPowerSeries, AgreesWithArbInTheSeriesRegion) {
     }
   }
   acc.check("I by the power series");
+}
+
+// Non-dyadic orders, checked at the exact orders nu + j the run means: the
+// leading factor raises z/2 to the order, so an order rounded to double
+// would cost |ln(z/2)| times its rounding error (hundreds of units for tiny
+// z).  The two points where that cost 386 and 35 units, then arguments from
+// 1e-300 to 2 across the right half plane.
+TEST(IPowerSeries, NonDyadicOrdersAtTheExactOrder) {
+  struct Point {
+    complex z;
+    double nu;
+    int scaling;
+    int n;
+  };
+  for (const Point p : {Point{complex(7.3617872096447226e-257, 1.2290588335328563e-256), 0.16959268279350778, 2, 2},
+                        Point{complex(1.1127942764378779e-19, 0.0018173309679372837), 0.69273680021723227, 1, 20}}) {
+    const testing::MethodResult run = series(p.z, p.nu, p.scaling, p.n);
+    ASSERT_EQ(run.count, 0);
+    for (int j = 0; j < p.n; ++j) {
+      EXPECT_LE(ulp_error(run.y[static_cast<std::size_t>(j)], ref_bessel_i(p.nu, j, p.z, p.scaling == 2)), 4.0)
+          << testing::describe_run(p.z, p.nu, p.scaling, p.n, j);
+    }
+  }
+  testing::AccuracyTally acc;
+  std::mt19937_64 rng(5);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  for (int i = 0; i < 300; ++i) {
+    const complex z = std::polar(std::pow(10.0, -300.0 + 300.3 * u(rng)), pi * (u(rng) - 0.5));
+    const double nu = 3.0 * u(rng);
+    const int n = (i % 4 == 0) ? 20 : 1 + static_cast<int>(4.0 * u(rng));
+    const int scaling = 1 + i % 2;
+    const testing::MethodResult run = series(z, nu, scaling, n);
+    if (run.count != 0) continue;  // top members underflow: another test's matter
+    for (int j = 0; j < n; ++j) {
+      acc.add(ulp_error(run.y[static_cast<std::size_t>(j)], ref_bessel_i(nu, j, z, scaling == 2)),
+              testing::describe_run(z, nu, scaling, n, j));
+    }
+  }
+  acc.check("I by the power series, non-dyadic orders", 8.0);
 }
 
 // ln of |(z/2)^v / Gamma(v + 1)| (times e^(-Re z) when scaled): the size of

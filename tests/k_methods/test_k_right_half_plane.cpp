@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <random>
 #include <sstream>
 #include <vector>
 
@@ -118,7 +119,110 @@ TEST(KRightHalfPlane, AgreesWithArbAcrossTheRightHalfPlane) {
     }
   }
   ASSERT_GT(tally.total, 10000);
-  tally.check("K sweep");
+  // Temme's series near |z| = 2 still reaches about 22 units (radii 1.9, 2).
+  tally.check("K sweep", 24.0);
+}
+
+// Near and on the imaginary axis, orders up to 86 and |z| from 2 to 100,
+// non-dyadic orders checked at the exact orders nu + j: the forward
+// recurrence neither grows nor decays there below order |z|, so an error
+// repeated in every step (a rounded 2/z, a rounded order nu + j, a
+// coefficient grown by adding 2/z) would add up along the run.  Both
+// scalings, runs of 1 to 20 members, the point that lost 42 units.
+TEST(KRightHalfPlane, NearTheImaginaryAxisAtExactOrders) {
+  testing::AccuracyTally tally;
+  auto check = [&](complex z, double nu, int scaling, int n) {
+    const Result r = k_run(z, nu, scaling, n);
+    ASSERT_EQ(r.count, 0) << testing::describe_run(z, nu, scaling, n, 0);
+    for (int j = 0; j < n; ++j) {
+      const Reference ref = ref_bessel_k(nu, j, z, scaling == 2);
+      tally.add(ulp_error(r.y[static_cast<std::size_t>(j)], ref), testing::describe_run(z, nu, scaling, n, j));
+    }
+  };
+  check(complex(0.0763, 76.32), 78.733, 1, 1);
+  check(complex(0.0763, 76.32), 78.733, 2, 8);
+  std::mt19937_64 rng(11);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  const double half_pi = std::numbers::pi / 2;
+  for (int i = 0; i < 160; ++i) {
+    const double a = 2.0 + 98.0 * u(rng);
+    const double off = (i % 4 == 0) ? 0.0 : 0.03 * u(rng);
+    const complex z = std::polar(a, (i % 2 == 0 ? 1.0 : -1.0) * (half_pi - off));
+    const int n = (i % 5 == 0) ? 20 : 1 + static_cast<int>(4.0 * u(rng));
+    check(z, 86.0 * u(rng), 1 + (i / 2) % 2, n);
+  }
+  tally.check("K near the imaginary axis", 8.0);
+}
+
+// The exact split nu = m + d: for nu just below 1/2, nu + 1/2 rounds to 1
+// and nu - 1 to -1/2, which would send the order to the closed form of
+// K_(1/2).  Tiny, moderate and large |z|.
+TEST(KRightHalfPlane, OrderJustBelowOneHalf) {
+  const double nu = 0.49999999999999994;
+  for (const complex z : {complex(1e-300, 0.0), complex(1e-5, 1e-5), complex(1.5, 0.0), complex(7.0, -3.0)}) {
+    for (int n : {1, 3}) {
+      if (n == 3 && std::abs(z) < 1e-100) continue;  // K_(nu+1) and K_(nu+2) overflow there
+      const Result r = k_run(z, nu, 1, n);
+      ASSERT_EQ(r.count, 0) << z;
+      for (int j = 0; j < n; ++j) {
+        EXPECT_LE(ulp_error(r.y[static_cast<std::size_t>(j)], ref_bessel_k(nu, j, z, false)), 8.0)
+            << z << " member " << j;
+      }
+    }
+  }
+}
+
+// Work that no limit of the method would stop otherwise: a large order with
+// a small argument overflows after a few hundred steps and says so; orders
+// beyond the accepted range are refused at once; a zero argument is the
+// pole of K.  None of them returns NaN under a count that calls it computed.
+TEST(KRightHalfPlane, LargeOrdersEndWithAnHonestCount) {
+  struct Case {
+    complex z;
+    double nu;
+    int scaling;
+    int count;
+  };
+  for (const Case c : {Case{complex(1.0, 0.0), 5e5, 1, -1}, Case{complex(0.0, 1.0), 5e5, 2, -1},
+                       Case{complex(1.0, 0.0), 1e9, 1, -2}, Case{complex(700.0, 0.0), 2e8, 1, -2},
+                       Case{complex(0.0, 0.0), 0.3, 1, -1}, Case{complex(-0.0, 0.0), 2.0, 2, -1},
+                       Case{complex(1e-300, 0.0), 3.0, 1, -1}}) {
+    for (int n : {1, 4}) {
+      const Result r = k_run(c.z, c.nu, c.scaling, n);
+      EXPECT_EQ(r.count, c.count) << c.z << " " << c.nu << " n " << n;
+    }
+  }
+  // Near underflow with a large order: the run climbs out of underflow and
+  // then overflows; members on scale before that are never NaN.
+  const Result r = k_run(complex(700.0, 0.0), 3e4, 1, 4);
+  EXPECT_TRUE(r.count == -1 || r.count >= 0) << r.count;
+  if (r.count >= 0) {
+    for (const complex v : r.y) EXPECT_FALSE(std::isnan(v.real()) || std::isnan(v.imag()));
+  }
+}
+
+// A zero part of either sign is the same argument: on the real axis the
+// values are real with an imaginary part of exactly 0.
+TEST(KRightHalfPlane, SignedZeroPartsAreZero) {
+  for (const double x : {0.7, 5.0, 40.0}) {
+    for (const double nu : {0.0, 0.3, 12.7}) {
+      const Result plus = k_run(complex(x, 0.0), nu, 1, 3);
+      const Result minus = k_run(complex(x, -0.0), nu, 1, 3);
+      ASSERT_EQ(plus.count, 0);
+      ASSERT_EQ(minus.count, 0);
+      for (int j = 0; j < 3; ++j) {
+        const complex a = plus.y[static_cast<std::size_t>(j)];
+        const complex b = minus.y[static_cast<std::size_t>(j)];
+        EXPECT_EQ(a, b) << x << " " << nu << " member " << j;
+        EXPECT_EQ(b.imag(), 0.0) << x << " " << nu << " member " << j;
+      }
+    }
+  }
+  for (const double y : {3.0, 50.0}) {
+    const Result plus = k_run(complex(0.0, y), 20.5, 2, 3);
+    const Result minus = k_run(complex(-0.0, y), 20.5, 2, 3);
+    for (int j = 0; j < 3; ++j) EXPECT_EQ(plus.y[static_cast<std::size_t>(j)], minus.y[static_cast<std::size_t>(j)]);
+  }
 }
 
 TEST(KRightHalfPlane, TemmeCoefficientsAreTheOddMaclaurinCoefficients) {

@@ -30,7 +30,7 @@ struct AccuracyTally {
 
   // 99% within 8 ulps and none beyond max_ulps; with a label, prints the
   // summary line.
-  void check(const char* label = nullptr, double max_ulps = 64.0) const {
+  void check(const char* label = nullptr, double max_ulps = 16.0) const {
     ASSERT_GT(total, 0);
     if (label != nullptr) {
       std::printf("%s: %d values, %.4f within 8 ulps, worst %.1f ulps\n", label, total,
