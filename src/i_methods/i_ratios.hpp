@@ -15,9 +15,9 @@
 // Returns true on success.  The forward test pass needs about 6.5 |z|^(1/3)
 // passes in the worst direction (the imaginary axis) and about 25 on the
 // real axis: at most 34 in the region where the I selector uses it
-// (|z| <= uniform_order), about 660 at |z| = 2^20.  The backward recurrence
+// (|z| <= uniform_order), about 520 at |z| = 2^19.  The backward recurrence
 // takes about |z| steps once |z| is above the top order; |z| is therefore
-// held below ratio_argument_limit = 2^20 (a few milliseconds of work).  The
+// held below ratio_argument_limit = 2^19 (about 6 ms of work).  The
 // cap of ratio_pass_limit passes is never reached by a finite argument the
 // method accepts; it only stops a test that cannot end (a growth rate of
 // exactly 1, or values that overflow to infinity).  When the cap is hit, or
@@ -34,7 +34,7 @@
 namespace cylfun {
 
 inline constexpr int ratio_pass_limit = 100000;
-inline constexpr double ratio_argument_limit = 1048576.0;  // 2^20
+inline constexpr double ratio_argument_limit = 524288.0;  // 2^19
 
 [[nodiscard]] bool i_ratios(complex z, double nu, int n, std::span<complex> ratio, double tolerance) noexcept;
 

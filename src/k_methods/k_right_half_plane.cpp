@@ -23,9 +23,9 @@ constexpr double series_radius = 2.0;
 // Passes of Temme's series: (|z|^2/4)^j / j! <= 1/j! for |z| <= 2 drops below
 // 2^-52 after 18 passes; only a NaN argument gets near the cap.
 constexpr int series_pass_limit = 60;
-// Orders up to 2^20: the forward recurrence then takes at most about a
-// million steps (a few milliseconds); larger orders are refused.
-constexpr double order_limit = 1048576.0;
+// Orders below 2^17: the forward recurrence then takes at most about 131000
+// steps (about 4 ms in extended precision); larger orders are refused.
+constexpr double order_limit = 131072.0;
 
 inline double larger_part(complex p) noexcept { return std::max(std::fabs(p.real()), std::fabs(p.imag())); }
 

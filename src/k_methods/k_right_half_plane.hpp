@@ -22,7 +22,7 @@
 // they underflow (near-underflow mode only); -1 a member overflows (y is then
 // not usable); -2 no convergence (the start index test of the backward
 // recurrence failed, or the argument or order is not a finite number the
-// method can use: z not finite, nu outside [0, 2^20)); y is then not written.
+// method can use: z not finite, nu outside [0, 2^17)); y is then not written.
 // Every loop is bounded: the forward recurrence runs at most nu + n steps
 // and stops at the first member that overflows.
 // scaling: 1 K itself, 2 K exp(z).  y.size() >= n >= 1 is the caller's

@@ -183,8 +183,9 @@ TEST(KRightHalfPlane, LargeOrdersEndWithAnHonestCount) {
     int scaling;
     int count;
   };
-  for (const Case c : {Case{complex(1.0, 0.0), 5e5, 1, -1}, Case{complex(0.0, 1.0), 5e5, 2, -1},
+  for (const Case c : {Case{complex(1.0, 0.0), 1e5, 1, -1}, Case{complex(0.0, 1.0), 1e5, 2, -1},
                        Case{complex(1.0, 0.0), 1e9, 1, -2}, Case{complex(700.0, 0.0), 2e8, 1, -2},
+                       Case{complex(1.0, 0.0), 131072.0, 1, -2},
                        Case{complex(0.0, 0.0), 0.3, 1, -1}, Case{complex(-0.0, 0.0), 2.0, 2, -1},
                        Case{complex(1e-300, 0.0), 3.0, 1, -1}}) {
     for (int n : {1, 4}) {
