@@ -1,5 +1,6 @@
 // K_nu(z), Re z < 0, for the Airy function Ai: see airy_k_continuation.hpp.
 #include "i_methods/airy_k_continuation.hpp"
+#include "foundation/constants.hpp"
 
 #include "i_methods/i_large_argument.hpp"
 #include "i_methods/i_miller.hpp"
@@ -11,7 +12,7 @@ namespace cylfun {
 void airy_k_continuation(complex z, double nu, int scaling, int rotation, int n, std::span<complex> y,
                          int& underflow_count, double asym_radius, double tolerance, double exp_limit,
                          double exp_scale_limit) noexcept {
-  constexpr double pi = 3.141592653589793;
+  using constants::pi;
   underflow_count = 0;
   const complex zn = -z;
   const double r = complex_modulus(z);
@@ -62,7 +63,7 @@ void airy_k_continuation(complex z, double nu, int scaling, int rotation, int n,
     // exp(zn) K_nu(zn) brought to exp(z): times exp(-2 zn), formed safely.
     int rescale_count = 0;
     int zeroed = 0;
-    select_scaled_pair(zn, c1, c2, zeroed, 1000.0 * machine_real(1) / tolerance, exp_scale_limit, rescale_count);
+    select_scaled_pair(zn, c1, c2, zeroed, underflow_limit(tolerance), exp_scale_limit, rescale_count);
     underflow_count += zeroed;
   }
   y[0] = cp * c1 + cs * c2;

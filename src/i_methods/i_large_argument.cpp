@@ -1,6 +1,7 @@
 // Hankel's asymptotic expansion for I_nu(z) on a run of orders; see
 // i_large_argument.hpp.
 #include "i_methods/i_large_argument.hpp"
+#include "foundation/constants.hpp"
 
 #include <cassert>
 #include <cmath>
@@ -10,7 +11,7 @@ namespace cylfun {
 
 namespace {
 constexpr double one_over_two_pi = 0.15915494309189535;
-constexpr double pi = 3.141592653589793;
+using constants::pi;
 // Upper bound on the number of expansion terms, whatever limit is passed.
 constexpr double max_terms = 100000.0;
 }  // namespace

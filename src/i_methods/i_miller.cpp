@@ -59,7 +59,7 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
 
   // Starting value: three decimal orders above the underflow threshold,
   // raised by 1/tolerance.
-  const double start = 1000.0 * machine_real(1) / tolerance;
+  const double start = underflow_limit(tolerance);
   const double r = complex_modulus(z);
   const double iz = std::trunc(r);
   const double inu0 = std::trunc(nu);

@@ -1,5 +1,6 @@
 // Start index of the backward recurrence for K; see k_start_index.hpp.
 #include "k_methods/k_start_index.hpp"
+#include "foundation/constants.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +8,7 @@
 namespace cylfun {
 
 namespace {
-constexpr double pi = 3.141592653589793;
+using constants::pi;
 constexpr double half_pi = 1.5707963267948966;
 constexpr double six_over_pi = 1.909859317102744;
 constexpr int test_pass_limit = 30;
