@@ -190,6 +190,43 @@ TEST(IUniform, ExactAxesWithZeroPartsOfEitherSign) {
   acc.check("I on the axes", 256.0);
 }
 
+// Runs whose members rise through a switch bound of the scale sets on the
+// way down: the pair must move to the next set together and every member
+// come out at its true size.
+TEST(IUniform, RecurrenceCrossesScaleSets) {
+  struct Case {
+    const char* what;
+    complex z;
+    double nu;
+    int n;
+  };
+  const Case cases[] = {
+      // The raised pair below 1e289 (set 2), the lowest orders above it.
+      {"shift, set 2 to set 3", {674.0, 0.0}, 0.0, 30},
+      {"shift, set 2 to set 3, off the axis", {674.0, 25.0}, 0.5, 30},
+      // The expansion's pair near the underflow threshold, the run rising
+      // far above it.
+      {"expansion, set 1 to set 2", {40.0, 0.0}, 340.0, 25},
+      {"expansion, set 1 to set 2, off the axis", {40.0, 3.0}, 340.0, 25},
+      {"expansion, set 1 to set 2, Airy-type", {0.0, 40.0}, 335.0, 25},
+      // The expansion's pair below 1e289, the lowest orders above it.
+      {"expansion, set 2 to set 3", {674.0, 0.0}, 50.0, 70},
+  };
+  testing::AccuracyTally acc;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int shift = shift_for(c.nu + (c.n - 1));
+    const UniformRun run = uniform(c.z, c.nu, 1, c.n, shift);
+    ASSERT_EQ(run.count, 0);
+    ASSERT_EQ(run.remaining, 0);
+    for (int j = 0; j < c.n; ++j) {
+      acc.add(ulp_error(run.y[static_cast<std::size_t>(j)], ref_bessel_i(c.nu + j, c.z)),
+              testing::describe_run(c.z, c.nu, 1, c.n, j));
+    }
+  }
+  acc.check("I across the scale sets");
+}
+
 TEST(IUniform, ConjugateArgumentGivesConjugateValues) {
   for (const complex z : {complex(50.0, 30.0), complex(200.0, 900.0), complex(3.0, 150.0), complex(0.0, 95.0)}) {
     for (const int scaling : {1, 2}) {
