@@ -27,16 +27,20 @@ constexpr double extended_threshold = 4.0;
 // with t formed in extended precision: ln|z/2| from the exact sum of squares,
 // the phase d arg(z/2) and ln Gamma(d + 1) all to about 64 bits, so the
 // factor is correct to working precision even when |t| is in the hundreds.
+// The order d = nu + k is itself formed in extended precision from nu and
+// the integer k: its double value can be off by half a unit, which |ln(z/2)|
+// (up to 745) would turn into hundreds of units in the factor.
 // t is split as hi + lo (hi its double value, lo the rest, below half a unit
 // of hi); exp, cos and sin are taken of hi in double precision and corrected
 // to first order in lo.
-complex leading_factor_extended(complex h, double d, double d1, double shift, double scale) noexcept {
+complex leading_factor_extended(complex h, double nu, int k, double shift, double scale) noexcept {
   const extended hx = h.real();
   const extended hy = h.imag();
   const extended ln_h = 0.5L * std::log(hx * hx + hy * hy);
   const extended theta = std::atan2(hy, hx);
-  const extended re = static_cast<extended>(d) * ln_h - log_gamma_extended(d1) - static_cast<extended>(shift);
-  const extended im = static_cast<extended>(d) * theta;
+  const extended d = static_cast<extended>(nu) + static_cast<extended>(k);
+  const extended re = d * ln_h - log_gamma_extended(d + 1.0L) - static_cast<extended>(shift);
+  const extended im = d * theta;
   const double re_hi = static_cast<double>(re);
   const double re_lo = static_cast<double>(re - re_hi);
   const double im_hi = static_cast<double>(im);
@@ -106,7 +110,7 @@ void i_power_series(complex z, double nu, int scaling, int n, std::span<complex>
         if (scaled) a *= s;
         lead = complex(a * std::cos(t.imag()), a * std::sin(t.imag()));
       } else {
-        lead = leading_factor_extended(h, d, d1, scaling == 2 ? z.real() : 0.0, scaled ? s : 1.0);
+        lead = leading_factor_extended(h, nu, m - 1, scaling == 2 ? z.real() : 0.0, scaled ? s : 1.0);
       }
       const double stop_level = tolerance * aq / d1;
 
@@ -149,8 +153,10 @@ void i_power_series(complex z, double nu, int scaling, int n, std::span<complex>
           }
         }
         y[static_cast<std::size_t>(m - i)] = real_times(back, v);
-        // (z/2)^(d-1)/Gamma(d) = (z/2)^d/Gamma(d+1) * d / (z/2)
-        if (i < top) lead = real_times(d, lead) / h;
+        // (z/2)^(d-1)/Gamma(d) = (z/2)^d/Gamma(d+1) * d / (z/2), with
+        // d = nu + (m - 1) applied as nu and the integer separately so that
+        // the rounding of d does not enter.
+        if (i < top) lead = (real_times(nu, lead) + real_times(static_cast<double>(m - 1), lead)) / h;
       }
       if (!underflows) break;
     }
@@ -174,14 +180,18 @@ void i_power_series(complex z, double nu, int scaling, int n, std::span<complex>
   // members y[m-3], ..., y[0].  While the values are carried scaled, they are
   // recurred on the carried pair and stored unscaled; once a stored value has
   // risen above the underflow bound the plain recurrence takes over.
+  // The coefficient 2(nu + k)/z is formed as 2nu/z + 2k/z: the double nu + k
+  // can be off by half a unit, and that error would repeat in every member
+  // below.
   const TwoOverZ g(z);
+  const complex g_nu = g.times(nu);
   int k = m - 2;
   if (scaled) {
     complex p1 = w1;
     complex p2 = w2;
     for (; k >= 1; --k) {
       const complex c = p2;
-      p2 = p1 + g.times(nu + static_cast<double>(k)) * c;
+      p2 = p1 + (g_nu + g.times(static_cast<double>(k))) * c;
       p1 = c;
       y[static_cast<std::size_t>(k - 1)] = real_times(back, p2);
       if (complex_modulus(y[static_cast<std::size_t>(k - 1)]) > low) {
@@ -192,7 +202,7 @@ void i_power_series(complex z, double nu, int scaling, int n, std::span<complex>
   }
   for (; k >= 1; --k) {
     const auto j = static_cast<std::size_t>(k);
-    y[j - 1] = g.times(nu + static_cast<double>(k)) * y[j] + y[j + 1];
+    y[j - 1] = (g_nu + g.times(static_cast<double>(k))) * y[j] + y[j + 1];
   }
 }
 
