@@ -2,13 +2,13 @@
 #include "i_methods/i_power_series.hpp"
 
 #include "foundation/log_gamma_extended.hpp"
-#include "foundation/two_over_z.hpp"
 
 #include <array>
 #include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <utility>
 
 namespace cylfun {
 
@@ -61,8 +61,9 @@ void i_power_series(complex z, double nu, int scaling, int n, std::span<complex>
   underflow_count = 0;
   if (n < 1) return;
 
+  z = complex(z.real() + 0.0, z.imag() + 0.0);  // a zero part of either sign as +0
   const double r = complex_modulus(z);
-  const double tiny = 1000.0 * machine_real(1);
+  const double tiny = underflow_limit(tolerance) * tolerance;  // 1000 x the smallest normal
   const double root = std::sqrt(tiny);
 
   // z = 0, or |z| so small that every member is its limit: I_0 -> 1 and
@@ -180,29 +181,49 @@ void i_power_series(complex z, double nu, int scaling, int n, std::span<complex>
   // members y[m-3], ..., y[0].  While the values are carried scaled, they are
   // recurred on the carried pair and stored unscaled; once a stored value has
   // risen above the underflow bound the plain recurrence takes over.
-  // The coefficient 2(nu + k)/z is formed as 2nu/z + 2k/z: the double nu + k
-  // can be off by half a unit, and that error would repeat in every member
-  // below.
-  const TwoOverZ g(z);
-  const complex g_nu = g.times(nu);
+  // For small |z| every step multiplies by 2v/z, so the relative rounding
+  // errors of the steps add up along the run (up to 17 units in the last
+  // place over 20 members); the recurrence is therefore carried in extended
+  // precision, with 2/z and the order nu + k (which as a double can be off
+  // by half a unit) formed there too, and only the stored members rounded.
+  const extended zr = z.real();
+  const extended zi = z.imag();
+  const extended zz = zr * zr + zi * zi;
+  const extended gr = 2.0L * zr / zz;  // 2/z
+  const extended gi = -2.0L * zi / zz;
+  const extended nu_x = nu;
+  // (a_r, a_i) <- (2v/z) (b_r, b_i) + (a_r, a_i), v = nu + k; then swap roles.
+  auto step = [&](extended& ar, extended& ai, extended br, extended bi, int kk) noexcept {
+    const extended v = nu_x + static_cast<extended>(kk);
+    const extended cr = v * gr;
+    const extended ci = v * gi;
+    ar = cr * br - ci * bi + ar;
+    ai = cr * bi + ci * br + ai;
+  };
   int k = m - 2;
   if (scaled) {
-    complex p1 = w1;
-    complex p2 = w2;
+    extended p1r = w1.real(), p1i = w1.imag();  // order v + 1
+    extended p2r = w2.real(), p2i = w2.imag();  // order v
     for (; k >= 1; --k) {
-      const complex c = p2;
-      p2 = p1 + (g_nu + g.times(static_cast<double>(k))) * c;
-      p1 = c;
-      y[static_cast<std::size_t>(k - 1)] = real_times(back, p2);
+      step(p1r, p1i, p2r, p2i, k);
+      std::swap(p1r, p2r);
+      std::swap(p1i, p2i);
+      const complex v(static_cast<double>(p2r), static_cast<double>(p2i));
+      y[static_cast<std::size_t>(k - 1)] = real_times(back, v);
       if (complex_modulus(y[static_cast<std::size_t>(k - 1)]) > low) {
         --k;
         break;
       }
     }
   }
+  if (k < 1) return;
+  extended ar = y[static_cast<std::size_t>(k + 1)].real(), ai = y[static_cast<std::size_t>(k + 1)].imag();
+  extended br = y[static_cast<std::size_t>(k)].real(), bi = y[static_cast<std::size_t>(k)].imag();
   for (; k >= 1; --k) {
-    const auto j = static_cast<std::size_t>(k);
-    y[j - 1] = (g_nu + g.times(static_cast<double>(k))) * y[j] + y[j + 1];
+    step(ar, ai, br, bi, k);
+    std::swap(ar, br);
+    std::swap(ai, bi);
+    y[static_cast<std::size_t>(k - 1)] = complex(static_cast<double>(br), static_cast<double>(bi));
   }
 }
 

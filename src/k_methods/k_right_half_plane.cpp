@@ -46,19 +46,44 @@ struct Run {
   double exp_limit;
 };
 
+// The pair s1, s2 (orders v - 1, v) of the ordinary forward recurrence,
+// carried in extended precision: near the imaginary axis, for orders below
+// |z|, the recurrence neither grows nor decays, so the rounding errors of
+// its steps would add up over the run and the K pair would lose the
+// relative accuracy that the Wronskian for I needs.
+struct Pair {
+  long double r1, i1, r2, i2;
+  Pair(complex s1, complex s2) noexcept : r1(s1.real()), i1(s1.imag()), r2(s2.real()), i2(s2.imag()) {}
+  complex first() const noexcept { return complex(static_cast<double>(r1), static_cast<double>(i1)); }
+  complex second() const noexcept { return complex(static_cast<double>(r2), static_cast<double>(i2)); }
+  void scale(long double f1, long double f2) noexcept {
+    r1 *= f1;
+    i1 *= f1;
+    r2 *= f2;
+    i2 *= f2;
+  }
+};
+
 // One step of the forward recurrence K_(v+1) = K_(v-1) + (2v/z) K_v on the
-// pair s1, s2 (orders v - 1, v) in scale set k; the pair moves up a set when
-// the unscaled new member's larger component passes the switch bound.
-// Returns the unscaled new member.  In the top set the values only grow
-// until they overflow; the caller tests for that.
-inline complex forward_step(const ScaleSets& S, complex& s1, complex& s2, complex c, int& k) noexcept {
-  const complex t = s2;
-  s2 = c * t + s1;
-  s1 = t;
-  const complex p = s2 * S.unscale[k - 1];
+// pair in scale set k, v = d + i the order of its second member; the pair
+// moves up a set when the unscaled new member's larger component passes
+// the switch bound.  Returns the unscaled new member.  In the top set the
+// values only grow until they overflow; the caller tests for that.
+inline complex forward_step(const Run& run, Pair& s, int i, int& k) noexcept {
+  const ScaleSets& S = run.sets;
+  long double cr = 0.0L;
+  long double ci = 0.0L;
+  run.coeff.at_extended(static_cast<double>(i), cr, ci);
+  const long double nr = cr * s.r2 - ci * s.i2 + s.r1;
+  const long double ni = cr * s.i2 + ci * s.r2 + s.i1;
+  s.r1 = s.r2;
+  s.i1 = s.i2;
+  s.r2 = nr;
+  s.i2 = ni;
+  const double u = S.unscale[k - 1];
+  const complex p = s.second() * u;
   if (k < 3 && larger_part(p) > S.bound[k - 1]) {
-    s1 = s1 * S.unscale[k - 1] * S.scale[k];
-    s2 = p * S.scale[k];
+    s.scale(static_cast<long double>(u) * S.scale[k], static_cast<long double>(u) * S.scale[k]);
     ++k;
   }
   return p;
@@ -68,26 +93,26 @@ inline complex forward_step(const ScaleSets& S, complex& s1, complex& s2, comple
 // overflows.
 inline bool overflowed(complex p) noexcept { return !(larger_part(p) <= machine_real(2)); }
 
-// Output continued by recurrence: s1, s2 are the members of orders v - 1 and
-// v = d + i in set k; y[from-1 .. n-1] receive the following members, each
-// stored unscaled.  Returns false when a member overflows.
-bool output_tail(Run& run, complex s1, complex s2, int i, int k, int from) noexcept {
+// Output continued by recurrence: the pair holds the members of orders
+// v - 1 and v = d + i in set k; y[from-1 .. n-1] receive the following
+// members, each stored unscaled.  Returns false when a member overflows.
+bool output_tail(Run& run, Pair s, int i, int k, int from) noexcept {
   for (int j = from; j <= run.n; ++j, ++i) {
-    const complex p = forward_step(run.sets, s1, s2, run.coeff.at(static_cast<double>(i)), k);
+    const complex p = forward_step(run, s, i, k);
     if (overflowed(p)) return false;
     run.y[j - 1] = p;
   }
   return true;
 }
 
-// Output step: s1 = K_nu and s2 = K_(nu+1), both in set k.
-bool output(Run& run, complex s1, complex s2, int k) noexcept {
+// Output step: the pair holds K_nu and K_(nu+1), both in set k.
+bool output(Run& run, const Pair& s, int k) noexcept {
   const double u = run.sets.unscale[k - 1];
-  run.y[0] = s1 * u;
+  run.y[0] = s.first() * u;
   if (run.n == 1) return true;
-  run.y[1] = s2 * u;
+  run.y[1] = s.second() * u;
   if (run.n == 2) return true;
-  return output_tail(run, s1, s2, run.m + 1, k, 3);
+  return output_tail(run, s, run.m + 1, k, 3);
 }
 
 // Hand-over to the scaled start: s1 = K_nu exp(w), s2 = K_(nu+1) exp(w).
@@ -109,7 +134,7 @@ bool hand_over(Run& run, complex w, complex s1, complex s2) noexcept {
   s2 = run.y[u + 1];
   run.y[u + 1] = s2 * u1;
   if (left == 2) return true;
-  return output_tail(run, s1, s2, run.m + u + 1, 1, u + 3);
+  return output_tail(run, Pair(s1, s2), run.m + u + 1, 1, u + 3);
 }
 
 // Forward recurrence from s1 = K_d, s2 = K_(d+1) (set k, or carried at
@@ -122,7 +147,7 @@ bool forward(Run& run, complex s1, complex s2, int k, bool near_underflow, int m
   if (m <= 0) {
     if (run.n == 1) s1 = s2;
     if (near_underflow) return hand_over(run, run.z, s1, s2);
-    return output(run, s1, s2, k);
+    return output(run, Pair(s1, s2), k);
   }
   int i0 = 1;
   if (near_underflow) {
@@ -156,16 +181,20 @@ bool forward(Run& run, complex s1, complex s2, int k, bool near_underflow, int m
     s1 = slot[2 - j];
     if (i + 1 > m) {
       if (run.n == 1) s1 = s2;
-      return output(run, s1, s2, k);
+      return output(run, Pair(s1, s2), k);
     }
     i0 = i + 1;
   }
+  Pair s(s1, s2);
   for (int i = i0; i <= m; ++i) {
-    const complex p = forward_step(run.sets, s1, s2, run.coeff.at(static_cast<double>(i)), k);
+    const complex p = forward_step(run, s, i, k);
     if (k == 3 && overflowed(p)) return false;
   }
-  if (run.n == 1) s1 = s2;
-  return output(run, s1, s2, k);
+  if (run.n == 1) {
+    s.r1 = s.r2;
+    s.i1 = s.i2;
+  }
+  return output(run, s, k);
 }
 
 // Temme's series for |z| <= 2.  Returns 0, -1 when a member overflows, -2

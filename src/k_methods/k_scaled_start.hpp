@@ -42,11 +42,25 @@ struct ForwardCoefficients {
   complex lo;
   double base;
   complex base_hi;
+  long double ext_re;  // 2/z = hi + lo in extended precision
+  long double ext_im;
   ForwardCoefficients(complex two_over_z_hi, complex two_over_z_lo, double order_base) noexcept
-      : hi(two_over_z_hi), lo(two_over_z_lo), base(order_base), base_hi(real_times(order_base, two_over_z_hi)) {}
+      : hi(two_over_z_hi),
+        lo(two_over_z_lo),
+        base(order_base),
+        base_hi(real_times(order_base, two_over_z_hi)),
+        ext_re(static_cast<long double>(two_over_z_hi.real()) + static_cast<long double>(two_over_z_lo.real())),
+        ext_im(static_cast<long double>(two_over_z_hi.imag()) + static_cast<long double>(two_over_z_lo.imag())) {}
   complex at(double i) const noexcept {
     const double v = base + i;
     return complex(base_hi.real() + i * hi.real() + v * lo.real(), base_hi.imag() + i * hi.imag() + v * lo.imag());
+  }
+  // The same coefficient in extended precision, the order base + i formed
+  // there as well.
+  void at_extended(double i, long double& re, long double& im) const noexcept {
+    const long double v = static_cast<long double>(base) + static_cast<long double>(i);
+    re = v * ext_re;
+    im = v * ext_im;
   }
 };
 
