@@ -98,6 +98,9 @@ void i_uniform_airy(complex z, double nu, int scaling, int n, std::span<complex>
 
   const double ulim = underflow_limit(tolerance);
   const ScaleSets sets = scale_sets(tolerance);
+  // Exponents below this in modulus leave Ai(w) and exp(-Re z) far inside
+  // the range of doubles.
+  const double moderate = 0.5 * exp_scale_limit;
   auto member = [&](int i, double o, int& k, double& t, complex& v) noexcept {
     airy_type_sums(zn, o, 0, tolerance, p, w, a, b, sa, sb);
     const complex e = leading_exponent(zb, o, scaling, a, b);
@@ -109,11 +112,29 @@ void i_uniform_airy(complex z, double nu, int scaling, int n, std::span<complex>
     complex ai, dai;
     int uc = 0;
     int status = 0;
-    airy_ai(w, 0, 2, ai, uc, status);
-    airy_ai(w, 1, 2, dai, uc, status);
-    const double c = std::exp(e.real()) * sets.scale[k - 1];
-    v = p * (ai * sa + dai * sb) * complex(c * std::cos(e.imag()), c * std::sin(e.imag()));
+    const complex ep = -a + b;  // exponent of the plain value
+    if (std::fabs(ep.real()) < moderate && std::fabs(e.real()) < moderate) {
+      // Ai(w) itself is well inside the range: the expansion with the plain
+      // Airy functions, whose oscillating phase is formed once, from w.
+      // (Scaled Airy functions times exp(e) would take the large phase
+      // apart twice, from w inside Ai and from a and b here, and their
+      // difference rotates the value: relative errors of eps |Im e|, which
+      // beyond the turning point on the imaginary axis show as hundreds of
+      // ulps where the derivative vanishes.)  The scaled value differs from
+      // the plain one by exp(-Re z) exactly.
+      airy_ai(w, 0, 1, ai, uc, status);
+      airy_ai(w, 1, 1, dai, uc, status);
+      const double c = (scaling == 2 ? std::exp(-zb.real()) : 1.0) * sets.scale[k - 1];
+      v = real_times(c, p * (ai * sa + dai * sb));
+    } else {
+      airy_ai(w, 0, 2, ai, uc, status);
+      airy_ai(w, 1, 2, dai, uc, status);
+      const double c = std::exp(e.real()) * sets.scale[k - 1];
+      v = p * (ai * sa + dai * sb) * complex(c * std::cos(e.imag()), c * std::sin(e.imag()));
+    }
     if (!i_uniform_detail::is_finite(v)) return MemberOutcome::failed;
+    // On the imaginary axis zn is real and so is J of it.
+    if (zn.imag() == 0.0) v = complex(v.real(), 0.0);
     if (k == 1) {
       int flag = 0;
       underflow_check(v, flag, ulim, tolerance);

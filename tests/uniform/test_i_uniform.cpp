@@ -126,10 +126,11 @@ TEST(IUniform, ChoosesTheVariantBySector) {
     complex z;
     bool airy;
   };
-  const double boundary = 1.7321 * 3.0;
+  // (|z| beyond 2 sqrt(order + 1), where the selector uses the expansions.)
+  const double boundary = 1.7321 * 30.0;
   const Case cases[] = {
-      {{3.0, 5.2}, true},        {{3.0, 5.19}, false},        {{3.0, -5.2}, true},
-      {{3.0, boundary}, false},  {{3.0, std::nextafter(boundary, 9.0)}, true},
+      {{30.0, 52.0}, true},       {{30.0, 51.9}, false},        {{30.0, -52.0}, true},
+      {{30.0, boundary}, false},  {{30.0, -boundary}, false},   {{30.0, std::nextafter(boundary, 90.0)}, true},
       {{0.0, 120.0}, true},      {{-0.0, -120.0}, true},      {{120.0, 0.0}, false},
   };
   for (const Case& c : cases) {
@@ -156,7 +157,12 @@ TEST(IUniform, ExactAxesWithZeroPartsOfEitherSign) {
     int n;
     double r;
   };
-  const Case cases[] = {{100.25, 3, 50.0}, {100.25, 3, 150.0}, {100.25, 30, 600.0}, {40.5, 3, 300.0}, {86.0, 2, 86.0}};
+  // The last six lie at maxima of J beyond the turning point, where J' = 0
+  // and the yardstick is |f| itself: any rotation of the value by the
+  // rounding of its large phase shows there in full.
+  const Case cases[] = {{100.25, 3, 50.0},    {100.25, 3, 150.0},   {100.25, 30, 600.0},  {40.5, 3, 300.0},
+                        {86.0, 2, 86.0},      {128.25, 1, 261.171}, {128.25, 1, 388.21},  {128.25, 1, 772.787},
+                        {1000.5, 1, 2005.152}, {1000.5, 1, 3006.517}, {1000.5, 1, 6006.46}};
   testing::AccuracyTally acc;
   for (const Case& c : cases) {
     const int shift = shift_for(c.nu + (c.n - 1));
@@ -183,11 +189,7 @@ TEST(IUniform, ExactAxesWithZeroPartsOfEitherSign) {
       }
     }
   }
-  // On the imaginary axis beyond the turning point the values oscillate;
-  // where the derivative passes through zero the yardstick max(|f|, |z f'|)
-  // is |f| itself, and the Airy functions' own rounding at their large
-  // negative argument shows at a few dozen ulps.
-  acc.check("I on the axes", 256.0);
+  acc.check("I on the axes");
 }
 
 // Runs whose members rise through a switch bound of the scale sets on the
