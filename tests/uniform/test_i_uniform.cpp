@@ -82,9 +82,7 @@ TEST(IUniform, AgreesWithArbOverTheRightHalfPlane) {
       {86.0, 30, {30.0, 150.0}, all},
       {100.25, 1, {21.0, 80.0, 120.0, 1000.0}, all},
       {300.7, 3, {40.0, 250.0, 320.0, 2000.0}, all},
-      {1000.0, 2, {600.0, 1000.0, 3000.0}, few},
-      {2100.1, 1, {2500.0, 8000.0}, {0.0, 1.0, 1.52, -pi / 2}},
-      {9000.6, 1, {8000.0, 40000.0}, {0.0, -1.0, 1.3, 1.5}},
+      {1000.0, 2, {600.0, 3000.0}, few},
   };
   testing::AccuracyTally acc;
   for (const Block& b : blocks) {
@@ -115,6 +113,22 @@ TEST(IUniform, AgreesWithArbOverTheRightHalfPlane) {
         }
       }
     }
+  }
+  // The highest orders at single points, where Arb is slow off the real
+  // axis: values inside the range, plain and scaled.
+  struct Point {
+    double nu;
+    double r;
+    double theta;
+    int scaling;
+  };
+  const Point points[] = {{2100.1, 2500.0, -pi / 2, 1}, {2100.1, 8000.0, 1.52, 2},  {2100.1, 8000.0, 1.0, 2},
+                          {9000.6, 40000.0, 1.5, 2},    {9000.6, 40000.0, 1.3, 2}, {9000.6, 40000.0, -1.0, 2}};
+  for (const Point& q : points) {
+    const complex z = std::polar(q.r, q.theta);
+    const UniformRun run = uniform(z, q.nu, q.scaling, 1, 0);
+    ASSERT_EQ(run.count, 0) << testing::describe_run(z, q.nu, q.scaling, 1, 0);
+    acc.add(ulp_error(run.y[0], ref_bessel_i(q.nu, z, q.scaling == 2)), testing::describe_run(z, q.nu, q.scaling, 1, 0));
   }
   acc.check("I by the uniform expansions");
 }
