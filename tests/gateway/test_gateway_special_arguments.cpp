@@ -1,8 +1,9 @@
 // Every function code through the entry point on the inputs a host program
 // hands over without thinking: zero parts of either sign, infinite parts,
-// and NaN orders.  x - 0i must give bit for bit the values and flags of
-// x + 0i (and -0 + iy those of +0 + iy); an infinite part or a NaN order of
-// a Bessel code must never come back as NaN with flag 0.
+// and NaN or infinite orders.  x - 0i must give bit for bit the values and
+// flags of x + 0i (and -0 + iy those of +0 + iy); an infinite part, or a NaN
+// or infinite order of a Bessel code, must never come back as NaN with
+// flag 0.
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -147,20 +148,22 @@ TEST_F(GatewaySpecial, InfinitePartGivesNaNWithFlag5) {
   }
 }
 
-TEST_F(GatewaySpecial, NaNOrderGivesNaNWithFlag5) {
+TEST_F(GatewaySpecial, NonFiniteOrderGivesNaNWithFlag5) {
   // At z = 0 too, where the fixed values of negative orders once took a NaN
-  // order for a negative non-integer one; the Airy codes keep the input
-  // error of an invalid selector.
+  // order for a negative non-integer one (and -inf passes for an even
+  // integer); the Airy codes keep the input error of an invalid selector.
   const std::complex<double> zs[] = {{0.0, 0.0}, {-0.0, -0.0}, {1.5, 0.0}, {-2.0, 1.0}, {0.0, -3.0}};
   for (double scale : {0.0, 1.0}) {
     for (const auto zv : zs) {
       for (double code : all_codes) {
-        SCOPED_TRACE(describe(code, nan, scale, zv));
-        Array c = scalar(code), n = scalar(nan), z = cscalar(zv), s = scalar(scale);
-        const CallResult r = call(2, {c.get(), n.get(), z.get(), s.get()});
-        ASSERT_TRUE(r.ok);
-        EXPECT_EQ(element(r.flags.get(), 0).real(), is_airy(code) ? 1.0 : 5.0);
-        EXPECT_TRUE(std::isnan(element(r.values.get(), 0).real()));
+        for (double order : {nan, inf, -inf}) {
+          SCOPED_TRACE(describe(code, order, scale, zv));
+          Array c = scalar(code), n = scalar(order), z = cscalar(zv), s = scalar(scale);
+          const CallResult r = call(2, {c.get(), n.get(), z.get(), s.get()});
+          ASSERT_TRUE(r.ok);
+          EXPECT_EQ(element(r.flags.get(), 0).real(), is_airy(code) ? 1.0 : 5.0);
+          EXPECT_TRUE(std::isnan(element(r.values.get(), 0).real()));
+        }
       }
     }
   }
