@@ -63,9 +63,13 @@ void i_uniform_airy(complex z, double nu, int scaling, int n, std::span<complex>
   // the run, or underflow of every member.  The scaled correction is formed
   // with nu itself although the parameters belong to max(nu, 1); below order
   // 1 it changes the estimate by less than 1.
+  // When that order is also one of the members the expansion evaluates
+  // (n <= 2), its whole expansion is formed here once and kept for the
+  // member.
+  const bool keep = n <= 2 && nu >= 1.0;
   {
     const double f1 = nu < 1.0 ? 1.0 : nu;  // a NaN order stays NaN
-    airy_type_sums(zn, f1, 1, tolerance, p, w, a, b, sa, sb);
+    airy_type_sums(zn, f1, keep ? 0 : 1, tolerance, p, w, a, b, sa, sb);
     const double t = leading_exponent(zb, nu, scaling, a, b).real();
     if (std::fabs(t) > exp_limit) {
       if (t > 0.0) {
@@ -101,8 +105,21 @@ void i_uniform_airy(complex z, double nu, int scaling, int n, std::span<complex>
   // Exponents below this in modulus leave Ai(w) and exp(-Re z) far inside
   // the range of doubles.
   const double moderate = 0.5 * exp_scale_limit;
+  // The expansion at order nu, when kept from the first-member test.
+  bool kept = keep;
+  const complex kp = p, kw = w, ka = a, kb = b, ksa = sa, ksb = sb;
   auto member = [&](int i, double o, int& k, double& t, complex& v) noexcept {
-    airy_type_sums(zn, o, 0, tolerance, p, w, a, b, sa, sb);
+    if (kept && o == nu) {
+      p = kp;
+      w = kw;
+      a = ka;
+      b = kb;
+      sa = ksa;
+      sb = ksb;
+      kept = false;
+    } else {
+      airy_type_sums(zn, o, 0, tolerance, p, w, a, b, sa, sb);
+    }
     const complex e = leading_exponent(zb, o, scaling, a, b);
     if (!i_uniform_detail::exponent_in_range(i, e.real(), exp_limit, exp_scale_limit, k, t, [&] {
           return std::log(complex_modulus(p)) - 0.25 * std::log(complex_modulus(w)) - ln_two_sqrt_pi;

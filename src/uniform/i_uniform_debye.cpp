@@ -46,11 +46,14 @@ void i_uniform_debye(complex z, double nu, int scaling, int n, std::span<complex
   complex p, a, b, s;
 
   // The lowest order has the largest I: its exponent decides overflow of
-  // the run, or underflow of every member.
+  // the run, or underflow of every member.  When that order is also one of
+  // the members the expansion evaluates (n <= 2), its whole expansion is
+  // formed here once and kept for the member.
+  const bool keep = n <= 2 && nu >= 1.0;
   {
     const double f = nu < 1.0 ? 1.0 : nu;  // a NaN order stays NaN
     int tc = 0;
-    debye_sums(z, f, 1, 1, tolerance, tc, p, a, b, s, terms);
+    debye_sums(z, f, 1, keep ? 0 : 1, tolerance, tc, p, a, b, s, terms);
     const double t = leading_exponent(z, f, scaling, a, b).real();
     if (std::fabs(t) > exp_limit) {
       if (t > 0.0) {
@@ -69,9 +72,20 @@ void i_uniform_debye(complex z, double nu, int scaling, int n, std::span<complex
 
   const double ulim = underflow_limit(tolerance);
   const ScaleSets sets = scale_sets(tolerance);
+  // The expansion at order nu, when kept from the first-member test.
+  bool kept = keep;
+  const complex kp = p, ka = a, kb = b, ks = s;
   auto member = [&](int i, double o, int& k, double& t, complex& v) noexcept {
-    int tc = 0;
-    debye_sums(z, o, 1, 0, tolerance, tc, p, a, b, s, terms);
+    if (kept && o == nu) {
+      p = kp;
+      a = ka;
+      b = kb;
+      s = ks;
+      kept = false;
+    } else {
+      int tc = 0;
+      debye_sums(z, o, 1, 0, tolerance, tc, p, a, b, s, terms);
+    }
     const complex e = leading_exponent(z, o, scaling, a, b);
     if (!i_uniform_detail::exponent_in_range(i, e.real(), exp_limit, exp_scale_limit, k, t,
                                              [&] { return std::log(complex_modulus(p)); })) {
