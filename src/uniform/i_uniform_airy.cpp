@@ -62,10 +62,9 @@ void i_uniform_airy(complex z, double nu, int scaling, int n, std::span<complex>
   // The lowest order has the largest I: its exponent decides overflow of
   // the run, or underflow of every member.  The scaled correction is formed
   // with nu itself although the parameters belong to max(nu, 1); below order
-  // 1 it changes the estimate by less than 1.
-  // When that order is also one of the members the expansion evaluates
-  // (n <= 2), its whole expansion is formed here once and kept for the
-  // member.
+  // 1 it changes the estimate by less than 1.  When that order is also one
+  // of the members the expansion evaluates (n <= 2), its whole expansion is
+  // formed here once and kept for the member.
   const bool keep = n <= 2 && nu >= 1.0;
   {
     const double f1 = nu < 1.0 ? 1.0 : nu;  // a NaN order stays NaN
@@ -81,7 +80,7 @@ void i_uniform_airy(complex z, double nu, int scaling, int n, std::span<complex>
       return;
     }
   }
-  if (!(nu + static_cast<double>(n - 1) < i_uniform_detail::order_cap) || !i_uniform_detail::is_finite(z)) {
+  if (!i_uniform_detail::order_in_range(nu, n) || !i_uniform_detail::is_finite(z)) {
     underflow_count = -2;
     return;
   }
@@ -95,7 +94,7 @@ void i_uniform_airy(complex z, double nu, int scaling, int n, std::span<complex>
                                              complex(0.0, -1.0)};
   complex c2;
   auto new_pass = [&](int nd) noexcept {
-    const int index = static_cast<int>(std::fmod(m + static_cast<double>(nd - 1), 4.0));
+    const int index = static_cast<int>(std::fmod(m + static_cast<double>(nd - 1), 4.0));  // 0..3, nu >= 0
     c2 = q * powers_of_i[index];
     if (!upper) c2 = std::conj(c2);
   };

@@ -65,7 +65,7 @@ void i_uniform_debye(complex z, double nu, int scaling, int n, std::span<complex
       return;
     }
   }
-  if (!(nu + static_cast<double>(n - 1) < i_uniform_detail::order_cap) || !i_uniform_detail::is_finite(z)) {
+  if (!i_uniform_detail::order_in_range(nu, n) || !i_uniform_detail::is_finite(z)) {
     underflow_count = -2;
     return;
   }

@@ -55,6 +55,12 @@ inline bool exponent_in_range(int i, double re_e, double exp_limit, double exp_s
 
 inline bool is_finite(complex v) noexcept { return std::isfinite(v.real()) && std::isfinite(v.imag()); }
 
+// Orders the expansions serve: nonnegative, every member below 2^31 (false
+// for a NaN order).
+inline bool order_in_range(double nu, int n) noexcept {
+  return nu >= 0.0 && nu + static_cast<double>(n - 1) < order_cap;
+}
+
 // One step of the switch between scale sets: when the larger component of
 // the newest member w (at true size) exceeds the bound of set k, the pair
 // (s1, s2) moves to set k + 1 together.  An equal value does not switch.

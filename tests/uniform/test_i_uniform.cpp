@@ -368,8 +368,9 @@ TEST(IUniform, OverflowIsReported) {
 
 // Orders from 2^31 on: no conversion of the order to a 32-bit integer; the
 // run is reported as not converged unless the first-member test already
-// finds it overflowing or entirely zero.  NaN input ends with a negative
-// count as well, never with a NaN member counted as computed.
+// finds it overflowing or entirely zero.  NaN input and negative orders end
+// with a negative count as well, never with a NaN member counted as
+// computed.
 TEST(IUniform, OrdersBeyondTheIntegerRangeAndNaNInput) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
@@ -397,6 +398,8 @@ TEST(IUniform, OrdersBeyondTheIntegerRangeAndNaNInput) {
       {{1.0, 100.0}, nan, 2, 0, 2, -2},
       {{50.0, 10.0}, nan, 3, 40, 1, -2},
       {{50.0, 10.0}, inf, 3, 0, 1, -2},
+      {{50.0, 10.0}, -5.0, 3, 0, 1, -2},        // below the orders the expansions serve
+      {{1.0, 100.0}, -1.5, 2, 0, 2, -2},
   };
   for (const Case& c : cases) {
     const UniformRun run = uniform(c.z, c.nu, c.scaling, c.n, c.shift);
