@@ -1,8 +1,8 @@
 """Finds the cylfun package and the cylfun tool of a build tree.
 
 CYLFUN_BUILD_DIR (default build/release) is the CMake build whose
-python/ directory holds the package, unless cylfun is importable already
-(an installed copy, or PYTHONPATH)."""
+python/ directory holds the package under test; without one there, the
+cylfun that Python finds (an installed copy, PYTHONPATH) is tested."""
 import os
 import pathlib
 import sys
@@ -12,7 +12,7 @@ import pytest
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 BUILD_DIR = pathlib.Path(os.environ.get("CYLFUN_BUILD_DIR", ROOT / "build" / "release"))
 
-if os.environ.get("PYTHONPATH") is None:
+if (BUILD_DIR / "python" / "cylfun" / "__init__.py").exists():
     sys.path.insert(0, str(BUILD_DIR / "python"))
 
 
