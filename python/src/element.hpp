@@ -32,7 +32,7 @@ inline void finish_member(double zr, double zi, bool hankel, complex& v, int& st
     status = 5;
     v = complex(nan, nan);
     if (zi == 0.0 && !hankel) v.imag(0.0);
-  } else if (zr > 0.0 && zi == 0.0 && !hankel) {
+  } else if (zi == 0.0 && zr > 0.0 && !hankel) {  // zi first: off the real axis no data-dependent branch
     v.imag(0.0);
   }
 }
@@ -52,6 +52,18 @@ inline void bessel_element(int code, double nu, complex z, int scaling, int n, c
     finish_member(z.real(), z.imag(), hankel, work.values[static_cast<std::size_t>(j)], member_status);
     status[static_cast<std::size_t>(j)] = member_status;
   }
+}
+
+// One order: the value (the output rule applied in registers, not in the
+// work array) and its status.
+inline complex bessel_value(int code, double nu, complex z, int scaling, const gateway::WorkArrays& work,
+                            int& status) noexcept {
+  int underflow_count = 0;
+  status = 0;
+  gateway::evaluate_bessel(code, nu, z, scaling, 1, work, status, underflow_count);
+  complex v = work.values[0];
+  finish_member(z.real(), z.imag(), code == code_h1 || code == code_h2, v, status);
+  return v;
 }
 
 // Ai (code 65) or Bi (code 66), id 0 the function and 1 its derivative.

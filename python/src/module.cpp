@@ -38,6 +38,7 @@ namespace {
 using cylfun::complex;
 using cylfun::python::airy_element;
 using cylfun::python::bessel_element;
+using cylfun::python::bessel_value;
 
 // ---------------------------------------------------------------------------
 // Flag reporting.
@@ -133,11 +134,11 @@ void bessel_loop(char** args, const npy_intp* dimensions, const npy_intp* steps,
   char* out_p = args[2];
   for (npy_intp i = 0; i < count; ++i, nu_p += steps[0], z_p += steps[1], out_p += steps[2]) {
     int status = 0;
-    bessel_element(f.code, static_cast<double>(load<Nu>(nu_p)), load_z<Z>(z_p), f.scaling, 1, work, {&status, 1});
+    const complex v = bessel_value(f.code, static_cast<double>(load<Nu>(nu_p)), load_z<Z>(z_p), f.scaling, work, status);
     if constexpr (WantStatus) {
       store(out_p, static_cast<npy_int32>(status));
     } else {
-      store_value<Out>(out_p, values[0]);
+      store_value<Out>(out_p, v);
       flags.add(status);
     }
   }
