@@ -37,6 +37,11 @@ inline void finish_member(double zr, double zi, bool hankel, complex& v, int& st
   }
 }
 
+// The argument as the entry point hands it to the evaluation: a zero part
+// of either sign as +0 (the output rule still sees the parts as given; it
+// cannot tell -0 from +0).
+inline complex evaluation_argument(complex z) noexcept { return complex(z.real() + 0.0, z.imag() + 0.0); }
+
 // The run of orders nu, ..., nu+n-1 at z into work.values[0..n-1]; status
 // per member into status[0..n-1] (the element's one status, repeated, and 5
 // for members whose z has a NaN part).  work holds n values per array and
@@ -45,7 +50,7 @@ inline void bessel_element(int code, double nu, complex z, int scaling, int n, c
                            std::span<int> status) noexcept {
   int s = 0;
   int underflow_count = 0;
-  gateway::evaluate_bessel(code, nu, z, scaling, n, work, s, underflow_count);
+  gateway::evaluate_bessel(code, nu, evaluation_argument(z), scaling, n, work, s, underflow_count);
   const bool hankel = (code == code_h1 || code == code_h2);
   for (int j = 0; j < n; ++j) {
     int member_status = s;
@@ -60,7 +65,7 @@ inline complex bessel_value(int code, double nu, complex z, int scaling, const g
                             int& status) noexcept {
   int underflow_count = 0;
   status = 0;
-  gateway::evaluate_bessel(code, nu, z, scaling, 1, work, status, underflow_count);
+  gateway::evaluate_bessel(code, nu, evaluation_argument(z), scaling, 1, work, status, underflow_count);
   complex v = work.values[0];
   finish_member(z.real(), z.imag(), code == code_h1 || code == code_h2, v, status);
   return v;
@@ -71,7 +76,7 @@ inline complex airy_element(int code, int id, complex z, int scaling, const gate
                             int& status) noexcept {
   int underflow_count = 0;
   status = 0;
-  gateway::evaluate_airy(code, static_cast<double>(id), z, scaling, work, status, underflow_count);
+  gateway::evaluate_airy(code, static_cast<double>(id), evaluation_argument(z), scaling, work, status, underflow_count);
   complex v = work.values[0];
   finish_member(z.real(), z.imag(), false, v, status);
   return v;
