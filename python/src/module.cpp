@@ -210,8 +210,8 @@ void orders_loop(char** args, const npy_intp* dimensions, const npy_intp* steps,
     for (std::size_t j = 0; j < size; ++j) {
       store_value<Out>(out + static_cast<npy_intp>(j) * steps[6], work.values[j]);
       store(st + static_cast<npy_intp>(j) * steps[7], static_cast<npy_int32>(status[j]));
+      flags.add(status[j]);
     }
-    flags.add(status[0]);
   }
   report(f.name, flags);
 }
