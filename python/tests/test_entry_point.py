@@ -20,8 +20,8 @@ BESSEL = {
 }
 
 # Orders: nonnegative, integer and not, negative integers (odd and even),
-# negative non-integers (reflection formulas), huge and NaN.
-ORDERS = [0.0, 1.0, 0.5, 0.1, 2.75, -1.0, -2.0, -0.5, -0.3, -7.25, 40.5, 3e9, NAN]
+# negative non-integers (reflection formulas), huge, infinite and NaN.
+ORDERS = [0.0, 1.0, 0.5, 0.1, 2.75, -1.0, -2.0, -0.5, -0.3, -7.25, 40.5, 3e9, -3e9, INF, -INF, NAN]
 # z: regular points, both zeros and signed zero parts, the positive real
 # axis (exactly real values), NaN parts, an infinite part, huge moduli.
 POINTS = [complex(0.5, 0.25), complex(3, 4), complex(-2, 1), complex(2.5, 0.0), complex(2.5, -0.0),
