@@ -90,7 +90,9 @@ bool factor_underflows(complex c, double e, const Exponent& x, bool airy_form, d
 void overflow_pretest(complex z, double nu, int scaling, int ik_kind, int n, std::span<complex> y, int& zero_count,
                       double tolerance, double exp_limit, double exp_scale_limit) noexcept {
   zero_count = 0;
-  if (n < 1) return;
+  // Nothing to screen; a NaN argument or order is left to the caller's
+  // method (no member is zeroed as if it underflowed).
+  if (n < 1 || std::isnan(nu) || std::isnan(z.real()) || std::isnan(z.imag())) return;
   // Members are written only within the caller's array.
   const int stored = y.size() < static_cast<std::size_t>(n) ? static_cast<int>(y.size()) : n;
   auto set_zero = [&](int j) {  // member j counted from 1

@@ -229,6 +229,9 @@ TEST(OverflowPretest, NonFiniteAndOutOfRangeInput) {
       EXPECT_EQ(pretest(complex(nan, 1.0), 100.0, scaling, kind, 4).count, 0);
       EXPECT_EQ(pretest(complex(1.0, nan), 100.0, scaling, kind, 4).count, 0);
       EXPECT_EQ(pretest(complex(30.0, 1.0), nan, scaling, kind, 4).count, 0);
+      // Where order 1 (I) or n (K) would decide all: a NaN order still decides nothing.
+      EXPECT_EQ(pretest(complex(1e-300, 0.0), nan, scaling, kind, 4).count, 0);
+      EXPECT_EQ(pretest(complex(1e4, 0.0), nan, scaling, kind, 4).count, 0);
       const testing::MethodResult r = pretest(complex(inf, -inf), 100.0, scaling, kind, 4);
       EXPECT_GE(r.count, -1);
       EXPECT_LE(r.count, 4);
