@@ -226,14 +226,25 @@ void airy_type_sums(complex z, double order, int params_only, double tolerance, 
       }
       vpow *= rv2;
       if (!a_done) {
-        complex da = tu[g1 - 1];
-        for (std::size_t j = 1; j <= g; ++j) da += ca[j - 1] * tu[g1 - j - 1];
+        // Two partial sums side by side (g is even), halving the chain of adds.
+        complex d0 = tu[g1 - 1];
+        complex d1(0.0, 0.0);
+        for (std::size_t j = 1; j <= g; j += 2) {
+          d0 += ca[j - 1] * tu[g1 - j - 1];
+          d1 += ca[j] * tu[g1 - j - 2];
+        }
+        const complex da = d0 + d1;
         acc_a += da;
         if (vpow < tolerance && sum_abs(acc_a) < tolerance) a_done = true;
       }
       if (!b_done) {
-        complex db = tu[g + 1] + tu[g1 - 1] * lt;
-        for (std::size_t j = 1; j <= g; ++j) db += cb[j - 1] * tu[g1 - j - 1];
+        complex d0 = tu[g + 1];
+        complex d1 = tu[g1 - 1] * lt;
+        for (std::size_t j = 1; j <= g; j += 2) {
+          d0 += cb[j - 1] * tu[g1 - j - 1];
+          d1 += cb[j] * tu[g1 - j - 2];
+        }
+        const complex db = d0 + d1;
         acc_b += db;
         if (vpow < b_stop && sum_abs(acc_b) < tolerance) b_done = true;
       }
