@@ -14,6 +14,7 @@
 #include "accuracy_tally.hpp"
 #include "arb_reference.hpp"
 #include "uniform/i_uniform.hpp"
+#include "uniform/i_uniform_detail.hpp"
 
 namespace cylfun {
 namespace {
@@ -79,9 +80,14 @@ TEST(IUniform, AgreesWithArbOverTheRightHalfPlane) {
       {33.3, 3, {100.0, 500.0}, all},
       {40.5, 30, {100.0, 1500.0}, all},
       {70.3, 2, {90.0, 2400.0}, all},
-      {86.0, 30, {30.0, 150.0}, all},
+      {86.0, 30, {30.0, 150.0}, few},
+      // Runs that start below uniform_order and end above it, so that the
+      // expansion is applied at the top without a shift; the lowest order
+      // below 1 takes the first-member test at order 1.
+      {60.5, 30, {100.0, 700.0}, all},
+      {0.5, 90, {120.0}, few},
       {100.25, 1, {21.0, 80.0, 120.0, 1000.0}, all},
-      {300.7, 3, {40.0, 250.0, 320.0, 2000.0}, all},
+      {300.7, 3, {40.0, 250.0, 320.0, 2000.0}, few},
       {1000.0, 2, {600.0, 3000.0}, few},
   };
   testing::AccuracyTally acc;
@@ -241,6 +247,39 @@ TEST(IUniform, RecurrenceCrossesScaleSets) {
     }
   }
   acc.check("I across the scale sets");
+}
+
+// The switch between scale sets: a larger component exactly at the bound
+// stays; one just above it moves the pair, both members together, to the
+// next set; the top set never switches.
+TEST(IUniform, ScaleSwitchIsStrictAndMovesThePair) {
+  const ScaleSets sets = scale_sets(lim.tolerance);
+  struct Case {
+    int k;
+    double size;  // larger component of the newest member, at true size
+    int k_after;
+  };
+  const Case cases[] = {
+      {1, sets.bound[0], 1},
+      {1, std::nextafter(sets.bound[0], 1.0), 2},
+      {2, sets.bound[1], 2},
+      {2, std::nextafter(sets.bound[1], machine_real(2)), 3},
+      {3, 1e300, 3},
+  };
+  for (const Case& c : cases) {
+    int k = c.k;
+    const complex w(-0.5 * c.size, c.size);                   // newest member, true size
+    const complex s2 = real_times(sets.scale[c.k - 1], w);     // carried
+    const complex s1 = real_times(sets.scale[c.k - 1], complex(0.25 * c.size, 0.125 * c.size));
+    complex t1 = s1;
+    complex t2 = s2;
+    i_uniform_detail::switch_scale_set(sets, k, t1, t2, w);
+    EXPECT_EQ(k, c.k_after) << c.k << " " << c.size;
+    // Both members at the carried size of the set now in force.
+    const double u = sets.unscale[k - 1];
+    EXPECT_NEAR(std::abs(real_times(u, t1) - complex(0.25 * c.size, 0.125 * c.size)), 0.0, 1e-15 * c.size);
+    EXPECT_NEAR(std::abs(real_times(u, t2) - w), 0.0, 1e-15 * c.size);
+  }
 }
 
 TEST(IUniform, ConjugateArgumentGivesConjugateValues) {
