@@ -449,5 +449,37 @@ TEST(IUniform, OrdersBeyondTheIntegerRangeAndNaNInput) {
   }
 }
 
+// Every combination of extreme arguments and orders ends with an honest
+// count: overflow, no result, or members that are all finite (zeros
+// counted), never a NaN or infinity reported as computed.
+TEST(IUniform, ExtremeInputEndsWithAnHonestCount) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const complex arguments[] = {{1e-300, 0.0},  {0.0, 1e-300},  {1e300, 0.0},   {1e300, 1e300}, {0.0, -1e300},
+                               {3.0, 1e300},   {inf, 0.0},     {0.0, inf},     {inf, inf},     {nan, 1.0},
+                               {100.0, 100.0}, {0.0, 100.0},   {2.0, -100.0}};
+  const double orders[] = {0.0, 0.5, 86.0, 1e10, 2147483648.0, 1e300, inf, nan};
+  for (const complex z : arguments) {
+    for (const double nu : orders) {
+      for (const int n : {1, 2, 30}) {
+        for (const int shift : {0, 40}) {
+          for (const int scaling : {1, 2}) {
+            const UniformRun run = uniform(z, nu, scaling, n, shift);
+            const std::string what = testing::describe_run(z, nu, scaling, n, 0) + " shift " + std::to_string(shift);
+            ASSERT_TRUE(run.count == -1 || run.count == -2 || (run.count >= 0 && run.count <= n)) << what;
+            if (run.count < 0) continue;
+            ASSERT_GE(run.remaining, 0) << what;
+            ASSERT_LE(run.remaining + run.count, n) << what;
+            for (int j = run.remaining; j < n; ++j) {
+              const complex v = run.y[static_cast<std::size_t>(j)];
+              EXPECT_TRUE(std::isfinite(v.real()) && std::isfinite(v.imag())) << what << " member " << j;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace cylfun
