@@ -5,11 +5,13 @@
 //
 //   I_v(zb) = exp(i pi v / 2) J_v(zn),     I_v(z) = conj I_v(zb) for Im z <= 0,
 //
-//   J_v(zn) ~ prefactor (Ai(airy_arg) a_sum + Ai'(airy_arg) b_sum)
-//             x exp(-log_part + root_part),
+//   J_v(zn) ~ prefactor (Ai(airy_arg) a_sum + Ai'(airy_arg) b_sum),
 //
-// with Ai and Ai' exponentially scaled.  The two highest orders come from
-// the expansion, the lower ones from the backward recurrence at z itself.
+// with the plain Airy functions where the exponent -log_part + root_part is
+// moderate, and otherwise with the exponentially scaled ones times
+// exp(-log_part + root_part), which keeps values near the ends of the range
+// representable.  The two highest orders come from the expansion, the lower
+// ones from the backward recurrence at z itself.
 // The phase exp(i pi v / 2) = i^m exp(i pi f / 2), m the integer part of v
 // and f its fraction, loses one factor i per order downward.
 #include <cassert>
