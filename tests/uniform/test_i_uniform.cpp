@@ -133,8 +133,9 @@ TEST(IUniform, AgreesWithArbOverTheRightHalfPlane) {
   for (const Point& q : points) {
     const complex z = std::polar(q.r, q.theta);
     const UniformRun run = uniform(z, q.nu, q.scaling, 1, 0);
-    ASSERT_EQ(run.count, 0) << testing::describe_run(z, q.nu, q.scaling, 1, 0);
-    acc.add(ulp_error(run.y[0], ref_bessel_i(q.nu, z, q.scaling == 2)), testing::describe_run(z, q.nu, q.scaling, 1, 0));
+    const std::string what = testing::describe_run(z, q.nu, q.scaling, 1, 0);
+    ASSERT_EQ(run.count, 0) << what;
+    acc.add(ulp_error(run.y[0], ref_bessel_i(q.nu, z, q.scaling == 2)), what);
   }
   acc.check("I by the uniform expansions");
 }
