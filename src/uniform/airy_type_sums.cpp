@@ -18,7 +18,7 @@
 #include <cmath>
 
 #include "uniform/airy_type_coef.hpp"
-#include "uniform/debye_coef_eval.hpp"
+#include "uniform/sums_detail.hpp"
 
 namespace cylfun {
 
@@ -153,7 +153,7 @@ void airy_type_sums(complex z, double order, int params_only, double tolerance, 
   complex w = complex_sqrt(w2);
   if (w.real() < 0.0) w = complex(0.0, w.imag());
   if (w.imag() < 0.0) w = complex(w.real(), 0.0);
-  complex c = std::log((1.0 + w) / x);
+  complex c = detail::principal_log((1.0 + w) / x);
   double ci = c.imag();
   if (ci < 0.0) ci = 0.0;
   if (ci > half_pi) ci = half_pi;

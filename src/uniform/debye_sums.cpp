@@ -13,7 +13,7 @@
 
 #include <cmath>
 
-#include "uniform/debye_coef_eval.hpp"
+#include "uniform/sums_detail.hpp"
 
 namespace cylfun {
 
