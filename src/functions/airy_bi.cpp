@@ -23,7 +23,7 @@ void airy_bi(complex z, int id, int scaling, complex& result, int& status) noexc
   const double a = complex_modulus(z);
   const double tolerance = tolerance_limit();
   const double q = static_cast<double>(id);
-  if (a > 1.0) {
+  if (!(a <= 1.0)) {  // a NaN modulus goes on to be reported there
     detail::airy_bi_outside_unit_disc(z, id, scaling, a, tolerance, result, status);
     return;
   }
