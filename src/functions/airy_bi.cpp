@@ -27,7 +27,7 @@ void bi_of_finite(complex z, int id, int scaling, complex& result, int& status) 
   const double a = complex_modulus(z);
   const double tolerance = tolerance_limit();
   const double q = static_cast<double>(id);
-  if (!(a <= 1.0)) {  // a NaN modulus goes on to be reported there
+  if (a > 1.0) {
     detail::airy_bi_outside_unit_disc(z, id, scaling, a, tolerance, result, status);
     return;
   }

@@ -9,7 +9,7 @@
 // With scaling 2 the I values carry exp(-Re x) = exp(-|Re zeta|), the
 // scaling of Bi.  Unscaled, |Re zeta| beyond exp_scale_limit either
 // overflows (status 2) or the products are formed on values scaled by
-// G = tolerance.
+// G = tolerance.  z comes finite, with +0 for a zero part.
 #include "functions/airy_power_series.hpp"
 #include "i_methods/i_right_half_plane.hpp"
 
@@ -25,11 +25,6 @@ void airy_bi_outside_unit_disc(complex z, int id, int scaling, double a, double 
   const double exp_limit = limits.exp_limit;
   const double exp_scale_limit = limits.exp_scale_limit;
   airy_range_check(a, tolerance, status);
-  if (!std::isfinite(z.real()) || !std::isfinite(z.imag())) {
-    status = 5;  // an infinite or NaN argument has no value to converge to
-    return;
-  }
-  z = complex(z.real() + 0.0, z.imag() + 0.0);  // -0.0 behaves as +0.0
 
   const complex r = complex_sqrt(z);
   complex zeta = real_times(0.6666666666666666, z * r);

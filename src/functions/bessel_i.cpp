@@ -18,7 +18,6 @@ void bessel_i(complex z, double nu, int scaling, int n, std::span<complex> y, in
               int& status) noexcept {
   WorkLimits limits{};
   if (!detail::open_bessel_call(z, nu, scaling, n, underflow_count, status, limits)) return;
-  z = detail::unsigned_zero_parts(z);
 
   const bool left = z.real() < 0.0;
   const complex w = left ? -z : z;

@@ -5,22 +5,21 @@
 
 #include <cylfun/foundation.hpp>
 
+#include "foundation/normalise_argument.hpp"
+
 #include <cmath>
 #include <cstddef>
 #include <span>
 
 namespace cylfun::detail {
 
-// z with a zero part of either sign made +0, so that the half-plane tests
-// treat -0.0 exactly like +0.0.
-inline complex unsigned_zero_parts(complex z) noexcept { return complex(z.real() + 0.0, z.imag() + 0.0); }
-
-// Argument checks and range check.  Returns false when nothing is to be
-// computed: status 1 for an input error (a negative or NaN order, a scaling
-// other than 1 or 2, n < 1), status 5 for an argument with an infinite or
-// NaN part, which has no value to converge to.  Otherwise status is 0, 3 or
-// 4 and the limits are set.
-inline bool open_bessel_call(complex z, double nu, int scaling, int n, int& underflow_count, int& status,
+// Argument checks, normalisation of z and range check.  Returns false when
+// nothing is to be computed: status 1 for an input error (a negative or NaN
+// order, a scaling other than 1 or 2, n < 1), status 5 for an argument with
+// an infinite or NaN part, which has no value to converge to.  Otherwise z
+// has +0 for a zero part of either sign (so that -0.0 chooses the same half
+// plane and rotation as +0.0), status is 0, 3 or 4 and the limits are set.
+inline bool open_bessel_call(complex& z, double nu, int scaling, int n, int& underflow_count, int& status,
                              WorkLimits& limits) noexcept {
   underflow_count = 0;
   const bool input_error = !(nu >= 0.0) || (scaling != 1 && scaling != 2);
@@ -29,11 +28,8 @@ inline bool open_bessel_call(complex z, double nu, int scaling, int n, int& unde
     return false;
   }
   status = 0;
+  if (!normalise_argument(z, status)) return false;
   limits = work_limits();
-  if (!std::isfinite(z.real()) || !std::isfinite(z.imag())) {
-    status = 5;
-    return false;
-  }
   bessel_range_check(complex_modulus(z), nu + static_cast<double>(n - 1), limits.tolerance, status);
   return true;
 }

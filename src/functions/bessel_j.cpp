@@ -18,7 +18,6 @@ void bessel_j(complex z, double nu, int scaling, int n, std::span<complex> y, in
               int& status) noexcept {
   WorkLimits limits{};
   if (!detail::open_bessel_call(z, nu, scaling, n, underflow_count, status, limits)) return;
-  z = detail::unsigned_zero_parts(z);
 
   // p = trunc(nu) kept as a double (orders may pass 2^31); p1 its parity,
   // p2 = trunc(p / 2), odd when p mod 4 is 2 or 3.
@@ -36,7 +35,7 @@ void bessel_j(complex z, double nu, int scaling, int n, std::span<complex> y, in
     c = std::conj(c);
     upper = false;  // step factor -i
   }
-  w = detail::unsigned_zero_parts(w);
+  w = complex(w.real() + 0.0, w.imag() + 0.0);  // the axis itself as Re w = +0
 
   i_right_half_plane(w, nu, scaling, n, y, underflow_count, limits.asym_radius, limits.uniform_order,
                      limits.tolerance, limits.exp_limit, limits.exp_scale_limit);
