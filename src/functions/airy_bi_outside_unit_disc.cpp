@@ -18,7 +18,6 @@ namespace cylfun::detail {
 void airy_bi_outside_unit_disc(complex z, int id, int scaling, double a, double tolerance, complex& result,
                                int& status) noexcept {
   constexpr double r3 = 0.5773502691896257;  // 1 / sqrt 3
-  constexpr double pi = 3.141592653589793;
   const double q = static_cast<double>(id);
   const double nu_a = (1.0 + q) / 3.0;
   const WorkLimits limits = work_limits();
@@ -45,10 +44,18 @@ void airy_bi_outside_unit_disc(complex z, int id, int scaling, double a, double 
     return;
   }
 
-  // Rotation into the right half plane.
-  double theta = 0.0;
+  // Rotation into the right half plane, theta = 0 or +-pi.  The factors
+  // exp(i theta v) of the orders v = nu_a and nu_b - 1 (+-1/3 for Bi, +-2/3
+  // for Bi') are (cos pi v, +-sin pi v): the exact cosines +-1/2 and the
+  // correctly rounded sine sqrt(3)/2, instead of cos and sin of a rounded
+  // angle.
+  constexpr double half_root3 = 0.8660254037844386;  // sin(pi/3) = sin(2 pi/3)
+  complex factor_a(1.0, 0.0), factor_b(1.0, 0.0);
   if (!(zeta.real() >= 0.0 && z.real() > 0.0)) {
-    theta = (z.imag() >= 0.0) ? pi : -pi;
+    const double sense = (z.imag() >= 0.0) ? 1.0 : -1.0;  // theta = sense pi
+    const double c = (id == 0) ? 0.5 : -0.5;             // cos(pi nu_a) = cos(pi (nu_b - 1))
+    factor_a = complex(c, sense * half_root3);
+    factor_b = complex(c, -sense * half_root3);
     zeta = -zeta;
     zeta = complex(zeta.real() + 0.0, zeta.imag() + 0.0);
   }
@@ -63,7 +70,7 @@ void airy_bi_outside_unit_disc(complex z, int id, int scaling, double a, double 
   };
 
   if (!call_i(nu_a, 1)) return;
-  complex p = real_times(g, k[0] * complex(std::cos(theta * nu_a), std::sin(theta * nu_a)));
+  complex p = real_times(g, k[0] * factor_a);
 
   // The second call is examined as the first is: a failure leaves the
   // result untouched with status 2 (overflow) or 5.
@@ -76,8 +83,7 @@ void airy_bi_outside_unit_disc(complex z, int id, int scaling, double a, double 
   const double inv_abs = 1.0 / complex_modulus(zeta);
   const complex inv_zeta = real_times(inv_abs, real_times(inv_abs, std::conj(zeta)));
   const complex s = k[1] + real_times(2.0 * nu_b, k[0]) * inv_zeta;
-  const double angle_b = theta * (nu_b - 1.0);
-  p = real_times(r3, p + s * complex(std::cos(angle_b), std::sin(angle_b)));
+  p = real_times(r3, p + s * factor_b);
 
   result = (id == 0) ? (r * p) / g : (z * p) / g;
 }

@@ -179,15 +179,20 @@ TEST(BesselIJ, SingleOrdersOverThePlaneAgreeWithArb) {
       }
     }
   }
+  // Order 1e4 near the real axis for J (I of that order at such |z| is
+  // beyond the double range or, scaled, below it).
   struct Point {
+    Fn f;
     complex z;
     double nu;
   };
   const Point large_orders[] = {
-      {{9000.0, 0.0}, 10000.0}, {{-3.0, 9500.0}, 10000.0}, {{900.0, -800.0}, 1000.0}, {{-1000.0, 1e-300}, 1000.5},
+      {Fn::J, {9000.0, 0.0}, 10000.0},    {Fn::J, {-10200.0, 5.0}, 10000.0}, {Fn::I, {900.0, -800.0}, 1000.0},
+      {Fn::J, {900.0, -800.0}, 1000.0},   {Fn::I, {-1000.0, 1e-300}, 1000.5}, {Fn::J, {-1000.0, 1e-300}, 1000.5},
   };
   for (const Point& p : large_orders) {
-    for (Fn f : {Fn::I, Fn::J}) check_run(f, p.z, p.nu, 2, 1, tally);
+    check_run(p.f, p.z, p.nu, 1, 1, tally);
+    if (p.nu < 10000.0) check_run(p.f, p.z, p.nu, 2, 1, tally);  // Arb needs long at order 1e4
   }
   tally.check("single orders over the plane", 1024.0);
 }
