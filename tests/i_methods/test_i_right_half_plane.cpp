@@ -52,6 +52,8 @@ TEST(IRightHalfPlane, EveryBranchAgreesWithArb) {
       {"uniform, d between uniform_order and +1, shift 1", {70.0, 0.0}, 86.5, 1},
       {"uniform, r > uniform_order, shifted order", {200.0, 0.0}, 25.0, 3},
       {"uniform, Airy-type sector", {3.0, 120.0}, 100.0, 3},
+      {"uniform, just past |Im z| = 1.7321 Re z: Airy-type", {30.0, 51.97}, 100.0, 2},
+      {"uniform, just inside |Im z| = 1.7321 Re z: Debye-type", {30.0, 51.95}, 100.0, 2},
       {"uniform, run crossing uniform_order", {120.0, -50.0}, 70.0, 30},
   };
   testing::AccuracyTally tally;
