@@ -20,7 +20,7 @@ void bessel_i(complex z, double nu, int scaling, int n, std::span<complex> y, in
   if (!detail::open_bessel_call(z, nu, scaling, n, underflow_count, status, limits)) return;
 
   const bool left = z.real() < 0.0;
-  const complex w = left ? -z : z;
+  const complex w = left ? complex(-z.real() + 0.0, -z.imag() + 0.0) : z;  // -z with +0 for a zero part
   i_right_half_plane(w, nu, scaling, n, y, underflow_count, limits.asym_radius, limits.uniform_order,
                      limits.tolerance, limits.exp_limit, limits.exp_scale_limit);
   if (!detail::accept_count(underflow_count, status)) return;

@@ -380,5 +380,39 @@ TEST(BesselIJ, HugeOrdersUnderflowToCountedZeros) {
   }
 }
 
+// Every combination of extreme orders and arguments returns a status of
+// 0 to 5, never a NaN or an infinity with status 0 (overflow is status 2,
+// underflow a counted zero), and leaves no member unwritten on success.
+TEST(BesselIJ, ExtremeOrdersAndArgumentsGiveHonestStatuses) {
+  const double orders[] = {0.0, 0.5, 2.5e4, 1e10, 2147483647.0, 2147483648.5, 1e300, inf, nan};
+  std::vector<complex> zs;
+  for (double r : {1e-300, 1e-10, 3.0, 4e4, 3e9, 1e300}) {
+    for (double a : {0.0, 0.7, 1.5707963267948966, 2.4, pi, -1.1}) zs.push_back(std::polar(r, a));
+  }
+  for (complex z : {complex(inf, 0.0), complex(0.0, -inf), complex(nan, 1.0), complex(-0.0, -0.0)}) zs.push_back(z);
+  for (double nu : orders) {
+    for (complex z : zs) {
+      for (Fn f : {Fn::I, Fn::J}) {
+        for (int n : {1, 30}) {
+          const Call c = call(f, z, nu, 1, n);
+          const std::string what = name(f) + " " + testing::describe_run(z, nu, 1, n, 0);
+          ASSERT_GE(c.status, 0) << what;
+          ASSERT_LE(c.status, 5) << what;
+          if (c.status == 1 || c.status == 2 || c.status == 5) continue;
+          ASSERT_GE(c.count, 0) << what;
+          ASSERT_LE(c.count, n) << what;
+          for (int j = 0; j < n; ++j) {
+            const complex v = c.y[static_cast<std::size_t>(j)];
+            EXPECT_TRUE(std::isfinite(v.real()) && std::isfinite(v.imag())) << what << " member " << j << " " << v;
+            if (j >= n - c.count) {
+              EXPECT_EQ(v, complex(0.0, 0.0)) << what << " member " << j;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace cylfun
