@@ -92,10 +92,13 @@ void bessel_scale(Kind kind, const acb_t z, acb_t factor, slong prec) {
   acb_exp(factor, e.v, prec);
 }
 
-Reference bessel(Kind kind, double nu_d, complex z_d, bool scaled) {
+Reference bessel(Kind kind, double nu_d, complex z_d, bool scaled, long shift = 0) {
   for (slong prec = 128; prec <= 16384; prec *= 2) {
     Acb nu, z, f, g, s;
     acb_set_d(nu.v, nu_d);
+    // nu + shift in Arb to the working precision, not rounded to a double.
+    if (shift > 0) acb_add_ui(nu.v, nu.v, static_cast<ulong>(shift), prec);
+    if (shift < 0) acb_sub_ui(nu.v, nu.v, static_cast<ulong>(-shift), prec);
     set(z.v, z_d);
     bessel_pair(kind, nu.v, z.v, f.v, g.v, prec);
     double factor_term = 0.0;
@@ -183,6 +186,8 @@ Reference ref_bessel_i(double nu, complex z, bool scaled) { return bessel(Kind::
 Reference ref_bessel_j(double nu, complex z, bool scaled) { return bessel(Kind::J, nu, z, scaled); }
 Reference ref_bessel_k(double nu, complex z, bool scaled) { return bessel(Kind::K, nu, z, scaled); }
 Reference ref_bessel_y(double nu, complex z) { return bessel(Kind::Y, nu, z, false); }
+Reference ref_bessel_i(double nu, long shift, complex z, bool scaled) { return bessel(Kind::I, nu, z, scaled, shift); }
+Reference ref_bessel_k(double nu, long shift, complex z, bool scaled) { return bessel(Kind::K, nu, z, scaled, shift); }
 Reference ref_airy_ai(complex z, int id, bool scaled) { return airy(true, z, id, scaled); }
 Reference ref_airy_bi(complex z, int id, bool scaled) { return airy(false, z, id, scaled); }
 

@@ -28,6 +28,10 @@ Reference ref_bessel_i(double nu, complex z, bool scaled = false);
 Reference ref_bessel_j(double nu, complex z, bool scaled = false);
 Reference ref_bessel_k(double nu, complex z, bool scaled = false);
 Reference ref_bessel_y(double nu, complex z);
+// I and K at the order nu + shift formed exactly in Arb (not the double
+// nu + shift): the order member j of a run starting at nu means.
+Reference ref_bessel_i(double nu, long shift, complex z, bool scaled);
+Reference ref_bessel_k(double nu, long shift, complex z, bool scaled);
 // id 0: Ai (Bi), id 1: Ai' (Bi').
 Reference ref_airy_ai(complex z, int id, bool scaled = false);
 Reference ref_airy_bi(complex z, int id, bool scaled = false);
