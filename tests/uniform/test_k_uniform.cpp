@@ -5,6 +5,8 @@
 // zeros, and orders beyond the 32-bit range.
 #include "uniform/k_uniform.hpp"
 
+#include <acb.h>
+#include <acb_hypgeom.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,6 +31,58 @@ constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
 
 using Result = testing::MethodResult;
+
+// K of order nu + j with the sum formed in Arb, so that a run whose orders
+// nu + j do not all round-trip through a double is checked at the orders the
+// routine means.  The yardstick is that of ref_bessel_k: max(|f|, |z f'|),
+// with |z f| for scaled values.
+Reference ref_k_member(double nu, int j, complex z_d, bool scaled) {
+  for (slong prec = 128; prec <= 16384; prec *= 2) {
+    acb_t v, vm, vp, z, f, fm, fp, s;
+    acb_init(v), acb_init(vm), acb_init(vp), acb_init(z), acb_init(f), acb_init(fm), acb_init(fp), acb_init(s);
+    acb_set_d(v, nu);
+    acb_add_si(v, v, j, prec);
+    acb_sub_ui(vm, v, 1, prec);
+    acb_add_ui(vp, v, 1, prec);
+    acb_set_d_d(z, z_d.real(), z_d.imag());
+    acb_hypgeom_bessel_k(f, v, z, prec);
+    acb_hypgeom_bessel_k(fm, vm, z, prec);
+    acb_hypgeom_bessel_k(fp, vp, z, prec);
+    acb_add(fm, fm, fp, prec);  // -2 K'
+    acb_mul(fm, fm, z, prec);
+    acb_mul_2exp_si(fm, fm, -1);
+    if (scaled) {
+      acb_exp(s, z, prec);
+      acb_mul(f, f, s, prec);
+      acb_mul(fm, fm, s, prec);
+    }
+    acb_mul(fp, f, z, prec);
+    const bool accurate = acb_is_zero(f) || acb_rel_accuracy_bits(f) >= 60;
+    const bool done = accurate || prec == 16384;
+    if (!accurate && done) ADD_FAILURE() << "no accurate reference for order " << nu << " + " << j << " at " << z_d;
+    Reference r{};
+    if (done) {
+      r.value = complex(arf_get_d(arb_midref(acb_realref(f)), ARF_RND_NEAR),
+                        arf_get_d(arb_midref(acb_imagref(f)), ARF_RND_NEAR));
+      arb_t a;
+      arb_init(a);
+      double m = 0.0;
+      for (acb_srcptr x : {static_cast<acb_srcptr>(f), static_cast<acb_srcptr>(fm)}) {
+        acb_abs(a, x, prec);
+        m = std::fmax(m, arf_get_d(arb_midref(a), ARF_RND_NEAR));
+      }
+      if (scaled) {
+        acb_abs(a, fp, prec);
+        m = std::fmax(m, arf_get_d(arb_midref(a), ARF_RND_NEAR));
+      }
+      arb_clear(a);
+      r.magnitude = m;
+    }
+    acb_clear(v), acb_clear(vm), acb_clear(vp), acb_clear(z), acb_clear(f), acb_clear(fm), acb_clear(fp), acb_clear(s);
+    if (done) return r;
+  }
+  return Reference{};
+}
 
 // The continuation sense the public routines hand over: 0 in the right half
 // plane (a negative zero real part included), otherwise -1 below the
@@ -101,19 +155,15 @@ struct Point {
   int longest;  // runs of up to 30 members, or only 1, 2, 3 where Arb is slow
 };
 
-// Checks every point for both scalings and runs of 1, 2, 3 (and 30) members.
-// Fractional orders that are not dyadic keep nu + 29 within nu's binade, so
-// that every member's order is the exact double the reference is taken at.
+// Checks every point for both scalings and runs of 1, 2, 3 (and 30) members,
+// each member against Arb at the order nu + j formed exactly.
 void check_points(const char* label, std::span<const Point> points) {
   testing::AccuracyTally tally;
   for (const Point& p : points) {
-    for (int j = 0; j < p.longest; ++j) {
-      ASSERT_EQ(static_cast<long double>(p.nu) + j, static_cast<long double>(p.nu + j)) << p.branch;
-    }
     const int rotation = rotation_of(p.z);
     for (int scaling : {1, 2}) {
       std::vector<Reference> refs;
-      for (int j = 0; j < p.longest; ++j) refs.push_back(ref_bessel_k(p.nu + j, p.z, scaling == 2));
+      for (int j = 0; j < p.longest; ++j) refs.push_back(ref_k_member(p.nu, j, p.z, scaling == 2));
       for (int n : {1, 2, 3, 30}) {
         if (n <= p.longest) check_run(p.branch, p.z, p.nu, scaling, rotation, n, refs, tally);
       }
@@ -128,6 +178,7 @@ TEST(KUniform, DebyeVariantInTheRightHalfPlane) {
       {"|z| small against the order", {1.0, 0.0}, 100.0, 30},
       {"recurrence into the top scale set", {1.0, 0.0}, 120.0, 30},
       {"real axis, fractional order", {50.0, 0.0}, 90.3, 30},
+      {"run whose orders cross a power of 2", {50.0, 0.0}, 120.3, 30},
       {"sector", std::polar(150.0, 0.9), 100.5, 30},
       {"boundary of the sector (Debye side)", {90.0, 155.7}, 100.0, 30},
       {"lower half plane", std::polar(400.0, -0.7), 600.7, 3},
@@ -149,6 +200,7 @@ TEST(KUniform, AiryVariantInTheRightHalfPlane) {
       {"imaginary axis beyond the turning point", {0.0, 150.0}, 100.0, 30},
       {"turning point on the imaginary axis", {-0.0, 100.0}, 100.0, 30},
       {"upper half plane", {40.0, 120.0}, 90.3, 30},
+      {"run whose orders cross a power of 2", {10.0, 150.0}, 1000.3, 30},
       {"lower half plane near the turning point", {5.0, -1000.0}, 1000.25, 3},
       {"inside the turning point", {2.0, -30.0}, 100.0, 30},
       {"large order at the turning point", {10.0, -9990.0}, 1e4, 3},
@@ -165,6 +217,7 @@ TEST(KUniform, DebyeVariantContinuedToTheLeftHalfPlane) {
       {"below the cut", {-50.0, -1e-300}, 90.3, 30},
       {"upper half plane", std::polar(150.0, 2.5), 100.5, 30},
       {"lower half plane", std::polar(150.0, -2.5), 100.5, 30},
+      {"run whose orders cross a power of 2", std::polar(100.0, -2.9), 250.1, 30},
       {"K term negligible when scaled", {-3000.0, 0.0}, 100.0, 30},
       {"both terms underflow when scaled", {-700.0, 0.0}, 1010.0, 30},
       {"plain I term overflows", {-750.0, 0.0}, 100.0, 30},
@@ -178,9 +231,10 @@ TEST(KUniform, AiryVariantContinuedToTheLeftHalfPlane) {
       {"order 20", {-4.0, -40.0}, 20.0, 30},
       {"conjugated path", {-40.0, 120.0}, 90.3, 30},
       {"direct path", {-40.0, -120.0}, 90.3, 30},
+      {"run whose orders cross a power of 2", {-40.0, -120.0}, 100.3, 30},
       {"near the turning point", {-5.0, 1000.0}, 1000.25, 3},
       {"inside the turning point", {-100.0, 300.0}, 400.0, 30},
-      {"large order", {-1000.0, 9000.0}, 1e4, 2},
+      {"large order", {-2000.0, 6000.0}, 1e4, 2},
   };
   check_points("K uniform, Airy, continuation", points);
 }
