@@ -175,7 +175,6 @@ void run(E& ex, complex zr, double nu, int scaling, int rotation, int n, std::sp
     beyond_ceiling(ex, top, top_order, scaling, rotation, n, y, count, L);
     return;
   }
-  const bool scaled_continuation = scaling == 2 && rotation != 0;
 
   // Forward pass: members from the lowest order up until two consecutive
   // members are on scale (a pair), zeroing those that underflow.
@@ -221,9 +220,10 @@ void run(E& ex, complex zr, double nu, int scaling, int rotation, int n, std::sp
     ex.next_k();
     if (out) {
       // Too large is an overflow.  Too small is an underflow in the right
-      // half plane, and in the scaled continuation a negligible K term; in
-      // the plain continuation it means that the I term overflows.
-      if (t > 0.0 || (rotation != 0 && !scaled_continuation)) {
+      // half plane, and in the continuation a negligible K term: its I term,
+      // about 1/(2 sqrt(o^2 + zr^2) K_o(zr)) times the scaling, is far larger
+      // and makes its own range test.
+      if (t > 0.0) {
         count = -1;
         return;
       }
@@ -257,7 +257,7 @@ void run(E& ex, complex zr, double nu, int scaling, int rotation, int n, std::sp
       return;
     }
     if (out_of_range(ex, top, t, L, true)) {
-      if (t > 0.0 || (rotation != 0 && !scaled_continuation)) {
+      if (t > 0.0) {
         count = -1;
         return;
       }
@@ -307,6 +307,10 @@ void run(E& ex, complex zr, double nu, int scaling, int rotation, int n, std::sp
     ex.i_params(*s, o, reuse);
     const complex e = i_exponent(s->a, s->b, ex.shift, o, scaling);
     double t = e.real();
+    if (std::isnan(t)) {
+      count = -2;
+      return;
+    }
     bool zero_term = false;
     if (std::fabs(t) > L.exp_limit) {
       zero_term = true;
@@ -321,8 +325,8 @@ void run(E& ex, complex zr, double nu, int scaling, int rotation, int n, std::sp
         }
       }
     }
-    if (zero_term && !(t < 0.0)) {
-      count = t > 0.0 ? -1 : -2;
+    if (zero_term && t > 0.0) {
+      count = -1;
       return;
     }
     complex u(0.0, 0.0);

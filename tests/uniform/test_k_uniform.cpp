@@ -254,6 +254,44 @@ TEST(KUniform, ScaledContinuationDoesNotOverflowOnThePlainFooting) {
   }
 }
 
+// K_o(-x) = e^(-i pi o) K_o(x) - i pi I_o(x) at x = 40000 and o near 59770,
+// where K_o(x) is about 1e-306, below the range the exponent tests accept,
+// while the I term, about 1e301, is within it: the K term is negligible and
+// the value is the I term, not an overflow.  Arb does not resolve K there in
+// the left half plane directly, so the reference is the continuation formula
+// evaluated in Arb.
+TEST(KUniform, PlainContinuationWithAKTermBelowTheRange) {
+  const double x = 40000.0;
+  const int n = 3;
+  const Result r = k_run(complex(-x, 0.0), 59770.0, 1, 1, n);
+  ASSERT_EQ(r.count, 0);
+  for (int j = 0; j < n; ++j) {
+    acb_t v, z, k, i, t;
+    acb_init(v), acb_init(z), acb_init(k), acb_init(i), acb_init(t);
+    const slong prec = 256;
+    acb_set_d(v, 59770.0 + j);
+    acb_set_d(z, x);
+    acb_hypgeom_bessel_k(k, v, z, prec);
+    acb_hypgeom_bessel_i(i, v, z, prec);
+    // e^(-i pi o) = (-1)^o for these integer orders; -i pi I.
+    if (j % 2 == 1) acb_neg(k, k);
+    acb_const_pi(t, prec);
+    acb_mul(i, i, t, prec);
+    acb_mul_onei(i, i);
+    acb_sub(k, k, i, prec);
+    const complex want(arf_get_d(arb_midref(acb_realref(k)), ARF_RND_NEAR),
+                       arf_get_d(arb_midref(acb_imagref(k)), ARF_RND_NEAR));
+    acb_clear(v), acb_clear(z), acb_clear(k), acb_clear(i), acb_clear(t);
+    const complex got = r.y[static_cast<std::size_t>(j)];
+    ASSERT_GT(std::abs(want), 1e290) << j;
+    ASSERT_LT(std::abs(want), 1e304) << j;
+    // A one-ulp change of x or of the order moves ln K by about
+    // sqrt(o^2 + x^2) ulps; that is the yardstick here.
+    const double yardstick = std::abs(want) * std::hypot(59770.0 + j, x) * 2.220446049250313e-16;
+    EXPECT_LE(std::abs(got - want), 16.0 * yardstick) << j << " got " << got << " want " << want;
+  }
+}
+
 // Results that are decided without values: overflow, a run that underflows
 // entirely, and no convergence for arguments and orders the expansions do
 // not serve.
