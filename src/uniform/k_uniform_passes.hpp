@@ -7,7 +7,7 @@
 //   rotation 0:  K_o(zr) from the expansion for the lowest two members that
 //                do not underflow, the rest by the forward recurrence
 //                K_(o+1) = K_(o-1) + (2o/zr) K_o (K grows with the order);
-//   rotation +-1: the continuation z = zr e^(i sgn), sgn = -+pi,
+//   rotation +-1: the continuation z = zr e^(-i sgn), sgn = -+pi,
 //                K_o(z) = e^(i sgn o) K_o(zr) + i sgn I_o(zr),
 //                the I terms from the expansion of I at the top two orders
 //                that do not underflow and the rest by the backward
