@@ -106,7 +106,7 @@ Result k_run(complex z, double nu, int scaling, int rotation, int n) {
 // below `zero_bound` (the routines zero members whose size is below about
 // 1e-289 only).
 constexpr double representable = 1.7976931348623157e308;
-constexpr double surely_underflowed = 1e-300;
+constexpr double surely_underflowed = 1e-307;
 constexpr double zero_bound = 1e-286;
 
 // Compares one run with the Arb values of its orders.
@@ -204,6 +204,8 @@ TEST(KUniform, AiryVariantInTheRightHalfPlane) {
       {"lower half plane near the turning point", {5.0, -1000.0}, 1000.25, 3},
       {"inside the turning point", {2.0, -30.0}, 100.0, 30},
       {"large order at the turning point", {10.0, -9990.0}, 1e4, 3},
+      {"leading members underflow, the phase advancing past them", {720.0, 1300.0}, 370.0, 30},
+      {"every member underflows", {720.0, -1300.0}, 300.0, 30},
   };
   check_points("K uniform, Airy, right half plane", points);
 }
