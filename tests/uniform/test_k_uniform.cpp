@@ -184,7 +184,7 @@ TEST(KUniform, DebyeVariantInTheRightHalfPlane) {
       {"lower half plane", std::polar(400.0, -0.7), 600.7, 3},
       {"|z| = order", {1000.0, 0.0}, 1000.25, 30},
       {"large order, small |z|", {100.0, 0.0}, 1e4, 30},
-      {"large order, large |z|", {2e4, -3e3}, 1e4, 30},
+      {"large order, large |z|", {2e4, -3e3}, 1e4, 3},
       {"start in the lowest scale set", {690.0, 0.0}, 100.0, 30},
       {"recurrence out of the lowest scale set", {1295.0, 0.0}, 1295.0, 30},
       {"leading members underflow", {800.0, 0.0}, 400.0, 30},
@@ -223,7 +223,7 @@ TEST(KUniform, DebyeVariantContinuedToTheLeftHalfPlane) {
       {"K term negligible when scaled", {-3000.0, 0.0}, 100.0, 30},
       {"both terms underflow when scaled", {-700.0, 0.0}, 1010.0, 30},
       {"plain I term overflows", {-750.0, 0.0}, 100.0, 30},
-      {"large order", {-3000.0, 1000.0}, 1e4, 3},
+      {"large order", {-3000.0, 1000.0}, 1e4, 2},
   };
   check_points("K uniform, Debye, continuation", points);
 }
@@ -236,7 +236,7 @@ TEST(KUniform, AiryVariantContinuedToTheLeftHalfPlane) {
       {"run whose orders cross a power of 2", {-40.0, -120.0}, 100.3, 30},
       {"near the turning point", {-5.0, 1000.0}, 1000.25, 3},
       {"inside the turning point", {-100.0, 300.0}, 400.0, 30},
-      {"large order", {-2000.0, 6000.0}, 1e4, 2},
+      {"large order", {-2000.0, 6000.0}, 1e4, 1},
   };
   check_points("K uniform, Airy, continuation", points);
 }
