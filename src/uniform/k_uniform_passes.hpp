@@ -60,6 +60,39 @@ constexpr double order_ceiling = 2147483648.0;
 inline double larger_part(complex p) noexcept { return std::max(std::fabs(p.real()), std::fabs(p.imag())); }
 inline bool is_zero(complex p) noexcept { return p.real() == 0.0 && p.imag() == 0.0; }
 
+// The order nu + j of a member as hi + lo exactly (Knuth's two-sum): hi is
+// the double the expansion is evaluated at, lo what the rounding left out,
+// nonzero only when nu + j needs a bit more than a double holds (a run that
+// crosses a power of 2 with a fractional nu).
+struct Order {
+  double hi;
+  double lo;
+};
+
+inline Order order_at(double nu, int j) noexcept {
+  const double jd = static_cast<double>(j);
+  const double hi = nu + jd;
+  const double b = hi - nu;
+  return {hi, (nu - (hi - b)) + (jd - b)};
+}
+
+// 2o/zr for the recurrences, with the part lo of the order included.
+inline complex step_factor(const TwoOverZ& r, Order o) noexcept {
+  complex c = r.times(o.hi);
+  if (o.lo != 0.0) c += real_times(o.lo, r.hi);
+  return c;
+}
+
+// A member evaluated at the order hi instead of hi + lo: the leading factor
+// exp(+-(a - b)) of the expansion varies with the order as exp(+-a/o) per
+// unit, (d/do)(a - b) = a/o, the rest of it only by O(1/o).  The first-order
+// factor 1 +- (lo/hi) a brings the member to the order meant; without it a
+// run continued by recurrence from such a member would carry the relative
+// error lo a/o of its start, some 1e-14, into every member.
+inline complex order_correction(complex a, Order o, double sign) noexcept {
+  return complex(1.0, 0.0) + real_times(sign * (o.lo / o.hi), a);
+}
+
 struct Limits {
   double tolerance;
   double exp_limit;
@@ -186,7 +219,8 @@ void run(E& ex, complex zr, double nu, int scaling, int rotation, int n, std::sp
   for (int i = 1; i <= n; ++i) {
     j = (i - 1) & 1;
     Slot& s = slot[j];
-    const double o = nu + static_cast<double>(i - 1);
+    const Order oo = order_at(nu, i - 1);
+    const double o = oo.hi;
     ex.k_params(s, o, false);
     const complex e = k_exponent(s.a, s.b, ex.shift, o, scaling, rotation);
     double t = e.real();
@@ -211,6 +245,7 @@ void run(E& ex, complex zr, double nu, int scaling, int rotation, int n, std::sp
     complex v;
     if (!out) {
       v = ex.k_core(s) * exp_factor(e, S.scale[k - 1]);
+      if (oo.lo != 0.0) v = v * order_correction(s.a, oo, 1.0);
       if (k == 1) {
         int flag = 0;
         underflow_check(v, flag, L.small, L.tolerance);
@@ -267,7 +302,7 @@ void run(E& ex, complex zr, double nu, int scaling, int rotation, int n, std::sp
       complex s1 = cy[0];
       complex s2 = cy[1];
       for (int i = ib + 1; i <= n; ++i) {
-        const complex nw = r.times(nu + static_cast<double>(i - 2)) * s2 + s1;
+        const complex nw = step_factor(r, order_at(nu, i - 2)) * s2 + s1;
         s1 = s2;
         s2 = nw;
         const complex w = s2 * S.unscale[k - 1];
@@ -295,7 +330,8 @@ void run(E& ex, complex zr, double nu, int scaling, int rotation, int n, std::sp
   const int ic = ib - 1;
   int kk = n;
   for (; kk >= 1; --kk) {
-    const double o = nu + static_cast<double>(kk - 1);
+    const Order oo = order_at(nu, kk - 1);
+    const double o = oo.hi;
     Slot* s = &top;
     bool reuse = true;
     if (n <= 2 || kk == ib || kk == ic) {
@@ -332,6 +368,7 @@ void run(E& ex, complex zr, double nu, int scaling, int rotation, int n, std::sp
     complex u(0.0, 0.0);
     if (!zero_term) {
       u = ex.i_core(*s) * exp_factor(e, S.scale[q - 1]);
+      if (oo.lo != 0.0) u = u * order_correction(s->a, oo, -1.0);
       if (q == 1) {
         int flag = 0;
         underflow_check(u, flag, L.small, L.tolerance);
@@ -361,7 +398,7 @@ void run(E& ex, complex zr, double nu, int scaling, int rotation, int n, std::sp
   complex s1 = cy[0];
   complex s2 = cy[1];
   for (; kk >= 1; --kk) {
-    const complex nw = s1 + r.times(nu + static_cast<double>(kk)) * s2;
+    const complex nw = s1 + step_factor(r, order_at(nu, kk)) * s2;
     s1 = s2;
     s2 = nw;
     const complex w = s2 * S.unscale[q - 1];

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <span>
 #include <sstream>
@@ -292,6 +293,71 @@ TEST(KUniform, PlainContinuationWithAKTermBelowTheRange) {
     const double yardstick = std::abs(want) * std::hypot(59770.0 + j, x) * 2.220446049250313e-16;
     EXPECT_LE(std::abs(got - want), 16.0 * yardstick) << j << " got " << got << " want " << want;
   }
+}
+
+// The continuation from a point zr on the positive imaginary axis, which the
+// Hankel function of the second kind asks for on the negative real axis:
+// K_o(zr e^(i pi)) = e^(-i pi o) K_o(zr) - i pi I_o(zr), a value off the
+// principal sheet, with the reference formed by that formula in Arb; scaled
+// values carry exp(-zr).
+TEST(KUniform, ContinuationFromThePositiveImaginaryAxis) {
+  testing::AccuracyTally tally;
+  for (double x : {150.0, 100.3, 60.0}) {
+    const complex zr(0.0, x);
+    for (int scaling : {1, 2}) {
+      for (int n : {1, 3, 30}) {
+        const Result r = k_run(zr, 100.3, scaling, 1, n);
+        ASSERT_EQ(r.count, 0) << x;
+        for (int j = 0; j < n; ++j) {
+          // C_o = e^(-i pi o) K_o(zr) - i pi I_o(zr), times exp(-zr) when
+          // scaled, at o = 100.3 + j + d.
+          auto continued = [&](int d) {
+            acb_t v, z, k, i, t;
+            acb_init(v), acb_init(z), acb_init(k), acb_init(i), acb_init(t);
+            const slong prec = 256;
+            acb_set_d(v, 100.3);
+            acb_add_si(v, v, j + d, prec);
+            acb_set_d_d(z, 0.0, x);
+            acb_hypgeom_bessel_k(k, v, z, prec);
+            acb_hypgeom_bessel_i(i, v, z, prec);
+            acb_neg(t, v);
+            acb_exp_pi_i(t, t, prec);
+            acb_mul(k, k, t, prec);
+            acb_const_pi(t, prec);
+            acb_mul(i, i, t, prec);
+            acb_mul_onei(i, i);
+            acb_sub(k, k, i, prec);
+            if (scaling == 2) {
+              acb_neg(t, z);
+              acb_exp(t, t, prec);
+              acb_mul(k, k, t, prec);
+            }
+            const complex c(arf_get_d(arb_midref(acb_realref(k)), ARF_RND_NEAR),
+                            arf_get_d(arb_midref(acb_imagref(k)), ARF_RND_NEAR));
+            acb_clear(v), acb_clear(z), acb_clear(k), acb_clear(i), acb_clear(t);
+            return c;
+          };
+          // The yardstick of the sweep: max(|f|, |z f'|) with the derivative
+          // of K on any sheet, f' = -(f_(o-1) + f_(o+1))/2 (plus |z f| when
+          // scaled).
+          const complex f = continued(0);
+          double m = std::fmax(std::abs(f), x * std::abs(continued(-1) + continued(1)) / 2.0);
+          if (scaling == 2) m = std::fmax(m, x * std::abs(f));
+          const Reference ref{f, m};
+          std::ostringstream w;
+          w << "x=" << x << " scaling " << scaling << " n " << n << " member " << j << " got "
+            << r.y[static_cast<std::size_t>(j)] << " want " << ref.value;
+          tally.add(ulp_error(r.y[static_cast<std::size_t>(j)], ref), w.str());
+        }
+      }
+    }
+  }
+  // Runs that recur down to the turning point (x = 100.3) carry the 10 to 25
+  // ulps relative error that the expansion of J has there into the I term,
+  // so only the worst case is bounded here.
+  std::printf("K uniform, continuation from the imaginary axis: %d values, %.4f within 8 ulps, worst %.1f ulps\n",
+              tally.total, static_cast<double>(tally.within8) / tally.total, tally.worst);
+  EXPECT_LE(tally.worst, 64.0) << tally.worst_case;
 }
 
 // Results that are decided without values: overflow, a run that underflows
