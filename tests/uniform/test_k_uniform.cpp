@@ -199,6 +199,8 @@ TEST(KUniform, AiryVariantInTheRightHalfPlane) {
       {"order 20", {3.0, 25.0}, 20.0, 30},
       {"boundary of the sector (Airy side)", {90.0, 156.0}, 100.0, 30},
       {"imaginary axis beyond the turning point", {0.0, 150.0}, 100.0, 30},
+      {"negative imaginary axis", {0.0, -150.0}, 100.3, 30},
+      {"negative imaginary axis, negative zero", {-0.0, -80.0}, 100.3, 30},
       {"turning point on the imaginary axis", {-0.0, 100.0}, 100.0, 30},
       {"upper half plane", {40.0, 120.0}, 90.3, 30},
       {"run whose orders cross a power of 2", {10.0, 150.0}, 1000.3, 30},
