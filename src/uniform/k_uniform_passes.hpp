@@ -59,6 +59,8 @@ constexpr double order_ceiling = 2147483648.0;
 
 inline double larger_part(complex p) noexcept { return std::max(std::fabs(p.real()), std::fabs(p.imag())); }
 inline bool is_zero(complex p) noexcept { return p.real() == 0.0 && p.imag() == 0.0; }
+// A member within the double range (false for infinite and NaN parts).
+inline bool in_range(complex p) noexcept { return larger_part(p) <= machine_real(2); }
 
 // The order nu + j of a member as hi + lo exactly (Knuth's two-sum): hi is
 // the double the expansion is evaluated at, lo what the rounding left out,
@@ -306,6 +308,10 @@ void run(E& ex, complex zr, double nu, int scaling, int rotation, int n, std::sp
         s1 = s2;
         s2 = nw;
         const complex w = s2 * S.unscale[k - 1];
+        if (!in_range(w)) {
+          count = -1;
+          return;
+        }
         y[static_cast<std::size_t>(i - 1)] = w;
         switch_set(k, s1, s2, w, S);
       }
@@ -382,6 +388,10 @@ void run(E& ex, complex zr, double nu, int scaling, int rotation, int n, std::sp
     complex kt = y[static_cast<std::size_t>(kk - 1)];
     if (scaling == 2) zero_small_pair(kt, ut, count, L.small);
     y[static_cast<std::size_t>(kk - 1)] = kt * cspn + ut;
+    if (!in_range(y[static_cast<std::size_t>(kk - 1)])) {
+      count = -1;
+      return;
+    }
     cspn = -cspn;
     if (is_zero(u)) {
       position = 1;
@@ -406,6 +416,12 @@ void run(E& ex, complex zr, double nu, int scaling, int rotation, int n, std::sp
     complex wt = w;
     if (scaling == 2) zero_small_pair(kt, wt, count, L.small);
     y[static_cast<std::size_t>(kk - 1)] = kt * cspn + wt;
+    // The I terms grow toward the lower orders; only the top ones were
+    // tested before the recurrence, so a long run can climb past the range.
+    if (!in_range(y[static_cast<std::size_t>(kk - 1)])) {
+      count = -1;
+      return;
+    }
     cspn = -cspn;
     switch_set(q, s1, s2, w, S);
   }

@@ -379,6 +379,8 @@ TEST(KUniform, OverflowUnderflowAndNonConvergence) {
       {"first members in range, top member of the run overflows", {1.0, 0.0}, 130.0, 1, 30, -1},
       {"the same, continued", {-1.0, 0.0}, 130.0, 1, 30, -1},
       {"the same, continued and scaled", {-1.0, -1.0}, 130.0, 2, 30, -1},
+      {"I terms of a long run climb past the range in the recurrence", {-740.0, 0.0}, 100.0, 1, 200, -1},
+      {"the same, below the cut", {-740.0, -1e-3}, 100.0, 1, 200, -1},
       {"order 3e9 at z = 1 overflows", {1.0, 0.0}, 3e9, 1, 2, -1},
       {"order 3e9 at z = 1e10 underflows", {1e10, 0.0}, 3e9, 1, 3, 3},
       {"order 3e9 at z = -1e10", {-1e10, 0.0}, 3e9, 1, 1, -2},
