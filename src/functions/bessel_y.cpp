@@ -1,0 +1,84 @@
+// Y_(nu+k)(z), k = 0 .. n-1, for complex z != 0 and real nu >= 0, optionally
+// times exp(-|Im z|), from the two Hankel functions:
+//   Y_v(z) = (H(1)_v(z) - H(2)_v(z)) / (2i) = (i/2) (H(2)_v(z) - H(1)_v(z)).
+// Scaled values come as exp(-i z) H(1) and exp(i z) H(2); the factors
+// exp(i Re z) and exp(-i Re z), one of them damped by exp(-2|Im z|), bring
+// both to the scaling exp(-|Im z|) of Y.  On the positive real axis Y is
+// real: the imaginary parts are returned as exactly 0.
+#include <cylfun/bessel.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace cylfun {
+
+namespace {
+
+// The Hankel values are computed for status 0 and for the loss-of-
+// significance statuses 3 and 4 of the range check.
+inline bool computed(int status) noexcept { return status == 0 || status == 3 || status == 4; }
+
+}  // namespace
+
+void bessel_y(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
+              std::span<complex> y_scratch, int& status) noexcept {
+  underflow_count = 0;
+  const bool input_error = (z.real() == 0.0 && z.imag() == 0.0) || nu < 0.0 || (scaling != 1 && scaling != 2);
+  if (n < 1 || input_error) {
+    status = 1;
+    return;
+  }
+  status = 0;
+  int count1 = 0;
+  int status1 = 0;
+  hankel_h(z, nu, scaling, 1, n, y, count1, status1);
+  if (!computed(status1)) {
+    status = status1;
+    return;
+  }
+  int count2 = 0;
+  int status2 = 0;
+  hankel_h(z, nu, scaling, 2, n, y_scratch, count2, status2);
+  if (!computed(status2)) {
+    status = status2;
+    return;
+  }
+  status = std::max(status1, status2);
+  underflow_count = std::min(count1, count2);
+  const std::size_t members = static_cast<std::size_t>(n);
+  const complex half_i(0.0, 0.5);
+
+  if (scaling == 1) {
+    for (std::size_t k = 0; k < members; ++k) y[k] = half_i * (y_scratch[k] - y[k]);
+  } else {
+    const WorkLimits lim = work_limits();
+    const double tol = lim.tolerance;
+    const double limit = underflow_limit(tol);
+    complex f1(std::cos(z.real()), std::sin(z.real()));
+    complex f2(std::cos(z.real()), -std::sin(z.real()));
+    const double t = std::fabs(2.0 * z.imag());
+    const double d = (t < lim.exp_limit) ? std::exp(-t) : 0.0;
+    if (z.imag() >= 0.0) {
+      f1 = real_times(d, f1);
+    } else {
+      f2 = real_times(d, f2);
+    }
+    underflow_count = 0;
+    // A product f v with the underflow protection: a small v is carried at
+    // 1/tolerance times its size through the product.
+    auto protected_product = [&](complex f, complex v) noexcept {
+      const double big = std::max(std::fabs(v.real()), std::fabs(v.imag()));
+      if (!(big > limit)) return (f * (v * (1.0 / tol))) * tol;
+      return f * v;
+    };
+    for (std::size_t k = 0; k < members; ++k) {
+      y[k] = half_i * (protected_product(f2, y_scratch[k]) - protected_product(f1, y[k]));
+      if (y[k] == complex(0.0, 0.0) && d == 0.0) ++underflow_count;
+    }
+  }
+  if (z.imag() == 0.0 && z.real() > 0.0) {
+    for (std::size_t k = 0; k < members; ++k) y[k] = complex(y[k].real(), 0.0);
+  }
+}
+
+}  // namespace cylfun

@@ -1,0 +1,135 @@
+// Analytic continuation of K to the left half plane; see k_continuation.hpp.
+#include "k_methods/k_continuation.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "i_methods/i_right_half_plane.hpp"
+#include "k_methods/k_right_half_plane.hpp"
+
+namespace cylfun {
+
+namespace {
+
+constexpr double pi = 3.141592653589793;
+
+inline double larger_part(complex p) noexcept { return std::max(std::fabs(p.real()), std::fabs(p.imag())); }
+
+}  // namespace
+
+void k_continuation(complex z, double nu, int scaling, int rotation, int n, std::span<complex> y,
+                    int& underflow_count, double asym_radius, double uniform_order, double tolerance,
+                    double exp_limit, double exp_scale_limit) noexcept {
+  underflow_count = 0;
+  // w = -z; adding 0 turns a negated zero part into +0, so that -0 and +0 in
+  // z give the same w.
+  const complex w(-z.real() + 0.0, -z.imag() + 0.0);
+  const bool scaled = (scaling != 1);
+
+  // I_(nu+j)(w), scaled as asked (exp(-Re w) I), into y.
+  int count = 0;
+  i_right_half_plane(w, nu, scaling, n, y, count, asym_radius, uniform_order, tolerance, exp_limit, exp_scale_limit);
+  if (count < 0) {
+    underflow_count = (count == -2) ? -2 : -1;
+    return;
+  }
+  // K_nu(w) and K_(nu+1)(w).  A K value of w that underflows belongs to an
+  // I value of w that overflows: the result overflows.
+  complex pair[2] = {complex(0.0, 0.0), complex(0.0, 0.0)};
+  k_right_half_plane(w, nu, scaling, std::min(n, 2), std::span<complex>(pair, 2), count, tolerance, exp_limit,
+                     exp_scale_limit);
+  if (count != 0) {
+    underflow_count = (count == -2) ? -2 : -1;
+    return;
+  }
+
+  // cg = -i pi m for the I term (times exp(i Im z), which brings
+  // exp(-Re w) I_v(w) to the scaling exp(z)); cs = e^(-i pi m nu) from the
+  // fractional part of nu and the parity of its integer part, both kept as
+  // doubles so that no order is too large to be handled.
+  const double psi = (static_cast<double>(rotation) >= 0.0) ? -pi : pi;
+  complex cg(0.0, psi);
+  if (scaled) cg = cg * complex(std::cos(z.imag()), std::sin(z.imag()));
+  const double p = std::trunc(nu);
+  const double phi = (nu - p) * psi;
+  complex cs(std::cos(phi), std::sin(phi));
+  if (std::fmod(p, 2.0) != 0.0) cs = -cs;
+
+  const double b1 = underflow_limit(tolerance);
+  int rescale_count = 0;
+  int zeroed = 0;
+
+  // Member 1.
+  complex first = pair[0];
+  complex second = y[0];
+  if (scaled) {
+    select_scaled_pair(w, first, second, zeroed, b1, exp_scale_limit, rescale_count);
+    underflow_count += zeroed;
+  }
+  y[0] = cs * first + cg * second;
+  if (n == 1) return;
+
+  // Member 2.
+  cs = -cs;
+  first = pair[1];
+  second = y[1];
+  complex klast = first;
+  if (scaled) {
+    select_scaled_pair(w, first, second, zeroed, b1, exp_scale_limit, rescale_count);
+    underflow_count += zeroed;
+    klast = first;
+  }
+  y[1] = cs * first + cg * second;
+  if (n == 2) return;
+
+  // Forward recurrence on w for the other K terms, carried in the scale set
+  // that suits |K_(nu+1)(w)|.
+  cs = -cs;
+  const complex r = 2.0 * std::conj(w) / (w.real() * w.real() + w.imag() * w.imag());
+  complex c = r * (nu + 1.0);
+  const ScaleSets sets = scale_sets(tolerance);
+  const double a2 = complex_modulus(pair[1]);
+  int k = (a2 <= b1) ? 1 : (a2 < 1.0 / b1 ? 2 : 3);
+  complex s1 = pair[0] * sets.scale[k - 1];
+  complex s2 = pair[1] * sets.scale[k - 1];
+  double u = sets.unscale[k - 1];
+  double bound = sets.bound[k - 1];
+  complex kprev = klast;
+  for (int i = 3; i <= n; ++i) {
+    complex t = s2;
+    s2 = c * t + s1;
+    s1 = t;
+    first = s2 * u;  // the K term of w at its true size
+    t = first;
+    second = y[static_cast<std::size_t>(i - 1)];
+    if (scaled && rescale_count >= 0) {
+      select_scaled_pair(w, first, second, zeroed, b1, exp_scale_limit, rescale_count);
+      underflow_count += zeroed;
+      kprev = klast;
+      klast = first;
+      if (rescale_count == 3) {
+        // Three rebuilds through the logarithm: from here on the recurrence
+        // runs on K terms that already carry exp(-2w).
+        rescale_count = -4;
+        s1 = kprev * sets.scale[k - 1];
+        s2 = klast * sets.scale[k - 1];
+        t = klast;
+      }
+    }
+    y[static_cast<std::size_t>(i - 1)] = cs * first + cg * second;
+    c = c + r;
+    cs = -cs;
+    // The set switch looks at the K term as the recurrence carries it, not
+    // at what select_scaled_pair made of it: a term dropped as negligible
+    // still grows and must move up a set.
+    if (k < 3 && larger_part(t) > bound) {
+      s1 = s1 * u * sets.scale[k];
+      s2 = t * sets.scale[k];
+      ++k;
+      u = sets.unscale[k - 1];
+      bound = sets.bound[k - 1];
+    }
+  }
+}
+
+}  // namespace cylfun
