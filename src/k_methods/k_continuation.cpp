@@ -15,6 +15,43 @@ constexpr double pi = 3.141592653589793;
 
 inline double larger_part(complex p) noexcept { return std::max(std::fabs(p.real()), std::fabs(p.imag())); }
 
+// The K term exp(w) K_v(w) brought to the scaling exp(z) = exp(-w) of the
+// result: times exp(-2w), dropped when that falls below
+// exp(-exp_scale_limit), and both terms zeroed when neither exceeds b1, as
+// select_scaled_pair does.  Where exp(-2 Re w) is itself a normal double the
+// product is formed directly, exp(-2 Re w) (cos 2 Im w, -sin 2 Im w): the
+// rebuild through the logarithm would add the rounding of ln|first| (large
+// for large K values, near z = 0) to the result.  Further from the
+// imaginary axis select_scaled_pair works on the logarithm.
+void scale_k_term(complex w, complex& first, complex& second, int& zeroed, double b1, double exp_limit,
+                  double exp_scale_limit, int& rescale_count) noexcept {
+  if (!(2.0 * w.real() < exp_limit)) {
+    select_scaled_pair(w, first, second, zeroed, b1, exp_scale_limit, rescale_count);
+    return;
+  }
+  zeroed = 0;
+  double a1 = complex_modulus(first);
+  const double a2 = complex_modulus(second);
+  if ((first.real() != 0.0 || first.imag() != 0.0) && a1 != 0.0) {
+    const double t = std::log(a1) + (-w.real() - w.real());
+    if (t >= -exp_scale_limit) {
+      const double e = std::exp(-2.0 * w.real());
+      const double angle = 2.0 * w.imag();
+      first = first * complex(e * std::cos(angle), -e * std::sin(angle));
+      a1 = complex_modulus(first);
+      ++rescale_count;
+    } else {
+      first = complex(0.0, 0.0);
+      a1 = 0.0;
+    }
+  }
+  if (std::max(a1, a2) > b1) return;
+  first = complex(0.0, 0.0);
+  second = complex(0.0, 0.0);
+  zeroed = 1;
+  rescale_count = 0;
+}
+
 }  // namespace
 
 void k_continuation(complex z, double nu, int scaling, int rotation, int n, std::span<complex> y,
@@ -63,7 +100,7 @@ void k_continuation(complex z, double nu, int scaling, int rotation, int n, std:
   complex first = pair[0];
   complex second = y[0];
   if (scaled) {
-    select_scaled_pair(w, first, second, zeroed, b1, exp_scale_limit, rescale_count);
+    scale_k_term(w, first, second, zeroed, b1, exp_limit, exp_scale_limit, rescale_count);
     underflow_count += zeroed;
   }
   y[0] = cs * first + cg * second;
@@ -75,7 +112,7 @@ void k_continuation(complex z, double nu, int scaling, int rotation, int n, std:
   second = y[1];
   complex klast = first;
   if (scaled) {
-    select_scaled_pair(w, first, second, zeroed, b1, exp_scale_limit, rescale_count);
+    scale_k_term(w, first, second, zeroed, b1, exp_limit, exp_scale_limit, rescale_count);
     underflow_count += zeroed;
     klast = first;
   }
@@ -103,7 +140,7 @@ void k_continuation(complex z, double nu, int scaling, int rotation, int n, std:
     t = first;
     second = y[static_cast<std::size_t>(i - 1)];
     if (scaled && rescale_count >= 0) {
-      select_scaled_pair(w, first, second, zeroed, b1, exp_scale_limit, rescale_count);
+      scale_k_term(w, first, second, zeroed, b1, exp_limit, exp_scale_limit, rescale_count);
       underflow_count += zeroed;
       kprev = klast;
       klast = first;

@@ -6,10 +6,10 @@
 // so z = w e^(i pi m).  The I values come from i_right_half_plane, the first
 // two K values of w from k_right_half_plane and the others from the forward
 // recurrence K_(v+1)(w) = K_(v-1)(w) + (2v/w) K_v(w) through the scale sets.
-// For scaled values the K term carries exp(-2w) and is formed by
-// select_scaled_pair.
+// For scaled values the K term carries exp(-2w), formed without overflow and
+// dropped when negligible, as select_scaled_pair does.
 //
-// underflow_count: k >= 0 members zeroed by select_scaled_pair (scaled
+// underflow_count: k >= 0 members whose two terms were both zeroed (scaled
 // values only); -1 overflow; -2 no convergence.
 #pragma once
 

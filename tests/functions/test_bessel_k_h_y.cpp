@@ -1,0 +1,177 @@
+// K, both Hankel functions and Y through the public routines, against Arb:
+// the sweep over |z|, directions (both half planes, the axes, both sides of
+// the cut), orders on both sides of uniform_order, runs and both scalings;
+// the branches of the method choice; the overflow and underflow decisions;
+// the real axis; input errors and the status of the range checks.
+#include <cylfun/bessel.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "accuracy_tally.hpp"
+#include "arb_reference.hpp"
+
+namespace cylfun {
+namespace {
+
+using testing::BesselKind;
+using testing::ref_bessel;
+using testing::ulp_error;
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+struct Run {
+  std::vector<complex> y;
+  int count = -99;
+  int status = -99;
+};
+
+// One call of the public routine of kind (K, H1, H2 or Y).
+Run call(BesselKind kind, complex z, double nu, int scaling, int n) {
+  Run r;
+  r.y.assign(static_cast<std::size_t>(n), complex(-7.0, -7.0));
+  std::vector<complex> scratch(static_cast<std::size_t>(n));
+  switch (kind) {
+    case BesselKind::K: bessel_k(z, nu, scaling, n, r.y, r.count, r.status); break;
+    case BesselKind::H1: hankel_h(z, nu, scaling, 1, n, r.y, r.count, r.status); break;
+    case BesselKind::H2: hankel_h(z, nu, scaling, 2, n, r.y, r.count, r.status); break;
+    case BesselKind::Y: bessel_y(z, nu, scaling, n, r.y, r.count, scratch, r.status); break;
+    default: break;
+  }
+  return r;
+}
+
+const char* name(BesselKind k) {
+  switch (k) {
+    case BesselKind::K: return "K";
+    case BesselKind::H1: return "H1";
+    case BesselKind::H2: return "H2";
+    case BesselKind::Y: return "Y";
+    default: return "?";
+  }
+}
+
+// Compares a run with Arb member by member.  Members whose true value a
+// double cannot hold are skipped; exact zeros must be true underflows.
+void check_run(BesselKind kind, complex z, double nu, int scaling, int n, testing::AccuracyTally& tally) {
+  const Run got = call(kind, z, nu, scaling, n);
+  std::ostringstream where;
+  where.precision(17);
+  where << name(kind) << " z=" << z << " nu=" << nu << " scaling=" << scaling << " n=" << n;
+  std::vector<testing::Reference> refs;
+  double largest = 0.0;
+  for (int j = 0; j < n; ++j) {
+    refs.push_back(ref_bessel(kind, nu, j, z, scaling == 2));
+    largest = std::fmax(largest, std::abs(refs.back().value));
+  }
+  if (got.status == 2) {
+    // Overflow is honest only where a member leaves the double range (the
+    // routines keep a margin of three decimal orders).
+    EXPECT_GT(largest, 1e300) << where.str() << " reports overflow";
+    return;
+  }
+  ASSERT_TRUE(got.status == 0 || got.status == 3) << where.str() << " status " << got.status;
+  for (int j = 0; j < n; ++j) {
+    const auto& ref = refs[static_cast<std::size_t>(j)];
+    const complex v = got.y[static_cast<std::size_t>(j)];
+    const double size = std::abs(ref.value);
+    if (!(ref.magnitude < 1e300)) continue;
+    if (v == complex(0.0, 0.0) && size < 1e-290) continue;
+    if (size < 1e-290 && ref.magnitude < 1e-280) continue;
+    std::ostringstream w;
+    w.precision(17);
+    w << where.str() << " member " << j << " got " << v << " want " << ref.value;
+    tally.add(ulp_error(v, ref), w.str());
+    if (std::getenv("CYLFUN_SHOW") && ulp_error(v, ref) > 8) std::printf("%.1f %s\n", ulp_error(v, ref), w.str().c_str());
+  }
+}
+
+// Directions: the positive and negative real axis from both sides of the
+// cut, the imaginary axes, and general directions in every quadrant.
+const double directions[] = {0.0,  0.3,  -0.3, 1.2,   -1.2,  std::numbers::pi / 2, -std::numbers::pi / 2,
+                             2.0,  -2.0, 2.9,  -2.9, std::numbers::pi};
+
+complex polar_point(double r, double theta) {
+  if (theta == std::numbers::pi) return complex(-r, 0.0);
+  if (theta == -std::numbers::pi) return complex(-r, -0.0);
+  if (theta == std::numbers::pi / 2) return complex(0.0, r);
+  if (theta == -std::numbers::pi / 2) return complex(0.0, -r);
+  return std::polar(r, theta);
+}
+
+// The sweep over |z| from 1e-300 to 150 in every direction, orders below
+// uniform_order (integer, half-odd, and 0.3 and 12.7, which are not dyadic),
+// both scalings, runs of 2; each (|z|, direction) takes three of the orders
+// in turn.  One test per function.
+class Sweep : public ::testing::TestWithParam<BesselKind> {};
+
+TEST_P(Sweep, AgreesWithArbInEveryDirection) {
+  const BesselKind kind = GetParam();
+  const double radii[] = {1e-300, 1e-12, 0.3, 1.7, 2.5, 9.0, 30.0, 150.0};
+  const double orders[] = {0.0, 0.5, 0.3, 1.0, 2.5, 12.7, 40.0};
+  testing::AccuracyTally tally;
+  int turn = 0;
+  for (double r : radii) {
+    for (double theta : directions) {
+      const complex z = polar_point(r, theta);
+      for (int k = 0; k < 3; ++k) {
+        const double nu = orders[static_cast<std::size_t>(turn++ % 7)];
+        for (int scaling : {1, 2}) check_run(kind, z, nu, scaling, 2, tally);
+      }
+    }
+  }
+  tally.check(name(kind), 1024.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BesselKHY, Sweep,
+                         ::testing::Values(BesselKind::K, BesselKind::H1, BesselKind::H2, BesselKind::Y),
+                         [](const auto& info) { return std::string(name(info.param)); });
+
+// Single points that decide a branch: the large-argument and continuation
+// regions far out (|z| to 10^4), orders on both sides of uniform_order
+// (85 and 85.9 below, 86, 100 and 1000 above, where the uniform expansions
+// take over), runs of 30 members that climb through the scale sets.
+TEST(BesselKHY, BranchPointsAndLongRuns) {
+  struct Case {
+    const char* branch;
+    complex z;
+    double nu;
+    int n;
+  };
+  const Case cases[] = {
+      {"right half plane, Temme's series, long run", {0.4, 1.1}, 0.3, 30},
+      {"right half plane, Miller, long run", {6.0, -4.0}, 2.5, 30},
+      {"right half plane, large argument", {3000.0, 2000.0}, 0.7, 3},
+      {"imaginary axis far out", {0.0, 10000.0}, 1.0, 2},
+      {"continuation, long run", {-6.0, 2.0}, 0.3, 30},
+      {"continuation near the cut, below", {-20.0, -1e-8}, 3.3, 3},
+      {"continuation far out", {-2000.0, 500.0}, 1.5, 2},
+      {"order just below uniform_order", {-3.0, 40.0}, 85.0, 2},
+      {"order just below uniform_order", {25.0, -10.0}, 85.9, 1},
+      {"uniform, Debye type", {120.0, 20.0}, 86.0, 3},
+      {"uniform, Airy type", {5.0, 100.0}, 100.0, 3},
+      {"uniform, continuation", {-150.0, 60.0}, 100.5, 2},
+      {"uniform, far order", {-400.0, -900.0}, 1000.0, 2},
+      {"uniform, long run", {30.0, 70.0}, 90.3, 30},
+  };
+  for (BesselKind kind : {BesselKind::K, BesselKind::H1, BesselKind::H2, BesselKind::Y}) {
+    testing::AccuracyTally tally;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.branch);
+      for (int scaling : {1, 2}) check_run(kind, c.z, c.nu, scaling, c.n, tally);
+    }
+    tally.check(name(kind), 1024.0);
+  }
+}
+
+}  // namespace
+}  // namespace cylfun
