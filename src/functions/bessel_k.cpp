@@ -12,6 +12,7 @@
 
 #include <cmath>
 
+#include "foundation/normalise_argument.hpp"
 #include "k_methods/k_continuation.hpp"
 #include "k_methods/k_right_half_plane.hpp"
 #include "uniform/k_uniform.hpp"
@@ -35,8 +36,9 @@ void bessel_k(complex z, double nu, int scaling, int n, std::span<complex> y, in
     return;
   }
   status = 0;
-  // A negated zero part means the same point as +0.
-  const complex w(z.real() + 0.0, z.imag() + 0.0);
+  // A zero part of either sign counts as +0; a non-finite part gives status 5.
+  complex w = z;
+  if (!normalise_argument(w, status)) return;
   const WorkLimits lim = work_limits();
   const double modulus = complex_modulus(w);
   const double highest = nu + static_cast<double>(n - 1);
@@ -46,9 +48,8 @@ void bessel_k(complex z, double nu, int scaling, int n, std::span<complex> y, in
     return;
   }
   const auto members = y.first(static_cast<std::size_t>(n));
-  // A NaN order, and an argument with a NaN or infinite part, have no value
-  // the methods could converge to.
-  if (std::isnan(nu) || !std::isfinite(w.real()) || !std::isfinite(w.imag())) {
+  // A NaN order has no value the methods could converge to.
+  if (std::isnan(nu)) {
     status = 5;
     return;
   }

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/normalise_argument.hpp"
+
 namespace cylfun {
 
 namespace {
@@ -29,6 +31,12 @@ void bessel_y(complex z, double nu, int scaling, int n, std::span<complex> y, in
     return;
   }
   status = 0;
+  // A zero part of either sign counts as +0; a non-finite part gives status 5.
+  if (!normalise_argument(z, status)) return;
+  if (std::isnan(nu)) {
+    status = 5;
+    return;
+  }
   int count1 = 0;
   int status1 = 0;
   hankel_h(z, nu, scaling, 1, n, y, count1, status1);

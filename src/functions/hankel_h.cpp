@@ -12,6 +12,7 @@
 
 #include <cmath>
 
+#include "foundation/normalise_argument.hpp"
 #include "k_methods/k_continuation.hpp"
 #include "k_methods/k_right_half_plane.hpp"
 #include "uniform/k_uniform.hpp"
@@ -35,6 +36,8 @@ void hankel_h(complex z, double nu, int scaling, int hankel_kind, int n, std::sp
     return;
   }
   status = 0;
+  // A zero part of either sign counts as +0; a non-finite part gives status 5.
+  if (!normalise_argument(z, status)) return;
   const WorkLimits lim = work_limits();
   const double s = (hankel_kind == 1) ? 1.0 : -1.0;
   // w = z (0, -s) = -i s z; adding 0 makes a negated zero part +0.
@@ -46,9 +49,8 @@ void hankel_h(complex z, double nu, int scaling, int hankel_kind, int n, std::sp
     status = 2;
     return;
   }
-  // A NaN order, and an argument with a NaN or infinite part, have no value
-  // the methods could converge to.
-  if (std::isnan(nu) || !std::isfinite(w.real()) || !std::isfinite(w.imag())) {
+  // A NaN order has no value the methods could converge to.
+  if (std::isnan(nu)) {
     status = 5;
     return;
   }

@@ -16,6 +16,8 @@
 // Re z < 0 and underflows harmlessly for Re z > 0; the plain K_v(z) would
 // overflow or underflow far from the imaginary axis.
 //
+// A NaN order and an argument with an infinite or NaN part give status 5.
+//
 // A run of orders that starts below zero (sequence mode) is split: each
 // negative order is evaluated on its own through its reflection formula, and
 // the nonnegative tail in one call of the routine.  The element has one
@@ -27,6 +29,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "foundation/normalise_argument.hpp"
 #include "gateway/evaluate.hpp"
 
 namespace cylfun::gateway {
@@ -199,6 +202,15 @@ void evaluate_run(int kind_code, double nu, complex z, int scaling, int n, const
 
 void evaluate_bessel(int kind_code, double nu, complex z, int scaling, int n, const WorkArrays& work, int& status,
                      int& underflow_count) noexcept {
+  // A NaN order has no value, at z = 0 too (where the fills below would
+  // otherwise take it for a negative non-integer order); an argument with an
+  // infinite or NaN part neither.  Both give status 5 before any fill or
+  // routine, and a zero part of z of either sign goes on as +0.
+  if (std::isnan(nu)) {
+    status = 5;
+    return;
+  }
+  if (!normalise_argument(z, status)) return;
   const auto count = static_cast<std::size_t>(n);
   const Spans all{work.values.first(count), work.first_values.first(count), work.second_values.first(count),
                   work.y_scratch.first(count)};
@@ -207,8 +219,7 @@ void evaluate_bessel(int kind_code, double nu, complex z, int scaling, int n, co
     return;
   }
   // A run that starts below zero: negative orders one by one, then the
-  // nonnegative tail (if any) in one call.  A NaN order is never nonnegative
-  // and goes member by member to the routines, which reject it.
+  // nonnegative tail (if any) in one call.
   std::size_t j = 0;
   int combined = 0;
   for (; j < count; ++j) {

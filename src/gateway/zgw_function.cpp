@@ -169,7 +169,9 @@ extern "C" __attribute__((visibility("default"))) void ZGWFUNCTION(const int* ou
     const double nu = read_element(nu_data, nu_index, nu_single);
     const double zr = read_element(z_re, i, z_single);
     const double zi = z_complex ? read_element(z_im, i, z_single) : 0.0;
-    const complex z(zr, zi);
+    // A zero part of either sign is handed on as +0: every branch below
+    // compares with 0, and -0 must not pick the other side of a cut.
+    const complex z(zr + 0.0, zi + 0.0);
 
     switch (kind_code) {
       case 65:

@@ -2,13 +2,13 @@
 #include "i_methods/i_power_series.hpp"
 
 #include "foundation/log_gamma_extended.hpp"
-#include "foundation/two_over_z.hpp"
 
 #include <array>
 #include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <utility>
 
 namespace cylfun {
 
@@ -27,16 +27,20 @@ constexpr double extended_threshold = 4.0;
 // with t formed in extended precision: ln|z/2| from the exact sum of squares,
 // the phase d arg(z/2) and ln Gamma(d + 1) all to about 64 bits, so the
 // factor is correct to working precision even when |t| is in the hundreds.
+// The order d = nu + k is itself formed in extended precision from nu and
+// the integer k: its double value can be off by half a unit, which |ln(z/2)|
+// (up to 745) would turn into hundreds of units in the factor.
 // t is split as hi + lo (hi its double value, lo the rest, below half a unit
 // of hi); exp, cos and sin are taken of hi in double precision and corrected
 // to first order in lo.
-complex leading_factor_extended(complex h, double d, double d1, double shift, double scale) noexcept {
+complex leading_factor_extended(complex h, double nu, int k, double shift, double scale) noexcept {
   const extended hx = h.real();
   const extended hy = h.imag();
   const extended ln_h = 0.5L * std::log(hx * hx + hy * hy);
   const extended theta = std::atan2(hy, hx);
-  const extended re = static_cast<extended>(d) * ln_h - log_gamma_extended(d1) - static_cast<extended>(shift);
-  const extended im = static_cast<extended>(d) * theta;
+  const extended d = static_cast<extended>(nu) + static_cast<extended>(k);
+  const extended re = d * ln_h - log_gamma_extended(d + 1.0L) - static_cast<extended>(shift);
+  const extended im = d * theta;
   const double re_hi = static_cast<double>(re);
   const double re_lo = static_cast<double>(re - re_hi);
   const double im_hi = static_cast<double>(im);
@@ -57,8 +61,9 @@ void i_power_series(complex z, double nu, int scaling, int n, std::span<complex>
   underflow_count = 0;
   if (n < 1) return;
 
+  z = complex(z.real() + 0.0, z.imag() + 0.0);  // a zero part of either sign as +0
   const double r = complex_modulus(z);
-  const double tiny = 1000.0 * machine_real(1);
+  const double tiny = underflow_limit(tolerance) * tolerance;  // 1000 x the smallest normal
   const double root = std::sqrt(tiny);
 
   // z = 0, or |z| so small that every member is its limit: I_0 -> 1 and
@@ -106,7 +111,7 @@ void i_power_series(complex z, double nu, int scaling, int n, std::span<complex>
         if (scaled) a *= s;
         lead = complex(a * std::cos(t.imag()), a * std::sin(t.imag()));
       } else {
-        lead = leading_factor_extended(h, d, d1, scaling == 2 ? z.real() : 0.0, scaled ? s : 1.0);
+        lead = leading_factor_extended(h, nu, m - 1, scaling == 2 ? z.real() : 0.0, scaled ? s : 1.0);
       }
       const double stop_level = tolerance * aq / d1;
 
@@ -149,8 +154,10 @@ void i_power_series(complex z, double nu, int scaling, int n, std::span<complex>
           }
         }
         y[static_cast<std::size_t>(m - i)] = real_times(back, v);
-        // (z/2)^(d-1)/Gamma(d) = (z/2)^d/Gamma(d+1) * d / (z/2)
-        if (i < top) lead = real_times(d, lead) / h;
+        // (z/2)^(d-1)/Gamma(d) = (z/2)^d/Gamma(d+1) * d / (z/2), with
+        // d = nu + (m - 1) applied as nu and the integer separately so that
+        // the rounding of d does not enter.
+        if (i < top) lead = (real_times(nu, lead) + real_times(static_cast<double>(m - 1), lead)) / h;
       }
       if (!underflows) break;
     }
@@ -174,25 +181,49 @@ void i_power_series(complex z, double nu, int scaling, int n, std::span<complex>
   // members y[m-3], ..., y[0].  While the values are carried scaled, they are
   // recurred on the carried pair and stored unscaled; once a stored value has
   // risen above the underflow bound the plain recurrence takes over.
-  const TwoOverZ g(z);
+  // For small |z| every step multiplies by 2v/z, so the relative rounding
+  // errors of the steps add up along the run (up to 17 units in the last
+  // place over 20 members); the recurrence is therefore carried in extended
+  // precision, with 2/z and the order nu + k (which as a double can be off
+  // by half a unit) formed there too, and only the stored members rounded.
+  const extended zr = z.real();
+  const extended zi = z.imag();
+  const extended zz = zr * zr + zi * zi;
+  const extended gr = 2.0L * zr / zz;  // 2/z
+  const extended gi = -2.0L * zi / zz;
+  const extended nu_x = nu;
+  // (a_r, a_i) <- (2v/z) (b_r, b_i) + (a_r, a_i), v = nu + k; then swap roles.
+  auto step = [&](extended& ar, extended& ai, extended br, extended bi, int kk) noexcept {
+    const extended v = nu_x + static_cast<extended>(kk);
+    const extended cr = v * gr;
+    const extended ci = v * gi;
+    ar = cr * br - ci * bi + ar;
+    ai = cr * bi + ci * br + ai;
+  };
   int k = m - 2;
   if (scaled) {
-    complex p1 = w1;
-    complex p2 = w2;
+    extended p1r = w1.real(), p1i = w1.imag();  // order v + 1
+    extended p2r = w2.real(), p2i = w2.imag();  // order v
     for (; k >= 1; --k) {
-      const complex c = p2;
-      p2 = p1 + g.times(nu + static_cast<double>(k)) * c;
-      p1 = c;
-      y[static_cast<std::size_t>(k - 1)] = real_times(back, p2);
+      step(p1r, p1i, p2r, p2i, k);
+      std::swap(p1r, p2r);
+      std::swap(p1i, p2i);
+      const complex v(static_cast<double>(p2r), static_cast<double>(p2i));
+      y[static_cast<std::size_t>(k - 1)] = real_times(back, v);
       if (complex_modulus(y[static_cast<std::size_t>(k - 1)]) > low) {
         --k;
         break;
       }
     }
   }
+  if (k < 1) return;
+  extended ar = y[static_cast<std::size_t>(k + 1)].real(), ai = y[static_cast<std::size_t>(k + 1)].imag();
+  extended br = y[static_cast<std::size_t>(k)].real(), bi = y[static_cast<std::size_t>(k)].imag();
   for (; k >= 1; --k) {
-    const auto j = static_cast<std::size_t>(k);
-    y[j - 1] = g.times(nu + static_cast<double>(k)) * y[j] + y[j + 1];
+    step(ar, ai, br, bi, k);
+    std::swap(ar, br);
+    std::swap(ai, bi);
+    y[static_cast<std::size_t>(k - 1)] = complex(static_cast<double>(br), static_cast<double>(bi));
   }
 }
 

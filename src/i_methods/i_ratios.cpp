@@ -7,10 +7,14 @@
 namespace cylfun {
 
 bool i_ratios(complex z, double nu, int n, std::span<complex> ratio, double tolerance) noexcept {
-  // Integer parts must fit an int with room for the step counts below.
+  // Integer parts must fit an int with room for the step counts below.  The
+  // backward recurrence takes about |z| steps once |z| is above the top
+  // order, so |z| is held below argument_limit.
   constexpr double int_room = 1073741824.0;  // 2^30
+  z = complex(z.real() + 0.0, z.imag() + 0.0);  // a zero part of either sign as +0
   const double az = complex_modulus(z);
-  if (!(az < int_room) || !(nu >= 0.0 && nu < int_room) || n < 1 || n > 1073741824 - static_cast<int>(nu)) {
+  if (!(az < ratio_argument_limit) || !(az > 0.0) || !(nu >= 0.0 && nu < int_room) || n < 1 ||
+      n > 1073741824 - static_cast<int>(nu)) {
     return false;
   }
   const int i0 = static_cast<int>(nu);
@@ -53,25 +57,52 @@ bool i_ratios(complex z, double nu, int n, std::span<complex> ratio, double tole
     second = true;
   }
 
-  // Backward recurrence from order d + ks with p = 0 above it.
+  // Backward recurrence from order d + ks with p = 0 above it, and the lower
+  // ratios, in extended precision: near the imaginary axis, for orders below
+  // |z|, the recurrence neither damps nor amplifies, so an error repeated in
+  // every step (that of the rounded 2/z, or of the double order d + m) would
+  // add up over the |z| or so steps.  2/z and each order are formed in
+  // extended precision and only the ratios are rounded.
+  using extended = long double;
+  const extended zr = z.real();
+  const extended zi = z.imag();
+  const extended zz = zr * zr + zi * zi;
+  const extended gr = 2.0L * zr / zz;  // 2/z
+  const extended gi = -2.0L * zi / zz;
   const int ks = k + 1 - shift;
-  const double d = nu + static_cast<double>(n - 1);
-  complex b1(1.0 / m2, 0.0);
-  complex b2(0.0, 0.0);
+  const extended d = static_cast<extended>(nu) + static_cast<extended>(n - 1);
+  extended b1r = 1.0L / static_cast<extended>(m2), b1i = 0.0L;
+  extended b2r = 0.0L, b2i = 0.0L;
   int m = ks;
   for (int i = 0; i < ks; ++i) {
-    const complex next = b1 * ((d + static_cast<double>(m)) * g) + b2;
-    b2 = b1;
-    b1 = next;
+    const extended v = d + static_cast<extended>(m);
+    const extended cr = v * gr;
+    const extended ci = v * gi;
+    const extended nr = cr * b1r - ci * b1i + b2r;
+    const extended ni = cr * b1i + ci * b1r + b2i;
+    b2r = b1r;
+    b2i = b1i;
+    b1r = nr;
+    b1i = ni;
     --m;
   }
-  if (b1.real() == 0.0 && b1.imag() == 0.0) b1 = complex(tolerance, tolerance);
-  ratio[static_cast<std::size_t>(n - 1)] = b2 / b1;
-  // 1/r_k = 2(nu + k)/z + r_(k+1), downward.
+  if (b1r == 0.0L && b1i == 0.0L) b1r = b1i = static_cast<extended>(tolerance);
+  // r = b2 / b1 and, downward, 1/r_k = 2(nu + k)/z + r_(k+1).
+  auto quotient = [](extended ar, extended ai, extended br, extended bi, extended& qr, extended& qi) {
+    const extended den = br * br + bi * bi;
+    qr = (ar * br + ai * bi) / den;
+    qi = (ai * br - ar * bi) / den;
+  };
+  extended rr = 0.0L, ri = 0.0L;
+  quotient(b2r, b2i, b1r, b1i, rr, ri);
+  ratio[static_cast<std::size_t>(n - 1)] = complex(static_cast<double>(rr), static_cast<double>(ri));
   for (int kk = n - 1; kk >= 1; --kk) {
-    complex s = nu * g + static_cast<double>(kk) * g + ratio[static_cast<std::size_t>(kk)];
-    if (s.real() == 0.0 && s.imag() == 0.0) s = complex(tolerance, tolerance);
-    ratio[static_cast<std::size_t>(kk - 1)] = 1.0 / s;
+    const extended v = static_cast<extended>(nu) + static_cast<extended>(kk);
+    extended sr = v * gr + rr;
+    extended si = v * gi + ri;
+    if (sr == 0.0L && si == 0.0L) sr = si = static_cast<extended>(tolerance);
+    quotient(1.0L, 0.0L, sr, si, rr, ri);
+    ratio[static_cast<std::size_t>(kk - 1)] = complex(static_cast<double>(rr), static_cast<double>(ri));
   }
   return true;
 }

@@ -15,12 +15,15 @@
 // Returns true on success.  The forward test pass needs about 6.5 |z|^(1/3)
 // passes in the worst direction (the imaginary axis) and about 25 on the
 // real axis: at most 34 in the region where the I selector uses it
-// (|z| <= uniform_order), 6617 at |z| = 2^30, beyond which the argument is
-// refused.  The cap of ratio_pass_limit passes is therefore never reached by
-// a finite argument the method accepts; it only stops a test that cannot
-// end (a growth rate of exactly 1, or values that overflow to infinity).
-// When the cap is hit, or z, nu or n is unusable (not finite, |z| or the top
-// order beyond 2^30), it returns false and ratio is not written.
+// (|z| <= uniform_order), about 660 at |z| = 2^20.  The backward recurrence
+// takes about |z| steps once |z| is above the top order; |z| is therefore
+// held below ratio_argument_limit = 2^20 (a few milliseconds of work).  The
+// cap of ratio_pass_limit passes is never reached by a finite argument the
+// method accepts; it only stops a test that cannot end (a growth rate of
+// exactly 1, or values that overflow to infinity).  When the cap is hit, or
+// z, nu or n is unusable (z zero or not finite, |z| at or beyond
+// ratio_argument_limit, the top order beyond 2^30), it returns false and
+// ratio is not written.
 // nu >= 0, n >= 1, ratio.size() >= n; ratio[j-1] receives r_j.
 #pragma once
 
@@ -31,6 +34,7 @@
 namespace cylfun {
 
 inline constexpr int ratio_pass_limit = 100000;
+inline constexpr double ratio_argument_limit = 1048576.0;  // 2^20
 
 [[nodiscard]] bool i_ratios(complex z, double nu, int n, std::span<complex> ratio, double tolerance) noexcept;
 

@@ -11,6 +11,7 @@ namespace cylfun {
 void i_wronskian(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
                  std::span<complex> k_pair, double tolerance, double exp_limit, double exp_scale_limit) noexcept {
   underflow_count = 0;
+  z = complex(z.real() + 0.0, z.imag() + 0.0);  // a zero part of either sign as +0
   int status = 0;
   k_right_half_plane(z, nu, scaling, 2, k_pair, status, tolerance, exp_limit, exp_scale_limit);
   if (status == -2) {
@@ -30,7 +31,7 @@ void i_wronskian(complex z, double nu, int scaling, int n, std::span<complex> y,
   // Bring the K pair near 1 before the reciprocal; the same factor is
   // applied to every member at the end, so the two cancel.
   const double mk = complex_modulus(k_pair[1]);
-  const double low = 1000.0 * machine_real(1) / tolerance;
+  const double low = underflow_limit(tolerance);
   double sc = 1.0;
   if (mk <= low) {
     sc = 1.0 / tolerance;

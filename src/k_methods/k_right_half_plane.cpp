@@ -9,20 +9,24 @@
 #include "k_methods/k_scaled_start.hpp"
 #include "k_methods/k_start_index.hpp"
 #include "k_methods/k_temme_coefficients.hpp"
+#include "foundation/constants.hpp"
+#include "foundation/two_over_z.hpp"
 
 namespace cylfun {
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
+using constants::ln2_hi;
+using constants::ln2_lo;
+using constants::pi;
 constexpr double sqrt_half_pi = 1.2533141373155003;  // sqrt(pi/2)
 constexpr double series_radius = 2.0;
-// ln 2 split so that k * ln2_hi is exact for |k| < 2^21 (Cody and Waite).
-constexpr double ln2_hi = 6.93147180369123816490e-01;
-constexpr double ln2_lo = 1.90821492927058770002e-10;
 // Passes of Temme's series: (|z|^2/4)^j / j! <= 1/j! for |z| <= 2 drops below
 // 2^-52 after 18 passes; only a NaN argument gets near the cap.
 constexpr int series_pass_limit = 60;
+// Orders up to 2^20: the forward recurrence then takes at most about a
+// million steps (a few milliseconds); larger orders are refused.
+constexpr double order_limit = 1048576.0;
 
 inline double larger_part(complex p) noexcept { return std::max(std::fabs(p.real()), std::fabs(p.imag())); }
 
@@ -35,107 +39,130 @@ struct Run {
   int& count;
   complex r;  // 2/z
   double d;   // reduced order
+  int m;      // nu = m + d
+  ForwardCoefficients coeff;  // 2(d + i)/z
   ScaleSets sets;
   double tolerance;
   double exp_limit;
 };
 
-// Output continued by recurrence: s1, s2 are the members of orders v - 1 and
-// v in set k, c = 2v/z; y[from-1 .. n-1] receive the following members,
-//   K_(v+1) = K_(v-1) + (2v/z) K_v,
-// each stored unscaled; the pair moves up a set when a stored member's larger
-// component passes the switch bound.
-void output_tail(Run& run, complex s1, complex s2, complex c, int k, int from) noexcept {
-  const ScaleSets& S = run.sets;
-  for (int i = from; i <= run.n; ++i) {
-    const complex t = s2;
-    s2 = c * t + s1;
-    s1 = t;
-    c = c + run.r;
-    const complex p = s2 * S.unscale[k - 1];
-    run.y[i - 1] = p;
-    if (k < 3 && larger_part(p) > S.bound[k - 1]) {
-      s1 = s1 * S.unscale[k - 1] * S.scale[k];
-      s2 = p * S.scale[k];
-      ++k;
-    }
+// The pair s1, s2 (orders v - 1, v) of the ordinary forward recurrence,
+// carried in extended precision: near the imaginary axis, for orders below
+// |z|, the recurrence neither grows nor decays, so the rounding errors of
+// its steps would add up over the run and the K pair would lose the
+// relative accuracy that the Wronskian for I needs.
+struct Pair {
+  long double r1, i1, r2, i2;
+  Pair(complex s1, complex s2) noexcept : r1(s1.real()), i1(s1.imag()), r2(s2.real()), i2(s2.imag()) {}
+  complex first() const noexcept { return complex(static_cast<double>(r1), static_cast<double>(i1)); }
+  complex second() const noexcept { return complex(static_cast<double>(r2), static_cast<double>(i2)); }
+  void scale(long double f1, long double f2) noexcept {
+    r1 *= f1;
+    i1 *= f1;
+    r2 *= f2;
+    i2 *= f2;
   }
+};
+
+// One step of the forward recurrence K_(v+1) = K_(v-1) + (2v/z) K_v on the
+// pair in scale set k, v = d + i the order of its second member; the pair
+// moves up a set when the unscaled new member's larger component passes
+// the switch bound.  Returns the unscaled new member.  In the top set the
+// values only grow until they overflow; the caller tests for that.
+inline complex forward_step(const Run& run, Pair& s, int i, int& k) noexcept {
+  const ScaleSets& S = run.sets;
+  long double cr = 0.0L;
+  long double ci = 0.0L;
+  run.coeff.at_extended(static_cast<double>(i), cr, ci);
+  const long double nr = cr * s.r2 - ci * s.i2 + s.r1;
+  const long double ni = cr * s.i2 + ci * s.r2 + s.i1;
+  s.r1 = s.r2;
+  s.i1 = s.i2;
+  s.r2 = nr;
+  s.i2 = ni;
+  const double u = S.unscale[k - 1];
+  const complex p = s.second() * u;
+  if (k < 3 && larger_part(p) > S.bound[k - 1]) {
+    s.scale(static_cast<long double>(u) * S.scale[k], static_cast<long double>(u) * S.scale[k]);
+    ++k;
+  }
+  return p;
 }
 
-// Output step: s1 = K_nu and s2 = K_(nu+1), both in set k, c = 2(nu+1)/z.
-void output(Run& run, complex s1, complex s2, complex c, int k) noexcept {
+// A value of the top scale set that is no longer finite: the member
+// overflows.
+inline bool overflowed(complex p) noexcept { return !(larger_part(p) <= machine_real(2)); }
+
+// Output continued by recurrence: the pair holds the members of orders
+// v - 1 and v = d + i in set k; y[from-1 .. n-1] receive the following
+// members, each stored unscaled.  Returns false when a member overflows.
+bool output_tail(Run& run, Pair s, int i, int k, int from) noexcept {
+  for (int j = from; j <= run.n; ++j, ++i) {
+    const complex p = forward_step(run, s, i, k);
+    if (overflowed(p)) return false;
+    run.y[j - 1] = p;
+  }
+  return true;
+}
+
+// Output step: the pair holds K_nu and K_(nu+1), both in set k.
+bool output(Run& run, const Pair& s, int k) noexcept {
   const double u = run.sets.unscale[k - 1];
-  run.y[0] = s1 * u;
-  if (run.n == 1) return;
-  run.y[1] = s2 * u;
-  if (run.n == 2) return;
-  output_tail(run, s1, s2, c, k, 3);
+  run.y[0] = s.first() * u;
+  if (run.n == 1) return true;
+  run.y[1] = s.second() * u;
+  if (run.n == 2) return true;
+  return output_tail(run, s, run.m + 1, k, 3);
 }
 
 // Hand-over to the scaled start: s1 = K_nu exp(w), s2 = K_(nu+1) exp(w).
 // k_scaled_start zeroes and counts the leading members that underflow and
 // returns the first two on scale times 1/tolerance (set 1); the rest follow
 // by the ordinary recurrence.
-void hand_over(Run& run, complex w, complex s1, complex s2) noexcept {
+bool hand_over(Run& run, complex w, complex s1, complex s2) noexcept {
   run.y[0] = s1;
   if (run.n > 1) run.y[1] = s2;
   int u = 0;
-  k_scaled_start(w, run.nu, run.n, run.y, u, run.r, run.sets.bound[0], run.tolerance, run.exp_limit);
+  k_scaled_start(w, run.m, run.n, run.y, u, run.coeff, run.sets.bound[0], run.tolerance, run.exp_limit);
   run.count = u;
   const int left = run.n - u;
-  if (left <= 0) return;
+  if (left <= 0) return true;
   const double u1 = run.sets.unscale[0];
   s1 = run.y[u];
   run.y[u] = s1 * u1;
-  if (left == 1) return;
+  if (left == 1) return true;
   s2 = run.y[u + 1];
   run.y[u + 1] = s2 * u1;
-  if (left == 2) return;
-  const complex c = run.r * (run.nu + static_cast<double>(u + 1));
-  output_tail(run, s1, s2, c, 1, u + 3);
+  if (left == 2) return true;
+  return output_tail(run, Pair(s1, s2), run.m + u + 1, 1, u + 3);
 }
 
 // Forward recurrence from s1 = K_d, s2 = K_(d+1) (set k, or carried at
 // exp(z) in near-underflow mode) up to orders nu, nu + 1, then the output.
 // m is the number of forward steps from order d + 1 to order nu + 1.
-void forward(Run& run, complex s1, complex s2, int k, bool near_underflow, int m) noexcept {
-  const ScaleSets& S = run.sets;
-  const complex r = run.r;
-  complex c = r * (run.d + 1.0);  // 2v/z for the order v of s2
+// Returns false when a member overflows.
+bool forward(Run& run, complex s1, complex s2, int k, bool near_underflow, int m) noexcept {
   // A single member needs only K_nu, one step less.
   if (run.n == 1) --m;
   if (m <= 0) {
     if (run.n == 1) s1 = s2;
-    if (near_underflow) {
-      hand_over(run, run.z, s1, s2);
-    } else {
-      output(run, s1, s2, c, k);
-    }
-    return;
+    if (near_underflow) return hand_over(run, run.z, s1, s2);
+    return output(run, Pair(s1, s2), k);
   }
   int i0 = 1;
   if (near_underflow) {
-    // Near-underflow stepping on K exp(w): after each step the newest member
-    // is rescued through its logarithm; two consecutive members on scale
-    // switch to ordinary stepping in set 1.  A carried value that grows past
-    // exp(exp_limit / 2) while its true value still underflows is moved down
-    // by exp(-exp_limit), and w follows.
-    const double half_limit = 0.5 * run.exp_limit;
-    const double shrink = std::exp(-run.exp_limit);
-    complex w = run.z;
+    // Near-underflow stepping on K exp(w); two consecutive members on scale
+    // switch to ordinary stepping in set 1.
+    CarriedPair pair{s1, s2, run.z};
     int last = -1;
     int j = 2;
     complex slot[2]{};
     bool paired = false;
     int i = 1;
     for (; i <= m; ++i) {
-      const complex t = s2;
-      s2 = s2 * c + s1;
-      s1 = t;
-      c = c + r;
       complex p;
-      double L = 0.0;
-      if (k_rescue_member(s2, w, p, L, S.bound[0], run.tolerance, run.exp_limit)) {
+      if (k_carried_step(pair, run.coeff.at(static_cast<double>(i)), p, run.sets.bound[0], run.tolerance,
+                         run.exp_limit)) {
         j = 3 - j;
         slot[j - 1] = p;
         if (last == i - 1) {
@@ -143,48 +170,36 @@ void forward(Run& run, complex s1, complex s2, int k, bool near_underflow, int m
           break;
         }
         last = i;
-      } else if (L >= half_limit) {
-        w = complex(w.real() - run.exp_limit, w.imag());
-        s1 = s1 * shrink;
-        s2 = s2 * shrink;
       }
     }
     if (!paired) {
-      if (run.n == 1) s1 = s2;
-      hand_over(run, w, s1, s2);
-      return;
+      if (run.n == 1) pair.s1 = pair.s2;
+      return hand_over(run, pair.w, pair.s1, pair.s2);
     }
     k = 1;
     s2 = slot[j - 1];
     s1 = slot[2 - j];
     if (i + 1 > m) {
       if (run.n == 1) s1 = s2;
-      output(run, s1, s2, c, k);
-      return;
+      return output(run, Pair(s1, s2), k);
     }
     i0 = i + 1;
   }
+  Pair s(s1, s2);
   for (int i = i0; i <= m; ++i) {
-    const complex t = s2;
-    s2 = c * t + s1;
-    s1 = t;
-    c = c + r;
-    if (k < 3) {
-      const complex p = s2 * S.unscale[k - 1];
-      if (larger_part(p) > S.bound[k - 1]) {
-        s1 = s1 * S.unscale[k - 1] * S.scale[k];
-        s2 = p * S.scale[k];
-        ++k;
-      }
-    }
+    const complex p = forward_step(run, s, i, k);
+    if (k == 3 && overflowed(p)) return false;
   }
-  if (run.n == 1) s1 = s2;
-  output(run, s1, s2, c, k);
+  if (run.n == 1) {
+    s.r1 = s.r2;
+    s.i1 = s.i2;
+  }
+  return output(run, s, k);
 }
 
-// Temme's series for |z| <= 2.  Returns false only when the series does not
-// settle (a NaN argument).
-bool temme_series(Run& run, complex z, double a, double d2, int m, int scaling, double exp_scale_limit) noexcept {
+// Temme's series for |z| <= 2.  Returns 0, -1 when a member overflows, -2
+// when the series does not settle (a NaN argument).
+int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, double exp_scale_limit) noexcept {
   const double d = run.d;
   const double tol = run.tolerance;
   // L = ln(2/z) and w = d L.  Re L reaches 691 for |z| near 1e-300, where a
@@ -252,7 +267,7 @@ bool temme_series(Run& run, complex z, double a, double d2, int m, int scaling, 
     const double h = 0.25 * a * a;
     int passes = 0;
     do {
-      if (++passes > series_pass_limit) return false;
+      if (++passes > series_pass_limit) return -2;
       f = (f * j + p + q) / den;
       p = p / (j - d);
       q = q / (j + d);
@@ -267,7 +282,7 @@ bool temme_series(Run& run, complex z, double a, double d2, int m, int scaling, 
   if (single) {
     run.y[0] = (scaling == 1) ? s1 : s1 * std::exp(z);
     run.count = 0;
-    return true;
+    return 0;
   }
   // K_(d+1) can be far larger than K_d for small |z|; start in set 3 when the
   // top of the run would pass the bound of set 2.
@@ -280,13 +295,13 @@ bool temme_series(Run& run, complex z, double a, double d2, int m, int scaling, 
     s1 = s1 * ez;
     s2 = s2 * ez;
   }
-  forward(run, s1, s2, k, false, m);
-  return true;
+  return forward(run, s1, s2, k, false, m) ? 0 : -1;
 }
 
-// Miller's backward recurrence for |z| > 2 or d = +-1/2.  Returns false when
-// the start-index test does not stop within its cap.
-bool large_argument(Run& run, complex z, double a, double d2, int m, int scaling, double exp_scale_limit) noexcept {
+// Miller's backward recurrence for |z| > 2 or d = +-1/2.  Returns 0, -1 when
+// a member overflows, -2 when the start-index test does not stop within its
+// cap.
+int large_argument(Run& run, complex z, double a, double d2, int m, int scaling, double exp_scale_limit) noexcept {
   const double d = run.d;
   const double tol = run.tolerance;
   const ScaleSets& S = run.sets;
@@ -304,12 +319,11 @@ bool large_argument(Run& run, complex z, double a, double d2, int m, int scaling
   const double ca = std::fabs(std::cos(pi * d));
   const double q = std::fabs(0.25 - d2);
   if (std::fabs(d) == 0.5 || ca == 0.0 || q == 0.0) {
-    forward(run, h, h, 2, near_underflow, m);
-    return true;
+    return forward(run, h, h, 2, near_underflow, m) ? 0 : -1;
   }
   int N = 0;
   int passes = 0;
-  if (!k_start_index(z, a, ca, q, tol, N, passes)) return false;
+  if (!k_start_index(z, a, ca, q, tol, N, passes)) return -2;
   // Miller's backward recurrence for the ratios of U(d + 1/2 + k, 2d + 1, 2z),
   // from a zero above index N, summed for the normalisation:
   //   P_(k-1) = ((k + z) (2/(k+1)) P_k - P_(k+1)) (k^2 + k) / (k^2 - k + q),
@@ -336,11 +350,10 @@ bool large_argument(Run& run, complex z, double a, double d2, int m, int scaling
   complex s1 = h * ((P2 / t) * (std::conj(Ssum) / t));
   if (m <= 0 && run.n == 1) {
     if (near_underflow) {
-      hand_over(run, z, s1, s1);
-    } else {
-      run.y[0] = s1 * S.unscale[1];
+      return hand_over(run, z, s1, s1) ? 0 : -1;
     }
-    return true;
+    run.y[0] = s1 * S.unscale[1];
+    return 0;
   }
   // K_(d+1) = K_d (1 + (d + 1/2 - P_1/P_0) / z).
   const double mp = complex_modulus(P2);
@@ -348,48 +361,56 @@ bool large_argument(Run& run, complex z, double a, double d2, int m, int scaling
   const complex p2n = std::conj(P2) / mp;
   const complex p = p1n * p2n;
   const complex s2 = ((complex(d + 0.5 - p.real(), -p.imag()) / z) + 1.0) * s1;
-  forward(run, s1, s2, 2, near_underflow, m);
-  return true;
+  return forward(run, s1, s2, 2, near_underflow, m) ? 0 : -1;
 }
 
 }  // namespace
 
 void k_right_half_plane(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
                         double tolerance, double exp_limit, double exp_scale_limit) noexcept {
-  // The order must be a number whose integer part is an int; anything else
-  // (NaN, infinity, orders beyond 2^30) cannot be reduced and reports no
-  // convergence.
-  if (!(nu >= 0.0 && nu < 1073741824.0) || n < 1) {
+  // The order must be a finite number below order_limit and z finite;
+  // anything else (NaN, infinity, larger orders) reports no convergence.
+  if (!(nu >= 0.0 && nu < order_limit) || n < 1 || !std::isfinite(z.real()) || !std::isfinite(z.imag())) {
     underflow_count = -2;
     return;
   }
+  // A zero part of either sign is +0, so that every branch below (the phase
+  // of 2/z, the sign tests of the square root) sees the same argument.
+  z = complex(z.real() + 0.0, z.imag() + 0.0);
   const double a = complex_modulus(z);
-  const ScaleSets sets = scale_sets(tolerance);
-  // r = 2/z as 2 conj(z) / |z|^2; when |z|^2 leaves the normal range the
-  // same quotient is formed by Smith's division, which keeps it finite.
-  complex r;
-  const double sq = z.real() * z.real() + z.imag() * z.imag();
-  if (sq >= machine_real(1) && sq <= machine_real(2)) {
-    r = (2.0 * std::conj(z)) / sq;
-  } else {
-    r = complex(2.0, 0.0) / z;
+  // K has its branch point at 0, where every member is infinite.
+  if (a == 0.0) {
+    underflow_count = -1;
+    return;
   }
-  const int m = static_cast<int>(nu + 0.5);
-  const double d = nu - m;
+  const ScaleSets sets = scale_sets(tolerance);
+  // r = 2/z by Smith's division (finite wherever the quotient is), with its
+  // rounding error for the coefficients of the forward recurrence; the
+  // error is dropped where 2/z itself is not finite.
+  const TwoOverZ g(z);
+  const complex r = g.hi;
+  const complex r_lo = (std::isfinite(g.lo.real()) && std::isfinite(g.lo.imag())) ? g.lo : complex(0.0, 0.0);
+  // nu = m + d with m = trunc(nu + 1/2) and d in [-1/2, 1/2), both exact:
+  // nu + 1/2 itself can round up to the next integer (nu just below 1/2).
+  const double whole = std::floor(nu);
+  const double frac = nu - whole;  // exact
+  const bool up = frac >= 0.5;
+  const int m = static_cast<int>(whole) + (up ? 1 : 0);
+  const double d = up ? frac - 1.0 : frac;  // exact (Sterbenz)
   underflow_count = 0;
-  Run run{z, nu, n, y, underflow_count, r, d, sets, tolerance, exp_limit};
-  bool ok = true;
+  Run run{z, nu, n, y, underflow_count, r, d, m, ForwardCoefficients(r, r_lo, d), sets, tolerance, exp_limit};
+  int status = 0;
   if (std::fabs(d) == 0.5) {
-    ok = large_argument(run, z, a, 0.0, m, scaling, exp_scale_limit);
+    status = large_argument(run, z, a, 0.0, m, scaling, exp_scale_limit);
   } else {
     const double d2 = (std::fabs(d) > tolerance) ? d * d : 0.0;
     if (a > series_radius) {
-      ok = large_argument(run, z, a, d2, m, scaling, exp_scale_limit);
+      status = large_argument(run, z, a, d2, m, scaling, exp_scale_limit);
     } else {
-      ok = temme_series(run, z, a, d2, m, scaling, exp_scale_limit);
+      status = temme_series(run, z, a, d2, m, scaling, exp_scale_limit);
     }
   }
-  if (!ok) underflow_count = -2;
+  if (status != 0) underflow_count = status;
 }
 
 }  // namespace cylfun

@@ -19,9 +19,12 @@
 // on K exp(w) and the leading members that underflow become counted zeros.
 //
 // underflow_count: 0 all computed; k >= 1 the first k members are zero because
-// they underflow (near-underflow mode only); -2 no convergence (the start
-// index test of the backward recurrence failed, or the argument or order is
-// not a finite number the method can use); y is then not written.
+// they underflow (near-underflow mode only); -1 a member overflows (y is then
+// not usable); -2 no convergence (the start index test of the backward
+// recurrence failed, or the argument or order is not a finite number the
+// method can use: z not finite, nu outside [0, 2^20)); y is then not written.
+// Every loop is bounded: the forward recurrence runs at most nu + n steps
+// and stops at the first member that overflows.
 // scaling: 1 K itself, 2 K exp(z).  y.size() >= n >= 1 is the caller's
 // contract; y[j-1] receives order nu + j - 1.  No allocation, no exceptions.
 #pragma once

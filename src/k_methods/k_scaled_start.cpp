@@ -5,14 +5,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/constants.hpp"
+
 namespace cylfun {
 
 namespace {
 
-// ln 2 split so that k * ln2_hi is exact for |k| < 2^21 (Cody and Waite).
-constexpr double ln2_hi = 6.93147180369123816490e-01;
-constexpr double ln2_lo = 1.90821492927058770002e-10;
-constexpr double inv_ln2 = 1.4426950408889634;
+using constants::inv_ln2;
+using constants::ln2_hi;
+using constants::ln2_lo;
 
 // v exp(-w) / tolerance.  The straightforward form exp(ln|v| - Re w) rounds
 // the exponent to the spacing of doubles near |Re w| (about 1e-13 at 700),
@@ -53,8 +54,25 @@ bool k_rescue_member(complex v, complex w, complex& p, double& log_modulus, doub
   return flag == 0;
 }
 
-void k_scaled_start(complex z, double nu, int n, std::span<complex> y, int& underflow_count, complex two_over_z,
-                    double underflow_limit, double tolerance, double exp_limit) noexcept {
+bool k_carried_step(CarriedPair& pair, complex c, complex& p, double underflow_limit, double tolerance,
+                    double exp_limit) noexcept {
+  const complex t = pair.s2;
+  pair.s2 = c * t + pair.s1;
+  pair.s1 = t;
+  double L = 0.0;
+  if (k_rescue_member(pair.s2, pair.w, p, L, underflow_limit, tolerance, exp_limit)) return true;
+  if (L >= 0.5 * exp_limit) {
+    const double shrink = std::exp(-exp_limit);
+    pair.w = complex(pair.w.real() - exp_limit, pair.w.imag());
+    pair.s1 = pair.s1 * shrink;
+    pair.s2 = pair.s2 * shrink;
+  }
+  return false;
+}
+
+void k_scaled_start(complex z, int first, int n, std::span<complex> y, int& underflow_count,
+                    const ForwardCoefficients& coefficients, double underflow_limit, double tolerance,
+                    double exp_limit) noexcept {
   // The first two members as the caller carries them.
   underflow_count = 0;
   int last = 0;
@@ -82,26 +100,16 @@ void k_scaled_start(complex z, double nu, int n, std::span<complex> y, int& unde
   if (n == 2 || underflow_count == 0) return;
 
   // Continue the forward recurrence on the carried values until two
-  // consecutive members are on scale.  A carried value that grows large
-  // (ln|s2| >= exp_limit / 2) while its true value still underflows is
-  // moved down by exp(-exp_limit), and the shift w follows.
-  complex c = two_over_z * (nu + 1.0);
-  complex s1 = given[0];
-  complex s2 = given[1];
-  const double half_limit = 0.5 * exp_limit;
-  const double shrink = std::exp(-exp_limit);
-  complex w = z;
+  // consecutive members are on scale; y[i-1] has the order
+  // base + first + i - 1.
+  CarriedPair pair{given[0], given[1], z};
   bool paired = false;
   for (int i = 3; i <= n; ++i) {
-    const complex t = s2;
-    s2 = c * t + s1;
-    s1 = t;
-    c = c + two_over_z;
+    const complex c = coefficients.at(static_cast<double>(first) + static_cast<double>(i - 2));
     ++underflow_count;
     y[i - 1] = complex(0.0, 0.0);
     complex p;
-    double L = 0.0;
-    if (k_rescue_member(s2, w, p, L, underflow_limit, tolerance, exp_limit)) {
+    if (k_carried_step(pair, c, p, underflow_limit, tolerance, exp_limit)) {
       y[i - 1] = p;
       --underflow_count;
       if (last == i - 1) {
@@ -110,10 +118,6 @@ void k_scaled_start(complex z, double nu, int n, std::span<complex> y, int& unde
         break;
       }
       last = i;
-    } else if (L >= half_limit) {
-      w = complex(w.real() - exp_limit, w.imag());
-      s1 = s1 * shrink;
-      s2 = s2 * shrink;
     }
   }
   if (!paired) underflow_count = (last == n) ? n - 1 : n;

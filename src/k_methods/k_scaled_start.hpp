@@ -1,4 +1,5 @@
-// Scaled start of the forward K recurrence near underflow.
+// Scaled start of the forward K recurrence near underflow, and the pieces of
+// the forward recurrence it shares with k_right_half_plane.
 //
 // For Re z large the true values K_v(z) lie near or below the underflow
 // threshold, so k_right_half_plane carries them as K_v(z) exp(w), where w is
@@ -8,11 +9,12 @@
 // p = v exp(-w) / tolerance, and p still counts as underflowed when
 // underflow_check says so.
 //
-// k_scaled_start rescues y[0] and y[1] (orders nu, nu + 1, carried at exp(z)),
-// and, while it has not found two consecutive members on scale, continues the
-// forward recurrence
-//     K_(v+1) = K_(v-1) + (2v/z0) K_v,      2/z0 = two_over_z,
-// member by member.  On return, with u = underflow_count:
+// k_scaled_start rescues y[0] and y[1] (orders base + first, base + first + 1,
+// carried at exp(z)), and, while it has not found two consecutive members on
+// scale, continues the forward recurrence
+//     K_(v+1) = K_(v-1) + (2v/z) K_v
+// member by member with the coefficients 2v/z of `coefficients`.  On return,
+// with u = underflow_count:
 //   y[0..u-1] are zero (the leading run of members that underflow; a member
 //   found on scale but not followed at once by a second is zeroed too),
 //   y[u] and, if u + 2 <= n, y[u+1] hold the true members times 1/tolerance,
@@ -26,8 +28,63 @@
 
 namespace cylfun {
 
-void k_scaled_start(complex z, double nu, int n, std::span<complex> y, int& underflow_count, complex two_over_z,
-                    double underflow_limit, double tolerance, double exp_limit) noexcept;
+// The coefficients 2v/z of the forward recurrence for the orders
+// v = base + i, i = 0, 1, 2, ...  2/z is carried as hi + lo (lo the rounding
+// error of hi) and v as base and the integer i apart, so that
+//     2v/z = base hi + i hi + (base + i) lo
+// repeats no rounding error from step to step.  With the rounded quotient
+// alone, or a coefficient grown by adding 2/z, the same relative error would
+// enter every step; near the imaginary axis, where the recurrence neither
+// grows nor decays for orders below |z|, those errors add up over the run
+// (up to 40 units in the last place after 80 steps).
+struct ForwardCoefficients {
+  complex hi;
+  complex lo;
+  double base;
+  complex base_hi;
+  long double ext_re;  // 2/z = hi + lo in extended precision
+  long double ext_im;
+  ForwardCoefficients(complex two_over_z_hi, complex two_over_z_lo, double order_base) noexcept
+      : hi(two_over_z_hi),
+        lo(two_over_z_lo),
+        base(order_base),
+        base_hi(real_times(order_base, two_over_z_hi)),
+        ext_re(static_cast<long double>(two_over_z_hi.real()) + static_cast<long double>(two_over_z_lo.real())),
+        ext_im(static_cast<long double>(two_over_z_hi.imag()) + static_cast<long double>(two_over_z_lo.imag())) {}
+  complex at(double i) const noexcept {
+    const double v = base + i;
+    return complex(base_hi.real() + i * hi.real() + v * lo.real(), base_hi.imag() + i * hi.imag() + v * lo.imag());
+  }
+  // The same coefficient in extended precision, the order base + i formed
+  // there as well.
+  void at_extended(double i, long double& re, long double& im) const noexcept {
+    const long double v = static_cast<long double>(base) + static_cast<long double>(i);
+    re = v * ext_re;
+    im = v * ext_im;
+  }
+};
+
+// The state of the recurrence on carried values K exp(w): s1, s2 the members
+// of orders v - 1 and v.
+struct CarriedPair {
+  complex s1;
+  complex s2;
+  complex w;
+};
+
+// One step of the near-underflow recurrence, c = 2v/z for the order v of
+// s2: the pair moves up one order and the newest member is rescued through
+// its logarithm.  Returns true with p the rescued member (times
+// 1/tolerance) when it is on scale.  Otherwise, when the carried value has
+// grown past exp(exp_limit / 2) while its true value still underflows, the
+// pair is moved down by exp(-exp_limit) and w follows, so that the carried
+// values never overflow.
+bool k_carried_step(CarriedPair& pair, complex c, complex& p, double underflow_limit, double tolerance,
+                    double exp_limit) noexcept;
+
+void k_scaled_start(complex z, int first, int n, std::span<complex> y, int& underflow_count,
+                    const ForwardCoefficients& coefficients, double underflow_limit, double tolerance,
+                    double exp_limit) noexcept;
 
 // The rescue of one carried member v = K exp(w).  log_modulus receives
 // ln|v|; returns true with p = v exp(-w) / tolerance when the member is on

@@ -22,8 +22,8 @@
 namespace cylfun {
 namespace {
 
-using testing::BesselKind;
-using testing::ref_bessel;
+using testing::BesselFamily;
+using testing::ref_bessel_family;
 using testing::ulp_error;
 
 constexpr double inf = std::numeric_limits<double>::infinity();
@@ -36,33 +36,33 @@ struct Run {
 };
 
 // One call of the public routine of kind (K, H1, H2 or Y).
-Run call(BesselKind kind, complex z, double nu, int scaling, int n) {
+Run call(BesselFamily kind, complex z, double nu, int scaling, int n) {
   Run r;
   r.y.assign(static_cast<std::size_t>(n), complex(-7.0, -7.0));
   std::vector<complex> scratch(static_cast<std::size_t>(n));
   switch (kind) {
-    case BesselKind::K: bessel_k(z, nu, scaling, n, r.y, r.count, r.status); break;
-    case BesselKind::H1: hankel_h(z, nu, scaling, 1, n, r.y, r.count, r.status); break;
-    case BesselKind::H2: hankel_h(z, nu, scaling, 2, n, r.y, r.count, r.status); break;
-    case BesselKind::Y: bessel_y(z, nu, scaling, n, r.y, r.count, scratch, r.status); break;
+    case BesselFamily::K: bessel_k(z, nu, scaling, n, r.y, r.count, r.status); break;
+    case BesselFamily::H1: hankel_h(z, nu, scaling, 1, n, r.y, r.count, r.status); break;
+    case BesselFamily::H2: hankel_h(z, nu, scaling, 2, n, r.y, r.count, r.status); break;
+    case BesselFamily::Y: bessel_y(z, nu, scaling, n, r.y, r.count, scratch, r.status); break;
     default: break;
   }
   return r;
 }
 
-const char* name(BesselKind k) {
+const char* name(BesselFamily k) {
   switch (k) {
-    case BesselKind::K: return "K";
-    case BesselKind::H1: return "H1";
-    case BesselKind::H2: return "H2";
-    case BesselKind::Y: return "Y";
+    case BesselFamily::K: return "K";
+    case BesselFamily::H1: return "H1";
+    case BesselFamily::H2: return "H2";
+    case BesselFamily::Y: return "Y";
     default: return "?";
   }
 }
 
 // Compares a run with Arb member by member.  Members whose true value a
 // double cannot hold are skipped; exact zeros must be true underflows.
-void check_run(BesselKind kind, complex z, double nu, int scaling, int n, testing::AccuracyTally& tally) {
+void check_run(BesselFamily kind, complex z, double nu, int scaling, int n, testing::AccuracyTally& tally) {
   const Run got = call(kind, z, nu, scaling, n);
   std::ostringstream where;
   where.precision(17);
@@ -70,7 +70,7 @@ void check_run(BesselKind kind, complex z, double nu, int scaling, int n, testin
   std::vector<testing::Reference> refs;
   double largest = 0.0;
   for (int j = 0; j < n; ++j) {
-    refs.push_back(ref_bessel(kind, nu, j, z, scaling == 2));
+    refs.push_back(ref_bessel_family(kind, nu, j, z, scaling == 2));
     largest = std::fmax(largest, std::abs(refs.back().value));
   }
   if (got.status == 2) {
@@ -112,10 +112,10 @@ complex polar_point(double r, double theta) {
 // uniform_order (integer, half-odd, and 0.3 and 12.7, which are not dyadic),
 // both scalings, runs of 2; each (|z|, direction) takes three of the orders
 // in turn.  One test per function.
-class Sweep : public ::testing::TestWithParam<BesselKind> {};
+class Sweep : public ::testing::TestWithParam<BesselFamily> {};
 
 TEST_P(Sweep, AgreesWithArbInEveryDirection) {
-  const BesselKind kind = GetParam();
+  const BesselFamily kind = GetParam();
   const double radii[] = {1e-300, 1e-12, 0.3, 1.7, 2.5, 9.0, 30.0, 150.0};
   const double orders[] = {0.0, 0.5, 0.3, 1.0, 2.5, 12.7, 40.0};
   testing::AccuracyTally tally;
@@ -133,7 +133,7 @@ TEST_P(Sweep, AgreesWithArbInEveryDirection) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BesselKHY, Sweep,
-                         ::testing::Values(BesselKind::K, BesselKind::H1, BesselKind::H2, BesselKind::Y),
+                         ::testing::Values(BesselFamily::K, BesselFamily::H1, BesselFamily::H2, BesselFamily::Y),
                          [](const auto& info) { return std::string(name(info.param)); });
 
 // Single points that decide a branch: the large-argument and continuation
@@ -163,7 +163,7 @@ TEST(BesselKHY, BranchPointsAndLongRuns) {
       {"uniform, far order", {-400.0, -900.0}, 1000.0, 2},
       {"uniform, long run", {30.0, 70.0}, 90.3, 30},
   };
-  for (BesselKind kind : {BesselKind::K, BesselKind::H1, BesselKind::H2, BesselKind::Y}) {
+  for (BesselFamily kind : {BesselFamily::K, BesselFamily::H1, BesselFamily::H2, BesselFamily::Y}) {
     testing::AccuracyTally tally;
     for (const Case& c : cases) {
       SCOPED_TRACE(c.branch);

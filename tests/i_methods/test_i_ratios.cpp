@@ -55,7 +55,8 @@ TEST(IRatios, RefusesUnusableArguments) {
   };
   for (const Case c : {Case{complex(nan, 1.0), 0.0}, Case{complex(inf, 0.0), 1.0}, Case{complex(0.0, inf), 1.0},
                        Case{complex(2e9, 0.0), 1.0}, Case{complex(30.0, 0.0), nan}, Case{complex(30.0, 0.0), inf},
-                       Case{complex(30.0, 0.0), 3e9}}) {
+                       Case{complex(30.0, 0.0), 3e9}, Case{complex(0.0, 1e9), 0.0}, Case{complex(0.0, 1048576.0), 0.3},
+                       Case{complex(0.0, 0.0), 1.0}, Case{complex(-0.0, -0.0), 1.0}}) {
     std::vector<complex> ratio(3, complex(-9.0, -9.0));
     EXPECT_FALSE(i_ratios(c.z, c.nu, 3, ratio, tol)) << c.z << " " << c.nu;
     for (const complex r : ratio) EXPECT_EQ(r, complex(-9.0, -9.0));

@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <random>
 #include <vector>
 
+#include "accuracy_tally.hpp"
 #include "arb_reference.hpp"
 
 namespace cylfun {
@@ -73,6 +75,48 @@ TEST(IWronskian, AgreesWithArbInTheMiddleRange) {
   const double share = static_cast<double>(within8) / static_cast<double>(members);
   EXPECT_GE(share, 0.99) << within8 << " of " << members;
   std::printf("I by the Wronskian: %ld members, %.4f within 8 ulps, worst %.1f ulps\n", members, share, worst);
+}
+
+// Near and on the imaginary axis at orders up to uniform_order, where the
+// recurrence of the K pair neither grows nor decays below order |z| and
+// rounding errors repeated in every step would add up; non-dyadic orders,
+// checked at the exact orders nu + j.
+TEST(IWronskian, NearTheImaginaryAxisAtExactOrders) {
+  testing::AccuracyTally acc;
+  auto check = [&](complex z, double nu, int scaling, int n) {
+    const Result r = run(z, nu, scaling, n);
+    ASSERT_EQ(r.count, 0) << testing::describe_run(z, nu, scaling, n, 0);
+    for (int j = 0; j < n; ++j) {
+      const testing::Reference ref = testing::ref_bessel_i(nu, j, z, scaling == 2);
+      acc.add(testing::ulp_error(r.y[static_cast<std::size_t>(j)], ref), testing::describe_run(z, nu, scaling, n, j));
+    }
+  };
+  // The point where a K pair with 5e-14 relative error cost 377 units.
+  {
+    const complex z(0.0, -73.103941369875145);
+    const double nu = 69.546812257841509;
+    for (int scaling : {1, 2}) {
+      const Result r = run(z, nu, scaling, 1);
+      ASSERT_EQ(r.count, 0);
+      EXPECT_LE(testing::ulp_error(r.y[0], testing::ref_bessel_i(nu, 0, z, scaling == 2)), 4.0) << scaling;
+    }
+  }
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  const double half_pi = 1.5707963267948966;
+  for (int i = 0; i < 120; ++i) {
+    const double a = lim.asym_radius + (lim.uniform_order - lim.asym_radius) * u(rng);
+    // On the axis for a quarter of the points, otherwise within 0.03 rad of it.
+    const double off = (i % 4 == 0) ? 0.0 : 0.03 * u(rng);
+    const complex z = std::polar(a, (i % 2 == 0 ? 1.0 : -1.0) * (half_pi - off));
+    const int n = (i % 3 == 0) ? 20 : 1 + static_cast<int>(5.0 * u(rng));
+    const double lowest = std::sqrt(2.0 * a);  // the highest order must exceed sqrt(2|z|)
+    const double top = lowest + (lim.uniform_order - lowest) * u(rng);
+    const double nu = top - (n - 1);
+    if (nu < 0.0) continue;
+    check(z, nu, 1 + i % 2, n);
+  }
+  acc.check("I by the Wronskian near the imaginary axis", 16.0);
 }
 
 TEST(IWronskian, PassesOnTheFailuresOfTheKPair) {

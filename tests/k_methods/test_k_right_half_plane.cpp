@@ -50,6 +50,14 @@ void check_run(complex z, double nu, int scaling, int n, const std::vector<Refer
   std::ostringstream where;
   where.precision(17);
   where << "z=" << z << " nu=" << nu << " scaling=" << scaling << " n=" << n;
+  if (got.count == -1) {
+    // Overflow is reported only when a member's true value is beyond the
+    // double range.
+    bool overflows = false;
+    for (int j = 0; j < n; ++j) overflows = overflows || !(std::abs(refs[static_cast<std::size_t>(j)].value) <= 1.79e308);
+    EXPECT_TRUE(overflows) << where.str() << ": overflow reported for representable members";
+    return;
+  }
   ASSERT_GE(got.count, 0) << where.str();
   ASSERT_LE(got.count, n) << where.str();
   for (int j = 0; j < n; ++j) {
@@ -257,8 +265,11 @@ TEST(KRightHalfPlane, NonFiniteInputTerminates) {
     for (int scaling : {1, 2}) {
       for (int n : {1, 4}) {
         const Result r = k_run(c.z, c.nu, scaling, n);
-        // Either no convergence, or values that carry the NaN or the limit.
+        // No convergence; never a NaN member under a count that calls it computed.
         EXPECT_TRUE(r.count == -2 || (r.count >= 0 && r.count <= n)) << c.z << " " << c.nu << " " << r.count;
+        if (r.count >= 0) {
+          for (const complex v : r.y) EXPECT_FALSE(std::isnan(v.real()) || std::isnan(v.imag())) << c.z << " " << c.nu;
+        }
       }
     }
   }

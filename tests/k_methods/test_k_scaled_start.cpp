@@ -23,7 +23,8 @@ struct Outcome {
 
 Outcome start(complex w, double nu, std::vector<complex> y, complex two_over_z) {
   Outcome o{std::move(y), -99};
-  k_scaled_start(w, nu, static_cast<int>(o.y.size()), o.y, o.count, two_over_z, underflow_limit(lim.tolerance),
+  const ForwardCoefficients coefficients(two_over_z, complex(0.0, 0.0), nu);
+  k_scaled_start(w, 0, static_cast<int>(o.y.size()), o.y, o.count, coefficients, underflow_limit(lim.tolerance),
                  lim.tolerance, lim.exp_limit);
   return o;
 }

@@ -92,10 +92,13 @@ void bessel_scale(Kind kind, const acb_t z, acb_t factor, slong prec) {
   acb_exp(factor, e.v, prec);
 }
 
-Reference bessel(Kind kind, double nu_d, complex z_d, bool scaled) {
+Reference bessel(Kind kind, double nu_d, complex z_d, bool scaled, long shift = 0) {
   for (slong prec = 128; prec <= 16384; prec *= 2) {
     Acb nu, z, f, g, s;
     acb_set_d(nu.v, nu_d);
+    // nu + shift in Arb to the working precision, not rounded to a double.
+    if (shift > 0) acb_add_ui(nu.v, nu.v, static_cast<ulong>(shift), prec);
+    if (shift < 0) acb_sub_ui(nu.v, nu.v, static_cast<ulong>(-shift), prec);
     set(z.v, z_d);
     bessel_pair(kind, nu.v, z.v, f.v, g.v, prec);
     double factor_term = 0.0;
@@ -183,6 +186,8 @@ Reference ref_bessel_i(double nu, complex z, bool scaled) { return bessel(Kind::
 Reference ref_bessel_j(double nu, complex z, bool scaled) { return bessel(Kind::J, nu, z, scaled); }
 Reference ref_bessel_k(double nu, complex z, bool scaled) { return bessel(Kind::K, nu, z, scaled); }
 Reference ref_bessel_y(double nu, complex z) { return bessel(Kind::Y, nu, z, false); }
+Reference ref_bessel_i(double nu, long shift, complex z, bool scaled) { return bessel(Kind::I, nu, z, scaled, shift); }
+Reference ref_bessel_k(double nu, long shift, complex z, bool scaled) { return bessel(Kind::K, nu, z, scaled, shift); }
 Reference ref_airy_ai(complex z, int id, bool scaled) { return airy(true, z, id, scaled); }
 Reference ref_airy_bi(complex z, int id, bool scaled) { return airy(false, z, id, scaled); }
 
@@ -206,19 +211,19 @@ double ulp_error(complex got, const Reference& ref) {
 // The whole Bessel family at the order nu + offset.
 namespace {
 
-void eval_family(BesselKind kind, acb_t out, const acb_t order, const acb_t z, slong prec) {
+void eval_family(BesselFamily kind, acb_t out, const acb_t order, const acb_t z, slong prec) {
   switch (kind) {
-    case BesselKind::I: acb_hypgeom_bessel_i(out, order, z, prec); break;
-    case BesselKind::J: acb_hypgeom_bessel_j(out, order, z, prec); break;
-    case BesselKind::K: acb_hypgeom_bessel_k(out, order, z, prec); break;
-    case BesselKind::Y: acb_hypgeom_bessel_y(out, order, z, prec); break;
-    case BesselKind::H1:
-    case BesselKind::H2: {
+    case BesselFamily::I: acb_hypgeom_bessel_i(out, order, z, prec); break;
+    case BesselFamily::J: acb_hypgeom_bessel_j(out, order, z, prec); break;
+    case BesselFamily::K: acb_hypgeom_bessel_k(out, order, z, prec); break;
+    case BesselFamily::Y: acb_hypgeom_bessel_y(out, order, z, prec); break;
+    case BesselFamily::H1:
+    case BesselFamily::H2: {
       // H1 = J + i Y, H2 = J - i Y.
       Acb j, y;
       acb_hypgeom_bessel_jy(j.v, y.v, order, z, prec);
       acb_mul_onei(y.v, y.v);
-      if (kind == BesselKind::H1) {
+      if (kind == BesselFamily::H1) {
         acb_add(out, j.v, y.v, prec);
       } else {
         acb_sub(out, j.v, y.v, prec);
@@ -228,22 +233,22 @@ void eval_family(BesselKind kind, acb_t out, const acb_t order, const acb_t z, s
   }
 }
 
-void family_scale(BesselKind kind, const acb_t z, acb_t factor, slong prec) {
+void family_scale(BesselFamily kind, const acb_t z, acb_t factor, slong prec) {
   Acb e;
   switch (kind) {
-    case BesselKind::I: arb_abs(acb_realref(e.v), acb_realref(z)); acb_neg(e.v, e.v); break;
-    case BesselKind::J:
-    case BesselKind::Y: arb_abs(acb_realref(e.v), acb_imagref(z)); acb_neg(e.v, e.v); break;
-    case BesselKind::K: acb_set(e.v, z); break;
-    case BesselKind::H1: acb_mul_onei(e.v, z); acb_neg(e.v, e.v); break;
-    case BesselKind::H2: acb_mul_onei(e.v, z); break;
+    case BesselFamily::I: arb_abs(acb_realref(e.v), acb_realref(z)); acb_neg(e.v, e.v); break;
+    case BesselFamily::J:
+    case BesselFamily::Y: arb_abs(acb_realref(e.v), acb_imagref(z)); acb_neg(e.v, e.v); break;
+    case BesselFamily::K: acb_set(e.v, z); break;
+    case BesselFamily::H1: acb_mul_onei(e.v, z); acb_neg(e.v, e.v); break;
+    case BesselFamily::H2: acb_mul_onei(e.v, z); break;
   }
   acb_exp(factor, e.v, prec);
 }
 
 }  // namespace
 
-Reference ref_bessel(BesselKind kind, double nu_d, int offset, complex z_d, bool scaled) {
+Reference ref_bessel_family(BesselFamily kind, double nu_d, int offset, complex z_d, bool scaled) {
   for (slong prec = 128; prec <= 16384; prec *= 2) {
     Acb nu, num1, nup1, z, f, fm, fp, g, s;
     acb_set_d(nu.v, nu_d);
@@ -260,7 +265,7 @@ Reference ref_bessel(BesselKind kind, double nu_d, int offset, complex z_d, bool
     eval_family(kind, fp.v, nup1.v, z.v, prec);
     // z f' from the neighbours: (f_(v-1) + f_(v+1)) / 2 for I, minus that
     // for K, (f_(v-1) - f_(v+1)) / 2 for J, Y and both Hankel functions.
-    if (kind == BesselKind::I || kind == BesselKind::K) {
+    if (kind == BesselFamily::I || kind == BesselFamily::K) {
       acb_add(g.v, fm.v, fp.v, prec);
     } else {
       acb_sub(g.v, fm.v, fp.v, prec);

@@ -28,6 +28,10 @@ Reference ref_bessel_i(double nu, complex z, bool scaled = false);
 Reference ref_bessel_j(double nu, complex z, bool scaled = false);
 Reference ref_bessel_k(double nu, complex z, bool scaled = false);
 Reference ref_bessel_y(double nu, complex z);
+// I and K at the order nu + shift formed exactly in Arb (not the double
+// nu + shift): the order member j of a run starting at nu means.
+Reference ref_bessel_i(double nu, long shift, complex z, bool scaled);
+Reference ref_bessel_k(double nu, long shift, complex z, bool scaled);
 // id 0: Ai (Bi), id 1: Ai' (Bi').
 Reference ref_airy_ai(complex z, int id, bool scaled = false);
 Reference ref_airy_bi(complex z, int id, bool scaled = false);
@@ -44,7 +48,7 @@ double ulp_error(complex got, const Reference& ref);
 // scaled:
 //   I: exp(-|Re z|),  J, Y: exp(-|Im z|),  K: exp(z),
 //   H1: exp(-i z),  H2: exp(i z).
-enum class BesselKind { I, J, K, Y, H1, H2 };
-Reference ref_bessel(BesselKind kind, double nu, int offset, complex z, bool scaled = false);
+enum class BesselFamily { I, J, K, Y, H1, H2 };
+Reference ref_bessel_family(BesselFamily kind, double nu, int offset, complex z, bool scaled = false);
 
 }  // namespace cylfun::testing
