@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/two_over_z.hpp"
 #include "i_methods/i_right_half_plane.hpp"
 #include "k_methods/k_right_half_plane.hpp"
 
@@ -122,8 +123,9 @@ void k_continuation(complex z, double nu, int scaling, int rotation, int n, std:
   // Forward recurrence on w for the other K terms, carried in the scale set
   // that suits |K_(nu+1)(w)|.
   cs = -cs;
-  const complex r = 2.0 * std::conj(w) / (w.real() * w.real() + w.imag() * w.imag());
-  complex c = r * (nu + 1.0);
+  // 2v/w formed afresh for every order v from 2/w as an unevaluated sum, so
+  // that the rounding of 2/w does not pile up along the run.
+  const TwoOverZ r(w);
   const ScaleSets sets = scale_sets(tolerance);
   const double a2 = complex_modulus(pair[1]);
   int k = (a2 <= b1) ? 1 : (a2 < 1.0 / b1 ? 2 : 3);
@@ -134,7 +136,7 @@ void k_continuation(complex z, double nu, int scaling, int rotation, int n, std:
   complex kprev = klast;
   for (int i = 3; i <= n; ++i) {
     complex t = s2;
-    s2 = c * t + s1;
+    s2 = r.times(nu + static_cast<double>(i - 2)) * t + s1;
     s1 = t;
     first = s2 * u;  // the K term of w at its true size
     t = first;
@@ -154,7 +156,6 @@ void k_continuation(complex z, double nu, int scaling, int rotation, int n, std:
       }
     }
     y[static_cast<std::size_t>(i - 1)] = cs * first + cg * second;
-    c = c + r;
     cs = -cs;
     // The set switch looks at the K term as the recurrence carries it, not
     // at what select_scaled_pair made of it: a term dropped as negligible
