@@ -93,11 +93,24 @@ struct Spans {
 // values = a J_v + b Y_v, from J_v in first and Y_v in second.
 void reflect_from_j_and_y(complex z, double v, int scaling, int n, const Spans& w, double a, double b, int& status,
                           int& underflow_count) noexcept {
+  // A half-odd order makes one factor exactly 0: that function is not
+  // needed, and its overflow (Y_v far beyond the double range where J_v
+  // underflows) must not spoil the result.
   int s1 = 0, s2 = 0;
-  bessel_j(z, v, scaling, n, w.first, underflow_count, s1);
-  bessel_y(z, v, scaling, n, w.second, underflow_count, w.scratch, s2);
+  if (b == 0.0) {
+    bessel_j(z, v, scaling, n, w.first, underflow_count, s1);
+    for (std::size_t j = 0; j < w.values.size(); ++j) w.values[j] = real_times(a, w.first[j]);
+  } else if (a == 0.0) {
+    bessel_y(z, v, scaling, n, w.second, underflow_count, w.scratch, s2);
+    for (std::size_t j = 0; j < w.values.size(); ++j) w.values[j] = real_times(b, w.second[j]);
+  } else {
+    bessel_j(z, v, scaling, n, w.first, underflow_count, s1);
+    bessel_y(z, v, scaling, n, w.second, underflow_count, w.scratch, s2);
+    for (std::size_t j = 0; j < w.values.size(); ++j) {
+      w.values[j] = real_times(a, w.first[j]) + real_times(b, w.second[j]);
+    }
+  }
   status = combine_status(s1, s2);
-  for (std::size_t j = 0; j < w.values.size(); ++j) w.values[j] = real_times(a, w.first[j]) + real_times(b, w.second[j]);
 }
 
 // All orders of the run share the sign of nu (a single order when nu < 0).

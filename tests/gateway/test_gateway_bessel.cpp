@@ -70,12 +70,24 @@ TEST_F(GatewayBessel, EveryCodeAtOrdersOfBothSigns) {
   const struct {
     double code, nu;
     std::complex<double> z;
-  } tiny[] = {{89, -10.5, {0.1, 0.0}}, {89, -0.5, {1e-10, 0.0}}, {74, -20.5, {0.5, 0.0}}, {89, -1000.5, {30.0, 0.0}}};
+  } tiny[] = {{89, -10.5, {0.1, 0.0}}, {89, -0.5, {1e-10, 0.0}}, {74, -20.5, {0.5, 0.0}}, {89, -100.5, {30.0, 0.0}}};
   for (const auto& c : tiny) {
     const Element got = evaluate(c.code, c.nu, c.z, 0.0);
     const Reference ref = ref_bessel_family(kind_of(c.code), c.nu, 0, c.z);
     EXPECT_LE(ulp_error(got.value, ref), 16.0) << describe(c.code, c.nu, c.z, 0) << " got " << got.value;
   }
+}
+
+// Half-odd negative orders need only one of J and Y: Y of order -1000.5 at
+// 30 is -J_1000.5(30), which underflows, even though Y_1000.5(30) overflows;
+// J of order -1000.5 there is Y_1000.5(30), an honest overflow.
+TEST_F(GatewayBessel, HalfOddNegativeOrdersNeedOnlyOneOfJAndY) {
+  Element got = evaluate(89, -1000.5, {30.0, 0.0}, 0.0);
+  EXPECT_EQ(got.flag, 0.0);
+  EXPECT_EQ(got.value, std::complex<double>(0.0, 0.0));
+  got = evaluate(74, -1000.5, {30.0, 0.0}, 0.0);
+  EXPECT_EQ(got.flag, 2.0);
+  EXPECT_EQ(got.value, std::complex<double>(std::numeric_limits<double>::infinity(), 0.0));
 }
 
 // Scaled I of negative non-integer order far from the imaginary axis: K of
@@ -100,17 +112,19 @@ TEST_F(GatewayBessel, ScaledIOfNegativeOrderFarFromTheImaginaryAxis) {
 // order NU(1) + j, whatever the sign.
 TEST_F(GatewayBessel, RunsThatStartBelowZeroAndCrossIt) {
   const double codes[] = {74, 89, 73, 75, 72, 144};
-  const double starts[] = {-2.5, -3.0, -1.3};
+  const double starts[] = {-2.5, -3.0, -2.7};  // -2.7 + j keeps a spacing of exactly 1
   const std::complex<double> z(1.5, -2.0);
   constexpr int n = 6;
   for (double code : codes) {
     for (double nu0 : starts) {
       for (double scale : {0.0, 1.0}) {
         std::vector<double> orders;
-        for (int j = 0; j < n; ++j) orders.push_back(nu0 + j);
+        // Each order the previous one plus 1, so that the spacing is 1.
+        orders.push_back(nu0);
+        for (int j = 1; j < n; ++j) orders.push_back(orders.back() + 1.0);
         Array c = scalar(code), nu = make_array(ZX_DOUBLE_CLASS, 1, n, orders), zz = cscalar(z), s = scalar(scale);
         const CallResult r = call(2, {c.get(), nu.get(), zz.get(), s.get()});
-        ASSERT_TRUE(r.ok);
+        ASSERT_TRUE(r.ok) << r.identifier;
         for (int j = 0; j < n; ++j) {
           const auto k = static_cast<std::size_t>(j);
           const Reference ref = ref_bessel_family(kind_of(code), nu0, j, z, scale == 1.0);
