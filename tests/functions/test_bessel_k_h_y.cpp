@@ -29,15 +29,15 @@ using testing::ulp_error;
 constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
-struct Run {
+struct Outcome {
   std::vector<complex> y;
   int count = -99;
   int status = -99;
 };
 
 // One call of the public routine of kind (K, H1, H2 or Y).
-Run call(BesselFamily kind, complex z, double nu, int scaling, int n) {
-  Run r;
+Outcome call(BesselFamily kind, complex z, double nu, int scaling, int n) {
+  Outcome r;
   r.y.assign(static_cast<std::size_t>(n), complex(-7.0, -7.0));
   std::vector<complex> scratch(static_cast<std::size_t>(n));
   switch (kind) {
@@ -63,7 +63,7 @@ const char* name(BesselFamily k) {
 // Compares a run with Arb member by member.  Members whose true value a
 // double cannot hold are skipped; exact zeros must be true underflows.
 void check_run(BesselFamily kind, complex z, double nu, int scaling, int n, testing::AccuracyTally& tally) {
-  const Run got = call(kind, z, nu, scaling, n);
+  const Outcome got = call(kind, z, nu, scaling, n);
   std::ostringstream where;
   where.precision(17);
   where << name(kind) << " z=" << z << " nu=" << nu << " scaling=" << scaling << " n=" << n;
@@ -171,6 +171,115 @@ TEST(BesselKHY, BranchPointsAndLongRuns) {
     }
     tally.check(name(kind), 1024.0);
   }
+}
+
+// The statuses of the opening steps: input errors leave y untouched; an
+// argument below 1000 times the smallest normal double, and small |z| with a
+// highest order between 1 and 2 whose K would overflow, give status 2; the
+// range checks give 3 and 4 while the values are still computed; a NaN order
+// and non-finite arguments give 5.
+TEST(BesselKHY, StatusesOfTheOpeningSteps) {
+  struct Case {
+    const char* what;
+    BesselFamily kind;
+    complex z;
+    double nu;
+    int scaling, n, status;
+  };
+  const Case cases[] = {
+      {"K at z = 0", BesselFamily::K, {0.0, 0.0}, 1.0, 1, 1, 1},
+      {"H at z = -0", BesselFamily::H1, {-0.0, -0.0}, 1.0, 1, 1, 1},
+      {"Y at z = 0", BesselFamily::Y, {0.0, 0.0}, 1.0, 1, 1, 1},
+      {"negative order", BesselFamily::K, {1.0, 0.0}, -0.5, 1, 1, 1},
+      {"negative order", BesselFamily::Y, {1.0, 0.0}, -0.5, 1, 1, 1},
+      {"scaling 3", BesselFamily::H2, {1.0, 0.0}, 0.5, 3, 1, 1},
+      {"scaling 0", BesselFamily::Y, {1.0, 0.0}, 0.5, 0, 1, 1},
+      {"no members", BesselFamily::K, {1.0, 0.0}, 0.5, 1, 0, 1},
+      {"no members", BesselFamily::Y, {1.0, 0.0}, 0.5, 1, 0, 1},
+      {"|z| below 1000 tiny", BesselFamily::K, {1e-310, 0.0}, 0.0, 1, 1, 2},
+      {"|z| below 1000 tiny", BesselFamily::H1, {0.0, 1e-306}, 0.0, 2, 1, 2},
+      {"K_1.5 of 1e-250 overflows", BesselFamily::K, {1e-250, 0.0}, 1.5, 1, 1, 2},
+      {"K_1.5 of 1e-20 does not", BesselFamily::K, {1e-20, 0.0}, 1.5, 1, 1, 0},
+      {"plain K far left overflows", BesselFamily::K, {-800.0, 1.0}, 0.3, 1, 2, 2},
+      {"plain Y far off the axis", BesselFamily::Y, {1.0, 800.0}, 0.3, 1, 1, 2},
+      {"NaN order", BesselFamily::K, {1.0, 1.0}, nan, 1, 1, 5},
+      {"NaN order", BesselFamily::H2, {1.0, 1.0}, nan, 1, 1, 5},
+      {"NaN order", BesselFamily::Y, {1.0, 1.0}, nan, 1, 1, 5},
+      {"NaN argument", BesselFamily::K, {nan, 0.0}, 1.0, 1, 1, 5},
+      {"infinite argument", BesselFamily::H1, {inf, 0.0}, 1.0, 2, 1, 5},
+      {"infinite argument", BesselFamily::Y, {0.0, -inf}, 1.0, 1, 1, 5},
+      {"half the digits lost", BesselFamily::K, {40000.0, 1.0}, 0.0, 2, 1, 3},
+      {"half the digits lost", BesselFamily::H1, {3.0, 1.0}, 32768.5, 2, 1, 3},
+      {"every digit lost", BesselFamily::Y, {2e9, 0.0}, 0.0, 1, 1, 4},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = call(c.kind, c.z, c.nu, c.scaling, c.n);
+    EXPECT_EQ(r.status, c.status) << c.what;
+    if (c.status == 1) {
+      for (complex v : r.y) EXPECT_EQ(v, complex(-7.0, -7.0)) << c.what << ": y written";
+    }
+    if (c.status == 1 || c.status == 2 || c.status == 5) {
+      EXPECT_EQ(r.count, 0) << c.what;
+    }
+  }
+}
+
+// Values behind the range-check statuses are computed: Y_0(2e9) with status
+// 4 is Y and not the Hankel function of the first kind that the first of
+// its two calls leaves in y, and K at |z| = 40000 with status 3 is K.
+TEST(BesselKHY, ValuesBehindTheRangeStatuses) {
+  const Outcome y = call(BesselFamily::Y, {2e9, 0.0}, 0.0, 1, 1);
+  EXPECT_EQ(y.status, 4);
+  EXPECT_LE(ulp_error(y.y[0], ref_bessel_family(BesselFamily::Y, 0.0, 0, {2e9, 0.0})), 64.0) << y.y[0];
+  const Outcome k = call(BesselFamily::K, {40000.0, 1.0}, 0.0, 2, 1);
+  EXPECT_EQ(k.status, 3);
+  EXPECT_LE(ulp_error(k.y[0], ref_bessel_family(BesselFamily::K, 0.0, 0, {40000.0, 1.0}, true)), 16.0);
+}
+
+// K and Y are real on the positive real axis: their imaginary parts come
+// back as exactly 0, plain and scaled, for either sign of the zero
+// imaginary part; and a negative zero part anywhere gives what +0 gives.
+TEST(BesselKHY, RealAxisAndSignedZeros) {
+  for (double x : {1e-5, 0.7, 2.0, 35.0, 700.0}) {
+    for (int scaling : {1, 2}) {
+      for (double zero : {0.0, -0.0}) {
+        const Outcome k = call(BesselFamily::K, {x, zero}, 0.3, scaling, 3);
+        const Outcome y = call(BesselFamily::Y, {x, zero}, 0.3, scaling, 3);
+        for (int j = 0; j < 3; ++j) {
+          EXPECT_EQ(k.y[static_cast<std::size_t>(j)].imag(), 0.0) << "K at " << x << " member " << j;
+          EXPECT_FALSE(std::signbit(k.y[static_cast<std::size_t>(j)].imag()));
+          if (y.status == 0) {
+            EXPECT_EQ(y.y[static_cast<std::size_t>(j)].imag(), 0.0) << "Y at " << x;
+          }
+        }
+      }
+    }
+  }
+  const complex zs[] = {{-1.0, 0.0}, {0.0, 3.0}, {0.0, -3.0}, {-4.0, 0.0}};
+  for (complex z : zs) {
+    const complex negated_zeros(z.real() == 0.0 ? -0.0 : z.real(), z.imag() == 0.0 ? -0.0 : z.imag());
+    for (BesselFamily kind : {BesselFamily::K, BesselFamily::H1, BesselFamily::H2, BesselFamily::Y}) {
+      for (int scaling : {1, 2}) {
+        const Outcome a = call(kind, z, 1.3, scaling, 2);
+        const Outcome b = call(kind, negated_zeros, 1.3, scaling, 2);
+        EXPECT_EQ(a.status, b.status);
+        EXPECT_EQ(a.y, b.y) << name(kind) << " at " << z;
+      }
+    }
+  }
+}
+
+// Scaled values where the plain ones leave the double range: K far in the
+// left half plane and Y far from the real axis, and the scaled Y that
+// underflows because its Hankel part is damped to nothing (counted).
+TEST(BesselKHY, ScaledValuesWherePlainOnesOverflow) {
+  testing::AccuracyTally tally;
+  check_run(BesselFamily::K, {-800.0, 1.0}, 0.3, 2, 2, tally);
+  check_run(BesselFamily::K, {-650.0, -200.0}, 12.7, 2, 3, tally);
+  check_run(BesselFamily::Y, {1.0, 800.0}, 0.3, 2, 2, tally);
+  check_run(BesselFamily::Y, {-30.0, -500.0}, 2.5, 2, 2, tally);
+  check_run(BesselFamily::H2, {5.0, 750.0}, 1.0, 2, 2, tally);
+  tally.check("scaled far out", 16.0);
 }
 
 }  // namespace
