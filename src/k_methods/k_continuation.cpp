@@ -155,7 +155,15 @@ void k_continuation(complex z, double nu, int scaling, int rotation, int n, std:
         t = klast;
       }
     }
-    y[static_cast<std::size_t>(i - 1)] = cs * first + cg * second;
+    const complex member = cs * first + cg * second;
+    if (!std::isfinite(member.real()) || !std::isfinite(member.imag())) {
+      // The K term of w has left the double range before the scaled term
+      // could take over from it (a run to very high orders): overflow,
+      // reported instead of an infinite or NaN member.
+      underflow_count = -1;
+      return;
+    }
+    y[static_cast<std::size_t>(i - 1)] = member;
     cs = -cs;
     // The set switch looks at the K term as the recurrence carries it, not
     // at what select_scaled_pair made of it: a term dropped as negligible

@@ -209,7 +209,7 @@ TEST(BesselKHY, StatusesOfTheOpeningSteps) {
       {"infinite argument", BesselFamily::H1, {inf, 0.0}, 1.0, 2, 1, 5},
       {"infinite argument", BesselFamily::Y, {0.0, -inf}, 1.0, 1, 1, 5},
       {"half the digits lost", BesselFamily::K, {40000.0, 1.0}, 0.0, 2, 1, 3},
-      {"half the digits lost", BesselFamily::H1, {3.0, 1.0}, 32768.5, 2, 1, 3},
+      {"half the digits lost", BesselFamily::H1, {33000.0, 10.0}, 32768.5, 2, 1, 3},
       {"every digit lost", BesselFamily::Y, {2e9, 0.0}, 0.0, 1, 1, 4},
   };
   for (const Case& c : cases) {

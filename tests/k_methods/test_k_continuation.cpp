@@ -111,6 +111,21 @@ TEST(KContinuation, ConjugateArgumentGivesConjugateValues) {
   }
 }
 
+// A scaled run far left to very high orders: the K term of w leaves the
+// double range before exp(-2w) times it matters.  The members either come
+// back finite or the run reports overflow; never an infinite or NaN member
+// with a count of 0.
+TEST(KContinuation, RunBeyondTheRangeOfTheKTermIsOverflowNotNaN) {
+  for (complex z : {complex(-695.0, 0.0), complex(-690.0, 0.5), complex(-700.0, -2.0)}) {
+    const auto r = continued(z, 0.0, 2, rotation_of(z), 1500);
+    if (r.count >= 0) {
+      for (complex v : r.y) ASSERT_TRUE(std::isfinite(v.real()) && std::isfinite(v.imag())) << z;
+    } else {
+      EXPECT_EQ(r.count, -1) << z;
+    }
+  }
+}
+
 // Unscaled values beyond the double range: K_v(w) of w = 750 underflows in
 // k_right_half_plane while I_v(w) overflows, which is reported as overflow.
 TEST(KContinuation, UnderflowingKOfWIsOverflow) {
