@@ -3,8 +3,9 @@
 //   Y_v(z) = (H(1)_v(z) - H(2)_v(z)) / (2i) = (i/2) (H(2)_v(z) - H(1)_v(z)).
 // Scaled values come as exp(-i z) H(1) and exp(i z) H(2); the factors
 // exp(i Re z) and exp(-i Re z), one of them damped by exp(-2|Im z|), bring
-// both to the scaling exp(-|Im z|) of Y.  On the positive real axis Y is
-// real: the imaginary parts are returned as exactly 0.
+// both to the scaling exp(-|Im z|) of Y.  On the positive real axis, where
+// H(2) = conj H(1), Y = Im H(1) comes from one call, with an imaginary part
+// of exactly 0 (y_scratch is then not written).
 #include <cylfun/bessel.hpp>
 
 #include <algorithm>
@@ -37,8 +38,19 @@ void bessel_y(complex z, double nu, int scaling, int n, std::span<complex> y, in
     status = 5;
     return;
   }
+  const std::size_t members = static_cast<std::size_t>(n);
   int count1 = 0;
   int status1 = 0;
+  if (z.imag() == 0.0 && z.real() > 0.0) {
+    // On the positive real axis H(2) is the conjugate of H(1), so
+    // Y = Im H(1) from one call; the scaling exp(-|Im z|) is 1 there.
+    hankel_h(z, nu, 1, 1, n, y, count1, status1);
+    status = status1;
+    if (!computed(status1)) return;
+    underflow_count = count1;
+    for (std::size_t k = 0; k < members; ++k) y[k] = complex(y[k].imag(), 0.0);
+    return;
+  }
   hankel_h(z, nu, scaling, 1, n, y, count1, status1);
   if (!computed(status1)) {
     status = status1;
@@ -53,7 +65,6 @@ void bessel_y(complex z, double nu, int scaling, int n, std::span<complex> y, in
   }
   status = std::max(status1, status2);
   underflow_count = std::min(count1, count2);
-  const std::size_t members = static_cast<std::size_t>(n);
   const complex half_i(0.0, 0.5);
 
   if (scaling == 1) {
@@ -83,9 +94,6 @@ void bessel_y(complex z, double nu, int scaling, int n, std::span<complex> y, in
       y[k] = half_i * (protected_product(f2, y_scratch[k]) - protected_product(f1, y[k]));
       if (y[k] == complex(0.0, 0.0) && d == 0.0) ++underflow_count;
     }
-  }
-  if (z.imag() == 0.0 && z.real() > 0.0) {
-    for (std::size_t k = 0; k < members; ++k) y[k] = complex(y[k].real(), 0.0);
   }
 }
 

@@ -228,9 +228,16 @@ TEST(BesselKHY, StatusesOfTheOpeningSteps) {
 // 4 is Y and not the Hankel function of the first kind that the first of
 // its two calls leaves in y, and K at |z| = 40000 with status 3 is K.
 TEST(BesselKHY, ValuesBehindTheRangeStatuses) {
-  const Outcome y = call(BesselFamily::Y, {2e9, 0.0}, 0.0, 1, 1);
-  EXPECT_EQ(y.status, 4);
-  EXPECT_LE(ulp_error(y.y[0], ref_bessel_family(BesselFamily::Y, 0.0, 0, {2e9, 0.0})), 64.0) << y.y[0];
+  for (complex z : {complex(2e9, 0.0), complex(2e9, 1.5), complex(-2e9, -0.5)}) {
+    for (int scaling : {1, 2}) {
+      const Outcome y = call(BesselFamily::Y, z, 0.0, scaling, 2);
+      EXPECT_EQ(y.status, 4) << z;
+      for (int j = 0; j < 2; ++j) {
+        const auto ref = ref_bessel_family(BesselFamily::Y, 0.0, j, z, scaling == 2);
+        EXPECT_LE(ulp_error(y.y[static_cast<std::size_t>(j)], ref), 64.0) << z << " got " << y.y[0];
+      }
+    }
+  }
   const Outcome k = call(BesselFamily::K, {40000.0, 1.0}, 0.0, 2, 1);
   EXPECT_EQ(k.status, 3);
   EXPECT_LE(ulp_error(k.y[0], ref_bessel_family(BesselFamily::K, 0.0, 0, {40000.0, 1.0}, true)), 16.0);
