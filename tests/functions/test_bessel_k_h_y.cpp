@@ -161,6 +161,7 @@ TEST(BesselKHY, BranchPointsAndLongRuns) {
       {"uniform, Airy type", {5.0, 100.0}, 100.0, 3},
       {"uniform, continuation", {-150.0, 60.0}, 100.5, 2},
       {"uniform, far order", {-400.0, -900.0}, 1000.0, 2},
+      {"uniform, negative real axis (H2 turns w over)", {-150.0, 0.0}, 100.5, 2},
       {"uniform, long run", {30.0, 70.0}, 90.3, 30},
   };
   for (BesselFamily kind : {BesselFamily::K, BesselFamily::H1, BesselFamily::H2, BesselFamily::Y}) {
@@ -208,6 +209,7 @@ TEST(BesselKHY, StatusesOfTheOpeningSteps) {
       {"NaN argument", BesselFamily::K, {nan, 0.0}, 1.0, 1, 1, 5},
       {"infinite argument", BesselFamily::H1, {inf, 0.0}, 1.0, 2, 1, 5},
       {"infinite argument", BesselFamily::Y, {0.0, -inf}, 1.0, 1, 1, 5},
+      {"the whole run underflows", BesselFamily::K, {800.0, 3.0}, 3.0, 1, 3, 0},
       {"half the digits lost", BesselFamily::K, {40000.0, 1.0}, 0.0, 2, 1, 3},
       {"half the digits lost", BesselFamily::H1, {33000.0, 10.0}, 32768.5, 2, 1, 3},
       {"every digit lost", BesselFamily::Y, {2e9, 0.0}, 0.0, 1, 1, 4},
@@ -220,6 +222,11 @@ TEST(BesselKHY, StatusesOfTheOpeningSteps) {
     }
     if (c.status == 1 || c.status == 2 || c.status == 5) {
       EXPECT_EQ(r.count, 0) << c.what;
+    }
+    if (c.kind == BesselFamily::K && c.z == complex(800.0, 3.0)) {
+      // K of z = 800 + 3i is near exp(-800): every member is a counted zero.
+      EXPECT_EQ(r.count, c.n);
+      for (complex v : r.y) EXPECT_EQ(v, complex(0.0, 0.0));
     }
   }
 }
