@@ -21,6 +21,42 @@ namespace {
 // significance statuses 3 and 4 of the range check.
 inline bool computed(int status) noexcept { return status == 0 || status == 3 || status == 4; }
 
+// Scaled Y where the Hankel function whose scaling grows, H(1) exp(-i z)
+// for Im z >= 0 (H(2) exp(i z) for Im z < 0), leaves the double range while
+// Y exp(-|Im z|) does not (orders well above |z| and Im z far from 0): with
+// J = (H(1) + H(2)) / 2,
+//   Y = i (H(2) - J) for Im z >= 0,   Y = -i (H(1) - J) for Im z < 0,
+// and both terms are taken at the scaling exp(-|Im z|) of Y: J scaled, and
+// the other Hankel function scaled times exp(-+i Re z).  The kept Hankel
+// values are in `hankel` when `have_hankel`.  Members that come out exactly
+// 0 are counted.
+void y_from_j_and_hankel(complex z, double nu, int n, std::span<complex> y, std::span<complex> hankel,
+                         bool have_hankel, int& underflow_count, int& status) noexcept {
+  const bool upper = z.imag() >= 0.0;
+  int count_h = 0;
+  int status_h = status;
+  if (!have_hankel) hankel_h(z, nu, 2, upper ? 2 : 1, n, hankel, count_h, status_h);
+  if (!computed(status_h)) {
+    status = status_h;
+    return;
+  }
+  int count_j = 0;
+  int status_j = 0;
+  bessel_j(z, nu, 2, n, y, count_j, status_j);
+  if (!computed(status_j)) {
+    status = status_j;
+    return;
+  }
+  status = std::max(status_h, status_j);
+  const complex phase(std::cos(z.real()), upper ? -std::sin(z.real()) : std::sin(z.real()));
+  const complex factor(0.0, upper ? 1.0 : -1.0);
+  underflow_count = 0;
+  for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k) {
+    y[k] = factor * (hankel[k] * phase - y[k]);
+    if (y[k] == complex(0.0, 0.0)) ++underflow_count;
+  }
+}
+
 }  // namespace
 
 void bessel_y(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
@@ -52,6 +88,10 @@ void bessel_y(complex z, double nu, int scaling, int n, std::span<complex> y, in
     return;
   }
   hankel_h(z, nu, scaling, 1, n, y, count1, status1);
+  if (scaling == 2 && status1 == 2 && z.imag() >= 0.0) {
+    y_from_j_and_hankel(z, nu, n, y, y_scratch, false, underflow_count, status);
+    return;
+  }
   if (!computed(status1)) {
     status = status1;
     return;
@@ -59,6 +99,13 @@ void bessel_y(complex z, double nu, int scaling, int n, std::span<complex> y, in
   int count2 = 0;
   int status2 = 0;
   hankel_h(z, nu, scaling, 2, n, y_scratch, count2, status2);
+  if (scaling == 2 && status2 == 2 && z.imag() < 0.0) {
+    // H(1) exp(-i z) is in y already: keep it as the Hankel term.
+    for (std::size_t k = 0; k < members; ++k) y_scratch[k] = y[k];
+    status = status1;
+    y_from_j_and_hankel(z, nu, n, y, y_scratch, true, underflow_count, status);
+    return;
+  }
   if (!computed(status2)) {
     status = status2;
     return;
