@@ -283,9 +283,9 @@ TEST(BesselKHY, RealAxisAndSignedZeros) {
   }
 }
 
-// Scaled values where the plain ones leave the double range: K far in the
-// left half plane and Y far from the real axis, and the scaled Y that
-// underflows because its Hankel part is damped to nothing (counted).
+// Scaled values where the plain ones, or the scaled Hankel values Y is
+// formed from, leave the double range: K far in the left half plane, Y far
+// from the real axis.
 TEST(BesselKHY, ScaledValuesWherePlainOnesOverflow) {
   testing::AccuracyTally tally;
   check_run(BesselFamily::K, {-800.0, 1.0}, 0.3, 2, 2, tally);
@@ -293,6 +293,12 @@ TEST(BesselKHY, ScaledValuesWherePlainOnesOverflow) {
   check_run(BesselFamily::Y, {1.0, 800.0}, 0.3, 2, 2, tally);
   check_run(BesselFamily::Y, {-30.0, -500.0}, 2.5, 2, 2, tally);
   check_run(BesselFamily::H2, {5.0, 750.0}, 1.0, 2, 2, tally);
+  // Orders well above |z| with Im z far from 0: exp(-i z) H(1) (above the
+  // real axis) or exp(i z) H(2) (below) overflows, exp(-|Im z|) Y is near
+  // 1e212.
+  check_run(BesselFamily::Y, {152.4, 259.7}, 930.8, 2, 3, tally);
+  check_run(BesselFamily::Y, {152.4, -259.7}, 930.8, 2, 3, tally);
+  check_run(BesselFamily::Y, {-40.0, 300.0}, 700.25, 2, 2, tally);
   tally.check("scaled far out", 16.0);
 }
 
