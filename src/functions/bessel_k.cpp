@@ -13,10 +13,10 @@
 #include <cmath>
 
 #include "foundation/normalise_argument.hpp"
+#include "functions/k_run_screen.hpp"
 #include "k_methods/k_continuation.hpp"
 #include "k_methods/k_right_half_plane.hpp"
 #include "uniform/k_uniform.hpp"
-#include "uniform/overflow_pretest.hpp"
 
 namespace cylfun {
 
@@ -65,28 +65,7 @@ void bessel_k(complex z, double nu, int scaling, int n, std::span<complex> y, in
     underflow_count += count;
   } else {
     int n_w = n;
-    if (highest > 2.0) {
-      overflow_pretest(w, nu, scaling, 2, n_w, y, count, lim.tolerance, lim.exp_limit, lim.exp_scale_limit);
-      if (count < 0) {
-        status = 2;
-        return;
-      }
-      underflow_count += count;
-      if (count == n_w) {
-        if (w.real() < 0.0) {
-          status = 2;
-          underflow_count = 0;
-        }
-        return;
-      }
-      n_w -= count;
-    } else if (highest > 1.0 && modulus <= lim.tolerance) {
-      // K_F(z) ~ Gamma(F)/2 (2/z)^F for tiny z.
-      if (-highest * std::log(modulus / 2.0) > lim.exp_limit) {
-        status = 2;
-        return;
-      }
-    }
+    if (!detail::screen_k_run(w, nu, scaling, highest, modulus, lim, y, n_w, underflow_count, status)) return;
     if (w.real() < 0.0) {
       if (underflow_count != 0) {
         // Members that underflow in the left half plane are K values of w

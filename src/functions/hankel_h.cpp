@@ -13,10 +13,10 @@
 #include <cmath>
 
 #include "foundation/normalise_argument.hpp"
+#include "functions/k_run_screen.hpp"
 #include "k_methods/k_continuation.hpp"
 #include "k_methods/k_right_half_plane.hpp"
 #include "uniform/k_uniform.hpp"
-#include "uniform/overflow_pretest.hpp"
 
 namespace cylfun {
 
@@ -70,27 +70,7 @@ void hankel_h(complex z, double nu, int scaling, int hankel_kind, int n, std::sp
     }
     underflow_count += count;
   } else {
-    if (highest > 2.0) {
-      overflow_pretest(w, nu, scaling, 2, n_w, y, count, lim.tolerance, lim.exp_limit, lim.exp_scale_limit);
-      if (count < 0) {
-        status = 2;
-        return;
-      }
-      underflow_count += count;
-      if (count == n_w) {
-        if (w.real() < 0.0) {
-          status = 2;
-          underflow_count = 0;
-        }
-        return;
-      }
-      n_w -= count;
-    } else if (highest > 1.0 && modulus <= lim.tolerance) {
-      if (-highest * std::log(modulus / 2.0) > lim.exp_limit) {
-        status = 2;
-        return;
-      }
-    }
+    if (!detail::screen_k_run(w, nu, scaling, highest, modulus, lim, y, n_w, underflow_count, status)) return;
     const bool left = w.real() < 0.0 || (w.real() == 0.0 && w.imag() < 0.0 && hankel_kind == 2);
     if (left) {
       const int rotation = (s > 0.0) ? -1 : 1;
