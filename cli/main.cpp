@@ -76,7 +76,8 @@ Flags (one per value):
   2  overflow (value +inf)
   3  partial loss of significance: half or more of the digits may be lost
   4  complete loss of significance: the value may have no correct digit
-  5  no convergence, or a NaN argument (value NaN)
+  5  no convergence, a NaN or infinite part of z, or a NaN or infinite
+     order of J, Y, I, K, H1, H2 (value NaN)
 
 BATCH FORM
   cylfun batch [FILE]           reads FILE, or standard input without FILE or

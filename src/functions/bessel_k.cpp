@@ -48,8 +48,8 @@ void bessel_k(complex z, double nu, int scaling, int n, std::span<complex> y, in
     return;
   }
   const auto members = y.first(static_cast<std::size_t>(n));
-  // A NaN order has no value the methods could converge to.
-  if (std::isnan(nu)) {
+  // A NaN or infinite order has no value the methods could converge to.
+  if (!std::isfinite(nu)) {
     status = 5;
     return;
   }

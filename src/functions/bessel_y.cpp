@@ -70,7 +70,7 @@ void bessel_y(complex z, double nu, int scaling, int n, std::span<complex> y, in
   status = 0;
   // A zero part of either sign counts as +0; a non-finite part gives status 5.
   if (!normalise_argument(z, status)) return;
-  if (std::isnan(nu)) {
+  if (!std::isfinite(nu)) {
     status = 5;
     return;
   }

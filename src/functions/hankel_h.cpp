@@ -49,8 +49,8 @@ void hankel_h(complex z, double nu, int scaling, int hankel_kind, int n, std::sp
     status = 2;
     return;
   }
-  // A NaN order has no value the methods could converge to.
-  if (std::isnan(nu)) {
+  // A NaN or infinite order has no value the methods could converge to.
+  if (!std::isfinite(nu)) {
     status = 5;
     return;
   }

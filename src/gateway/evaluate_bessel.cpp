@@ -16,7 +16,8 @@
 // Re z < 0 and underflows harmlessly for Re z > 0; the plain K_v(z) would
 // overflow or underflow far from the imaginary axis.
 //
-// A NaN order and an argument with an infinite or NaN part give status 5.
+// A NaN or infinite order and an argument with an infinite or NaN part give
+// status 5.
 //
 // A run of orders that starts below zero (sequence mode) is split: each
 // negative order is evaluated on its own through its reflection formula, and
@@ -216,10 +217,12 @@ void evaluate_run(int kind_code, double nu, complex z, int scaling, int n, const
 void evaluate_bessel(int kind_code, double nu, complex z, int scaling, int n, const WorkArrays& work, int& status,
                      int& underflow_count) noexcept {
   // A NaN order has no value, at z = 0 too (where the fills below would
-  // otherwise take it for a negative non-integer order); an argument with an
-  // infinite or NaN part neither.  Both give status 5 before any fill or
-  // routine, and a zero part of z of either sign goes on as +0.
-  if (std::isnan(nu)) {
+  // otherwise take it for a negative non-integer order), and an infinite
+  // order none the methods could converge to (-inf would pass for an even
+  // integer); an argument with an infinite or NaN part neither.  All give
+  // status 5 before any fill or routine, and a zero part of z of either sign
+  // goes on as +0.
+  if (!std::isfinite(nu)) {
     status = 5;
     return;
   }

@@ -202,10 +202,10 @@ TEST(ToolSpecialInputs, BatchZeroPartOfEitherSignPrintsTheSameLine) {
 
 TEST(ToolSpecialInputs, BatchInfiniteArgumentsAndNaNOrdersNeverGiveNaNWithFlag0) {
   // Each part infinite of either sign, and both: flag 5 for every code and
-  // order.  A NaN order: flag 5 for the Bessel codes, z = 0 included; the
-  // Airy codes keep the input error of a selector that is no integer.  A
-  // run from a NaN or infinite order, which cannot be a run of orders, is
-  // evaluated order by order.
+  // order.  A NaN or infinite order: flag 5 for the Bessel codes, z = 0
+  // included; the Airy codes keep the input error of a selector that is no
+  // integer.  A run from a NaN or infinite order, which cannot be a run of
+  // orders, is evaluated order by order.
   const char* const infinite[] = {"inf 0", "-inf 0", "0 inf", "0 -inf", "inf inf", "-inf inf", "inf -inf", "-inf -inf",
                                   "2 -inf", "-inf 1.5"};
   std::string input;
@@ -226,8 +226,8 @@ TEST(ToolSpecialInputs, BatchInfiniteArgumentsAndNaNOrdersNeverGiveNaNWithFlag0)
     want.insert(want.end(), 2, is_airy(f) ? "1" : "5");
   }
   for (const char* f : bessel_codes) {
-    input += std::string(f) + " inf 1 0 0 3\n";
-    want.insert(want.end(), 3, "");  // any flag but a NaN with flag 0
+    input += std::string(f) + " inf 1 0 0 3\n" + f + " -inf 0 0\n";
+    want.insert(want.end(), 4, "5");
   }
   const auto r = tool({"batch"}, input);
   ASSERT_EQ(r.status, 0) << r.err;

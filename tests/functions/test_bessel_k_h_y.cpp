@@ -206,6 +206,8 @@ TEST(BesselKHY, StatusesOfTheOpeningSteps) {
       {"NaN order", BesselFamily::K, {1.0, 1.0}, nan, 1, 1, 5},
       {"NaN order", BesselFamily::H2, {1.0, 1.0}, nan, 1, 1, 5},
       {"NaN order", BesselFamily::Y, {1.0, 1.0}, nan, 1, 1, 5},
+      {"infinite order", BesselFamily::K, {1.0, 1.0}, inf, 1, 1, 5},
+      {"infinite order", BesselFamily::Y, {-1.0, 1.0}, inf, 2, 1, 5},
       {"NaN argument", BesselFamily::K, {nan, 0.0}, 1.0, 1, 1, 5},
       {"infinite argument", BesselFamily::H1, {inf, 0.0}, 1.0, 2, 1, 5},
       {"infinite argument", BesselFamily::Y, {0.0, -inf}, 1.0, 1, 1, 5},

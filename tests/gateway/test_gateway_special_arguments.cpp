@@ -1,14 +1,16 @@
 // Every function code through the entry point on the inputs a host program
 // hands over without thinking: zero parts of either sign, infinite parts,
-// and NaN orders.  x - 0i must give bit for bit the values and flags of
-// x + 0i (and -0 + iy those of +0 + iy); an infinite part or a NaN order of
-// a Bessel code must never come back as NaN with flag 0.
+// and NaN or infinite orders.  x - 0i must give bit for bit the values and
+// flags of x + 0i (and -0 + iy those of +0 + iy); an infinite part, or a NaN
+// or infinite order of a Bessel code, must never come back as NaN with
+// flag 0.
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "arb_reference.hpp"
 #include "gateway_fixture.hpp"
 
 namespace cylfun::testing {
@@ -147,20 +149,22 @@ TEST_F(GatewaySpecial, InfinitePartGivesNaNWithFlag5) {
   }
 }
 
-TEST_F(GatewaySpecial, NaNOrderGivesNaNWithFlag5) {
+TEST_F(GatewaySpecial, NonFiniteOrderGivesNaNWithFlag5) {
   // At z = 0 too, where the fixed values of negative orders once took a NaN
-  // order for a negative non-integer one; the Airy codes keep the input
-  // error of an invalid selector.
+  // order for a negative non-integer one (and -inf passes for an even
+  // integer); the Airy codes keep the input error of an invalid selector.
   const std::complex<double> zs[] = {{0.0, 0.0}, {-0.0, -0.0}, {1.5, 0.0}, {-2.0, 1.0}, {0.0, -3.0}};
   for (double scale : {0.0, 1.0}) {
     for (const auto zv : zs) {
       for (double code : all_codes) {
-        SCOPED_TRACE(describe(code, nan, scale, zv));
-        Array c = scalar(code), n = scalar(nan), z = cscalar(zv), s = scalar(scale);
-        const CallResult r = call(2, {c.get(), n.get(), z.get(), s.get()});
-        ASSERT_TRUE(r.ok);
-        EXPECT_EQ(element(r.flags.get(), 0).real(), is_airy(code) ? 1.0 : 5.0);
-        EXPECT_TRUE(std::isnan(element(r.values.get(), 0).real()));
+        for (double order : {nan, inf, -inf}) {
+          SCOPED_TRACE(describe(code, order, scale, zv));
+          Array c = scalar(code), n = scalar(order), z = cscalar(zv), s = scalar(scale);
+          const CallResult r = call(2, {c.get(), n.get(), z.get(), s.get()});
+          ASSERT_TRUE(r.ok);
+          EXPECT_EQ(element(r.flags.get(), 0).real(), is_airy(code) ? 1.0 : 5.0);
+          EXPECT_TRUE(std::isnan(element(r.values.get(), 0).real()));
+        }
       }
     }
   }
@@ -172,6 +176,39 @@ TEST_F(GatewaySpecial, NaNOrderGivesNaNWithFlag5) {
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(element(r.flags.get(), 1).real(), 5.0) << "code " << code;
     EXPECT_EQ(element(r.flags.get(), 0).real(), element(r.flags.get(), 2).real()) << "code " << code;
+  }
+}
+
+TEST_F(GatewaySpecial, AiryOnTheNegativeRealAxisIsExactlyReal) {
+  // Near zeros of Ai and Ai', where the rounding once left in the imaginary
+  // part was as large as the real part: the stored value is exactly real
+  // (the scaled Ai excepted: exp(zeta) is complex there) and agrees with
+  // Arb.  Z real and Z complex with a zero imaginary part of either sign.
+  const double xs[] = {-34.365232133863659, -4.0879494441309706, -2.3381074104597670, -1.0187929716474711, -0.6};
+  for (double x : xs) {
+    for (double nu : {0.0, 1.0}) {
+      for (double code : {65.0, 66.0}) {
+        for (double scale : {0.0, 1.0}) {
+          for (const Array& zv : {scalar(x), cscalar({x, 0.0}), cscalar({x, -0.0})}) {
+            SCOPED_TRACE(describe(code, nu, scale, {x, 0.0}));
+            Array c = scalar(code), n = scalar(nu), s = scalar(scale);
+            const CallResult r = call(2, {c.get(), n.get(), zv.get(), s.get()});
+            ASSERT_TRUE(r.ok);
+            const double flag = element(r.flags.get(), 0).real();
+            if (code == 66 && flag == 5 && x < -1.0) continue;  // Bi beyond the unit disc: not built yet
+            ASSERT_EQ(flag, 0.0);
+            const auto v = element(r.values.get(), 0);
+            const auto ref = code == 65 ? ref_airy_ai({x, 0.0}, static_cast<int>(nu), scale == 1)
+                                        : ref_airy_bi({x, 0.0}, static_cast<int>(nu), scale == 1);
+            EXPECT_LE(ulp_error(v, ref), 16.0) << v;
+            if (code == 66 || scale == 0) {
+              EXPECT_EQ(v.imag(), 0.0);
+              EXPECT_FALSE(std::signbit(v.imag()));
+            }
+          }
+        }
+      }
+    }
   }
 }
 
