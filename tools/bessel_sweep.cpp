@@ -23,8 +23,8 @@
 // the host loads the module), timed.  The error of member j is measured in
 // ulps of max(|f|, |z f'|) of Arb's value at the order nu + j formed in
 // Arb's arithmetic.  A value whose difference from Arb lies below the
-// smallest normal double counts as exact (underflow to 0 is what the
-// routines do); a reference beyond the double range expects flag 2.
+// routines' underflow bound (about 1e-289) counts as exact (underflow to 0
+// is what the routines do); a reference beyond the double range expects flag 2.
 // Printed: the share within 8 and 16 ulps, the count beyond 1024 ulps, NaN
 // values, flag mismatches, the worst errors with their inputs and the
 // slowest calls.
@@ -241,12 +241,17 @@ int main(int argc, char** argv) {
     Point p;
     p.nu = draw_order();
     p.run = max_run == 1 ? 1 : 2 + static_cast<int>(u(rng) * (max_run - 1));
+    // A run needs orders exactly 1 apart in double arithmetic: keep 30
+    // fraction bits (still not a short binary fraction).
+    if (p.run > 1) p.nu = std::ldexp(std::round(std::ldexp(p.nu, 30)), -30);
     draw_z(p.nu, p.z);
     points.push_back(p);
   }
 
   const double dbl_max = std::numeric_limits<double>::max();
-  const double tiny = std::numeric_limits<double>::min();
+  // The routines set members to zero below 1000 x (smallest normal) /
+  // tolerance, about 1e-289: a difference below that counts as exact.
+  const double tiny = 1e3 * std::numeric_limits<double>::min() / std::numeric_limits<double>::epsilon() * 4.0;
   int total_bad = 0;
   for (int scale = 0; scale <= 1; ++scale) {
     if (scale_choice != 2 && scale != scale_choice) continue;
