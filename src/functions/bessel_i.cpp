@@ -28,11 +28,9 @@ void bessel_i(complex z, double nu, int scaling, int n, std::span<complex> y, in
   if (left) {
     const int q = n - underflow_count;
     if (q > 0) {
-      constexpr double pi = 3.141592653589793;
       const double p = std::trunc(nu);
-      double angle = (nu - p) * pi;
-      if (z.imag() < 0.0) angle = -angle;
-      complex c(std::cos(angle), std::sin(angle));
+      complex c = detail::unit_half_turns(nu - p);
+      if (z.imag() < 0.0) c = std::conj(c);
       if (std::fmod(p, 2.0) == 1.0) c = -c;
       for (int k = 0; k < q; ++k) {
         complex& v = y[static_cast<std::size_t>(k)];

@@ -45,13 +45,36 @@ inline bool accept_count(int& underflow_count, int& status) noexcept {
 
 // y = c y, the product formed on y / tolerance when both parts of y are at
 // most the underflow limit (or NaN), so that c y does not lose digits to
-// gradual underflow.
+// gradual underflow.  A part that comes out zero is +0 (a factor on an axis
+// times a value on an axis leaves an exact zero of either sign).
 inline complex rotate_guarded(complex v, complex c, double tolerance) noexcept {
   const double big = std::fmax(std::fabs(v.real()), std::fabs(v.imag()));
-  if (!(big > underflow_limit(tolerance))) {
-    return real_times(tolerance, real_times(1.0 / tolerance, v) * c);
+  complex w = v * c;
+  if (!(big > underflow_limit(tolerance))) w = real_times(tolerance, real_times(1.0 / tolerance, v) * c);
+  return complex(w.real() + 0.0, w.imag() + 0.0);
+}
+
+// exp(i pi f) for 0 <= f < 1.  The angle is reduced to a sine or cosine of
+// pi t with 0 <= t <= 1/4 (cos pi f = -cos pi (1 - f), and cos pi h =
+// sin pi (1/2 - h), both differences exact), so that the factor is exactly
+// 1 for f = 0 and exactly i for f = 1/2 (orders whose rotation lands on an
+// axis give a part of exactly 0), and a small sine near f = 1 keeps its
+// relative accuracy.
+inline complex unit_half_turns(double f) noexcept {
+  constexpr double pi = 3.141592653589793;
+  const bool second_quarter = f > 0.5;
+  const double h = second_quarter ? 1.0 - f : f;  // 0 <= h <= 1/2
+  double c = 0.0;
+  double s = 0.0;
+  if (h <= 0.25) {
+    c = std::cos(pi * h);
+    s = std::sin(pi * h);
+  } else {
+    const double t = 0.5 - h;  // 0 <= t < 1/4
+    c = std::sin(pi * t);
+    s = std::cos(pi * t);
   }
-  return v * c;
+  return complex((second_quarter ? -c : c) + 0.0, s);
 }
 
 // The function is real for this z: on the real axis (Im z = 0) with

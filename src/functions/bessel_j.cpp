@@ -4,9 +4,10 @@
 // From I in the right half plane by a quarter turn:
 //   J_v(z) = exp( i pi v / 2) I_v(-i z),   Im z >= 0,
 //   J_v(z) = exp(-i pi v / 2) I_v( i z),   Im z < 0.
-// The factor of the first order is formed from the order reduced mod 4,
-// exp(+-i pi (nu - 4j) / 2), so that it stays accurate for large orders,
-// and is advanced exactly by +-i (a swap of parts) from member to member.
+// The factor of the first order is formed from the fractional part of the
+// order and the integer part mod 4, so that it stays accurate for large
+// orders and is exact for integer ones, and is advanced exactly by +-i (a
+// swap of parts) from member to member.
 #include <cylfun/bessel.hpp>
 
 #include "functions/bessel_i_j_rotation.hpp"
@@ -21,11 +22,12 @@ void bessel_j(complex z, double nu, int scaling, int n, std::span<complex> y, in
 
   // p = trunc(nu) kept as a double (orders may pass 2^31); p1 its parity,
   // p2 = trunc(p / 2), odd when p mod 4 is 2 or 3.
-  constexpr double half_pi = 1.5707963267948966;
+  // exp(i pi nu / 2) = exp(i pi f / 2) i^p1 (-1)^p2, f = nu - p: an integer
+  // order gives a factor of exactly 1, i, -1 or -i.
   const double p = std::trunc(nu);
   const double p1 = std::fmod(p, 2.0);
-  const double angle = (nu - (p - p1)) * half_pi;
-  complex c(std::cos(angle), std::sin(angle));
+  complex c = detail::unit_half_turns(0.5 * (nu - p));
+  if (p1 == 1.0) c = complex(-c.imag() + 0.0, c.real());
   if (std::fmod(p, 4.0) >= 2.0) c = -c;
 
   complex w = z * complex(0.0, -1.0);  // -i z

@@ -309,6 +309,46 @@ TEST(BesselIJ, RotationFactorsOnBothSidesOfTheCut) {
   tally.check(nullptr, 8.0);
 }
 
+// Where the rotation takes a real positive argument of I onto an axis, the
+// value lies on an axis too: J_n(+-iy) = (+-i)^n I_n(y) for integer n (real
+// for even n, imaginary for odd n), and I_v(-x) = exp(+-i pi v) I_v(x) is
+// imaginary for half-odd v.  The other part must be exactly 0, not the
+// rounding of cos(pi/2) times the value; large orders too, whose factor
+// comes from the fractional part and the parity.
+TEST(BesselIJ, ValuesOnAnAxisHaveAnExactZeroPart) {
+  struct Case {
+    Fn f;
+    complex z;
+    double nu;
+    bool real_part_zero_for_even;  // which part vanishes at nu + j, j even
+    bool alternates;               // the vanishing part swaps from member to member
+  };
+  const Case cases[] = {
+      {Fn::J, {0.0, 3.0}, 0.0, false, true},       {Fn::J, {-0.0, 3.0}, 7.0, true, true},
+      {Fn::J, {0.0, -45.0}, 30.0, false, true},    {Fn::J, {0.0, -0.02}, 1.0, true, true},
+      {Fn::J, {0.0, 700.0}, 1001.0, true, true},   {Fn::I, {-2.0, 0.0}, 0.5, true, false},
+      {Fn::I, {-2.0, -0.0}, 2.5, true, false},     {Fn::I, {-300.0, 0.0}, 100.5, true, false},
+      {Fn::I, {-0.001, 0.0}, 7.5, true, false},    {Fn::I, {-40.0, -0.0}, 1e6 + 0.5, true, false},
+  };
+  testing::AccuracyTally tally;
+  for (const Case& c : cases) {
+    for (int scaling : {1, 2}) {
+      const int n = 4;
+      const Call r = call(c.f, c.z, c.nu, scaling, n);
+      ASSERT_TRUE(r.status == 0 || r.status == 3) << name(c.f) << " " << c.z << " " << c.nu;
+      for (int j = 0; j < n; ++j) {
+        const complex v = r.y[static_cast<std::size_t>(j)];
+        const bool real_zero = (c.alternates && j % 2 == 1) ? !c.real_part_zero_for_even : c.real_part_zero_for_even;
+        const std::string what = name(c.f) + " " + testing::describe_run(c.z, c.nu, scaling, n, j);
+        EXPECT_EQ(real_zero ? v.real() : v.imag(), 0.0) << what << " value " << v;
+        EXPECT_FALSE(std::signbit(real_zero ? v.real() : v.imag())) << what;
+        if (c.nu < 1e4) tally.add(testing::ulp_error(v, ref_at(c.f, c.nu, j, c.z, scaling == 2)), what);
+      }
+    }
+  }
+  tally.check(nullptr, 8.0);
+}
+
 TEST(BesselIJ, StatusesOfInputRangeAndOrder) {
   struct Case {
     const char* what;
