@@ -79,8 +79,8 @@ TEST_F(GatewayIJBi, SequenceModeRunsOfOrders) {
 // Fixed values at z = 0 and flags: J_0(0) = I_0(0) = 1, higher orders 0;
 // overflow gives +inf + 0i with flag 2; the range checks flag 3 and 4 with
 // values; Bi of a large positive z overflows unscaled; a real z gives an
-// exactly real value; negative non-integer orders of I and J still report
-// no convergence (K and Y are not built yet).
+// exactly real value (negative non-integer orders of I and J, which take K
+// and Y, are tested with the other reflections in test_gateway_bessel.cpp).
 TEST_F(GatewayIJBi, FixedValuesAndFlags) {
   struct Case {
     const char* what;
