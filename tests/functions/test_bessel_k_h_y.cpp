@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <numbers>
 #include <sstream>
@@ -91,7 +89,6 @@ void check_run(BesselFamily kind, complex z, double nu, int scaling, int n, test
     w.precision(17);
     w << where.str() << " member " << j << " got " << v << " want " << ref.value;
     tally.add(ulp_error(v, ref), w.str());
-    if (std::getenv("CYLFUN_SHOW") && ulp_error(v, ref) > 8) std::printf("%.1f %s\n", ulp_error(v, ref), w.str().c_str());
   }
 }
 
