@@ -40,7 +40,6 @@ namespace {
 constexpr double pi = 3.141592653589793;
 constexpr double two_over_pi = 0.6366197723675814;
 constexpr double inf = std::numeric_limits<double>::infinity();
-const double gateway_nan = std::bit_cast<double>(std::uint64_t{0xFFF8000000000000ull});
 
 bool is_failure(int s) noexcept { return s == 1 || s == 2 || s == 5; }
 
@@ -192,7 +191,11 @@ void evaluate_run(int kind_code, double nu, complex z, int scaling, int n, const
     case 144: {  // Hankel functions, kind m = code / 72
       const int m = kind_code / 72;
       if (is_zero(z)) {
-        fill(w.values, gateway_nan, gateway_nan);
+        // The Hankel functions have a pole at 0 whose direction depends on
+        // the order: there is no value, and the element says so with the
+        // Hankel routine's own verdict on z = 0 (input error, NaN) rather
+        // than a NaN under flag 0.
+        status = 1;
       } else if (nu >= 0.0) {
         hankel_h(z, nu, scaling, m, n, w.values, underflow_count, status);
       } else if (is_integer(nu)) {
