@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/constants.hpp"
 #include "foundation/normalise_argument.hpp"
 
 namespace cylfun {
@@ -55,6 +56,24 @@ void y_from_j_and_hankel(complex z, double nu, int n, std::span<complex> y, std:
     y[k] = factor * (hankel[k] * phase - y[k]);
     if (y[k] == complex(0.0, 0.0)) ++underflow_count;
   }
+}
+
+// v exp(-t) for t >= 0, where exp(-t) alone underflows but the product need
+// not: exp(-t) = 2^(-k) exp(-r) with k = nearest(t / ln 2) and r reduced by
+// Cody and Waite's split of ln 2, so that only the final value's range
+// matters and the rounding of t does not grow with t.  v is brought to
+// [1, 2) in modulus first (exactly), and the power of two enters once.
+complex times_exp_minus(complex v, double t) noexcept {
+  const double big = std::max(std::fabs(v.real()), std::fabs(v.imag()));
+  if (big == 0.0 || !std::isfinite(big)) return v * std::exp(-t);
+  // Beyond 2^4000 every finite v times exp(-t) is 0.
+  const double kd = std::fmin(std::nearbyint(t * constants::inv_ln2), 4000.0);
+  const double reduced = (t - kd * constants::ln2_hi) - kd * constants::ln2_lo;
+  const int ev = std::ilogb(big);
+  const complex vs(std::scalbn(v.real(), -ev), std::scalbn(v.imag(), -ev));
+  const complex q = real_times(std::exp(-reduced), vs);
+  const int e = ev - static_cast<int>(kd);
+  return complex(std::scalbn(q.real(), e), std::scalbn(q.imag(), e));
 }
 
 }  // namespace
@@ -123,8 +142,15 @@ void bessel_y(complex z, double nu, int scaling, int n, std::span<complex> y, in
     complex f1(std::cos(z.real()), std::sin(z.real()));
     complex f2(std::cos(z.real()), -std::sin(z.real()));
     const double t = std::fabs(2.0 * z.imag());
-    const double d = (t < lim.exp_limit) ? std::exp(-t) : 0.0;
-    if (z.imag() >= 0.0) {
+    // The Hankel function whose scaling decays, H(1) for Im z >= 0 (H(2)
+    // below), carries the damping exp(-2|Im z|).  Where that factor would
+    // underflow on its own, the scaled Hankel value can still be large
+    // enough (orders above |z|) for the product to matter: the damping is
+    // then applied to the product through its exponent.
+    const bool far = !(t < lim.exp_limit);
+    const double d = far ? 1.0 : std::exp(-t);
+    const bool damp_first = z.imag() >= 0.0;
+    if (damp_first) {
       f1 = real_times(d, f1);
     } else {
       f2 = real_times(d, f2);
@@ -137,9 +163,14 @@ void bessel_y(complex z, double nu, int scaling, int n, std::span<complex> y, in
       if (!(big > limit)) return (f * (v * (1.0 / tol))) * tol;
       return f * v;
     };
+    auto damped_product = [&](complex f, complex v) noexcept {
+      return far ? times_exp_minus(f * v, t) : protected_product(f, v);
+    };
     for (std::size_t k = 0; k < members; ++k) {
-      y[k] = half_i * (protected_product(f2, y_scratch[k]) - protected_product(f1, y[k]));
-      if (y[k] == complex(0.0, 0.0) && d == 0.0) ++underflow_count;
+      const complex p1 = damp_first ? damped_product(f1, y[k]) : protected_product(f1, y[k]);
+      const complex p2 = damp_first ? protected_product(f2, y_scratch[k]) : damped_product(f2, y_scratch[k]);
+      y[k] = half_i * (p2 - p1);
+      if (y[k] == complex(0.0, 0.0) && far) ++underflow_count;
     }
   }
 }

@@ -12,9 +12,15 @@
 // the parity of trunc(v), so that a large order keeps the digits of f and a
 // half-odd order gets cos(v pi) = 0 exactly.  For scaled I of negative order
 // the K term is taken scaled as well, exp(z) K_v(z), and brought to the
-// scaling exp(-|Re z|) of I by exp(-z - |Re z|), which has modulus 1 for
-// Re z < 0 and underflows harmlessly for Re z > 0; the plain K_v(z) would
-// overflow or underflow far from the imaginary axis.
+// scaling exp(-|Re z|) of I by exp(-z - |Re z|); the plain K_v(z) would
+// overflow or underflow far from the imaginary axis.  That factor has
+// modulus 1 for Re z <= 0; for Re z > 0 its modulus exp(-2 Re z) can
+// underflow on its own while exp(z) K_v(z) is large (orders above |z|), so
+// it enters the product through the exponent.  Where exp(z) K_v(z)
+// overflows for Re z > 0, the plain K_v(z), smaller by exp(-Re z), may
+// still be in range, and exp(-Re z) K_v(z) is the K term; where it is not,
+// K_v(z) comes from the forward recurrence from lower orders, carried with
+// a separate power of two.
 //
 // A NaN or infinite order and an argument with an infinite or NaN part give
 // status 5.
@@ -26,11 +32,15 @@
 // loss-of-significance status.
 #include <cylfun/bessel.hpp>
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
+#include "foundation/constants.hpp"
 #include "foundation/normalise_argument.hpp"
+#include "foundation/two_over_z.hpp"
 #include "gateway/evaluate.hpp"
 
 namespace cylfun::gateway {
@@ -72,6 +82,73 @@ ReflectionAngle reflection_angle(double v) noexcept {
   const double s = (f <= 0.5) ? std::sin(pi * f) : std::sin(pi * (1.0 - f));
   const double c = std::sin(pi * (0.5 - f));
   return {sign * c, sign * s};
+}
+
+// v exp(-t) for t >= 0, where exp(-t) alone underflows but the product need
+// not: exp(-t) = 2^(-k) exp(-r) with k = nearest(t / ln 2) and r reduced by
+// Cody and Waite's split of ln 2, so that only the final value's range
+// matters and the rounding of t does not grow with t.  v is brought to
+// [1, 2) in modulus first (exactly), and the power of two enters once.
+// With a further factor 2^power: v 2^power exp(-t), for a v carried with
+// a separate power of two.
+complex times_exp_minus(complex v, double t, int power = 0) noexcept {
+  const double big = std::max(std::fabs(v.real()), std::fabs(v.imag()));
+  if (big == 0.0 || !std::isfinite(big)) return v * std::exp(-t);
+  // Beyond 2^4000 every finite v times exp(-t) is 0.
+  const double kd = std::fmin(std::nearbyint(t * constants::inv_ln2), 4000.0);
+  const double reduced = (t - kd * constants::ln2_hi) - kd * constants::ln2_lo;
+  const int ev = std::ilogb(big);
+  const complex vs(std::scalbn(v.real(), -ev), std::scalbn(v.imag(), -ev));
+  const complex q = real_times(std::exp(-reduced), vs);
+  const int e = ev + power - static_cast<int>(kd);
+  return complex(std::scalbn(q.real(), e), std::scalbn(q.imag(), e));
+}
+
+// K_v(z) beyond the double range, as k 2^power: the plain K at the orders
+// v - m and v - m + 1 (m = 16, 32, ... up to the integer part of v and at
+// most 4096 steps, the first pair the routine holds), then the forward
+// recurrence
+//   K_(mu+1) = (2 mu / z) K_mu + K_(mu-1),
+// stable for K, which dominates every other solution as the order grows;
+// the pair is scaled by 2^-512 whenever it passes 2^512.  Returns false
+// (status 2 kept) when no such pair exists; status is that of the call of
+// the lower pair otherwise.
+bool k_beyond_range(complex z, double v, complex& k, int& power, int& status) noexcept {
+  const double whole = std::fmin(std::trunc(v), 4096.0);
+  if (whole < 1.0) return false;
+  double m = 16.0;
+  complex pair[2];
+  for (;; m *= 2.0) {
+    if (m > whole) m = whole;
+    int count = 0;
+    int s = 0;
+    // v - m and v - m + j (j < m) are exact: integers subtracted from v
+    // stay multiples of the spacing of doubles at v.
+    bessel_k(z, v - m, 1, 2, std::span<complex>(pair, 2), count, s);
+    if (s == 0 || s == 3 || s == 4) {
+      if (pair[1] == complex(0.0, 0.0)) return false;
+      status = s;
+      break;
+    }
+    if (s != 2 || m == whole) return false;
+  }
+  const TwoOverZ two_over_z(z);
+  complex lower = pair[0];
+  complex upper = pair[1];
+  power = 0;
+  const double big = std::ldexp(1.0, 512);
+  for (double j = 1.0; j < m; j += 1.0) {
+    const complex next = two_over_z.times(v - m + j) * upper + lower;
+    lower = upper;
+    upper = next;
+    if (std::max(std::fabs(upper.real()), std::fabs(upper.imag())) > big) {
+      lower = complex(std::scalbn(lower.real(), -512), std::scalbn(lower.imag(), -512));
+      upper = complex(std::scalbn(upper.real(), -512), std::scalbn(upper.imag(), -512));
+      power += 512;
+    }
+  }
+  k = upper;
+  return true;
 }
 
 void negate(std::span<complex> w) noexcept {
@@ -169,10 +246,34 @@ void evaluate_run(int kind_code, double nu, complex z, int scaling, int n, const
             for (std::size_t j = 0; j < w.values.size(); ++j) w.values[j] = w.first[j] + real_times(f, w.second[j]);
           } else {
             const double x = z.real();
-            const double e = std::exp(-(x + std::fabs(x)));
-            const complex g(e * std::cos(z.imag()), -e * std::sin(z.imag()));
-            for (std::size_t j = 0; j < w.values.size(); ++j) {
-              w.values[j] = w.first[j] + real_times(f, w.second[j]) * g;
+            if (x > 0.0 && s2 == 2) {
+              // exp(z) K_v(z) overflows: the plain K_v(z) times exp(-Re z).
+              int count_k = 0;
+              int s3 = 0;
+              bessel_k(z, v, 1, n, w.second, count_k, s3);
+              complex k_high;
+              int power = 0;
+              int s4 = 0;
+              if (s3 == 2 && n == 1 && k_beyond_range(z, v, k_high, power, s4)) {
+                // The plain K_v(z) overflows as well: carried with its own
+                // power of two through the product.
+                status = combine_status(s1, s4);
+                w.values[0] = w.first[0] + times_exp_minus(real_times(f, k_high), x, power);
+                if (!std::isfinite(w.values[0].real()) || !std::isfinite(w.values[0].imag())) status = 2;
+              } else {
+                status = combine_status(s1, s3);
+                if (!is_failure(s3)) underflow_count = count_k;
+                for (std::size_t j = 0; j < w.values.size(); ++j) {
+                  w.values[j] = w.first[j] + times_exp_minus(real_times(f, w.second[j]), x);
+                }
+              }
+            } else {
+              // exp(-z - |Re z|) = exp(-i Im z) exp(-(Re z + |Re z|)).
+              const complex g(std::cos(z.imag()), -std::sin(z.imag()));
+              const double t = x + std::fabs(x);
+              for (std::size_t j = 0; j < w.values.size(); ++j) {
+                w.values[j] = w.first[j] + times_exp_minus(real_times(f, w.second[j]) * g, t);
+              }
             }
           }
         }

@@ -298,6 +298,12 @@ TEST(BesselKHY, ScaledValuesWherePlainOnesOverflow) {
   check_run(BesselFamily::Y, {152.4, 259.7}, 930.8, 2, 3, tally);
   check_run(BesselFamily::Y, {152.4, -259.7}, 930.8, 2, 3, tally);
   check_run(BesselFamily::Y, {-40.0, 300.0}, 700.25, 2, 2, tally);
+  // 2|Im z| beyond the exponent range while the growing Hankel value stays
+  // in range (about 6e208): the damped Hankel term, exp(-935) times that,
+  // is as large as the other one, about 1e-198.
+  check_run(BesselFamily::Y, {198.93629800492889, 467.69062351411765}, 762.38202831102615, 2, 2, tally);
+  check_run(BesselFamily::Y, {198.93629800492889, -467.69062351411765}, 762.38202831102615, 2, 2, tally);
+  check_run(BesselFamily::Y, {-5.1593943675333628e-06, -379.44249486890891}, 776.3, 2, 2, tally);
   tally.check("scaled far out", 16.0);
 }
 

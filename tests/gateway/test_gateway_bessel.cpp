@@ -108,6 +108,35 @@ TEST_F(GatewayBessel, ScaledIOfNegativeOrderFarFromTheImaginaryAxis) {
   }
 }
 
+// Scaled I of negative order in the right half plane with orders above |z|:
+// exp(z) K_v(z) is large, so its damping exp(-2 Re z) to the scaling of I
+// must not underflow on its own (first two rows); exp(z) K_v(z) overflows
+// while exp(-|Re z|) I_(-v) is in range, with the plain K_v(z) in range
+// (next two) or beyond it as well (last).  Scaled J of negative order far
+// below the real axis takes scaled Y, which meets the same damping of a
+// Hankel term by exp(-2|Im z|).
+TEST_F(GatewayBessel, ScaledReflectionsWhereTheKOrYTermLeavesTheRange) {
+  const struct {
+    double code, nu;
+    std::complex<double> z;
+  } cases[] = {
+      {73, -888.9173259913, {526.53245997149145, -83.637779637709855}},
+      {73, -765.5, {458.4717754192942, 138.78002822528097}},
+      {73, -967.37457022385649, {242.1988034054807, 289.66699452445243}},
+      {73, -921.47149323728252, {363.22068721063158, -219.74600119698013}},
+      {73, -500.51686723946921, {68.996783091206751, 43.198881316171899}},
+      {74, -776.32052354514599, {5.1593943675333628e-06, -379.44249486890891}},
+      {89, -762.38202831102615, {198.93629800492889, 467.69062351411765}},
+  };
+  for (const auto& c : cases) {
+    const Element got = evaluate(c.code, c.nu, c.z, 1.0);
+    const Reference ref = ref_bessel_family(kind_of(c.code), c.nu, 0, c.z, true);
+    const std::string what = describe(c.code, c.nu, c.z, 1);
+    EXPECT_EQ(got.flag, 0.0) << what;
+    EXPECT_LE(ulp_error(got.value, ref), 16.0) << what << " got " << got.value << " want " << ref.value;
+  }
+}
+
 // Runs of orders that start below zero and cross it: column j holds the
 // order NU(1) + j, whatever the sign.
 TEST_F(GatewayBessel, RunsThatStartBelowZeroAndCrossIt) {
