@@ -112,9 +112,9 @@ TEST_F(GatewayBessel, ScaledIOfNegativeOrderFarFromTheImaginaryAxis) {
 // exp(z) K_v(z) is large, so its damping exp(-2 Re z) to the scaling of I
 // must not underflow on its own (first two rows); exp(z) K_v(z) overflows
 // while exp(-|Re z|) I_(-v) is in range, with the plain K_v(z) in range
-// (next two) or beyond it as well (last).  Scaled J of negative order far
-// below the real axis takes scaled Y, which meets the same damping of a
-// Hankel term by exp(-2|Im z|).
+// (next two) or beyond it as well (the two after, one on the real axis).
+// Scaled J and Y of negative order far from the real axis take scaled Y,
+// which meets the same damping of a Hankel term by exp(-2|Im z|).
 TEST_F(GatewayBessel, ScaledReflectionsWhereTheKOrYTermLeavesTheRange) {
   const struct {
     double code, nu;
@@ -125,6 +125,7 @@ TEST_F(GatewayBessel, ScaledReflectionsWhereTheKOrYTermLeavesTheRange) {
       {73, -967.37457022385649, {242.1988034054807, 289.66699452445243}},
       {73, -921.47149323728252, {363.22068721063158, -219.74600119698013}},
       {73, -500.51686723946921, {68.996783091206751, 43.198881316171899}},
+      {73, -1000.3, {300.0, 0.0}},
       {74, -776.32052354514599, {5.1593943675333628e-06, -379.44249486890891}},
       {89, -762.38202831102615, {198.93629800492889, 467.69062351411765}},
   };
@@ -134,6 +135,10 @@ TEST_F(GatewayBessel, ScaledReflectionsWhereTheKOrYTermLeavesTheRange) {
     const std::string what = describe(c.code, c.nu, c.z, 1);
     EXPECT_EQ(got.flag, 0.0) << what;
     EXPECT_LE(ulp_error(got.value, ref), 16.0) << what << " got " << got.value << " want " << ref.value;
+    // I is real on the positive real axis.
+    if (c.code == 73 && c.z.imag() == 0.0) {
+      EXPECT_EQ(got.value.imag(), 0.0) << what;
+    }
   }
 }
 
