@@ -1,9 +1,12 @@
 // The batch form.  The whole input is read and checked before anything runs,
 // so a malformed line costs nothing but its report.  Then the lines with a
 // COUNT of 1 that share code and SCALE go to the module together as one
-// elementwise call (NU and Z as 1 x N rows), and a COUNT > 1 line is one
-// sequence-mode call (NU the row nu, nu+1, ... by repeated addition of 1, Z a
-// 1 x 1 complex).  Values are printed in input order.
+// elementwise call (NU and Z as 1 x N rows).  A COUNT > 1 line whose orders
+// nu, nu+1, ... (by repeated addition of 1) are spaced exactly 1 apart in
+// double arithmetic is one sequence-mode call (NU that row, Z a 1 x 1
+// complex); any other COUNT > 1 line is evaluated order by order, as one
+// elementwise call of the orders nu + k (each rounded once) against a row of
+// its z.  Values are printed in input order.
 //
 // Parsing and printing cost more per line than the module does per element,
 // so large inputs are parsed, and their values formatted, on several threads;
@@ -605,6 +608,22 @@ struct Result {
   double flag;
 };
 
+// Whether the orders nu, nu + 1, ..., nu + count - 1, made by repeated
+// addition of 1, pass the module's test for a run of orders: every
+// difference of neighbours exactly 1 in double arithmetic.  Integers and
+// halves do; most decimal fractions do not once a sum crosses a power of
+// two (0.2, 1.2, 2.2: a bit of 0.2 is lost on the way to 2.2), nor does an
+// order beyond 2^53 or a non-finite one.
+bool exactly_spaced(double nu, std::uint64_t count) {
+  double previous = nu;
+  for (std::uint64_t k = 1; k < count; ++k) {
+    const double current = previous + 1.0;
+    if (!(current - previous == 1.0)) return false;
+    previous = current;
+  }
+  return true;
+}
+
 // One module call: code, NU (1 x nu_count), Z (1 x z_count, complex), SCALE.
 // fill(nu, z_re, z_im) writes the inputs straight into the host arrays;
 // take(re, im, flags, n) reads the n = max(nu_count, z_count) values in the
@@ -828,8 +847,9 @@ class Planner {
 // window all lines with COUNT 1 and the same code and SCALE (bit for bit)
 // form one elementwise call, so runs of one function and inputs that
 // interleave a few functions alike cost a few calls.  A COUNT > 1 line is a
-// sequence-mode call of its own, in calls of at most max_call_elements
-// orders whose orders continue by repeated addition of 1.
+// call of its own, in calls of at most max_call_elements orders: sequence
+// mode when its orders are exactly spaced (they continue by repeated
+// addition of 1 across calls), elementwise otherwise.
 //
 // This thread makes the module calls and little else: while it calls the
 // module for one window, the pool formats the values of the previous window
@@ -911,26 +931,40 @@ bool evaluate(const ModuleSession& module, const Batch& batch, Output& out, Work
         if (j == end) break;
         const Entry& e = entries[j];
         const auto [code, scale] = batch.keys[e.key];
+        // Exactly spaced orders go to sequence-mode calls (one z, a row of
+        // orders); any others, order by order to elementwise calls (a row
+        // of orders nu + k, each rounded once, paired with a row of the
+        // same z).
+        const bool sequence = exactly_spaced(e.nu, e.count);
         double next = e.nu;
+        std::uint64_t done = 0;
         for (std::uint64_t remaining = e.count; remaining > 0;) {
           const std::size_t k = static_cast<std::size_t>(std::min<std::uint64_t>(remaining, max_call_elements));
+          const std::size_t z_count = sequence ? 1 : k;
           const auto fill = [&](double* nu_data, double* z_re, double* z_im) {
             for (std::size_t m = 0; m < k; ++m) {
-              nu_data[m] = next;
-              next = next + 1.0;
+              if (sequence) {
+                nu_data[m] = next;
+                next = next + 1.0;
+              } else {
+                nu_data[m] = e.nu + static_cast<double>(done + m);
+              }
             }
-            z_re[0] = e.re;
-            z_im[0] = e.im;
+            for (std::size_t m = 0; m < z_count; ++m) {
+              z_re[m] = e.re;
+              z_im[m] = e.im;
+            }
           };
           const auto take = [&](const double* re, const double* im, const double* flag, std::size_t count) {
             for (std::size_t m = 0; m < count; ++m) out.value(re[m], im != nullptr ? im[m] : 0.0, flag[m]);
           };
-          if (!call_module(module, code, scale, k, 1, fill, take, message)) {
+          if (!call_module(module, code, scale, k, z_count, fill, take, message)) {
             out.flush();
             report(j + 1, j + 1, message);
             return false;
           }
           remaining -= k;
+          done += k;
           if (out.failed()) return true;  // reported by the caller
         }
         i = j + 1;

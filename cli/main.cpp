@@ -49,7 +49,9 @@ How NU and Z pair up (the module's own rule):
   - NU a row and Z a column, or NU a column and Z a row or a single z (for
     example NU = 0:3 and one z): the whole run of orders for each z, which
     is much faster than separate orders.  The orders must then be spaced
-    exactly 1 apart.
+    exactly 1 apart in double arithmetic; a range a:b whose members are not
+    (most decimal fractions: 0.2:2.2 loses a bit of 0.2 on the way to 2.2)
+    is evaluated order by order instead, at the orders a + k.
   - Otherwise NU and Z pair element by element (same shape).
 For Ai and Bi, NU holds selectors (0 the function, 1 the derivative), not
 orders: a list of selectors with a list or a single z gives each z each
@@ -74,7 +76,8 @@ Flags (one per value):
   2  overflow (value +inf)
   3  partial loss of significance: half or more of the digits may be lost
   4  complete loss of significance: the value may have no correct digit
-  5  no convergence, or a NaN argument (value NaN)
+  5  no convergence, a NaN or infinite part of z, or a NaN or infinite
+     order of J, Y, I, K, H1, H2 (value NaN)
 
 BATCH FORM
   cylfun batch [FILE]           reads FILE, or standard input without FILE or
@@ -87,7 +90,10 @@ or an integer code as above.  NU, RE, IM and SCALE are numbers as C's strtod
 reads them (nan and inf included); z = RE + IM i.  SCALE is the module's
 scaling input as given: 0 (the default) plain, 1 exponentially scaled.
 COUNT (default 1, at most 2147483647) asks for the orders NU, NU+1, ...,
-NU+COUNT-1 at that z.
+NU+COUNT-1 at that z: one run of orders when NU, NU+1, ... (by repeated
+addition of 1) are spaced exactly 1 apart in double arithmetic (integers,
+halves, most binary fractions), otherwise order by order at the orders
+NU + k (each rounded once).
 For every value, in input order, one line is printed:
   RE IM FLAG
 the parts in the shortest form that reads back to the same double (-0

@@ -28,6 +28,9 @@ struct Matrix {
   std::vector<double> re;  // row by row, as written
   std::vector<double> im;
   bool complex = false;
+  // The whole list is one range a:b (or a:1:b) starting at range_start.
+  bool unit_range = false;
+  double range_start = 0;
   std::size_t size() const { return re.size(); }
 };
 
@@ -55,6 +58,7 @@ bool append_item(std::string_view item, Matrix& m, std::string& error) {
     m.re.push_back(re);
     m.im.push_back(im);
     m.complex = m.complex || has_imag;
+    m.unit_range = false;
     return true;
   }
   std::vector<std::string_view> parts;
@@ -79,6 +83,12 @@ bool append_item(std::string_view item, Matrix& m, std::string& error) {
   }
   // A little slack so that 0:0.1:1 ends at 1 despite rounding.
   const auto count = static_cast<std::size_t>(std::floor(steps * (1 + 1e-12) + 1e-12)) + 1;
+  if (s == 1 && m.size() == 0) {
+    m.unit_range = true;
+    m.range_start = a;
+  } else {
+    m.unit_range = false;
+  }
   double x = a;
   for (std::size_t k = 0; k < count; ++k) {
     m.re.push_back(s == 1 ? x : a + static_cast<double>(k) * s);
@@ -216,11 +226,25 @@ int run_table(const TableRequest& request) {
   // The module's own shape rule, used here only to bound the table.
   bool sequence = nu.size() > 1 && ((nu.rows == 1 && z.cols == 1) || (nu.cols == 1 && z.rows == 1));
   const FunctionInfo* info = function_by_code(*code);
-  if (sequence && info != nullptr && info->airy && z.size() <= max_table_values / nu.size()) {
+  // An order range a:b whose members, made by repeated addition of 1, are
+  // not spaced exactly 1 apart in double arithmetic (0.2:2.2 loses a bit of
+  // 0.2 on the way to 2.2) cannot be one run of orders: its orders become
+  // a + k, each rounded once, evaluated one by one.
+  // With --single the module sees the orders rounded to single.
+  const auto as_sent = [&](double x) { return request.single ? static_cast<double>(static_cast<float>(x)) : x; };
+  bool order_by_order = false;
+  if (sequence && nu.unit_range) {
+    for (std::size_t k = 1; k < nu.size() && !order_by_order; ++k)
+      order_by_order = !(as_sent(nu.re[k]) - as_sent(nu.re[k - 1]) == 1.0);
+    if (order_by_order)
+      for (std::size_t k = 0; k < nu.size(); ++k) nu.re[k] = nu.range_start + static_cast<double>(k);
+  }
+  if (sequence && ((info != nullptr && info->airy) || order_by_order) && z.size() <= max_table_values / nu.size()) {
     // For Ai and Bi, NU selects the function or its derivative; a run of
     // "orders" would only fill the columns after the first with zeros.  Each
-    // z gets each selector instead: NU and Z become the matching grids
-    // (one row per z, one column per selector) and pair element by element.
+    // z gets each selector instead, and each order of a range that is not
+    // exactly spaced its own call: NU and Z become the matching grids
+    // (one row per z, one column per order) and pair element by element.
     Matrix grid_nu;
     Matrix grid_z;
     grid_nu.rows = grid_z.rows = z.size();

@@ -6,7 +6,11 @@
 //
 // status: 0 normal, 1 input error (bad id or scaling; result untouched),
 // 2 overflow, 3 / 4 partial / complete loss of significance (|z| beyond about
-// 1024 / 1048576; values still returned), 5 no convergence.
+// 1024 / 1048576; values still returned), 5 no convergence or an infinite or
+// NaN part of z (result untouched).
+// A zero part of z of either sign counts as +0: x - 0i gives exactly what
+// x + 0i gives.  For real z the imaginary part of the result is exactly 0,
+// except for the scaled Ai and Ai' at z < 0, where zeta is imaginary.
 // underflow_count (airy_ai): 1 when the result was set to zero because it
 // underflows.
 #pragma once

@@ -116,23 +116,27 @@ inline double complex_modulus(complex z) noexcept {
   return b * std::sqrt(1.0 + q * q);
 }
 
-// Principal square root (nonnegative real part; the sign of Im z, zero
-// included, carried to the imaginary part on the cut).  With m = |z|:
+// Principal square root (nonnegative real part, the argument of z taken in
+// (-pi, pi]).  A zero part of either sign counts as +0, so the negative real
+// axis, -0 imaginary part included, gives the upper side: sqrt(-4 - 0i) = 2i,
+// and sqrt(4 - 0i) = 2 + 0i.  With m = |z|:
 //   t = sqrt((|x| + m) / 2),  sqrt z = (t, y / 2t) for x >= 0,
-//                             sqrt z = (|y| / 2t, copysign(t, y)) for x < 0,
+//                             sqrt z = (|y| / 2t, t) for x < 0, y >= 0,
+//                             sqrt z = (|y| / 2t, -t) for x < 0, y < 0,
 // free of cancellation.  Arguments with a part beyond 1e150 or both parts
-// below 1e-150, zero, and non-finite ones go to the library's csqrt, which
-// scales and handles the special values.
+// below 1e-150, zero, and non-finite ones go to the library's csqrt (on the
+// argument with its zero parts made +0), which scales and handles the
+// special values.
 inline complex complex_sqrt(complex z) noexcept {
-  const double x = z.real();
-  const double y = z.imag();
+  const double x = z.real() + 0.0;
+  const double y = z.imag() + 0.0;
   const double ax = std::fabs(x);
   const double ay = std::fabs(y);
   // |z| as sqrt(x^2 + y^2) where the squares can neither overflow nor lose
   // digits to underflow (one rounding more than the scaled form, one
   // division less on the critical path).
   const double big = std::max(ax, ay);
-  if (!(big > 1e-150 && big < 1e150)) return std::sqrt(z);
+  if (!(big > 1e-150 && big < 1e150)) return std::sqrt(complex(x, y));
   const double m = std::sqrt(x * x + y * y);
   const double t = std::sqrt(0.5 * (ax + m));
   if (x >= 0.0) return complex(t, y / (t + t));

@@ -6,8 +6,16 @@
 //   Ai'(z) = -c2 T + (c1 / 2) z^2 S,   (the derivative's own S, T)
 // and for |z| below the tolerance just the first terms.  |z| > 1 goes to the
 // relation with K of order 1/3 or 2/3.
+//
+// The argument is taken with its zero parts as +0 (so x - 0i is x + 0i, on
+// the upper side of the cut), and one with an infinite or NaN part gives
+// status 5.  Ai and Ai' are real on the real axis, and so is exp(zeta) times
+// them for z >= 0 (zeta real); there the imaginary part is returned as
+// exactly 0 rather than as the rounding the complex arithmetic leaves.  For
+// z < 0 zeta is imaginary and the scaled value truly complex.
 #include <cylfun/airy.hpp>
 
+#include "foundation/normalise_argument.hpp"
 #include "functions/airy_power_series.hpp"
 
 namespace cylfun {
@@ -15,12 +23,9 @@ namespace cylfun {
 namespace {
 constexpr double c1 = 0.3550280538878172;  // Ai(0)
 constexpr double c2 = 0.2588194037928068;  // -Ai'(0)
-}  // namespace
 
-void airy_ai(complex z, int id, int scaling, complex& result, int& underflow_count, int& status) noexcept {
-  underflow_count = 0;
-  if (!detail::airy_arguments_valid(id, scaling, status)) return;
-
+// Ai or Ai' of a finite z with +0 for a zero part, after the argument checks.
+void ai_of_finite(complex z, int id, int scaling, complex& result, int& underflow_count, int& status) noexcept {
   const double a = complex_modulus(z);
   const double tolerance = tolerance_limit();
   const double q = static_cast<double>(id);
@@ -49,6 +54,17 @@ void airy_ai(complex z, int id, int scaling, complex& result, int& underflow_cou
     if (a > tolerance) result = result + real_times(c1 / (1.0 + q), (z * z) * s);
   }
   if (scaling == 2) result = result * std::exp(detail::airy_zeta(z));
+}
+
+}  // namespace
+
+void airy_ai(complex z, int id, int scaling, complex& result, int& underflow_count, int& status) noexcept {
+  underflow_count = 0;
+  if (!detail::airy_arguments_valid(id, scaling, status)) return;
+  if (!normalise_argument(z, status)) return;
+  ai_of_finite(z, id, scaling, result, underflow_count, status);
+  const bool real_value = z.imag() == 0.0 && (scaling == 1 || z.real() >= 0.0);
+  if (real_value && status != 2 && status != 5) result.imag(0.0);
 }
 
 }  // namespace cylfun

@@ -25,19 +25,14 @@ void airy_ai_outside_unit_disc(complex z, int id, int scaling, double a, double 
   const double exp_scale_limit = limits.exp_scale_limit;
   const double asym_radius = limits.asym_radius;
   airy_range_check(a, tolerance, status);
-  if (!std::isfinite(z.real()) || !std::isfinite(z.imag())) {
-    status = 5;  // an infinite argument has no value to converge to
-    return;
-  }
 
   const complex r = complex_sqrt(z);
   complex zeta = real_times(0.6666666666666666, z * r);
   // On and across the negative real axis zeta is taken with nonpositive real
   // part (purely imaginary on the axis itself), the branch the continuation
   // formula expects.
-  const bool re_z_negative_or_nan = z.real() < 0.0 || std::isnan(z.real());
-  if (re_z_negative_or_nan) zeta.real(-std::fabs(zeta.real()));
-  if (z.imag() == 0.0 && (z.real() <= 0.0 || std::isnan(z.real()))) zeta.real(0.0);
+  if (z.real() < 0.0) zeta.real(-std::fabs(zeta.real()));
+  if (z.imag() == 0.0 && z.real() <= 0.0) zeta.real(0.0);
 
   // The guard described above; g = 1 when none is needed.
   const bool right_half_plane = zeta.real() >= 0.0 && z.real() > 0.0;

@@ -6,8 +6,14 @@
 //   Bi'(z) = b2 T + (b1 / 2) z^2 S,
 // and for |z| below the tolerance Bi(0) or Bi'(0).  |z| > 1 goes to the
 // relation with I of orders +-1/3, +-2/3.
+//
+// The argument is taken with its zero parts as +0, and one with an infinite
+// or NaN part gives status 5.  Bi and Bi' are real on the real axis, and so
+// are their scaled values (the factor exp(-|Re zeta|) is real): there the
+// imaginary part is returned as exactly 0.
 #include <cylfun/airy.hpp>
 
+#include "foundation/normalise_argument.hpp"
 #include "functions/airy_power_series.hpp"
 
 namespace cylfun {
@@ -15,11 +21,9 @@ namespace cylfun {
 namespace {
 constexpr double b1 = 0.6149266274460007;  // Bi(0)
 constexpr double b2 = 0.4482883573538264;  // Bi'(0)
-}  // namespace
 
-void airy_bi(complex z, int id, int scaling, complex& result, int& status) noexcept {
-  if (!detail::airy_arguments_valid(id, scaling, status)) return;
-
+// Bi or Bi' of a finite z with +0 for a zero part, after the argument checks.
+void bi_of_finite(complex z, int id, int scaling, complex& result, int& status) noexcept {
   const double a = complex_modulus(z);
   const double tolerance = tolerance_limit();
   const double q = static_cast<double>(id);
@@ -42,6 +46,15 @@ void airy_bi(complex z, int id, int scaling, complex& result, int& status) noexc
     if (a > tolerance) result = result + real_times(b1 / (1.0 + q), (z * z) * s);
   }
   if (scaling == 2) result = real_times(std::exp(-std::fabs(detail::airy_zeta(z).real())), result);
+}
+
+}  // namespace
+
+void airy_bi(complex z, int id, int scaling, complex& result, int& status) noexcept {
+  if (!detail::airy_arguments_valid(id, scaling, status)) return;
+  if (!normalise_argument(z, status)) return;
+  bi_of_finite(z, id, scaling, result, status);
+  if (z.imag() == 0.0 && status != 2 && status != 5) result.imag(0.0);
 }
 
 }  // namespace cylfun

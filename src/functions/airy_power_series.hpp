@@ -70,7 +70,8 @@ inline bool airy_arguments_valid(int id, int scaling, int& status) noexcept {
 inline complex airy_zeta(complex z) noexcept { return real_times(0.6666666666666666, z * complex_sqrt(z)); }
 
 // Ai, Ai' for |z| > 1 from K of order 1/3, 2/3; Bi, Bi' from I.  Entered with
-// a = |z| > 1, status 0 and underflow_count 0.
+// a finite z whose zero parts are +0, a = |z| > 1, status 0 and
+// underflow_count 0.
 void airy_ai_outside_unit_disc(complex z, int id, int scaling, double a, double tolerance, complex& result,
                                int& underflow_count, int& status) noexcept;
 void airy_bi_outside_unit_disc(complex z, int id, int scaling, double a, double tolerance, complex& result,

@@ -227,6 +227,49 @@ TEST_F(EchoTool, HostErrorsNameTheLineIdentifierAndMessage) {
   EXPECT_NE(r.err.find("line 3: Fixture:raised: Raised on request."), std::string::npos) << r.err;
 }
 
+TEST_F(EchoTool, CountRunsOfAnyStartingOrderGiveEveryValue) {
+  // Orders made by repeated addition of 1 from most decimal fractions are
+  // not spaced exactly 1 apart (0.2, 1.2, 2.2 lose a bit of 0.2), which the
+  // module's run of orders refuses; such lines go order by order, with
+  // orders nu + k rounded once.  Every line gives all its values, and the
+  // values of the lines around it come in their places.  Code 2 echoes the
+  // order.
+  struct Case {
+    const char* nu;
+    int count;
+  };
+  const Case cases[] = {{"0.2", 2},   {"0.2", 3},    {"0.2", 25},    {"0.30000000000000004", 2},
+                        {"0.30000000000000004", 3},  {"0.30000000000000004", 25},
+                        {"1e-3", 2},  {"1e-3", 3},   {"1e-3", 25},   {"2.7", 2},  {"2.7", 3},
+                        {"2.7", 25},  {"0.5", 25},   {"-3.3", 25},   {"1e17", 3}, {"nan", 2},
+                        {"inf", 3},   {"0.2", 70000}};
+  std::string input;
+  for (const Case& c : cases) input += std::string("1 0 7 8\n2 ") + c.nu + " 0 0 0 " + std::to_string(c.count) + "\n";
+  input += "1 0 9 10\n";
+  const auto r = batch(input);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto lines = split_lines(r.out);
+  std::size_t expected_lines = 1;
+  for (const Case& c : cases) expected_lines += 1 + static_cast<std::size_t>(c.count);
+  ASSERT_EQ(lines.size(), expected_lines);
+  std::size_t at = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("NU ") + c.nu + " COUNT " + std::to_string(c.count));
+    EXPECT_EQ(split_words(lines[at++]).at(0), "7");
+    const double nu = std::strtod(c.nu, nullptr);
+    for (int k = 0; k < c.count; ++k) {
+      const double order = std::strtod(split_words(lines[at++]).at(0).c_str(), nullptr);
+      const double want = nu + static_cast<double>(k);
+      if (std::isnan(want)) {
+        EXPECT_TRUE(std::isnan(order)) << "member " << k;
+      } else {
+        ASSERT_EQ(order, want) << "member " << k;
+      }
+    }
+  }
+  EXPECT_EQ(split_words(lines[at]).at(0), "9");
+}
+
 TEST_F(EchoTool, HostErrorLateInALargeInputKeepsTheEarlierValues) {
   // Whatever was printed before the error is a correct prefix of the values.
   std::string input;

@@ -155,8 +155,6 @@ TEST(ToolValues, ModuleErrorsEndTheRunWithTheirIdentifier) {
     const char* identifier;
   };
   const Case cases[] = {
-      {{"batch"}, "Ai 0 0 0\nAi nan 0 0 0 2\n", "Zemrith:cylfung:NUAndZSizeMismatch"},
-      {{"batch"}, "J inf 1 0 0 3\n", "Zemrith:cylfung:NUAndZSizeMismatch"},
       {{"J", "1+2i", "3"}, "", "Zemrith:cylfung:nonRealNU"},
       {{"J", "0,1,3", "1;2"}, "", "Zemrith:cylfung:NUAndZSizeMismatch"},
       {{"J", "0,1", "1,2,3"}, "", "Zemrith:cylfung:NUAndZSizeMismatch"},

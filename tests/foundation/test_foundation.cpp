@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "arb_reference.hpp"
+#include "foundation/normalise_argument.hpp"
 
 namespace cylfun {
 namespace {
@@ -206,13 +207,16 @@ namespace {
 
 TEST(ComplexSqrt, PrincipalBranchAndAccuracy) {
   constexpr double inf = std::numeric_limits<double>::infinity();
-  // Signs on and near the cut follow the sign of the imaginary part.
+  // A zero part of either sign counts as +0: the negative real axis is
+  // approached from above (argument pi), and no zero part comes back as -0.
   struct Case {
     complex z, expected;
   };
-  const Case exact[] = {{{-4.0, 0.0}, {0.0, 2.0}},  {{-4.0, -0.0}, {0.0, -2.0}}, {{4.0, -0.0}, {2.0, -0.0}},
-                        {{0.0, 0.0}, {0.0, 0.0}},   {{-0.0, -0.0}, {0.0, -0.0}}, {{0.0, 8.0}, {2.0, 2.0}},
-                        {{0.0, -8.0}, {2.0, -2.0}}, {{3.0, 4.0}, {2.0, 1.0}},    {{-3.0, -4.0}, {1.0, -2.0}}};
+  const Case exact[] = {{{-4.0, 0.0}, {0.0, 2.0}},  {{-4.0, -0.0}, {0.0, 2.0}},    {{4.0, -0.0}, {2.0, 0.0}},
+                        {{0.0, 0.0}, {0.0, 0.0}},   {{-0.0, -0.0}, {0.0, 0.0}},    {{0.0, 8.0}, {2.0, 2.0}},
+                        {{0.0, -8.0}, {2.0, -2.0}}, {{-0.0, -8.0}, {2.0, -2.0}},   {{3.0, 4.0}, {2.0, 1.0}},
+                        {{-3.0, -4.0}, {1.0, -2.0}}, {{-std::ldexp(1.0, -600), -0.0}, {0.0, std::ldexp(1.0, -300)}},
+                        {{-std::ldexp(1.0, 600), -0.0}, {0.0, std::ldexp(1.0, 300)}}};
   for (const Case& c : exact) {
     const complex r = complex_sqrt(c.z);
     EXPECT_EQ(r, c.expected) << c.z;
@@ -226,12 +230,44 @@ TEST(ComplexSqrt, PrincipalBranchAndAccuracy) {
   for (int e = -1063; e <= 1023; e += 7) {
     for (int k = 0; k < 16; ++k) {
       const complex z = std::polar(std::ldexp(1.3, e), -3.14159 + 0.3927 * k);
-      const complex want = std::sqrt(z);
+      // Parts that underflow to -0 count as +0, so the library's csqrt is
+      // asked on the upper side of the cut.
+      const complex want = std::sqrt(complex(z.real() + 0.0, z.imag() + 0.0));
       const double err = std::abs(complex_sqrt(z) - want) / (std::abs(want) * 2.220446049250313e-16);
       worst = std::max(worst, err);
     }
   }
   EXPECT_LE(worst, 2.0);
+}
+
+}  // namespace
+}  // namespace cylfun
+
+namespace cylfun {
+namespace {
+
+TEST(NormaliseArgument, ZeroPartsBecomePlusZeroNonFiniteOnesFail) {
+  // Finite arguments: every zero part comes back as +0, the rest unchanged,
+  // the status untouched.
+  const complex finite[] = {{-0.0, -0.0}, {-0.0, 2.5}, {-3.0, -0.0}, {4.0, -0.0}, {-0.0, -1e-310}, {1e-310, 7.0}};
+  for (const complex& given : finite) {
+    complex z = given;
+    int status = 3;
+    EXPECT_TRUE(normalise_argument(z, status)) << given;
+    EXPECT_EQ(status, 3);
+    EXPECT_EQ(z, given);
+    EXPECT_EQ(std::signbit(z.real()), std::signbit(given.real()) && given.real() != 0.0) << given;
+    EXPECT_EQ(std::signbit(z.imag()), std::signbit(given.imag()) && given.imag() != 0.0) << given;
+  }
+  // An infinite or NaN part, of either sign, in either place: status 5.
+  const complex non_finite[] = {{inf, 0.0}, {-inf, 0.0}, {0.0, inf}, {0.0, -inf}, {inf, inf},
+                                {-inf, inf}, {inf, -inf}, {-inf, -inf}, {nan, 1.0}, {1.0, nan}, {inf, nan}};
+  for (const complex& given : non_finite) {
+    complex z = given;
+    int status = 0;
+    EXPECT_FALSE(normalise_argument(z, status)) << given;
+    EXPECT_EQ(status, 5) << given;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,66 @@
+// One element as the module's entry point computes it: the per-element
+// evaluation of the gateway (reflection formulas for negative orders, the
+// fixed values at z = 0, the Airy selector) followed by the entry point's
+// output rule (flags 1 and 5 give NaN + NaN i, flag 2 gives +inf + 0i, a NaN
+// part of z gives flag 5 and NaN, and a function real on the positive real
+// axis gets an imaginary part of exactly 0 there).
+#pragma once
+
+#include <cmath>
+#include <limits>
+#include <span>
+
+#include <bit>
+#include <cstdint>
+
+#include "gateway/evaluate.hpp"
+
+namespace cylfun::python {
+
+// Function codes of the entry point.
+enum Code : int { code_ai = 65, code_bi = 66, code_h1 = 72, code_i = 73, code_j = 74, code_k = 75, code_y = 89, code_h2 = 144 };
+
+using gateway::apply_output_rule;
+using gateway::evaluation_argument;
+
+// The run of orders nu, ..., nu+n-1 at z into work.values[0..n-1]; status
+// per member into status[0..n-1] (the element's one status, repeated, and 5
+// for members whose z has a NaN part).  work holds n values per array and
+// keeps its contents from the previous element, as the entry point's does.
+inline void bessel_element(int code, double nu, complex z, int scaling, int n, const gateway::WorkArrays& work,
+                           std::span<int> status) noexcept {
+  int s = 0;
+  int underflow_count = 0;
+  gateway::evaluate_bessel(code, nu, evaluation_argument(z), scaling, n, work, s, underflow_count);
+  const bool hankel = (code == code_h1 || code == code_h2);
+  for (int j = 0; j < n; ++j) {
+    int member_status = s;
+    apply_output_rule(z.real(), z.imag(), hankel, work.values[static_cast<std::size_t>(j)], member_status);
+    status[static_cast<std::size_t>(j)] = member_status;
+  }
+}
+
+// One order: the value (the output rule applied in registers, not in the
+// work array) and its status.
+inline complex bessel_value(int code, double nu, complex z, int scaling, const gateway::WorkArrays& work,
+                            int& status) noexcept {
+  int underflow_count = 0;
+  status = 0;
+  gateway::evaluate_bessel(code, nu, evaluation_argument(z), scaling, 1, work, status, underflow_count);
+  complex v = work.values[0];
+  apply_output_rule(z.real(), z.imag(), code == code_h1 || code == code_h2, v, status);
+  return v;
+}
+
+// Ai (code 65) or Bi (code 66), id 0 the function and 1 its derivative.
+inline complex airy_element(int code, int id, complex z, int scaling, const gateway::WorkArrays& work,
+                            int& status) noexcept {
+  int underflow_count = 0;
+  status = 0;
+  gateway::evaluate_airy(code, static_cast<double>(id), evaluation_argument(z), scaling, work, status, underflow_count);
+  complex v = work.values[0];
+  apply_output_rule(z.real(), z.imag(), false, v, status);
+  return v;
+}
+
+}  // namespace cylfun::python
