@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <complex>
 #include <cstdio>
 #include <sstream>
@@ -22,7 +23,7 @@ struct AccuracyTally {
   void add(double err, const std::string& what) {
     ++total;
     if (err <= 8.0) ++within8;
-    if (!(err <= worst)) {  // a NaN error is the worst of all
+    if (!std::isnan(worst) && !(err <= worst)) {  // a NaN error is the worst of all, and stays so
       worst = err;
       worst_case = what;
     }

@@ -137,7 +137,7 @@ TEST(IUniform, AgreesWithArbOverTheRightHalfPlane) {
     ASSERT_EQ(run.count, 0) << what;
     acc.add(ulp_error(run.y[0], ref_bessel_i(q.nu, z, q.scaling == 2)), what);
   }
-  acc.check("I by the uniform expansions");
+  acc.check("I by the uniform expansions", 64.0);
 }
 
 TEST(IUniform, ChoosesTheVariantBySector) {
@@ -210,7 +210,7 @@ TEST(IUniform, ExactAxesWithZeroPartsOfEitherSign) {
       }
     }
   }
-  acc.check("I on the axes");
+  acc.check("I on the axes", 64.0);
 }
 
 // Runs whose members rise through a switch bound of the scale sets on the
@@ -247,7 +247,7 @@ TEST(IUniform, RecurrenceCrossesScaleSets) {
               testing::describe_run(c.z, c.nu, 1, c.n, j));
     }
   }
-  acc.check("I across the scale sets");
+  acc.check("I across the scale sets", 64.0);
 }
 
 // The switch between scale sets: a larger component exactly at the bound
