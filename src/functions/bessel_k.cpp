@@ -74,6 +74,8 @@ void bessel_k(complex z, double nu, int scaling, int n, std::span<complex> y, in
         underflow_count = 0;
         return;
       }
+    }
+    if (w.real() < 0.0 && !detail::just_left_of_imaginary_axis(w)) {
       const int rotation = (w.imag() < 0.0) ? -1 : 1;
       k_continuation(w, nu, scaling, rotation, n_w, y, count, lim.asym_radius, lim.uniform_order, lim.tolerance,
                      lim.exp_limit, lim.exp_scale_limit);

@@ -72,7 +72,11 @@ void hankel_h(complex z, double nu, int scaling, int hankel_kind, int n, std::sp
   } else {
     if (!detail::screen_k_run(w, nu, scaling, highest, modulus, lim, y, n_w, underflow_count, status)) return;
     const bool left = w.real() < 0.0 || (w.real() == 0.0 && w.imag() < 0.0 && hankel_kind == 2);
-    if (left) {
+    // w = -i s z has the principal argument of K (within (-pi, pi)) when
+    // Im w has the sign -s; then, just left of the imaginary axis (z near
+    // the positive real axis), K_v(w) is taken directly.
+    const bool principal = (hankel_kind == 1) ? w.imag() < 0.0 : w.imag() > 0.0;
+    if (left && !(principal && detail::just_left_of_imaginary_axis(w))) {
       const int rotation = (s > 0.0) ? -1 : 1;
       k_continuation(w, nu, scaling, rotation, n_w, y, count, lim.asym_radius, lim.uniform_order, lim.tolerance,
                      lim.exp_limit, lim.exp_scale_limit);

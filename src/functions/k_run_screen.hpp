@@ -49,4 +49,17 @@ inline bool screen_k_run(complex w, double nu, int scaling, double highest, doub
   return true;
 }
 
+// w just left of the imaginary axis: Re w < 0 with |Re w| <= 1e-3 |Im w|
+// and |Re w| <= 1e-2.  There the methods of the right half plane (Temme's
+// series, Miller's algorithm for U, the forward recurrence) still hold K_v(w)
+// to a few ulps of |K|, while the analytic continuation adds the rounding of
+// I_v(-w), about one ulp of |w| |K|: harmless for K itself, but Y formed from
+// the two Hankel functions near the real axis would take that error at a
+// point where Y' = 0 and Y is only as large as the Hankel values.  Further
+// left the direct methods lose accuracy, and the continuation is kept.
+inline bool just_left_of_imaginary_axis(complex w) noexcept {
+  const double a = -w.real();
+  return a > 0.0 && a <= 1e-3 * std::fabs(w.imag()) && a <= 1e-2;
+}
+
 }  // namespace cylfun::detail

@@ -307,5 +307,32 @@ TEST(BesselKHY, ScaledValuesWherePlainOnesOverflow) {
   tally.check("scaled far out", 16.0);
 }
 
+// Y within a hair of the positive real axis, |z| in the hundreds, orders
+// below uniform_order, runs whose members include points where Y' is near
+// 0: there Y is measured against |Y| itself, and the Hankel function taken
+// by continuation (H(2) above the axis, H(1) below) must be as accurate as
+// its own size, not only as |z H'|.  K just left of the imaginary axis is
+// the same computation.
+TEST(BesselKHY, NearThePositiveRealAxisWhereYIsStationary) {
+  const struct {
+    BesselFamily kind;
+    complex z;
+    double nu;
+    int n;
+  } cases[] = {
+      {BesselFamily::Y, {324.35797871518986, 5.8294230710400997e-10}, 41.967895463385034, 5},
+      {BesselFamily::Y, {554.7252395426392, 6.657775684794079e-09}, 77.131155531276036, 1},
+      {BesselFamily::Y, {645.75481401281297, 1.6318060155935104e-07}, 60.555043431482495, 5},
+      {BesselFamily::Y, {659.67438387657876, -1.1306964801245074e-08}, 47.519618935563685, 5},
+      {BesselFamily::K, {-5.8294230710400997e-10, 324.35797871518986}, 44.967895463385034, 2},
+      {BesselFamily::K, {-1.0e-9, -554.7252395426392}, 77.131155531276036, 1},
+  };
+  testing::AccuracyTally tally;
+  for (const auto& c : cases) {
+    for (int scaling : {1, 2}) check_run(c.kind, c.z, c.nu, scaling, c.n, tally);
+  }
+  tally.check("near the real axis", 16.0);
+}
+
 }  // namespace
 }  // namespace cylfun
