@@ -5,7 +5,8 @@
 // exp(i Re z) and exp(-i Re z), one of them damped by exp(-2|Im z|), bring
 // both to the scaling exp(-|Im z|) of Y.  On the positive real axis, where
 // H(2) = conj H(1), Y = Im H(1) comes from one call, with an imaginary part
-// of exactly 0 (y_scratch is then not written).
+// of exactly 0 (y_scratch is then not written); on the negative real axis Y
+// follows from J and Y at -z by the continuation formula.
 #include <cylfun/bessel.hpp>
 
 #include <algorithm>
@@ -104,6 +105,47 @@ void bessel_y(complex z, double nu, int scaling, int n, std::span<complex> y, in
     if (!computed(status1)) return;
     underflow_count = count1;
     for (std::size_t k = 0; k < members; ++k) y[k] = complex(y[k].imag(), 0.0);
+    return;
+  }
+  if (z.imag() == 0.0 && z.real() < 0.0) {
+    // On the negative real axis, the upper side of the cut where
+    // z = x e^(i pi), x = -z > 0, the continuation formula
+    //   Y_v(x e^(i pi)) = e^(-i v pi) Y_v(x) + 2i cos(v pi) J_v(x)
+    //                   = cos(v pi) Y_v(x) + i (2 cos(v pi) J_v(x) - sin(v pi) Y_v(x))
+    // takes Y_v(x) = Im H(1)_v(x) and J_v(x) on the positive axis, each as
+    // accurate as its own size; cos(v pi) and sin(v pi) come from the
+    // fractional part of nu and the parity of its integer part, so that a
+    // half-odd order gives a real part of exactly 0.  The scaling
+    // exp(-|Im z|) is 1 here.
+    const complex x(-z.real(), 0.0);
+    hankel_h(x, nu, 1, 1, n, y, count1, status1);
+    if (!computed(status1)) {
+      status = status1;
+      return;
+    }
+    int count_j = 0;
+    int status_j = 0;
+    bessel_j(x, nu, 1, n, y_scratch, count_j, status_j);
+    if (!computed(status_j)) {
+      status = status_j;
+      return;
+    }
+    status = std::max(status1, status_j);
+    const double pi = 3.141592653589793;
+    const double p = std::trunc(nu);
+    const double f = nu - p;
+    const double sign = (std::fmod(p, 2.0) != 0.0) ? -1.0 : 1.0;
+    double c = sign * std::sin(pi * (0.5 - f));
+    double sn = sign * ((f <= 0.5) ? std::sin(pi * f) : std::sin(pi * (1.0 - f)));
+    for (std::size_t k = 0; k < members; ++k) {
+      const double yv = y[k].imag();
+      const double jv = y_scratch[k].real();
+      // Adding 0 turns a product -0 into +0.
+      y[k] = complex(c * yv + 0.0, 2.0 * c * jv - sn * yv + 0.0);
+      if (y[k] == complex(0.0, 0.0)) ++underflow_count;
+      c = -c;
+      sn = -sn;
+    }
     return;
   }
   hankel_h(z, nu, scaling, 1, n, y, count1, status1);

@@ -334,5 +334,37 @@ TEST(BesselKHY, NearThePositiveRealAxisWhereYIsStationary) {
   tally.check("near the real axis", 16.0);
 }
 
+// Y on the negative real axis (the upper side of the cut, for either sign of
+// the zero imaginary part), plain and scaled, single orders and runs: the
+// values agree with Arb, and a half-odd order has a real part of exactly 0
+// (Y_v(-x) = exp(-i v pi) Y_v(x) there), also where |z| is far above the
+// order and the Hankel values carry an error of about one ulp of |z| |H|.
+TEST(BesselKHY, YOnTheNegativeRealAxis) {
+  const struct {
+    complex z;
+    double nu;
+    int n;
+  } cases[] = {
+      {{-1423.998500979942, 0.0}, 124.5, 1}, {{-129.63047266814451, 0.0}, 24.5, 3},
+      {{-129.63047266814451, -0.0}, 24.5, 1}, {{-2.5, 0.0}, 3.0, 4},
+      {{-7.0, 0.0}, 0.3, 3},                   {{-1e-5, 0.0}, 12.7, 2},
+      {{-650.0, -0.0}, 40.0, 5},               {{-30.0, 0.0}, 200.5, 2},
+  };
+  testing::AccuracyTally tally;
+  for (const auto& c : cases) {
+    for (int scaling : {1, 2}) {
+      check_run(BesselFamily::Y, c.z, c.nu, scaling, c.n, tally);
+      const Outcome got = call(BesselFamily::Y, c.z, c.nu, scaling, c.n);
+      if (c.nu - std::trunc(c.nu) == 0.5 && got.status == 0) {
+        for (const complex& v : got.y) {
+          EXPECT_EQ(v.real(), 0.0) << "nu " << c.nu << " z " << c.z;
+          EXPECT_FALSE(std::signbit(v.real())) << "nu " << c.nu << " z " << c.z;
+        }
+      }
+    }
+  }
+  tally.check("negative real axis", 16.0);
+}
+
 }  // namespace
 }  // namespace cylfun
