@@ -45,6 +45,18 @@ void ai_of_finite(complex z, int id, int scaling, complex& result, int& underflo
     return;
   }
 
+  if (z.imag() == 0.0) {
+    // On the real axis the series in real arithmetic: the same values.
+    const double x = z.real();
+    double sr, tr;
+    detail::airy_power_series(x, a, q, tolerance, sr, tr);
+    double v = (id == 0) ? c1 * sr - c2 * (x * tr) : -(c2 * tr);
+    if (id == 1 && a > tolerance) v = v + (c1 / (1.0 + q)) * ((x * x) * sr);
+    result = complex(v, 0.0);
+    if (scaling == 2) result = result * std::exp(detail::airy_zeta(z));
+    return;
+  }
+
   complex s, t;
   detail::airy_power_series(z, a, q, tolerance, s, t);
   if (id == 0) {

@@ -30,13 +30,19 @@ inline complex divide_by_real(complex w, double e) noexcept {
 #endif
 }
 
-inline void airy_power_series(complex z, double a, double q, double tolerance, complex& s, complex& t) noexcept {
-  s = complex(1.0, 0.0);
-  t = complex(1.0, 0.0);
+inline double divide_by_real(double w, double e) noexcept { return w / e; }
+
+// The sums for z (complex) or for a real x; on the real axis the complex
+// recurrence carries imaginary parts that are exactly zero, so the real one
+// gives the same values with a quarter of the products.
+template <class T>
+inline void airy_power_series_sums(T z, double a, double q, double tolerance, T& s, T& t) noexcept {
+  s = T(1.0);
+  t = T(1.0);
   if (tolerance / a > a * a) return;  // a^3 < tolerance: both sums are 1
-  complex u(1.0, 0.0);
-  complex v(1.0, 0.0);
-  const complex w = z * z * z;
+  T u(1.0);
+  T v(1.0);
+  const T w = z * z * z;
   const double a3 = a * a * a;
   double b = 1.0;
   double e1 = (2.0 + q) * (3.0 + 2.0 * q);
@@ -57,6 +63,14 @@ inline void airy_power_series(complex z, double a, double q, double tolerance, c
     h1 += 18.0;
     h2 += 18.0;
   }
+}
+
+inline void airy_power_series(complex z, double a, double q, double tolerance, complex& s, complex& t) noexcept {
+  airy_power_series_sums<complex>(z, a, q, tolerance, s, t);
+}
+
+inline void airy_power_series(double x, double a, double q, double tolerance, double& s, double& t) noexcept {
+  airy_power_series_sums<double>(x, a, q, tolerance, s, t);
 }
 
 // Argument checks of both Airy routines: status 1 (and false) for a scaling

@@ -16,6 +16,26 @@ namespace {
 
 constexpr int max_estimate_passes = 80;
 
+// Whether |p| > bound, decided on the squared modulus p_r^2 + p_i^2 against
+// bound^2 (no division, no square root) and, within a few units of rounding
+// of the boundary where the two forms could disagree, by complex_modulus.
+// bound is positive and far inside the double range, and so are the moduli
+// the estimates meet before they stop.
+bool modulus_exceeds(complex p, double bound) noexcept {
+  const double n2 = p.real() * p.real() + p.imag() * p.imag();
+  const double b2 = bound * bound;
+  if (std::fabs(n2 - b2) <= 8.0 * machine_real(4) * b2) return complex_modulus(p) > bound;
+  return n2 > b2;
+}
+
+// Whether |p| < bound, by the same rule.
+bool modulus_below(complex p, double bound) noexcept {
+  const double n2 = p.real() * p.real() + p.imag() * p.imag();
+  const double b2 = bound * bound;
+  if (std::fabs(n2 - b2) <= 8.0 * machine_real(4) * b2) return complex_modulus(p) < bound;
+  return n2 < b2;
+}
+
 // State of the backward recurrence together with the normalising sum.
 //
 // The weights are carried relative to the first one: wt starts at 1 for
@@ -92,7 +112,7 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
     p2 = p1 - c * t;
     p1 = t;
     c += g;
-    if (complex_modulus(p2) > test * a * a) {
+    if (modulus_exceeds(p2, test * a * a)) {
       settled = true;
       break;
     }
@@ -122,8 +142,8 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
       p2 = p1 - c * t;
       p1 = t;
       c += g;
+      if (modulus_below(p2, test)) continue;
       const double mp = complex_modulus(p2);
-      if (mp < test) continue;
       if (second) {
         settled = true;
         break;
@@ -186,7 +206,7 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
   // every member by up to half a unit of Im z.  1/P is formed as
   // conj(P)/|P| * 1/|P| so that |P|^2 is never computed.
   const complex u = (scaling == 2) ? complex(z.real() - z.real(), z.imag()) : z;
-  const double log_gamma_f = static_cast<double>(log_gamma_extended(1.0L + rec.f));
+  const double log_gamma_f = log_gamma_one_plus(rec.f);
   const complex rest = -real_times(rec.f, std::log(g)) - complex(log_gamma_f, 0.0);
   const complex factor = std::exp(u) * std::exp(rest);
   const double d = 1.0 / complex_modulus(total);
