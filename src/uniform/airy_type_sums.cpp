@@ -18,7 +18,7 @@
 #include <cmath>
 
 #include "uniform/airy_type_coef.hpp"
-#include "uniform/debye_coef.hpp"
+#include "uniform/sums_detail.hpp"
 
 namespace cylfun {
 
@@ -31,6 +31,19 @@ constexpr double pi = 3.141592653589793;
 constexpr double three_half_pi = 4.71238898038469;
 
 inline double sum_abs(complex c) noexcept { return std::fabs(c.real()) + std::fabs(c.imag()); }
+
+// Work storage of N complex values left unfilled on entry (an array of
+// std::complex would be zeroed on every call); each element is written
+// before it is read.
+template <std::size_t N>
+struct Work {
+  std::array<double, 2 * N> d;
+  complex operator[](std::size_t i) const noexcept { return complex(d[2 * i], d[2 * i + 1]); }
+  void set(std::size_t i, complex v) noexcept {
+    d[2 * i] = v.real();
+    d[2 * i + 1] = v.imag();
+  }
+};
 
 }  // namespace
 
@@ -61,9 +74,9 @@ void airy_type_sums(complex z, double order, int params_only, double tolerance, 
 
   if (m2 <= 0.25) {
     // Near the turning point: powers of w^2 and the Taylor series of zeta/w^2.
-    std::array<complex, series_terms> p;
+    Work<series_terms> p;
     std::array<double, series_terms> mag;
-    p[0] = complex(1.0, 0.0);
+    p.set(0, complex(1.0, 0.0));
     mag[0] = 1.0;
     complex s(zeta_coef[0], 0.0);
     int kn = 1;
@@ -71,8 +84,9 @@ void airy_type_sums(complex z, double order, int params_only, double tolerance, 
       kn = series_terms;
       for (int k = 1; k < series_terms; ++k) {
         const auto ku = static_cast<std::size_t>(k);
-        p[ku] = p[ku - 1] * w2;
-        s += real_times(zeta_coef[ku], p[ku]);
+        const complex pk = p[ku - 1] * w2;
+        p.set(ku, pk);
+        s += real_times(zeta_coef[ku], pk);
         mag[ku] = mag[ku - 1] * m2;
         if (mag[ku] < tolerance) {
           kn = k + 1;
@@ -139,7 +153,7 @@ void airy_type_sums(complex z, double order, int params_only, double tolerance, 
   complex w = complex_sqrt(w2);
   if (w.real() < 0.0) w = complex(0.0, w.imag());
   if (w.imag() < 0.0) w = complex(w.real(), 0.0);
-  complex c = std::log((1.0 + w) / x);
+  complex c = detail::principal_log((1.0 + w) / x);
   double ci = c.imag();
   if (ci < 0.0) ci = 0.0;
   if (ci > half_pi) ci = half_pi;
@@ -172,55 +186,65 @@ void airy_type_sums(complex z, double order, int params_only, double tolerance, 
 
   // tu(k) = u_(k-1)(t)/v^(k-1); ca, cb the mu and lambda factors over
   // (v zeta^(3/2))^j.
-  std::array<complex, 14> tu;
-  std::array<complex, 14> ca;
-  std::array<complex, 14> cb;
+  Work<14> tu;
+  Work<14> ca;
+  Work<14> cb;
   const complex tf = rv / w;     // t/v
   const complex rz1 = rv / th;   // 1/(v zeta^(3/2))
   const complex lt = real_times(lambda_coef[1], rz1);
   const complex tt = 1.0 / w2;   // t^2
-  tu[1] = (real_times(debye_coef[1], tt) + debye_coef[2]) * tf;
-  complex acc_b = tu[1] + lt;
+  const complex tu1 = (real_times(debye_coef[1], tt) + debye_coef[2]) * tf;  // u_1(t)/v
+  tu.set(1, tu1);
+  complex acc_b = tu1 + lt;
   complex acc_a(0.0, 0.0);
   if (!(rv < tolerance)) {
     complex pz = rz1;
     complex pf = tf;
-    tu[0] = complex(1.0, 0.0);
+    tu.set(0, complex(1.0, 0.0));
     double vpow = 1.0;
     const double b_stop = tolerance * sum_abs(acc_b);
+    const complex tt2 = tt * tt;
     std::size_t j2 = 0;
     std::size_t kd = 2;
-    std::size_t l = 3;
+    std::size_t first = 3;  // u_2 starts at entry 3 of the table
     bool a_done = false;
     bool b_done = false;
     for (std::size_t g = 2; g <= 12; g += 2) {
       const std::size_t g1 = g + 1;
-      for (int pass = 0; pass < 2; ++pass) {
+      // P_g and P_(g+1) (u_k(t) = t^k P_k(t^2)), independent of each other.
+      const complex ug = detail::debye_polynomial(first, g, tt, tt2);
+      const complex ug1 = detail::debye_polynomial(first + g + 1, g1, tt, tt2);
+      first += g + 1 + g1 + 1;
+      for (const complex u : {ug, ug1}) {
         ++j2;
         ++kd;
-        ++l;
-        // Horner's rule in t^2 over the kd coefficients of u_(kd-1).
-        complex u(debye_coef[l - 1], 0.0);
-        for (std::size_t rep = 1; rep < kd; ++rep) {
-          ++l;
-          u = u * tt + debye_coef[l - 1];
-        }
         pf *= tf;
-        tu[kd - 1] = pf * u;
-        ca[j2 - 1] = real_times(mu_coef[j2], pz);
+        tu.set(kd - 1, pf * u);  // u_(kd-1)(t)/v^(kd-1)
+        ca.set(j2 - 1, real_times(mu_coef[j2], pz));
         pz *= rz1;
-        cb[j2 - 1] = real_times(lambda_coef[j2 + 1], pz);
+        cb.set(j2 - 1, real_times(lambda_coef[j2 + 1], pz));
       }
       vpow *= rv2;
       if (!a_done) {
-        complex da = tu[g1 - 1];
-        for (std::size_t j = 1; j <= g; ++j) da += ca[j - 1] * tu[g1 - j - 1];
+        // Two partial sums side by side (g is even), halving the chain of adds.
+        complex d0 = tu[g1 - 1];
+        complex d1(0.0, 0.0);
+        for (std::size_t j = 1; j <= g; j += 2) {
+          d0 += ca[j - 1] * tu[g1 - j - 1];
+          d1 += ca[j] * tu[g1 - j - 2];
+        }
+        const complex da = d0 + d1;
         acc_a += da;
         if (vpow < tolerance && sum_abs(acc_a) < tolerance) a_done = true;
       }
       if (!b_done) {
-        complex db = tu[g + 1] + tu[g1 - 1] * lt;
-        for (std::size_t j = 1; j <= g; ++j) db += cb[j - 1] * tu[g1 - j - 1];
+        complex d0 = tu[g + 1];
+        complex d1 = tu[g1 - 1] * lt;
+        for (std::size_t j = 1; j <= g; j += 2) {
+          d0 += cb[j - 1] * tu[g1 - j - 1];
+          d1 += cb[j] * tu[g1 - j - 2];
+        }
+        const complex db = d0 + d1;
         acc_b += db;
         if (vpow < b_stop && sum_abs(acc_b) < tolerance) b_done = true;
       }

@@ -13,7 +13,7 @@
 
 #include <cmath>
 
-#include "uniform/debye_coef.hpp"
+#include "uniform/sums_detail.hpp"
 
 namespace cylfun {
 
@@ -54,19 +54,17 @@ void debye_sums(complex z, double order, int ik_kind, int params_only, double to
       return;
     }
     const complex tt = 1.0 / s;  // t^2
+    const complex tt2 = tt * tt;
     terms[0] = complex(1.0, 0.0);
     complex pw(1.0, 0.0);
     double vk = 1.0;  // 1/v^(k-1)
-    std::size_t l = 0;
+    std::size_t first = 1;  // u_1 starts at entry 1 of the table
     term_count = max_terms;
     for (int k = 2; k <= max_terms; ++k) {
-      // Horner's rule over the k coefficients of u_(k-1), highest power first.
-      ++l;
-      complex p(debye_coef[l], 0.0);
-      for (int j = 2; j <= k; ++j) {
-        ++l;
-        p = p * tt + debye_coef[l];
-      }
+      // P_(k-1)(t^2) from the k coefficients of u_(k-1); u_(k-1)(t)/v^(k-1) = (t/v)^(k-1) P_(k-1).
+      const auto deg = static_cast<std::size_t>(k - 1);
+      const complex p = detail::debye_polynomial(first, deg, tt, tt2);
+      first += deg + 1;
       pw *= q;  // (t/v)^(k-1)
       const complex term = pw * p;
       terms[static_cast<std::size_t>(k - 1)] = term;

@@ -13,6 +13,12 @@
 // for the same z and order (term_count != 0: only series_sum and prefactor
 // are formed, for the kind asked).  terms[15] holds sqrt(t/v).
 // params_only != 0: only prefactor, log_part, root_part (and terms[15]).
+//
+// Both parts of z at most order x 1000 x the smallest normal double (an
+// infinite order included): the limits prefactor = 1, root_part = order,
+// log_part = 2 |ln(1000 x smallest normal)| + order; nothing else is set.
+// A NaN z or order gives NaN pieces with term_count 15.  A later call
+// holds a term_count outside 1..15 to that range.
 #pragma once
 
 #include <cylfun/foundation.hpp>

@@ -5,6 +5,12 @@
 // zero_count: -1 overflow (y untouched); n every member underflows (all set
 // to zero); 0 <= k < n (I only) the k highest members underflow and are set
 // to zero, the others are left for the caller.
+//
+// Re z < 0 is tested at zp = -z.  The overflow decision is made on the value
+// asked for (for scaled K that is K(z) exp(z), whose leading term is
+// K(zp) exp(-zp)); a scaled K underflow is judged at K(zp) exp(zp).  A NaN
+// argument or order gives 0 (nothing zeroed; the caller's method sees the
+// NaN).  Members are written only within y.
 #pragma once
 
 #include <cylfun/foundation.hpp>

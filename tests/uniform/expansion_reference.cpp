@@ -73,24 +73,51 @@ Reference ref_bessel_shifted(BesselKind kind, double nu_d, std::complex<double> 
   return Reference{};
 }
 
-double ref_log_modulus(BesselKind kind, double nu_d, int j, std::complex<double> z_d, bool scaled) {
+namespace {
+
+// ln |x| to about 30 bits, -inf for an exact zero; NaN when not reached.
+double log_abs(const arb_t x, slong prec, bool& ok) {
+  // A part whose ball still holds zero lies below the working precision of
+  // the whole value (an exact zero on the real axis): counted as zero.
+  if (arb_contains_zero(x)) return -std::numeric_limits<double>::infinity();
+  Arb m;
+  arb_abs(m.v, x);
+  arb_log(m.v, m.v, prec);
+  // 30 bits relative, or absolute where ln |x| lies near 0.
+  ok = ok && arb_is_finite(m.v) &&
+       (arb_rel_accuracy_bits(m.v) >= 30 || mag_cmp_2exp_si(arb_radref(m.v), -30) <= 0);
+  return arf_get_d(arb_midref(m.v), ARF_RND_NEAR);
+}
+
+}  // namespace
+
+LogParts ref_log_parts(BesselKind kind, double nu_d, int j, std::complex<double> z_d, bool scaled) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
   for (slong prec = 128; prec <= 8192; prec *= 2) {
-    Acb nu, z, f;
+    Acb nu, z, f, s;
     acb_set_d(nu.v, nu_d);
     acb_add_si(nu.v, nu.v, j, prec);
     acb_set_d_d(z.v, z_d.real(), z_d.imag());
     eval(kind, f.v, nu.v, z.v, prec);
+    if (scaled) {
+      if (kind == BesselKind::K) {
+        acb_set(s.v, z.v);
+      } else {
+        acb_set_d(s.v, -std::fabs(kind == BesselKind::I ? z_d.real() : z_d.imag()));
+      }
+      acb_exp(s.v, s.v, prec);
+      acb_mul(f.v, f.v, s.v, prec);
+    }
+    bool ok = true;
     Arb m;
     acb_abs(m.v, f.v, prec);
-    if (arb_is_zero(m.v)) return -std::numeric_limits<double>::infinity();
-    arb_log(m.v, m.v, prec);
-    if (arb_rel_accuracy_bits(m.v) >= 30 || prec == 8192) {
-      double r = arf_get_d(arb_midref(m.v), ARF_RND_NEAR);
-      if (scaled) r += kind == BesselKind::K ? z_d.real() : -std::fabs(z_d.real());
-      return r;
-    }
+    if (arb_contains_zero(m.v)) continue;
+    const double lm = log_abs(m.v, prec, ok);
+    const double lr = log_abs(acb_realref(f.v), prec, ok);
+    const double li = log_abs(acb_imagref(f.v), prec, ok);
+    if (ok) return {lm, lr, li};
   }
-  return std::numeric_limits<double>::quiet_NaN();
+  return {nan, nan, nan};
 }
 
 }  // namespace cylfun::testing

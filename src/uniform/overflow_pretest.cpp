@@ -1,0 +1,179 @@
+// Screens a run of I or K values of large order for overflow and underflow
+// from the leading exponential factor of the uniform expansions, in
+// logarithmic form, before any expensive method runs:
+//
+//   Debye form (|Im z| <= 1.7321 |Re z|):
+//     ln I_g(z) ~ v sqrt(1 + w^2) - v ln((1 + sqrt(1 + w^2))/w) + ln |prefactor|,
+//   Airy form (closer to the imaginary axis), with J of the rotated argument
+//   and Ai(a) ~ exp(-(2/3) a^(3/2)) / (2 sqrt(pi) a^(1/4)):
+//     ln I_g(z) ~ root_part - log_part + ln |prefactor| - ln |a|/4 - ln(2 sqrt(pi)),
+//
+// and ln K_g the same with the exponent negated.  For Re z < 0 the test is
+// made at the reflected argument zp = -z.  Exponents close to the underflow
+// threshold are decided on the factor itself, formed at 1/tolerance times
+// its size and passed to underflow_check.
+#include "uniform/overflow_pretest.hpp"
+
+#include <array>
+#include <cmath>
+
+#include "uniform/airy_type_sums.hpp"
+#include "uniform/debye_sums.hpp"
+
+namespace cylfun {
+
+namespace {
+
+constexpr double ln_two_sqrt_pi = 1.2655121234846454;  // ln(2 sqrt(pi))
+constexpr double airy_slope = 1.7321;
+
+// The leading exponent of I of order g at the test argument (zp in the
+// Debye form, za in the Airy form), with the moduli that refine it; the
+// Debye prefactor carries the constant of the kind tested.
+struct Exponent {
+  complex c;         // root_part - log_part
+  complex prefactor;
+  complex airy_arg;  // Airy form only
+  double log_p;      // ln |prefactor|
+  double log_a;      // ln |airy_arg| (Airy form only)
+};
+
+Exponent leading_exponent(bool airy_form, complex zp, complex za, double g, int ik_kind, double tolerance) noexcept {
+  Exponent x{};
+  complex log_part;
+  complex root_part;
+  if (airy_form) {
+    complex a_sum;
+    complex b_sum;
+    airy_type_sums(za, g, 1, tolerance, x.prefactor, x.airy_arg, log_part, root_part, a_sum, b_sum);
+    x.log_a = std::log(complex_modulus(x.airy_arg));
+  } else {
+    std::array<complex, 16> terms{};
+    int term_count = 0;
+    complex series_sum;
+    debye_sums(zp, g, ik_kind, 1, tolerance, term_count, x.prefactor, log_part, root_part, series_sum, terms);
+    x.airy_arg = complex(1.0, 0.0);
+    x.log_a = 0.0;
+  }
+  x.c = root_part - log_part;
+  x.log_p = std::log(complex_modulus(x.prefactor));
+  return x;
+}
+
+// The real part e refined by the modulus of the prefactor (and, in the Airy
+// form, by the Airy function's algebraic factor), for I and K alike.
+double refined(double e, const Exponent& x, bool airy_form) noexcept {
+  e += x.log_p;
+  if (airy_form) e += -0.25 * x.log_a - ln_two_sqrt_pi;
+  return e;
+}
+
+// Does the factor exp(c) prefactor (Ai's algebraic factor in the Airy
+// form), carried at 1/tolerance times its size, lose a component to
+// underflow?  e is the refined real part of its logarithm.  A NaN gives no.
+bool factor_underflows(complex c, double e, const Exponent& x, bool airy_form, double tolerance) noexcept {
+  const double limit = 1000.0 * machine_real(1) / tolerance;
+  c += std::log(x.prefactor);
+  if (airy_form) {
+    c -= 0.25 * std::log(x.airy_arg);
+    c = complex(c.real() - ln_two_sqrt_pi, c.imag());
+  }
+  const double g = std::exp(e) / tolerance;
+  const complex v(g * std::cos(c.imag()), g * std::sin(c.imag()));
+  int flag = 0;
+  underflow_check(v, flag, limit, tolerance);
+  return flag == 1;
+}
+
+}  // namespace
+
+void overflow_pretest(complex z, double nu, int scaling, int ik_kind, int n, std::span<complex> y, int& zero_count,
+                      double tolerance, double exp_limit, double exp_scale_limit) noexcept {
+  zero_count = 0;
+  // Nothing to screen; a NaN argument or order is left to the caller's
+  // method (no member is zeroed as if it underflowed).
+  if (n < 1 || std::isnan(nu) || std::isnan(z.real()) || std::isnan(z.imag())) return;
+  // Members are written only within the caller's array.
+  const int stored = y.size() < static_cast<std::size_t>(n) ? static_cast<int>(y.size()) : n;
+  auto set_zero = [&](int j) {  // member j counted from 1
+    if (j >= 1 && j <= stored) y[static_cast<std::size_t>(j - 1)] = complex(0.0, 0.0);
+  };
+
+  // A zero part of either sign counts as +0.
+  z = complex(z.real() + 0.0, z.imag() + 0.0);
+  const bool reflected = z.real() < 0.0;
+  const complex zp = reflected ? -z : z;
+  const bool airy_form = std::fabs(z.imag()) > airy_slope * std::fabs(z.real());
+  // Airy form: the rotated argument (|Im z|, -|Re z|) of the J expansion.
+  complex za(zp.imag(), -zp.real());
+  if (!(zp.imag() > 0.0)) za = complex(-za.real(), za.imag());
+
+  // First test: the largest member, I of the lowest order (at least 1) or K
+  // of the highest (at least n).  A NaN order takes the second operand.
+  const double top = nu + static_cast<double>(n - 1);
+  double g;
+  if (ik_kind == 2) {
+    g = top > static_cast<double>(n) ? top : static_cast<double>(n);
+  } else {
+    g = nu > 1.0 ? nu : 1.0;
+  }
+  const Exponent x = leading_exponent(airy_form, zp, za, g, ik_kind, tolerance);
+  complex c = x.c;
+  if (scaling == 2) c -= zp;
+  if (ik_kind == 2) c = -c;
+  double e = c.real();
+
+  // Overflow side.  The exponent is that of the value the caller asked for:
+  // for scaled K at Re z < 0 that is K(zp) exp(-zp), the leading term of
+  // K(z) exp(z), which lies 2 |Re z| below the K(zp) exp(zp) formed above.
+  double e_over = e;
+  if (ik_kind == 2 && scaling == 2 && reflected) e_over -= 2.0 * zp.real();
+  if (e_over > exp_limit) {
+    zero_count = -1;
+    return;
+  }
+  bool settled = false;
+  if (!(e_over < exp_scale_limit)) {  // at or beyond, or NaN
+    if (refined(e_over, x, airy_form) > exp_limit) {
+      zero_count = -1;
+      return;
+    }
+    settled = true;
+  }
+
+  // Underflow side: every member underflows when the largest one does.
+  if (!settled && !(e > -exp_scale_limit)) {
+    bool all_under = e < -exp_limit;
+    if (!all_under) {
+      const double er = refined(e, x, airy_form);
+      all_under = er <= -exp_limit || factor_underflows(c, er, x, airy_form, tolerance);
+    }
+    if (all_under) {
+      for (int j = 1; j <= n; ++j) set_zero(j);
+      zero_count = n;
+      return;
+    }
+  }
+  if (ik_kind == 2 || n == 1) return;
+
+  // The highest members of an I run, one by one from the top.
+  for (int nn = n; nn >= 1; --nn) {
+    const double gm = nu + static_cast<double>(nn - 1);
+    const Exponent xm = leading_exponent(airy_form, zp, za, gm, 1, tolerance);
+    complex cm = xm.c;
+    if (scaling == 2) cm -= zp;
+    const double em = cm.real();
+    bool under = em < -exp_limit;
+    if (!under) {
+      // A NaN exponent (NaN order) leaves the member to the caller.
+      if (!(em <= -exp_scale_limit)) return;
+      const double er = refined(em, xm, airy_form);
+      under = er <= -exp_limit || factor_underflows(cm, er, xm, airy_form, tolerance);
+      if (!under) return;
+    }
+    set_zero(nn);
+    ++zero_count;
+  }
+}
+
+}  // namespace cylfun

@@ -1,0 +1,256 @@
+// The overflow and underflow pre-test for runs of I and K of large order:
+// the listed decisions at chosen points, the top members of an I run zeroed
+// one by one, the scaled K of a reflected argument, and a sweep in which
+// every member it zeroes truly underflows and every overflow it reports is
+// real, by Arb's ln |f|.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "accuracy_tally.hpp"
+#include "expansion_reference.hpp"
+#include "uniform/overflow_pretest.hpp"
+
+namespace cylfun {
+namespace {
+
+using testing::BesselKind;
+using testing::ref_log_parts;
+
+constexpr WorkLimits lim = work_limits();
+constexpr double pi = 3.141592653589793;
+const complex poison(-7.0, -7.0);
+
+testing::MethodResult pretest(complex z, double nu, int scaling, int ik_kind, int n) {
+  testing::MethodResult res = testing::poisoned_result(n, -99);
+  overflow_pretest(z, nu, scaling, ik_kind, n, res.y, res.count, lim.tolerance, lim.exp_limit, lim.exp_scale_limit);
+  return res;
+}
+
+// ln of the underflow bound the pre-test works with: 1000 x the smallest
+// normal double.  A value counts as underflowed when it lies below it, or
+// when its smaller part does and the larger one is within 1/tolerance of
+// it (that part would be lost).  margin: a factor exp(margin) of slack for
+// the leading-term estimate.
+const double ln_underflow = std::log(1000.0 * machine_real(1));
+const double ln_tolerance = std::log(lim.tolerance);
+
+bool truly_underflows(const testing::LogParts& p, double margin) {
+  if (p.modulus < ln_underflow + margin) return true;
+  const double s = std::fmin(p.re, p.im);
+  const double l = std::fmax(p.re, p.im);
+  return s < ln_underflow + margin && l < s - ln_tolerance + margin;
+}
+
+std::string where(complex z, double nu, int scaling, int kind, int n) {
+  std::ostringstream s;
+  s.precision(17);
+  s << "z=" << z << " nu=" << nu << " scaling=" << scaling << " kind=" << kind << " n=" << n;
+  return s.str();
+}
+
+// The value whose size the pre-test models, for its underflow decisions:
+// I or K at the reflected argument zp (Re zp >= 0) in the Debye form; in the
+// Airy form (I only: K there lies far above underflow in any range a double
+// can reach with |Im z| > 1.7321 |Re z| and |z| < 1400) J at the rotated
+// argument za = (|Im z|, -|Re z|), whose modulus is that of I(z) and whose
+// phase is the one the pre-test's factor check sees.
+testing::LogParts modelled_parts(complex z, double nu, int j, int kind, bool scaled) {
+  const complex zp = z.real() < 0.0 ? -z : z;
+  if (kind == 1 && std::fabs(z.imag()) > 1.7321 * std::fabs(z.real())) {
+    return ref_log_parts(BesselKind::J, nu, j, complex(std::fabs(z.imag()), -std::fabs(z.real())), scaled);
+  }
+  return ref_log_parts(kind == 1 ? BesselKind::I : BesselKind::K, nu, j, zp, scaled);
+}
+
+// Every member zeroed truly underflows and an overflow is reported only
+// when the largest member of the run the caller asked for is out of range;
+// members left alone are not checked here (the pre-test only promises what
+// it zeroes).
+// Returns the count, so that a sweep can show it met every outcome.
+int check_against_arb(complex z, double nu, int scaling, int kind, int n) {
+  const testing::MethodResult res = pretest(z, nu, scaling, kind, n);
+  const std::string w = where(z, nu, scaling, kind, n);
+  const BesselKind bk = kind == 1 ? BesselKind::I : BesselKind::K;
+  const bool scaled = scaling == 2;
+  EXPECT_GE(res.count, -1) << w;
+  EXPECT_LE(res.count, n) << w;
+  if (kind == 2) {
+    EXPECT_TRUE(res.count == -1 || res.count == 0 || res.count == n) << w;
+  }
+  if (res.count == -1) {
+    // The largest member: I of the lowest order, K of the highest.
+    const double lm = ref_log_parts(bk, nu, kind == 1 ? 0 : n - 1, z, scaled).modulus;
+    EXPECT_GT(lm, lim.exp_limit - 1.0) << w << " reported overflow, Arb ln|f| = " << lm;
+    for (const complex v : res.y) EXPECT_EQ(v, poison) << w;
+    return res.count;
+  }
+  if (res.count < 0 || res.count > n) return res.count;
+  for (int j = 0; j < n; ++j) {
+    const bool zeroed = j >= n - res.count;
+    const complex v = res.y[static_cast<std::size_t>(j)];
+    if (!zeroed) {
+      EXPECT_EQ(v, poison) << w << " member " << j;
+      continue;
+    }
+    EXPECT_EQ(v, complex(0.0, 0.0)) << w << " member " << j;
+    const testing::LogParts lp = modelled_parts(z, nu, j, kind, scaled);
+    EXPECT_TRUE(truly_underflows(lp, 1.0)) << w << " member " << j << " zeroed, Arb ln|f| = " << lp.modulus
+                                           << " ln|Re f| = " << lp.re << " ln|Im f| = " << lp.im;
+  }
+  return res.count;
+}
+
+TEST(OverflowPretest, SweepAgreesWithArb) {
+  const std::array<double, 5> moduli{1e-3, 1.0, 40.0, 300.0, 900.0};
+  const std::array<double, 9> angles{0.0, 0.6, 1.0471, 1.0473, pi / 2, 2.0, 2.7, pi, -1.2};
+  const std::array<double, 4> orders{0.3, 37.6, 250.5, 1000.0};
+  int overflow = 0, none = 0, partial = 0, all = 0;
+  for (const double rho : moduli) {
+    for (const double theta : angles) {
+      const complex z = std::polar(rho, theta);
+      for (const double nu : orders) {
+        for (const int scaling : {1, 2}) {
+          for (const int kind : {1, 2}) {
+            for (const int n : {1, 30}) {
+              const int c = check_against_arb(z, nu, scaling, kind, n);
+              ++(c == -1 ? overflow : c == 0 ? none : c == n ? all : partial);
+            }
+          }
+        }
+      }
+    }
+  }
+  std::printf("overflow %d, none zeroed %d, some zeroed %d, all zeroed %d\n", overflow, none, partial, all);
+  EXPECT_GT(overflow, 0);
+  EXPECT_GT(none, 0);
+  EXPECT_GT(partial, 0);
+  EXPECT_GT(all, 0);
+}
+
+// Decisions at chosen points.  expect: the count; members beyond
+// n - count are zero, the others untouched.
+TEST(OverflowPretest, ListedDecisions) {
+  struct Case {
+    const char* what;
+    complex z;
+    double nu;
+    int scaling, kind, n, expect;
+  };
+  const std::array<Case, 12> cases{{
+      {"I_1000(1) underflows", complex(1.0, 0.0), 1000.0, 1, 1, 1, 1},
+      {"K_1000(1) overflows", complex(1.0, 0.0), 1000.0, 1, 2, 1, -1},
+      {"I_1000..1004(1) all underflow at the first test", complex(1.0, 0.0), 1000.0, 1, 1, 5, 5},
+      {"I_24.5..28.5(1e-10): the top two underflow", complex(1e-10, 0.0), 24.5, 1, 1, 5, 2},
+      {"the same on the negative real axis", complex(-1e-10, 0.0), 24.5, 1, 1, 5, 2},
+      {"the same scaled", complex(-1e-10, 0.0), 24.5, 2, 1, 5, 2},
+      {"K_10..12 at tiny z overflow", complex(1e-30, 1e-30), 10.0, 1, 2, 3, -1},
+      {"K_10..12(5) in range", complex(5.0, -1.0), 10.0, 1, 2, 3, 0},
+      {"K_10..12(1000) underflow together", complex(1000.0, 3.0), 10.0, 1, 2, 3, 3},
+      {"K_10..12(1000) scaled in range", complex(1000.0, 3.0), 10.0, 2, 2, 3, 0},
+      {"K_10..12(-1000 + 3i): the reflected K underflows", complex(-1000.0, 3.0), 10.0, 1, 2, 3, 3},
+      {"I_0.25(1e-300) in range (order 1 tested)", complex(1e-300, 0.0), 0.25, 1, 1, 1, 0},
+  }};
+  for (const Case& c : cases) {
+    const testing::MethodResult res = pretest(c.z, c.nu, c.scaling, c.kind, c.n);
+    EXPECT_EQ(res.count, c.expect) << c.what;
+    for (int j = 0; j < c.n; ++j) {
+      const bool zeroed = c.expect > 0 && j >= c.n - c.expect;
+      EXPECT_EQ(res.y[static_cast<std::size_t>(j)], zeroed ? complex(0.0, 0.0) : poison) << c.what << " member " << j;
+    }
+  }
+  // The premise of the partial case, from Arb: orders 26.5 and 27.5 lie on
+  // either side of the threshold by a wide margin.
+  EXPECT_GT(ref_log_parts(BesselKind::I, 24.5, 2, complex(1e-10, 0.0), false).modulus, -lim.exp_limit + 5.0);
+  EXPECT_LT(ref_log_parts(BesselKind::I, 24.5, 3, complex(1e-10, 0.0), false).modulus, ln_underflow - 5.0);
+}
+
+// A zero part of either sign gives the same decision; z = -x is tested at
+// x, for I (|I(-x)| = |I(x)|) and for plain K.
+TEST(OverflowPretest, SignedZerosAndTheNegativeRealAxis) {
+  struct Case {
+    complex a, b;
+    double nu;
+    int scaling, kind, n;
+  };
+  const std::array<Case, 6> cases{{
+      {complex(0.0, 150.0), complex(-0.0, 150.0), 137.5, 1, 1, 30},
+      {complex(0.0, -700.0), complex(-0.0, -700.0), 800.0, 2, 1, 30},
+      {complex(40.0, 0.0), complex(40.0, -0.0), 600.0, 1, 1, 30},
+      {complex(40.0, 0.0), complex(-40.0, 0.0), 600.0, 1, 1, 30},
+      {complex(40.0, 0.0), complex(-40.0, -0.0), 600.0, 2, 1, 30},
+      {complex(40.0, 0.0), complex(-40.0, 0.0), 600.0, 1, 2, 30},
+  }};
+  for (const Case& c : cases) {
+    const testing::MethodResult ra = pretest(c.a, c.nu, c.scaling, c.kind, c.n);
+    const testing::MethodResult rb = pretest(c.b, c.nu, c.scaling, c.kind, c.n);
+    EXPECT_EQ(ra.count, rb.count) << c.a << " " << c.b;
+    EXPECT_EQ(ra.y, rb.y) << c.a << " " << c.b;
+  }
+}
+
+// Scaled K at Re z < 0: the caller wants K(z) exp(z), whose leading term is
+// K(-z) exp(-(-z)); an exponent formed with exp(+(-z)) reads overflow 2 |Re z|
+// too high.  At z = -300 the orders up to 1000 stay representable.
+TEST(OverflowPretest, ScaledKOfAReflectedArgumentIsJudgedByTheValueAskedFor) {
+  const complex z(-300.0, 0.0);
+  const testing::MethodResult run = pretest(z, 0.0, 2, 2, 1000);
+  EXPECT_EQ(run.count, 0);
+  const double top = ref_log_parts(BesselKind::K, 0.0, 999, z, true).modulus;
+  EXPECT_LT(top, lim.exp_limit - 100.0) << top;
+  const testing::MethodResult single = pretest(z, 1000.0, 2, 2, 1);
+  EXPECT_EQ(single.count, 0);
+  const double k1000 = ref_log_parts(BesselKind::K, 1000.0, 0, z, true).modulus;
+  EXPECT_NEAR(k1000 / std::log(10.0), 248.0, 1.0);
+  // Unscaled, K_999(-300) is about exp(870) and does overflow.
+  EXPECT_EQ(pretest(z, 0.0, 1, 2, 1000).count, -1);
+  EXPECT_GT(ref_log_parts(BesselKind::K, 0.0, 999, z, false).modulus, lim.exp_limit);
+  // Off the axis, in both half planes of Im z.
+  for (const complex w : {complex(-300.0, 40.0), complex(-300.0, -40.0)}) {
+    EXPECT_EQ(pretest(w, 0.0, 2, 2, 1000).count, 0) << w;
+    EXPECT_LT(ref_log_parts(BesselKind::K, 0.0, 999, w, true).modulus, lim.exp_limit) << w;
+  }
+}
+
+// NaN and infinite input, orders beyond 2^31, no members, a short array:
+// the call returns, writes only within the array, and a NaN argument or
+// order is left to the caller (count 0) rather than zeroed as underflow.
+TEST(OverflowPretest, NonFiniteAndOutOfRangeInput) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (const int kind : {1, 2}) {
+    for (const int scaling : {1, 2}) {
+      EXPECT_EQ(pretest(complex(nan, 1.0), 100.0, scaling, kind, 4).count, 0);
+      EXPECT_EQ(pretest(complex(1.0, nan), 100.0, scaling, kind, 4).count, 0);
+      EXPECT_EQ(pretest(complex(30.0, 1.0), nan, scaling, kind, 4).count, 0);
+      // Where order 1 (I) or n (K) would decide all: a NaN order still decides nothing.
+      EXPECT_EQ(pretest(complex(1e-300, 0.0), nan, scaling, kind, 4).count, 0);
+      EXPECT_EQ(pretest(complex(1e4, 0.0), nan, scaling, kind, 4).count, 0);
+      const testing::MethodResult r = pretest(complex(inf, -inf), 100.0, scaling, kind, 4);
+      EXPECT_GE(r.count, -1);
+      EXPECT_LE(r.count, 4);
+      EXPECT_EQ(pretest(complex(1.0, 1.0), inf, scaling, kind, 3).count, 0);
+    }
+    // Orders beyond 2^31 stay doubles: I of them at z = 1 underflows, K overflows.
+    EXPECT_EQ(pretest(complex(1.0, 0.5), 4e9, 1, kind, 3).count, kind == 1 ? 3 : -1);
+  }
+  int count = -99;
+  overflow_pretest(complex(1.0, 0.0), 1000.0, 1, 1, 0, std::span<complex>(), count, lim.tolerance, lim.exp_limit,
+                   lim.exp_scale_limit);
+  EXPECT_EQ(count, 0);
+  std::vector<complex> shorter(2, poison);
+  overflow_pretest(complex(1.0, 0.0), 1000.0, 1, 1, 5, shorter, count, lim.tolerance, lim.exp_limit,
+                   lim.exp_scale_limit);
+  EXPECT_EQ(count, 5);
+  EXPECT_EQ(shorter[0], complex(0.0, 0.0));
+  EXPECT_EQ(shorter[1], complex(0.0, 0.0));
+}
+
+}  // namespace
+}  // namespace cylfun
