@@ -57,15 +57,39 @@ struct MillerRecurrence {
   // p_(m-1) = p_(m+1) + (2 (m + f) / z) p_m, and the weight
   // C(m - 1 + 2f, m - 1) = C(m + 2f, m) (1 - 2f / (m + 2f)) of the next index.
   // Returns false once the values have left the double range.
-  bool pass() noexcept {
+  bool pass() noexcept { return pass_with(tf / (m + tf)); }
+
+  // One pass given the quotient q = 2f / (m + 2f) of its weight.
+  bool pass_with(double q) noexcept {
     const complex t = p2;
     p2 = p1 + g.times(m + f) * t;
     p1 = t;
-    const double w = wt * (1.0 - tf / (m + tf));
+    const double w = wt * (1.0 - q);
     sum += real_times(w + wt, p1);
     wt = w;
     m -= 1.0;
     return std::fabs(p2.real()) <= machine_real(2) && std::fabs(p2.imag()) <= machine_real(2);
+  }
+
+  // count passes (stopping early once the values leave the double range),
+  // the weight quotients of each two consecutive passes from one packed
+  // division: the same correctly rounded quotients as two scalar divisions
+  // at the cost of one.
+  bool passes(long count) noexcept {
+    bool finite = true;
+    long k = 0;
+#if defined(__GNUC__) && defined(__SSE2__)
+    typedef double pair __attribute__((vector_size(16)));
+    const pair num = {tf, tf};
+    for (; k + 2 <= count && finite; k += 2) {
+      const pair den = {m + tf, (m - 1.0) + tf};
+      const pair q = num / den;
+      finite = pass_with(q[0]);
+      if (finite) finite = pass_with(q[1]);
+    }
+#endif
+    for (; k < count && finite; ++k) finite = pass();
+    return finite;
   }
 };
 
@@ -179,7 +203,7 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
   bool finite = true;
   // Down to the highest wanted order ...
   const auto to_top = static_cast<long>(ks - top);
-  for (long pass = 0; pass < to_top && finite; ++pass) finite = rec.pass();
+  finite = rec.passes(to_top);
   y[static_cast<std::size_t>(n - 1)] = rec.p2;
   // ... through the wanted orders ...
   for (int j = 2; j <= n && finite; ++j) {
@@ -188,7 +212,7 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
   }
   // ... and on to the fractional order f.
   const auto to_f = static_cast<long>(inu0);
-  for (long pass = 0; pass < to_f && finite; ++pass) finite = rec.pass();
+  if (finite) finite = rec.passes(to_f);
 
   // P = p_0 + sum of the weighted values, the weights brought back to
   // C(m + 2f, m) (for integer orders they are 1 throughout: wt stays 1).
