@@ -63,7 +63,7 @@ template <class T>
 inline void airy_power_series_sums(T z, double a, double q, double tolerance, T& s, T& t) noexcept {
   s = T(1.0);
   t = T(1.0);
-  if (tolerance / a > a * a) return;  // a^3 < tolerance: both sums are 1
+  if (a * a * a < tolerance) return;  // both sums are 1 to working precision
   const AirySeriesDenominators& den = airy_denominators[q == 0.0 ? 0 : 1];
   T u(1.0);
   T v(1.0);
