@@ -93,6 +93,90 @@ struct MillerRecurrence {
   }
 };
 
+// The same recurrence for z on the imaginary axis (Re z = 0, and with it the
+// real parts of 2/z and of its low part exactly zero).  Starting from a real
+// p_ks, the values are then alternately real and purely imaginary, and every
+// complex product above multiplies a part by an exact zero: the recurrence
+// and the sum are carried on the one nonzero part of each value, with the
+// same roundings, at a quarter of the products.  The value of p2 is real
+// when p2_real is set and imaginary otherwise; p1 has the other kind.
+struct AxisMillerRecurrence {
+  double g_hi;  // Im of 2/z, high part
+  double g_lo;  // Im of 2/z, low part
+  double f;
+  double tf;
+  double m;
+  double wt;
+  double p1;
+  double p2;
+  double sum_re = 0.0;  // weighted sum of the real values
+  double sum_im = 0.0;  // and of the imaginary ones
+  bool p2_real = true;
+
+  complex value() const noexcept { return p2_real ? complex(p2, 0.0) : complex(0.0, p2); }
+  complex sum() const noexcept { return complex(sum_re, sum_im); }
+
+  // With t = p2 real, (i v) t is imaginary and p_(m-1) = p_(m+1) + v t in the
+  // imaginary part; with t imaginary, (i v)(i t) = -v t in the real part.
+  bool pass_with(double q) noexcept {
+    const double t = p2;
+    const double v = (m + f) * g_hi + (m + f) * g_lo;
+    p2 = p2_real ? p1 + v * t : p1 - v * t;
+    p1 = t;
+    const double w = wt * (1.0 - q);
+    if (p2_real) {
+      sum_re += (w + wt) * t;
+    } else {
+      sum_im += (w + wt) * t;
+    }
+    p2_real = !p2_real;
+    wt = w;
+    m -= 1.0;
+    return std::fabs(p2) <= machine_real(2);
+  }
+
+  bool pass() noexcept { return pass_with(tf / (m + tf)); }
+
+  bool passes(long count) noexcept {
+    bool finite = true;
+    long k = 0;
+#if defined(__GNUC__) && defined(__SSE2__)
+    typedef double pair __attribute__((vector_size(16)));
+    const pair num = {tf, tf};
+    for (; k + 2 <= count && finite; k += 2) {
+      const pair den = {m + tf, (m - 1.0) + tf};
+      const pair q = num / den;
+      finite = pass_with(q[0]);
+      if (finite) finite = pass_with(q[1]);
+    }
+#endif
+    for (; k < count && finite; ++k) finite = pass();
+    return finite;
+  }
+};
+
+// The backward recurrence from ks down to the fractional order (see
+// i_miller below), for either form of the recurrence; y receives the
+// unnormalised members.  Returns false once the values leave the double
+// range.
+template <class Recurrence, class Value>
+bool run_backward(Recurrence& rec, Value value, double ks, double top, double inu0, int n,
+                  std::span<complex> y) noexcept {
+  // Down to the highest wanted order ...
+  const auto to_top = static_cast<long>(ks - top);
+  bool finite = rec.passes(to_top);
+  y[static_cast<std::size_t>(n - 1)] = value(rec);
+  // ... through the wanted orders ...
+  for (int j = 2; j <= n && finite; ++j) {
+    finite = rec.pass();
+    y[static_cast<std::size_t>(n - j)] = value(rec);
+  }
+  // ... and on to the fractional order f.
+  const auto to_f = static_cast<long>(inu0);
+  if (finite) finite = rec.passes(to_f);
+  return finite;
+}
+
 }  // namespace
 
 void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
@@ -126,21 +210,46 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
   double rho = h + std::sqrt(h * h - 1.0);
   const double rho2 = rho * rho;
   double test = 2.0 * rho2 / ((rho2 - 1.0) * (rho - 1.0)) / tolerance;
+  // On the imaginary axis c and 2/z are purely imaginary and the values p
+  // alternately real and imaginary (see AxisMillerRecurrence): with t real,
+  // p1 - c t = p1 - i Im(c) t in the imaginary part; with t imaginary,
+  // -c t = Im(c) t in the real part.  |p| is then the modulus of that part.
+  const TwoOverZ two_over_z(z);
+  const bool axis = z.real() == 0.0 && c.real() == 0.0 && g.real() == 0.0 && two_over_z.hi.real() == 0.0 &&
+                    two_over_z.lo.real() == 0.0;
   complex p1(0.0, 0.0);
   complex p2(1.0, 0.0);
   double a = a0;
   int i = 1;
   bool settled = false;
-  for (; i <= max_estimate_passes; ++i) {
-    const complex t = p2;
-    p2 = p1 - c * t;
-    p1 = t;
-    c += g;
-    if (modulus_exceeds(p2, test * a * a)) {
-      settled = true;
-      break;
+  if (axis) {
+    double ci = c.imag();
+    double q1 = 0.0, q2 = 1.0;
+    bool q2_real = true;
+    for (; i <= max_estimate_passes; ++i) {
+      const double t = q2;
+      q2 = q2_real ? q1 - ci * t : q1 + ci * t;
+      q1 = t;
+      q2_real = !q2_real;
+      ci += g.imag();
+      if (modulus_exceeds(complex(q2, 0.0), test * a * a)) {
+        settled = true;
+        break;
+      }
+      a += 1.0;
     }
-    a += 1.0;
+  } else {
+    for (; i <= max_estimate_passes; ++i) {
+      const complex t = p2;
+      p2 = p1 - c * t;
+      p1 = t;
+      c += g;
+      if (modulus_exceeds(p2, test * a * a)) {
+        settled = true;
+        break;
+      }
+      a += 1.0;
+    }
   }
   if (!settled) {
     underflow_count = -2;
@@ -161,11 +270,25 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
     test = std::sqrt(a0 / r / tolerance);
     bool second = false;
     settled = false;
+    double ci = c.imag();
+    double q1 = 0.0, q2 = 1.0;
+    bool q2_real = true;
     for (k = 1; k <= max_estimate_passes; ++k) {
-      const complex t = p2;
-      p2 = p1 - c * t;
-      p1 = t;
-      c += g;
+      if (axis) {
+        const double t = q2;
+        q2 = q2_real ? q1 - ci * t : q1 + ci * t;
+        q1 = t;
+        q2_real = !q2_real;
+        ci += g.imag();
+        p2 = complex(q2, 0.0);
+        p1 = complex(q1, 0.0);
+        c = complex(0.0, ci);
+      } else {
+        const complex t = p2;
+        p2 = p1 - c * t;
+        p1 = t;
+        c += g;
+      }
       if (modulus_below(p2, test)) continue;
       const double mp = complex_modulus(p2);
       if (second) {
@@ -198,25 +321,20 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
   // Backward recurrence from ks with p_(ks+1) = 0, p_ks = start, summing the
   // binomially weighted values for the normalisation.
   const double fr = nu - inu0;
-  MillerRecurrence rec{TwoOverZ(z), fr, 2.0 * fr, ks, 1.0, complex(0.0, 0.0), complex(start, 0.0), complex(0.0, 0.0)};
-
   bool finite = true;
-  // Down to the highest wanted order ...
-  const auto to_top = static_cast<long>(ks - top);
-  finite = rec.passes(to_top);
-  y[static_cast<std::size_t>(n - 1)] = rec.p2;
-  // ... through the wanted orders ...
-  for (int j = 2; j <= n && finite; ++j) {
-    finite = rec.pass();
-    y[static_cast<std::size_t>(n - j)] = rec.p2;
+  complex total;
+  if (axis) {
+    AxisMillerRecurrence rec{two_over_z.hi.imag(), two_over_z.lo.imag(), fr, 2.0 * fr, ks, 1.0, 0.0, start};
+    finite = run_backward(rec, [](const AxisMillerRecurrence& r) { return r.value(); }, ks, top, inu0, n, y);
+    // P = p_0 + sum of the weighted values, the weights brought back to
+    // C(m + 2f, m) (for integer orders they are 1 throughout: wt stays 1).
+    total = rec.value() + rec.sum() / rec.wt;
+  } else {
+    MillerRecurrence rec{two_over_z, fr, 2.0 * fr, ks, 1.0, complex(0.0, 0.0), complex(start, 0.0),
+                         complex(0.0, 0.0)};
+    finite = run_backward(rec, [](const MillerRecurrence& r) { return r.p2; }, ks, top, inu0, n, y);
+    total = rec.p2 + rec.sum / rec.wt;
   }
-  // ... and on to the fractional order f.
-  const auto to_f = static_cast<long>(inu0);
-  if (finite) finite = rec.passes(to_f);
-
-  // P = p_0 + sum of the weighted values, the weights brought back to
-  // C(m + 2f, m) (for integer orders they are 1 throughout: wt stays 1).
-  const complex total = rec.p2 + rec.sum / rec.wt;
   if (!finite || !std::isfinite(total.real()) || !std::isfinite(total.imag())) {
     underflow_count = -2;
     return;
@@ -230,8 +348,8 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
   // every member by up to half a unit of Im z.  1/P is formed as
   // conj(P)/|P| * 1/|P| so that |P|^2 is never computed.
   const complex u = (scaling == 2) ? complex(z.real() - z.real(), z.imag()) : z;
-  const double log_gamma_f = log_gamma_one_plus(rec.f);
-  const complex rest = -real_times(rec.f, std::log(g)) - complex(log_gamma_f, 0.0);
+  const double log_gamma_f = log_gamma_one_plus(fr);
+  const complex rest = -real_times(fr, std::log(g)) - complex(log_gamma_f, 0.0);
   const complex factor = std::exp(u) * std::exp(rest);
   const double d = 1.0 / complex_modulus(total);
   const complex norm = real_times(d, factor) * real_times(d, std::conj(total));
