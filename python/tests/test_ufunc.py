@@ -103,9 +103,10 @@ def test_values_at_zero(name, nu, value):
 
 
 @pytest.mark.parametrize("name", sorted(HANKEL))
-def test_hankel_at_zero_is_nan(name):
+def test_hankel_at_zero_is_nan_with_a_flag(name):
     for nu in [0.0, 1.5, -2.0, -0.25]:
         assert np.isnan(getattr(cylfun, name)(nu, 0j))
+        assert getattr(cylfun, name + "_status")(nu, 0j) == 1
 
 
 @pytest.mark.parametrize("name", BESSEL)

@@ -3,6 +3,10 @@
 // formulas for negative orders, fixed values at z = 0).
 #pragma once
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <span>
 
 #include <cylfun/foundation.hpp>
@@ -25,5 +29,32 @@ void evaluate_airy(int kind_code, double nu, complex z, int scaling, const WorkA
 // nu, nu+1, ..., nu+n-1 into values[0..n-1].
 void evaluate_bessel(int kind_code, double nu, complex z, int scaling, int n, const WorkArrays& work, int& status,
                      int& underflow_count) noexcept;
+
+// The argument as the entry point hands it to the evaluations: a zero part
+// of either sign as +0, since every branch below compares with 0 and -0 must
+// not pick the other side of a cut.
+inline complex evaluation_argument(complex z) noexcept { return complex(z.real() + 0.0, z.imag() + 0.0); }
+
+// The entry point's output rule for one member v of an element at z =
+// zr + i zi (the parts as the caller gave them): status 1 and 5 give
+// NaN + NaN i, status 2 gives +inf + 0i; a NaN part of z gives status 5 and
+// NaN (with a 0 imaginary part for a real z); a function that is real on the
+// positive real axis gets an imaginary part of exactly 0 there (every code
+// but the Hankel functions).
+inline void apply_output_rule(double zr, double zi, bool hankel, complex& v, int& status) noexcept {
+  const double nan = std::bit_cast<double>(std::uint64_t{0xFFF8000000000000ull});
+  if (status == 1 || status == 5) {
+    v = complex(nan, nan);
+  } else if (status == 2) {
+    v = complex(std::numeric_limits<double>::infinity(), 0.0);
+  }
+  if (std::isnan(zr) || std::isnan(zi)) {
+    status = 5;
+    v = complex(nan, nan);
+    if (zi == 0.0 && !hankel) v.imag(0.0);
+  } else if (zi == 0.0 && zr > 0.0 && !hankel) {
+    v.imag(0.0);
+  }
+}
 
 }  // namespace cylfun::gateway

@@ -8,6 +8,14 @@
 // with (-1)^m for integer orders m (no sign for I), and fixed values at
 // z = 0 where the routines refuse the argument.
 //
+// cos(v pi) and sin(v pi) come from the fractional part f = v - trunc(v) and
+// the parity of trunc(v), so that a large order keeps the digits of f and a
+// half-odd order gets cos(v pi) = 0 exactly.  For scaled I of negative order
+// the K term is taken scaled as well, exp(z) K_v(z), and brought to the
+// scaling exp(-|Re z|) of I by exp(-z - |Re z|), which has modulus 1 for
+// Re z < 0 and underflows harmlessly for Re z > 0; the plain K_v(z) would
+// overflow or underflow far from the imaginary axis.
+//
 // A NaN or infinite order and an argument with an infinite or NaN part give
 // status 5.
 //
@@ -32,7 +40,6 @@ namespace {
 constexpr double pi = 3.141592653589793;
 constexpr double two_over_pi = 0.6366197723675814;
 constexpr double inf = std::numeric_limits<double>::infinity();
-const double gateway_nan = std::bit_cast<double>(std::uint64_t{0xFFF8000000000000ull});
 
 bool is_failure(int s) noexcept { return s == 1 || s == 2 || s == 5; }
 
@@ -47,6 +54,25 @@ bool is_integer(double x) noexcept { return std::trunc(x) == x; }
 // Parity of an integer-valued double (exact for every magnitude).
 bool is_odd(double x) noexcept { return std::fmod(std::fabs(x), 2.0) == 1.0; }
 bool is_zero(complex z) noexcept { return z.real() == 0.0 && z.imag() == 0.0; }
+
+// cos(v pi) and sin(v pi) for v > 0 from f = v - p, p = trunc(v) kept as a
+// double: (-1)^p cos(pi f) and (-1)^p sin(pi f), with cos(pi f) formed as
+// sin(pi (1/2 - f)) (exactly 0 for f = 1/2) and sin(pi f) as sin(pi (1 - f))
+// for f > 1/2, where 1 - f is exact and pi (1 - f) carries no rounding of
+// a value near pi.
+struct ReflectionAngle {
+  double cos_v_pi;
+  double sin_v_pi;
+};
+
+ReflectionAngle reflection_angle(double v) noexcept {
+  const double p = std::trunc(v);
+  const double f = v - p;
+  const double sign = (std::fmod(p, 2.0) != 0.0) ? -1.0 : 1.0;
+  const double s = (f <= 0.5) ? std::sin(pi * f) : std::sin(pi * (1.0 - f));
+  const double c = std::sin(pi * (0.5 - f));
+  return {sign * c, sign * s};
+}
 
 void negate(std::span<complex> w) noexcept {
   for (complex& v : w) v = complex(-v.real(), -v.imag());
@@ -67,11 +93,24 @@ struct Spans {
 // values = a J_v + b Y_v, from J_v in first and Y_v in second.
 void reflect_from_j_and_y(complex z, double v, int scaling, int n, const Spans& w, double a, double b, int& status,
                           int& underflow_count) noexcept {
+  // A half-odd order makes one factor exactly 0: that function is not
+  // needed, and its overflow (Y_v far beyond the double range where J_v
+  // underflows) must not spoil the result.
   int s1 = 0, s2 = 0;
-  bessel_j(z, v, scaling, n, w.first, underflow_count, s1);
-  bessel_y(z, v, scaling, n, w.second, underflow_count, w.scratch, s2);
+  if (b == 0.0) {
+    bessel_j(z, v, scaling, n, w.first, underflow_count, s1);
+    for (std::size_t j = 0; j < w.values.size(); ++j) w.values[j] = real_times(a, w.first[j]);
+  } else if (a == 0.0) {
+    bessel_y(z, v, scaling, n, w.second, underflow_count, w.scratch, s2);
+    for (std::size_t j = 0; j < w.values.size(); ++j) w.values[j] = real_times(b, w.second[j]);
+  } else {
+    bessel_j(z, v, scaling, n, w.first, underflow_count, s1);
+    bessel_y(z, v, scaling, n, w.second, underflow_count, w.scratch, s2);
+    for (std::size_t j = 0; j < w.values.size(); ++j) {
+      w.values[j] = real_times(a, w.first[j]) + real_times(b, w.second[j]);
+    }
+  }
   status = combine_status(s1, s2);
-  for (std::size_t j = 0; j < w.values.size(); ++j) w.values[j] = real_times(a, w.first[j]) + real_times(b, w.second[j]);
 }
 
 // All orders of the run share the sign of nu (a single order when nu < 0).
@@ -89,8 +128,8 @@ void evaluate_run(int kind_code, double nu, complex z, int scaling, int n, const
         fill(w.values, -inf, -0.0);
       } else {
         // J_(-v) = cos(v pi) J_v - sin(v pi) Y_v
-        const double angle = -(nu * pi);
-        reflect_from_j_and_y(z, v, scaling, n, w, std::cos(angle), -std::sin(angle), status, underflow_count);
+        const ReflectionAngle a = reflection_angle(v);
+        reflect_from_j_and_y(z, v, scaling, n, w, a.cos_v_pi, -a.sin_v_pi, status, underflow_count);
       }
       break;
     }
@@ -104,8 +143,8 @@ void evaluate_run(int kind_code, double nu, complex z, int scaling, int n, const
         if (is_odd(nu)) negate(w.values);
       } else {
         // Y_(-v) = sin(v pi) J_v + cos(v pi) Y_v
-        const double angle = -(nu * pi);
-        reflect_from_j_and_y(z, v, scaling, n, w, std::sin(angle), std::cos(angle), status, underflow_count);
+        const ReflectionAngle a = reflection_angle(v);
+        reflect_from_j_and_y(z, v, scaling, n, w, a.sin_v_pi, a.cos_v_pi, status, underflow_count);
       }
       break;
     }
@@ -117,15 +156,25 @@ void evaluate_run(int kind_code, double nu, complex z, int scaling, int n, const
       } else if (is_zero(z)) {
         fill(w.values, -inf, -0.0);
       } else {
+        // I_(-v) = I_v + (2/pi) sin(v pi) K_v
         int s1 = 0, s2 = 0;
         bessel_i(z, v, scaling, n, w.first, underflow_count, s1);
-        bessel_k(z, v, 1, n, w.second, underflow_count, s2);  // K always unscaled
+        // Scaled values take exp(z) K_v(z) and bring it to the scaling of I
+        // with exp(-z - |Re z|); other scalings are refused by bessel_i.
+        bessel_k(z, v, scaling == 2 ? 2 : 1, n, w.second, underflow_count, s2);
         status = combine_status(s1, s2);
         if (scaling == 1 || scaling == 2) {
-          // Scaled values bring the unscaled K to the scaling of I.
-          double f = std::sin(nu * pi) * two_over_pi;
-          if (scaling == 2) f = std::exp(-std::fabs(z.real())) * f;
-          for (std::size_t j = 0; j < w.values.size(); ++j) w.values[j] = w.first[j] - real_times(f, w.second[j]);
+          const double f = two_over_pi * reflection_angle(v).sin_v_pi;
+          if (scaling == 1) {
+            for (std::size_t j = 0; j < w.values.size(); ++j) w.values[j] = w.first[j] + real_times(f, w.second[j]);
+          } else {
+            const double x = z.real();
+            const double e = std::exp(-(x + std::fabs(x)));
+            const complex g(e * std::cos(z.imag()), -e * std::sin(z.imag()));
+            for (std::size_t j = 0; j < w.values.size(); ++j) {
+              w.values[j] = w.first[j] + real_times(f, w.second[j]) * g;
+            }
+          }
         }
       }
       break;
@@ -142,16 +191,21 @@ void evaluate_run(int kind_code, double nu, complex z, int scaling, int n, const
     case 144: {  // Hankel functions, kind m = code / 72
       const int m = kind_code / 72;
       if (is_zero(z)) {
-        fill(w.values, gateway_nan, gateway_nan);
+        // The Hankel functions have a pole at 0 whose direction depends on
+        // the order: there is no value, and the element says so with the
+        // Hankel routine's own verdict on z = 0 (input error, NaN) rather
+        // than a NaN under flag 0.
+        status = 1;
       } else if (nu >= 0.0) {
         hankel_h(z, nu, scaling, m, n, w.values, underflow_count, status);
       } else if (is_integer(nu)) {
         hankel_h(z, v, scaling, m, n, w.values, underflow_count, status);
         if (is_odd(nu)) negate(w.values);
       } else {
+        // H1_(-v) = exp(i v pi) H1_v,  H2_(-v) = exp(-i v pi) H2_v
         hankel_h(z, v, scaling, m, n, w.values, underflow_count, status);
-        const double a = nu * pi;
-        const complex rot = (m == 1) ? complex(std::cos(a), -std::sin(a)) : complex(std::cos(a), std::sin(a));
+        const ReflectionAngle a = reflection_angle(v);
+        const complex rot(a.cos_v_pi, m == 1 ? a.sin_v_pi : -a.sin_v_pi);
         for (complex& x : w.values) x = x * rot;
       }
       break;

@@ -156,8 +156,6 @@ extern "C" __attribute__((visibility("default"))) void ZGWFUNCTION(const int* ou
   WorkStorage storage(n);
   const cylfun::gateway::WorkArrays work = storage.arrays();
 
-  const double nan = std::bit_cast<double>(std::uint64_t{0xFFF8000000000000ull});
-  const double inf = std::numeric_limits<double>::infinity();
   const bool hankel = (kind_code == 72 || kind_code == 144);
   const bool advance_nu = !sequence && nu_count > 1;
   const int n_orders = static_cast<int>(n);
@@ -169,9 +167,7 @@ extern "C" __attribute__((visibility("default"))) void ZGWFUNCTION(const int* ou
     const double nu = read_element(nu_data, nu_index, nu_single);
     const double zr = read_element(z_re, i, z_single);
     const double zi = z_complex ? read_element(z_im, i, z_single) : 0.0;
-    // A zero part of either sign is handed on as +0: every branch below
-    // compares with 0, and -0 must not pick the other side of a cut.
-    const complex z(zr + 0.0, zi + 0.0);
+    const complex z = cylfun::gateway::evaluation_argument(complex(zr, zi));
 
     switch (kind_code) {
       case 65:
@@ -193,18 +189,7 @@ extern "C" __attribute__((visibility("default"))) void ZGWFUNCTION(const int* ou
     // Output step.
     for (zxSize j = 0; j < n; ++j) {
       complex v = work.values[j];
-      if (status == 1 || status == 5) {
-        v = complex(nan, nan);
-      } else if (status == 2) {
-        v = complex(inf, 0.0);
-      }
-      if (std::isnan(zr) || std::isnan(zi)) {
-        status = 5;
-        v = complex(nan, nan);
-        if (zi == 0.0 && !hankel) v.imag(0.0);
-      } else if (zr > 0.0 && zi == 0.0 && !hankel) {
-        v.imag(0.0);  // exactly real on the positive real axis
-      }
+      cylfun::gateway::apply_output_rule(zr, zi, hankel, v, status);
       const zxSize offset = j * z_count + i;
       write_element(out_re, offset, out_single, v.real());
       write_element(out_im, offset, out_single, v.imag());

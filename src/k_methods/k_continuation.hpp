@@ -1,9 +1,15 @@
 // K_nu(z), ..., K_(nu+n-1)(z) (times exp(z) for scaling 2) for Re z < 0, by
-// analytic continuation from w = -z:
+// analytic continuation from w = -z in the right half plane:
 //
-//   K_v(z) = exp(-i m pi v) K_v(w) - i m pi I_v(w),   m = rotation = +-1.
+//   K_v(w e^(i pi m)) = e^(-i pi m v) K_v(w) - i pi m I_v(w),   m = rotation = +-1,
 //
-// underflow_count: k >= 0 members zeroed by select_scaled_pair (scaled
+// so z = w e^(i pi m).  The I values come from i_right_half_plane, the first
+// two K values of w from k_right_half_plane and the others from the forward
+// recurrence K_(v+1)(w) = K_(v-1)(w) + (2v/w) K_v(w) through the scale sets.
+// For scaled values the K term carries exp(-2w), formed without overflow and
+// dropped when negligible, as select_scaled_pair does.
+//
+// underflow_count: k >= 0 members whose two terms were both zeroed (scaled
 // values only); -1 overflow; -2 no convergence.
 #pragma once
 

@@ -5,9 +5,20 @@
 // expansion there (Debye-type or Airy-type variant by the sector of z) and
 // recurs backward down to the wanted orders.
 //
-// i_uniform_debye / i_uniform_airy: underflow_count >= 0 highest members set
-// to zero; -1 overflow (y not usable).  remaining = r > 0: y[0..r-1] are not
-// set (their top order fell below uniform_order); the caller computes them.
+// i_uniform_debye (|arg z| <= pi/3, Debye's expansion of I) and
+// i_uniform_airy (pi/3 < |arg z| <= pi/2, Olver's Airy-type expansion of J at
+// -i z or its conjugate): the two highest orders from the expansion, the
+// others by the backward recurrence, carried through the scale sets.
+// underflow_count >= 0 highest members set to zero; -1 overflow (y not
+// usable); -2 no result (an order of 2^31 or more, or a non-finite z or
+// order, that the first-member test did not already settle as overflow or
+// as a run of zeros).  remaining = r > 0: y[0..r-1] are not set (their top
+// order fell below uniform_order); the caller computes them.
+//
+// i_uniform with order_shift > 0: underflow_count 0 and remaining 0 with
+// all n members set; or remaining = n with y untouched (a member at the
+// raised order underflows, so the recurrence has no start); or -1 / -2 as
+// above.  With order_shift = 0 the results are those of the variant.
 #pragma once
 
 #include <cylfun/foundation.hpp>

@@ -294,8 +294,8 @@ TEST_F(GatewayValues, OutputStepMapsStatusAndNaNArguments) {
       {"Y at z = 0, negative order", 89, -0.5, {0.0, 0.0}, 0, -inf, -0.0},
       {"J negative fractional order at 0", 74, -0.5, {0.0, 0.0}, 0, -inf, -0.0},
       {"I negative fractional order at 0", 73, -0.5, {0.0, 0.0}, 0, -inf, -0.0},
-      {"H1 at 0", 72, 0.5, {0.0, 0.0}, 0, nan, nan},
-      {"H2 at 0, negative order", 144, -3, {0.0, 0.0}, 0, nan, nan},
+      {"H1 at 0", 72, 0.5, {0.0, 0.0}, 1, nan, nan},
+      {"H2 at 0, negative order", 144, -3, {0.0, 0.0}, 1, nan, nan},
   };
   for (const Case& c : cases) {
     Array code = scalar(c.code), nu = scalar(c.nu), z = cscalar(c.z);

@@ -207,4 +207,86 @@ double ulp_error(complex got, const Reference& ref) {
   return diff / ulp;
 }
 
+// ---------------------------------------------------------------------------
+// The whole Bessel family at the order nu + offset.
+namespace {
+
+void eval_family(BesselFamily kind, acb_t out, const acb_t order, const acb_t z, slong prec) {
+  switch (kind) {
+    case BesselFamily::I: acb_hypgeom_bessel_i(out, order, z, prec); break;
+    case BesselFamily::J: acb_hypgeom_bessel_j(out, order, z, prec); break;
+    case BesselFamily::K: acb_hypgeom_bessel_k(out, order, z, prec); break;
+    case BesselFamily::Y: acb_hypgeom_bessel_y(out, order, z, prec); break;
+    case BesselFamily::H1:
+    case BesselFamily::H2: {
+      // H1 = J + i Y, H2 = J - i Y.
+      Acb j, y;
+      acb_hypgeom_bessel_jy(j.v, y.v, order, z, prec);
+      acb_mul_onei(y.v, y.v);
+      if (kind == BesselFamily::H1) {
+        acb_add(out, j.v, y.v, prec);
+      } else {
+        acb_sub(out, j.v, y.v, prec);
+      }
+      break;
+    }
+  }
+}
+
+void family_scale(BesselFamily kind, const acb_t z, acb_t factor, slong prec) {
+  Acb e;
+  switch (kind) {
+    case BesselFamily::I: arb_abs(acb_realref(e.v), acb_realref(z)); acb_neg(e.v, e.v); break;
+    case BesselFamily::J:
+    case BesselFamily::Y: arb_abs(acb_realref(e.v), acb_imagref(z)); acb_neg(e.v, e.v); break;
+    case BesselFamily::K: acb_set(e.v, z); break;
+    case BesselFamily::H1: acb_mul_onei(e.v, z); acb_neg(e.v, e.v); break;
+    case BesselFamily::H2: acb_mul_onei(e.v, z); break;
+  }
+  acb_exp(factor, e.v, prec);
+}
+
+}  // namespace
+
+Reference ref_bessel_family(BesselFamily kind, double nu_d, int offset, complex z_d, bool scaled) {
+  for (slong prec = 128; prec <= 16384; prec *= 2) {
+    Acb nu, num1, nup1, z, f, fm, fp, g, s;
+    acb_set_d(nu.v, nu_d);
+    if (offset >= 0) {
+      acb_add_ui(nu.v, nu.v, static_cast<ulong>(offset), prec);
+    } else {
+      acb_sub_ui(nu.v, nu.v, static_cast<ulong>(-offset), prec);
+    }
+    acb_sub_ui(num1.v, nu.v, 1, prec);
+    acb_add_ui(nup1.v, nu.v, 1, prec);
+    set(z.v, z_d);
+    eval_family(kind, f.v, nu.v, z.v, prec);
+    eval_family(kind, fm.v, num1.v, z.v, prec);
+    eval_family(kind, fp.v, nup1.v, z.v, prec);
+    // z f' from the neighbours: (f_(v-1) + f_(v+1)) / 2 for I, minus that
+    // for K, (f_(v-1) - f_(v+1)) / 2 for J, Y and both Hankel functions.
+    if (kind == BesselFamily::I || kind == BesselFamily::K) {
+      acb_add(g.v, fm.v, fp.v, prec);
+    } else {
+      acb_sub(g.v, fm.v, fp.v, prec);
+    }
+    acb_mul_2exp_si(g.v, g.v, -1);
+    acb_mul(g.v, g.v, z.v, prec);
+    double factor_term = 0.0;
+    if (scaled) {
+      family_scale(kind, z.v, s.v, prec);
+      acb_mul(f.v, f.v, s.v, prec);
+      acb_mul(g.v, g.v, s.v, prec);
+      Acb zf;
+      acb_mul(zf.v, z.v, f.v, prec);
+      factor_term = abs_double(zf.v, prec);
+    }
+    if (accurate(f.v) || prec == 16384) {
+      const double m = std::fmax(std::fmax(abs_double(f.v, prec), abs_double(g.v, prec)), factor_term);
+      return Reference{to_double(f.v), m};
+    }
+  }
+  return Reference{};
+}
+
 }  // namespace cylfun::testing

@@ -42,4 +42,13 @@ double ref_log_gamma(double x);
 // An exact match gives 0; a NaN in got gives +inf.
 double ulp_error(complex got, const Reference& ref);
 
+// Every Bessel-type function at the order nu + offset, formed in Arb's
+// arithmetic from the exact double nu (so that a member nu + j of a run is
+// the order the routine means even when nu + j is not a double), plain or
+// scaled:
+//   I: exp(-|Re z|),  J, Y: exp(-|Im z|),  K: exp(z),
+//   H1: exp(-i z),  H2: exp(i z).
+enum class BesselFamily { I, J, K, Y, H1, H2 };
+Reference ref_bessel_family(BesselFamily kind, double nu, int offset, complex z, bool scaled = false);
+
 }  // namespace cylfun::testing

@@ -1,0 +1,47 @@
+// bessel_i: I_(nu+k)(z), k = 0 .. n-1, nu >= 0, for every complex z; with
+// scaling 2 the values times exp(-|Re z|).
+//
+// Re z >= 0: I from the selector i_right_half_plane directly.  Re z < 0:
+// the continuation
+//   I_v(z) = exp(+-i pi v) I_v(-z),   + for Im z >= 0, - for Im z < 0,
+// with the factor for the first order, exp(+-i pi (nu - p)) (-1)^p,
+// p = trunc(nu), formed from the fractional part of the order (accurate for
+// large orders), and advanced exactly by -1 from one member to the next.
+#include <cylfun/bessel.hpp>
+
+#include "functions/bessel_i_j_rotation.hpp"
+#include "i_methods/i_right_half_plane.hpp"
+
+namespace cylfun {
+
+void bessel_i(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
+              int& status) noexcept {
+  WorkLimits limits{};
+  if (!detail::open_bessel_call(z, nu, scaling, n, underflow_count, status, limits)) return;
+
+  const bool left = z.real() < 0.0;
+  const complex w = left ? complex(-z.real() + 0.0, -z.imag() + 0.0) : z;  // -z with +0 for a zero part
+  i_right_half_plane(w, nu, scaling, n, y, underflow_count, limits.asym_radius, limits.uniform_order,
+                     limits.tolerance, limits.exp_limit, limits.exp_scale_limit);
+  if (!detail::accept_count(underflow_count, status)) return;
+
+  if (left) {
+    const int q = n - underflow_count;
+    if (q > 0) {
+      constexpr double pi = 3.141592653589793;
+      const double p = std::trunc(nu);
+      double angle = (nu - p) * pi;
+      if (z.imag() < 0.0) angle = -angle;
+      complex c(std::cos(angle), std::sin(angle));
+      if (std::fmod(p, 2.0) == 1.0) c = -c;
+      for (int k = 0; k < q; ++k) {
+        complex& v = y[static_cast<std::size_t>(k)];
+        v = detail::rotate_guarded(v, c, limits.tolerance);
+        c = -c;
+      }
+    }
+  }
+  detail::make_real_on_real_axis(z, nu, n, y);
+}
+
+}  // namespace cylfun

@@ -1,0 +1,147 @@
+// Y_(nu+k)(z), k = 0 .. n-1, for complex z != 0 and real nu >= 0, optionally
+// times exp(-|Im z|), from the two Hankel functions:
+//   Y_v(z) = (H(1)_v(z) - H(2)_v(z)) / (2i) = (i/2) (H(2)_v(z) - H(1)_v(z)).
+// Scaled values come as exp(-i z) H(1) and exp(i z) H(2); the factors
+// exp(i Re z) and exp(-i Re z), one of them damped by exp(-2|Im z|), bring
+// both to the scaling exp(-|Im z|) of Y.  On the positive real axis, where
+// H(2) = conj H(1), Y = Im H(1) comes from one call, with an imaginary part
+// of exactly 0 (y_scratch is then not written).
+#include <cylfun/bessel.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/normalise_argument.hpp"
+
+namespace cylfun {
+
+namespace {
+
+// The Hankel values are computed for status 0 and for the loss-of-
+// significance statuses 3 and 4 of the range check.
+inline bool computed(int status) noexcept { return status == 0 || status == 3 || status == 4; }
+
+// Scaled Y where the Hankel function whose scaling grows, H(1) exp(-i z)
+// for Im z >= 0 (H(2) exp(i z) for Im z < 0), leaves the double range while
+// Y exp(-|Im z|) does not (orders well above |z| and Im z far from 0): with
+// J = (H(1) + H(2)) / 2,
+//   Y = i (H(2) - J) for Im z >= 0,   Y = -i (H(1) - J) for Im z < 0,
+// and both terms are taken at the scaling exp(-|Im z|) of Y: J scaled, and
+// the other Hankel function scaled times exp(-+i Re z).  The kept Hankel
+// values are in `hankel` when `have_hankel`.  Members that come out exactly
+// 0 are counted.
+void y_from_j_and_hankel(complex z, double nu, int n, std::span<complex> y, std::span<complex> hankel,
+                         bool have_hankel, int& underflow_count, int& status) noexcept {
+  const bool upper = z.imag() >= 0.0;
+  int count_h = 0;
+  int status_h = status;
+  if (!have_hankel) hankel_h(z, nu, 2, upper ? 2 : 1, n, hankel, count_h, status_h);
+  if (!computed(status_h)) {
+    status = status_h;
+    return;
+  }
+  int count_j = 0;
+  int status_j = 0;
+  bessel_j(z, nu, 2, n, y, count_j, status_j);
+  if (!computed(status_j)) {
+    status = status_j;
+    return;
+  }
+  status = std::max(status_h, status_j);
+  const complex phase(std::cos(z.real()), upper ? -std::sin(z.real()) : std::sin(z.real()));
+  const complex factor(0.0, upper ? 1.0 : -1.0);
+  underflow_count = 0;
+  for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k) {
+    y[k] = factor * (hankel[k] * phase - y[k]);
+    if (y[k] == complex(0.0, 0.0)) ++underflow_count;
+  }
+}
+
+}  // namespace
+
+void bessel_y(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
+              std::span<complex> y_scratch, int& status) noexcept {
+  underflow_count = 0;
+  const bool input_error = (z.real() == 0.0 && z.imag() == 0.0) || nu < 0.0 || (scaling != 1 && scaling != 2);
+  if (n < 1 || input_error) {
+    status = 1;
+    return;
+  }
+  status = 0;
+  // A zero part of either sign counts as +0; a non-finite part gives status 5.
+  if (!normalise_argument(z, status)) return;
+  if (!std::isfinite(nu)) {
+    status = 5;
+    return;
+  }
+  const std::size_t members = static_cast<std::size_t>(n);
+  int count1 = 0;
+  int status1 = 0;
+  if (z.imag() == 0.0 && z.real() > 0.0) {
+    // On the positive real axis H(2) is the conjugate of H(1), so
+    // Y = Im H(1) from one call; the scaling exp(-|Im z|) is 1 there.
+    hankel_h(z, nu, 1, 1, n, y, count1, status1);
+    status = status1;
+    if (!computed(status1)) return;
+    underflow_count = count1;
+    for (std::size_t k = 0; k < members; ++k) y[k] = complex(y[k].imag(), 0.0);
+    return;
+  }
+  hankel_h(z, nu, scaling, 1, n, y, count1, status1);
+  if (scaling == 2 && status1 == 2 && z.imag() >= 0.0) {
+    y_from_j_and_hankel(z, nu, n, y, y_scratch, false, underflow_count, status);
+    return;
+  }
+  if (!computed(status1)) {
+    status = status1;
+    return;
+  }
+  int count2 = 0;
+  int status2 = 0;
+  hankel_h(z, nu, scaling, 2, n, y_scratch, count2, status2);
+  if (scaling == 2 && status2 == 2 && z.imag() < 0.0) {
+    // H(1) exp(-i z) is in y already: keep it as the Hankel term.
+    for (std::size_t k = 0; k < members; ++k) y_scratch[k] = y[k];
+    status = status1;
+    y_from_j_and_hankel(z, nu, n, y, y_scratch, true, underflow_count, status);
+    return;
+  }
+  if (!computed(status2)) {
+    status = status2;
+    return;
+  }
+  status = std::max(status1, status2);
+  underflow_count = std::min(count1, count2);
+  const complex half_i(0.0, 0.5);
+
+  if (scaling == 1) {
+    for (std::size_t k = 0; k < members; ++k) y[k] = half_i * (y_scratch[k] - y[k]);
+  } else {
+    const WorkLimits lim = work_limits();
+    const double tol = lim.tolerance;
+    const double limit = underflow_limit(tol);
+    complex f1(std::cos(z.real()), std::sin(z.real()));
+    complex f2(std::cos(z.real()), -std::sin(z.real()));
+    const double t = std::fabs(2.0 * z.imag());
+    const double d = (t < lim.exp_limit) ? std::exp(-t) : 0.0;
+    if (z.imag() >= 0.0) {
+      f1 = real_times(d, f1);
+    } else {
+      f2 = real_times(d, f2);
+    }
+    underflow_count = 0;
+    // A product f v with the underflow protection: a small v is carried at
+    // 1/tolerance times its size through the product.
+    auto protected_product = [&](complex f, complex v) noexcept {
+      const double big = std::max(std::fabs(v.real()), std::fabs(v.imag()));
+      if (!(big > limit)) return (f * (v * (1.0 / tol))) * tol;
+      return f * v;
+    };
+    for (std::size_t k = 0; k < members; ++k) {
+      y[k] = half_i * (protected_product(f2, y_scratch[k]) - protected_product(f1, y[k]));
+      if (y[k] == complex(0.0, 0.0) && d == 0.0) ++underflow_count;
+    }
+  }
+}
+
+}  // namespace cylfun

@@ -1,0 +1,116 @@
+// H(m)_(nu+k)(z), k = 0 .. n-1, the Hankel functions of the first (m = 1)
+// and second (m = 2) kind, for complex z != 0 and real nu >= 0, optionally
+// times exp(-i z) (m = 1) or exp(i z) (m = 2).
+//
+// With s = 3 - 2m and w = -i s z,
+//   H(m)_v(z) = (2 / (i pi s)) e^(-i pi s v / 2) K_v(w),
+// and K_v(w) comes from the K methods exactly as in bessel_k; w in the left
+// half plane (and, for the second kind, on the negative imaginary axis) is
+// reached by the analytic continuation with rotation -s.  The factor is
+// advanced from member to member by -i s.
+#include <cylfun/bessel.hpp>
+
+#include <cmath>
+
+#include "foundation/normalise_argument.hpp"
+#include "functions/k_run_screen.hpp"
+#include "k_methods/k_continuation.hpp"
+#include "k_methods/k_right_half_plane.hpp"
+#include "uniform/k_uniform.hpp"
+
+namespace cylfun {
+
+namespace {
+
+inline int failure_status(int count) noexcept { return count == -1 ? 2 : 5; }
+
+}  // namespace
+
+void hankel_h(complex z, double nu, int scaling, int hankel_kind, int n, std::span<complex> y, int& underflow_count,
+              int& status) noexcept {
+  underflow_count = 0;
+  const bool input_error = (z.real() == 0.0 && z.imag() == 0.0) || nu < 0.0 || (scaling != 1 && scaling != 2) ||
+                           (hankel_kind != 1 && hankel_kind != 2);
+  if (n < 1 || input_error) {
+    status = 1;
+    return;
+  }
+  status = 0;
+  // A zero part of either sign counts as +0; a non-finite part gives status 5.
+  if (!normalise_argument(z, status)) return;
+  const WorkLimits lim = work_limits();
+  const double s = (hankel_kind == 1) ? 1.0 : -1.0;
+  // w = z (0, -s) = -i s z; adding 0 makes a negated zero part +0.
+  complex w(s * z.imag() + 0.0, -s * z.real() + 0.0);
+  const double modulus = complex_modulus(z);
+  const double highest = nu + static_cast<double>(n - 1);
+  bessel_range_check(modulus, highest, lim.tolerance, status);
+  if (modulus < 1000.0 * machine_real(1)) {
+    status = 2;
+    return;
+  }
+  // A NaN or infinite order has no value the methods could converge to.
+  if (!std::isfinite(nu)) {
+    status = 5;
+    return;
+  }
+
+  int count = 0;
+  int n_w = n;
+  if (nu > lim.uniform_order) {
+    int rotation = 0;
+    if (!(w.real() > 0.0 || (w.real() == 0.0 && (w.imag() >= 0.0 || hankel_kind == 1)))) {
+      rotation = (s > 0.0) ? -1 : 1;
+      if (w.real() == 0.0 && w.imag() < 0.0) w = complex(0.0, -w.imag());
+    }
+    k_uniform(w, nu, scaling, rotation, n, y, count, lim.tolerance, lim.exp_limit, lim.exp_scale_limit);
+    if (count < 0) {
+      status = failure_status(count);
+      return;
+    }
+    underflow_count += count;
+  } else {
+    if (!detail::screen_k_run(w, nu, scaling, highest, modulus, lim, y, n_w, underflow_count, status)) return;
+    const bool left = w.real() < 0.0 || (w.real() == 0.0 && w.imag() < 0.0 && hankel_kind == 2);
+    if (left) {
+      const int rotation = (s > 0.0) ? -1 : 1;
+      k_continuation(w, nu, scaling, rotation, n_w, y, count, lim.asym_radius, lim.uniform_order, lim.tolerance,
+                     lim.exp_limit, lim.exp_scale_limit);
+    } else {
+      k_right_half_plane(w, nu, scaling, n_w, y, count, lim.tolerance, lim.exp_limit, lim.exp_scale_limit);
+    }
+    // A failed K call leaves y unset: its count becomes a status as in
+    // bessel_k (2 for overflow, 5 otherwise) and nothing is rotated.
+    if (count < 0) {
+      status = failure_status(count);
+      underflow_count = 0;
+      return;
+    }
+    underflow_count = count;
+  }
+
+  // c = (2 / (i pi s)) e^(-i pi s nu / 2) with the angle reduced by the even
+  // part 2q of trunc(nu) (kept as doubles: no order is too large), and the
+  // sign (-1)^q.
+  const double sgn = (hankel_kind == 1) ? -1.5707963267948966 : 1.5707963267948966;
+  const double p = std::trunc(nu);
+  const double q = std::trunc(p / 2.0);
+  const double angle = (nu - 2.0 * q) * sgn;
+  const double r = 1.0 / sgn;
+  complex c(-r * std::sin(angle), r * std::cos(angle));
+  if (std::fmod(q, 2.0) != 0.0) c = -c;
+  const double limit = underflow_limit(lim.tolerance);
+  for (int k = 0; k < n_w; ++k) {
+    complex& v = y[static_cast<std::size_t>(k)];
+    const double big = std::max(std::fabs(v.real()), std::fabs(v.imag()));
+    if (!(big > limit)) {
+      v = ((v * (1.0 / lim.tolerance)) * c) * lim.tolerance;
+    } else {
+      v = v * c;
+    }
+    // c times -i s, exactly.
+    c = complex(s * c.imag(), -s * c.real());
+  }
+}
+
+}  // namespace cylfun

@@ -1,0 +1,181 @@
+// Analytic continuation of K to the left half plane; see k_continuation.hpp.
+#include "k_methods/k_continuation.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/two_over_z.hpp"
+#include "i_methods/i_right_half_plane.hpp"
+#include "k_methods/k_right_half_plane.hpp"
+
+namespace cylfun {
+
+namespace {
+
+constexpr double pi = 3.141592653589793;
+
+inline double larger_part(complex p) noexcept { return std::max(std::fabs(p.real()), std::fabs(p.imag())); }
+
+// The K term exp(w) K_v(w) brought to the scaling exp(z) = exp(-w) of the
+// result: times exp(-2w), dropped when that falls below
+// exp(-exp_scale_limit), and both terms zeroed when neither exceeds b1, as
+// select_scaled_pair does.  Where exp(-2 Re w) is itself a normal double the
+// product is formed directly, exp(-2 Re w) (cos 2 Im w, -sin 2 Im w): the
+// rebuild through the logarithm would add the rounding of ln|first| (large
+// for large K values, near z = 0) to the result.  Further from the
+// imaginary axis select_scaled_pair works on the logarithm.
+void scale_k_term(complex w, complex& first, complex& second, int& zeroed, double b1, double exp_limit,
+                  double exp_scale_limit, int& rescale_count) noexcept {
+  if (!(2.0 * w.real() < exp_limit)) {
+    select_scaled_pair(w, first, second, zeroed, b1, exp_scale_limit, rescale_count);
+    return;
+  }
+  zeroed = 0;
+  double a1 = complex_modulus(first);
+  const double a2 = complex_modulus(second);
+  if ((first.real() != 0.0 || first.imag() != 0.0) && a1 != 0.0) {
+    const double t = std::log(a1) + (-w.real() - w.real());
+    if (t >= -exp_scale_limit) {
+      const double e = std::exp(-2.0 * w.real());
+      const double angle = 2.0 * w.imag();
+      first = first * complex(e * std::cos(angle), -e * std::sin(angle));
+      a1 = complex_modulus(first);
+      ++rescale_count;
+    } else {
+      first = complex(0.0, 0.0);
+      a1 = 0.0;
+    }
+  }
+  if (std::max(a1, a2) > b1) return;
+  first = complex(0.0, 0.0);
+  second = complex(0.0, 0.0);
+  zeroed = 1;
+  rescale_count = 0;
+}
+
+}  // namespace
+
+void k_continuation(complex z, double nu, int scaling, int rotation, int n, std::span<complex> y,
+                    int& underflow_count, double asym_radius, double uniform_order, double tolerance,
+                    double exp_limit, double exp_scale_limit) noexcept {
+  underflow_count = 0;
+  // w = -z; adding 0 turns a negated zero part into +0, so that -0 and +0 in
+  // z give the same w.
+  const complex w(-z.real() + 0.0, -z.imag() + 0.0);
+  const bool scaled = (scaling != 1);
+
+  // I_(nu+j)(w), scaled as asked (exp(-Re w) I), into y.
+  int count = 0;
+  i_right_half_plane(w, nu, scaling, n, y, count, asym_radius, uniform_order, tolerance, exp_limit, exp_scale_limit);
+  if (count < 0) {
+    underflow_count = (count == -2) ? -2 : -1;
+    return;
+  }
+  // K_nu(w) and K_(nu+1)(w).  A K value of w that underflows belongs to an
+  // I value of w that overflows: the result overflows.
+  complex pair[2] = {complex(0.0, 0.0), complex(0.0, 0.0)};
+  k_right_half_plane(w, nu, scaling, std::min(n, 2), std::span<complex>(pair, 2), count, tolerance, exp_limit,
+                     exp_scale_limit);
+  if (count != 0) {
+    underflow_count = (count == -2) ? -2 : -1;
+    return;
+  }
+
+  // cg = -i pi m for the I term (times exp(i Im z), which brings
+  // exp(-Re w) I_v(w) to the scaling exp(z)); cs = e^(-i pi m nu) from the
+  // fractional part of nu and the parity of its integer part, both kept as
+  // doubles so that no order is too large to be handled.
+  const double psi = (static_cast<double>(rotation) >= 0.0) ? -pi : pi;
+  complex cg(0.0, psi);
+  if (scaled) cg = cg * complex(std::cos(z.imag()), std::sin(z.imag()));
+  const double p = std::trunc(nu);
+  const double phi = (nu - p) * psi;
+  complex cs(std::cos(phi), std::sin(phi));
+  if (std::fmod(p, 2.0) != 0.0) cs = -cs;
+
+  const double b1 = underflow_limit(tolerance);
+  int rescale_count = 0;
+  int zeroed = 0;
+
+  // Member 1.
+  complex first = pair[0];
+  complex second = y[0];
+  if (scaled) {
+    scale_k_term(w, first, second, zeroed, b1, exp_limit, exp_scale_limit, rescale_count);
+    underflow_count += zeroed;
+  }
+  y[0] = cs * first + cg * second;
+  if (n == 1) return;
+
+  // Member 2.
+  cs = -cs;
+  first = pair[1];
+  second = y[1];
+  complex klast = first;
+  if (scaled) {
+    scale_k_term(w, first, second, zeroed, b1, exp_limit, exp_scale_limit, rescale_count);
+    underflow_count += zeroed;
+    klast = first;
+  }
+  y[1] = cs * first + cg * second;
+  if (n == 2) return;
+
+  // Forward recurrence on w for the other K terms, carried in the scale set
+  // that suits |K_(nu+1)(w)|.
+  cs = -cs;
+  // 2v/w formed afresh for every order v from 2/w as an unevaluated sum, so
+  // that the rounding of 2/w does not pile up along the run.
+  const TwoOverZ r(w);
+  const ScaleSets sets = scale_sets(tolerance);
+  const double a2 = complex_modulus(pair[1]);
+  int k = (a2 <= b1) ? 1 : (a2 < 1.0 / b1 ? 2 : 3);
+  complex s1 = pair[0] * sets.scale[k - 1];
+  complex s2 = pair[1] * sets.scale[k - 1];
+  double u = sets.unscale[k - 1];
+  double bound = sets.bound[k - 1];
+  complex kprev = klast;
+  for (int i = 3; i <= n; ++i) {
+    complex t = s2;
+    s2 = r.times(nu + static_cast<double>(i - 2)) * t + s1;
+    s1 = t;
+    first = s2 * u;  // the K term of w at its true size
+    t = first;
+    second = y[static_cast<std::size_t>(i - 1)];
+    if (scaled && rescale_count >= 0) {
+      scale_k_term(w, first, second, zeroed, b1, exp_limit, exp_scale_limit, rescale_count);
+      underflow_count += zeroed;
+      kprev = klast;
+      klast = first;
+      if (rescale_count == 3) {
+        // Three rebuilds through the logarithm: from here on the recurrence
+        // runs on K terms that already carry exp(-2w).
+        rescale_count = -4;
+        s1 = kprev * sets.scale[k - 1];
+        s2 = klast * sets.scale[k - 1];
+        t = klast;
+      }
+    }
+    const complex member = cs * first + cg * second;
+    if (!std::isfinite(member.real()) || !std::isfinite(member.imag())) {
+      // The K term of w has left the double range before the scaled term
+      // could take over from it (a run to very high orders): overflow,
+      // reported instead of an infinite or NaN member.
+      underflow_count = -1;
+      return;
+    }
+    y[static_cast<std::size_t>(i - 1)] = member;
+    cs = -cs;
+    // The set switch looks at the K term as the recurrence carries it, not
+    // at what select_scaled_pair made of it: a term dropped as negligible
+    // still grows and must move up a set.
+    if (k < 3 && larger_part(t) > bound) {
+      s1 = s1 * u * sets.scale[k];
+      s2 = t * sets.scale[k];
+      ++k;
+      u = sets.unscale[k - 1];
+      bound = sets.bound[k - 1];
+    }
+  }
+}
+
+}  // namespace cylfun

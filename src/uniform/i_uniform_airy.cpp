@@ -1,0 +1,170 @@
+// I_nu(z), ..., I_(nu+n-1)(z) for pi/3 < |arg z| <= pi/2 by Olver's
+// Airy-type uniform expansion of J at the argument turned a quarter turn into
+// the right half plane.  With zb = z (Im z > 0) or conj z (Im z <= 0) and
+// zn = -i zb, so that Re zn >= 0,
+//
+//   I_v(zb) = exp(i pi v / 2) J_v(zn),     I_v(z) = conj I_v(zb) for Im z <= 0,
+//
+//   J_v(zn) ~ prefactor (Ai(airy_arg) a_sum + Ai'(airy_arg) b_sum),
+//
+// with the plain Airy functions where the exponent -log_part + root_part is
+// moderate, and otherwise with the exponentially scaled ones times
+// exp(-log_part + root_part), which keeps values near the ends of the range
+// representable.  The two highest orders come from the expansion, the lower
+// ones from the backward recurrence at z itself.
+// The phase exp(i pi v / 2) = i^m exp(i pi f / 2), m the integer part of v
+// and f its fraction, loses one factor i per order downward.
+#include <cassert>
+#include <cmath>
+#include <cstddef>
+
+#include <cylfun/airy.hpp>
+
+#include "uniform/airy_type_sums.hpp"
+#include "uniform/i_uniform.hpp"
+#include "uniform/i_uniform_detail.hpp"
+
+namespace cylfun {
+
+namespace {
+
+using i_uniform_detail::MemberOutcome;
+
+constexpr double half_pi = 1.5707963267948966;
+constexpr double ln_two_sqrt_pi = 1.2655121234846454;  // ln(2 sqrt(pi))
+
+// The exponent of the leading term at order o: -a + b for plain values,
+// -a + o (o / (zb + b)) + i |Im z| for scaled ones (the plain exponent less
+// Re z, with b - zb = o^2 / (zb + b) formed without cancellation).
+complex leading_exponent(complex zb, double o, int scaling, complex a, complex b) noexcept {
+  if (scaling == 2) return -a + real_times(o, o / (zb + b)) + complex(0.0, zb.imag());
+  return -a + b;
+}
+
+}  // namespace
+
+void i_uniform_airy(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
+                    int& remaining, double uniform_order, double tolerance, double exp_limit,
+                    double exp_scale_limit) noexcept {
+  assert(n < 1 || y.size() >= static_cast<std::size_t>(n));
+  underflow_count = 0;
+  remaining = 0;
+  if (n < 1) return;
+
+  // The quarter turn.  A zero part of either sign is taken as +0, so that
+  // the imaginary axis maps onto the positive real axis of zn whatever the
+  // sign of Re z, and Im z = -0 behaves as +0 (lower branch).
+  const bool upper = z.imag() > 0.0;
+  const complex zb = upper ? complex(z.real() + 0.0, z.imag()) : complex(z.real() + 0.0, -z.imag() + 0.0);
+  const complex zn(zb.imag() + 0.0, -zb.real() + 0.0);
+  const complex d = upper ? complex(0.0, -1.0) : complex(0.0, 1.0);
+
+  complex p, w, a, b, sa, sb;
+
+  // The lowest order has the largest I: its exponent decides overflow of
+  // the run, or underflow of every member.  The scaled correction is formed
+  // with nu itself although the parameters belong to max(nu, 1); below order
+  // 1 it changes the estimate by less than 1.  When that order is also one
+  // of the members the expansion evaluates (n <= 2), its whole expansion is
+  // formed here once and kept for the member.
+  const bool keep = n <= 2 && nu >= 1.0;
+  {
+    const double f1 = nu < 1.0 ? 1.0 : nu;  // a NaN order stays NaN
+    airy_type_sums(zn, f1, keep ? 0 : 1, tolerance, p, w, a, b, sa, sb);
+    const double t = leading_exponent(zb, nu, scaling, a, b).real();
+    if (std::fabs(t) > exp_limit) {
+      if (t > 0.0) {
+        underflow_count = -1;
+        return;
+      }
+      for (int j = 0; j < n; ++j) y[static_cast<std::size_t>(j)] = complex(0.0, 0.0);
+      underflow_count = n;
+      return;
+    }
+  }
+  if (!i_uniform_detail::order_in_range(nu, n) || !i_uniform_detail::is_finite(z)) {
+    underflow_count = -2;
+    return;
+  }
+
+  // Integer part and fraction of the order, kept as doubles: m + (n - 1) is
+  // exact below 2^53 and its residue mod 4 is taken with fmod.
+  const double m = std::trunc(nu);
+  const double h = half_pi * (nu - m);
+  const complex q(std::cos(h), std::sin(h));
+  static constexpr complex powers_of_i[4] = {complex(1.0, 0.0), complex(0.0, 1.0), complex(-1.0, 0.0),
+                                             complex(0.0, -1.0)};
+  complex c2;
+  auto new_pass = [&](int nd) noexcept {
+    const int index = static_cast<int>(std::fmod(m + static_cast<double>(nd - 1), 4.0));  // 0..3, nu >= 0
+    c2 = q * powers_of_i[index];
+    if (!upper) c2 = std::conj(c2);
+  };
+
+  const double ulim = underflow_limit(tolerance);
+  const ScaleSets sets = scale_sets(tolerance);
+  // Exponents below this in modulus leave Ai(w) and exp(-Re z) far inside
+  // the range of doubles.
+  const double moderate = 0.5 * exp_scale_limit;
+  // The expansion at order nu, when kept from the first-member test.
+  bool kept = keep;
+  const complex kp = p, kw = w, ka = a, kb = b, ksa = sa, ksb = sb;
+  auto member = [&](int i, double o, int& k, double& t, complex& v) noexcept {
+    if (kept && o == nu) {
+      p = kp;
+      w = kw;
+      a = ka;
+      b = kb;
+      sa = ksa;
+      sb = ksb;
+      kept = false;
+    } else {
+      airy_type_sums(zn, o, 0, tolerance, p, w, a, b, sa, sb);
+    }
+    const complex e = leading_exponent(zb, o, scaling, a, b);
+    if (!i_uniform_detail::exponent_in_range(i, e.real(), exp_limit, exp_scale_limit, k, t, [&] {
+          return std::log(complex_modulus(p)) - 0.25 * std::log(complex_modulus(w)) - ln_two_sqrt_pi;
+        })) {
+      return MemberOutcome::out_of_range;
+    }
+    complex ai, dai;
+    int uc = 0;
+    int status = 0;
+    const complex ep = -a + b;  // exponent of the plain value
+    if (std::fabs(ep.real()) < moderate && std::fabs(e.real()) < moderate) {
+      // Ai(w) itself is well inside the range: the expansion with the plain
+      // Airy functions, whose oscillating phase is formed once, from w.
+      // (Scaled Airy functions times exp(e) would take the large phase
+      // apart twice, from w inside Ai and from a and b here, and their
+      // difference rotates the value: relative errors of eps |Im e|, which
+      // beyond the turning point on the imaginary axis show as hundreds of
+      // ulps where the derivative vanishes.)  The scaled value differs from
+      // the plain one by exp(-Re z) exactly.
+      airy_ai(w, 0, 1, ai, uc, status);
+      airy_ai(w, 1, 1, dai, uc, status);
+      const double c = (scaling == 2 ? std::exp(-zb.real()) : 1.0) * sets.scale[k - 1];
+      v = real_times(c, p * (ai * sa + dai * sb));
+    } else {
+      airy_ai(w, 0, 2, ai, uc, status);
+      airy_ai(w, 1, 2, dai, uc, status);
+      const double c = std::exp(e.real()) * sets.scale[k - 1];
+      v = p * (ai * sa + dai * sb) * complex(c * std::cos(e.imag()), c * std::sin(e.imag()));
+    }
+    if (!i_uniform_detail::is_finite(v)) return MemberOutcome::failed;
+    // On the imaginary axis zn is real and so is J of it.
+    if (zn.imag() == 0.0) v = complex(v.real(), 0.0);
+    if (k == 1) {
+      int flag = 0;
+      underflow_check(v, flag, ulim, tolerance);
+      if (flag == 1) return MemberOutcome::out_of_range;
+    }
+    if (!upper) v = std::conj(v);
+    v = v * c2;
+    c2 = c2 * d;
+    return MemberOutcome::set;
+  };
+  i_uniform_detail::run_passes(z, nu, scaling, n, y, underflow_count, remaining, uniform_order, tolerance,
+                               exp_limit, exp_scale_limit, member, new_pass);
+}
+
+}  // namespace cylfun

@@ -1,0 +1,23 @@
+// k_uniform: the Airy-type variant near the imaginary axis, where Debye's
+// expansion of K loses accuracy, the Debye-type variant elsewhere; see
+// k_uniform.hpp.
+#include "uniform/k_uniform.hpp"
+
+#include <cmath>
+
+namespace cylfun {
+
+void k_uniform(complex z, double nu, int scaling, int rotation, int n, std::span<complex> y, int& underflow_count,
+               double tolerance, double exp_limit, double exp_scale_limit) noexcept {
+  underflow_count = 0;
+  // |arg z| beyond pi/3 (or within pi/3 of the negative axis), the slope
+  // 1.7321 a rounding of sqrt 3; the boundary itself goes to Debye's form.
+  const double slope_bound = 1.7321 * std::fabs(z.real());
+  if (std::fabs(z.imag()) > slope_bound) {
+    k_uniform_airy(z, nu, scaling, rotation, n, y, underflow_count, tolerance, exp_limit, exp_scale_limit);
+  } else {
+    k_uniform_debye(z, nu, scaling, rotation, n, y, underflow_count, tolerance, exp_limit, exp_scale_limit);
+  }
+}
+
+}  // namespace cylfun

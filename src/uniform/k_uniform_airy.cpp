@@ -1,0 +1,142 @@
+// K_nu(z), ..., K_(nu+n-1)(z) near the imaginary axis by Olver's uniform
+// expansion in Airy functions, which holds through the turning point.  With
+// zr = z or -z and zn the quarter turn of zr (or of its conjugate) into the
+// right half plane,
+//   K_o(zr) = cs_o p (Ai(w e^(-2 pi i/3)) A + e^(-2 pi i/3) Ai'(w e^(-2 pi i/3)) B)
+//             exp(a - b),
+// the expansion of the Hankel function at zn, with the phase
+//   cs_o = (1 + i sqrt 3) (-i pi/2) e^(-i pi f/2) (-i)^(o - f),  f = frac(nu),
+// and for the continuation to Re z < 0
+//   i sgn I_o(zr) = i sgn e^(i pi f/2) i^(o - f) p (Ai(w) A + Ai'(w) B) exp(b - a),
+// the expansion of J at zn.  p, w = o^(2/3) zeta, a, b, A, B come from
+// airy_type_sums; Ai and Ai' are taken exponentially scaled.  When Im zr <= 0
+// everything is formed at conj(zr) and conjugated.  The passes are those of
+// k_uniform_passes.hpp; see k_uniform.hpp.
+#include <cmath>
+
+#include <cylfun/airy.hpp>
+
+#include "uniform/airy_type_sums.hpp"
+#include "uniform/k_uniform.hpp"
+#include "uniform/k_uniform_passes.hpp"
+
+namespace cylfun {
+
+namespace {
+
+constexpr double half_pi = 1.5707963267948966;
+constexpr complex cr1(1.0, 1.7320508075688772);             // 1 + i sqrt 3
+constexpr complex cr2(-0.5, -0.8660254037844386);           // e^(-2 pi i/3)
+constexpr double log_two_sqrt_pi = 1.2655121234846454;      // ln(2 sqrt pi)
+
+// (-i)^k for k = 0..3.
+constexpr complex minus_i_power[4] = {complex(1.0, 0.0), complex(0.0, -1.0), complex(-1.0, 0.0), complex(0.0, 1.0)};
+
+// k mod 4 of a whole number held as a double (exact below 2^53).
+// Anything else (NaN, infinite, negative) gives 0; the passes reject such
+// orders before a phase is used.
+inline int mod4(double whole) noexcept {
+  const double r = std::fmod(whole, 4.0);
+  return r >= 0.0 && r < 4.0 ? static_cast<int>(r) : 0;
+}
+
+// c times -i, exactly.
+inline complex times_minus_i(complex c) noexcept { return complex(c.imag(), -c.real()); }
+
+class AiryExpansion {
+ public:
+  struct Slot {
+    complex p{};
+    complex w{};
+    complex a{};
+    complex b{};
+    complex sum_a{};
+    complex sum_b{};
+  };
+
+  AiryExpansion(complex zr, double nu, double tolerance) noexcept
+      : shift(complex(zr.real(), std::fabs(zr.imag()))),
+        zn(zr.imag() > 0.0 ? complex(zr.imag() + 0.0, -zr.real() + 0.0) : complex(-zr.imag() + 0.0, -zr.real() + 0.0)),
+        conjugate_(!(zr.imag() > 0.0)),
+        tolerance_(tolerance),
+        m_(std::trunc(nu)),
+        f_(nu - m_) {
+    const double ang = -half_pi * f_;
+    const double cpn = -half_pi * std::cos(ang);
+    const double spn = -half_pi * std::sin(ang);
+    cs_ = cr1 * complex(-spn, cpn) * minus_i_power[mod4(m_)];
+  }
+
+  const complex shift;  // zb = (Re zr, |Im zr|)
+
+  void k_params(Slot& s, double o, bool params_only) const noexcept {
+    airy_type_sums(zn, o, params_only ? 1 : 0, tolerance_, s.p, s.w, s.a, s.b, s.sum_a, s.sum_b);
+  }
+
+  // The expansions of the Hankel function and of J at zn share every
+  // parameter; only a member not evaluated for K needs a call of its own.
+  void i_params(Slot& s, double o, bool reuse) const noexcept {
+    if (!reuse) airy_type_sums(zn, o, 0, tolerance_, s.p, s.w, s.a, s.b, s.sum_a, s.sum_b);
+  }
+
+  static double refinement(const Slot& s) noexcept {
+    return std::log(complex_modulus(s.p)) - 0.25 * std::log(complex_modulus(s.w)) - log_two_sqrt_pi;
+  }
+
+  complex k_core(const Slot& s) const noexcept {
+    const complex wr = s.w * cr2;
+    complex ai;
+    complex dai;
+    airy_pair(wr, ai, dai);
+    return cs_ * s.p * (ai * s.sum_a + cr2 * dai * s.sum_b);
+  }
+
+  complex i_core(const Slot& s) const noexcept {
+    complex ai;
+    complex dai;
+    airy_pair(s.w, ai, dai);
+    return cs_ * s.p * (ai * s.sum_a + dai * s.sum_b);
+  }
+
+  complex finish(complex v) const noexcept { return conjugate_ ? std::conj(v) : v; }
+
+  void start_i(double sgn, double, double, int n) noexcept {
+    complex csgn(0.0, sgn);
+    if (conjugate_) csgn = std::conj(csgn);
+    const double ang = -half_pi * f_;
+    const int index = mod4(static_cast<double>(mod4(m_) + (n - 1) % 4));
+    cs_ = complex(std::cos(ang), -std::sin(ang)) * csgn * std::conj(minus_i_power[index]);
+  }
+
+  void next_k() noexcept { cs_ = times_minus_i(cs_); }
+  void next_i() noexcept { cs_ = times_minus_i(cs_); }
+
+ private:
+  // Exponentially scaled Ai and Ai' at the same point; their counts and
+  // status do not enter: the exponent tests have already decided the range.
+  static void airy_pair(complex x, complex& ai, complex& dai) noexcept {
+    int count = 0;
+    int status = 0;
+    airy_ai(x, 0, 2, ai, count, status);
+    airy_ai(x, 1, 2, dai, count, status);
+  }
+
+  const complex zn;
+  const bool conjugate_;
+  double tolerance_;
+  double m_;
+  double f_;
+  complex cs_{};
+};
+
+}  // namespace
+
+void k_uniform_airy(complex z, double nu, int scaling, int rotation, int n, std::span<complex> y,
+                    int& underflow_count, double tolerance, double exp_limit, double exp_scale_limit) noexcept {
+  complex zr = z.real() < 0.0 ? -z : z;
+  zr = complex(zr.real() + 0.0, zr.imag() + 0.0);
+  AiryExpansion ex(zr, nu, tolerance);
+  k_uniform_detail::run(ex, zr, nu, scaling, rotation, n, y, underflow_count, tolerance, exp_limit, exp_scale_limit);
+}
+
+}  // namespace cylfun
