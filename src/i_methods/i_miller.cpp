@@ -93,16 +93,19 @@ struct MillerRecurrence {
   }
 };
 
-// The same recurrence for z on the imaginary axis (Re z = 0, and with it the
-// real parts of 2/z and of its low part exactly zero).  Starting from a real
-// p_ks, the values are then alternately real and purely imaginary, and every
-// complex product above multiplies a part by an exact zero: the recurrence
-// and the sum are carried on the one nonzero part of each value, with the
-// same roundings, at a quarter of the products.  The value of p2 is real
-// when p2_real is set and imaginary otherwise; p1 has the other kind.
+// The same recurrence for z on an axis.  On the imaginary axis (Re z = 0,
+// and with it the real parts of 2/z and of its low part exactly zero) the
+// values, starting from a real p_ks, are alternately real and purely
+// imaginary; on the real axis (Im z = 0 and the imaginary parts of 2/z
+// zero) they are all real.  Either way every complex product above
+// multiplies a part by an exact zero: the recurrence and the sum are carried
+// on the one nonzero part of each value, with the same roundings, at a
+// quarter of the products.  The value of p2 is real when p2_real is set and
+// imaginary otherwise; on the imaginary axis p1 has the other kind.
+template <bool imaginary_axis>
 struct AxisMillerRecurrence {
-  double g_hi;  // Im of 2/z, high part
-  double g_lo;  // Im of 2/z, low part
+  double g_hi;  // the nonzero part of 2/z, high part
+  double g_lo;  // and low part
   double f;
   double tf;
   double m;
@@ -116,8 +119,9 @@ struct AxisMillerRecurrence {
   complex value() const noexcept { return p2_real ? complex(p2, 0.0) : complex(0.0, p2); }
   complex sum() const noexcept { return complex(sum_re, sum_im); }
 
-  // With t = p2 real, (i v) t is imaginary and p_(m-1) = p_(m+1) + v t in the
-  // imaginary part; with t imaginary, (i v)(i t) = -v t in the real part.
+  // On the imaginary axis, with t = p2 real, (i v) t is imaginary and
+  // p_(m-1) = p_(m+1) + v t in the imaginary part; with t imaginary,
+  // (i v)(i t) = -v t in the real part.  On the real axis all is real.
   bool pass_with(double q) noexcept {
     const double t = p2;
     const double v = (m + f) * g_hi + (m + f) * g_lo;
@@ -129,7 +133,7 @@ struct AxisMillerRecurrence {
     } else {
       sum_im += (w + wt) * t;
     }
-    p2_real = !p2_real;
+    if (imaginary_axis) p2_real = !p2_real;
     wt = w;
     m -= 1.0;
     return std::fabs(p2) <= machine_real(2);
@@ -213,25 +217,32 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
   // On the imaginary axis c and 2/z are purely imaginary and the values p
   // alternately real and imaginary (see AxisMillerRecurrence): with t real,
   // p1 - c t = p1 - i Im(c) t in the imaginary part; with t imaginary,
-  // -c t = Im(c) t in the real part.  |p| is then the modulus of that part.
+  // -c t = Im(c) t in the real part.  On the real axis c, 2/z and p are
+  // real.  |p| is then the modulus of the one nonzero part.
   const TwoOverZ two_over_z(z);
-  const bool axis = z.real() == 0.0 && c.real() == 0.0 && g.real() == 0.0 && two_over_z.hi.real() == 0.0 &&
-                    two_over_z.lo.real() == 0.0;
+  const bool imaginary_axis = z.real() == 0.0 && c.real() == 0.0 && g.real() == 0.0 &&
+                              two_over_z.hi.real() == 0.0 && two_over_z.lo.real() == 0.0;
+  const bool real_axis = z.imag() == 0.0 && c.imag() == 0.0 && g.imag() == 0.0 && two_over_z.hi.imag() == 0.0 &&
+                         two_over_z.lo.imag() == 0.0;
+  const bool axis = imaginary_axis || real_axis;
+  // The nonzero part of c and of 2/z on an axis.
+  const auto axis_part = [imaginary_axis](complex w) { return imaginary_axis ? w.imag() : w.real(); };
   complex p1(0.0, 0.0);
   complex p2(1.0, 0.0);
   double a = a0;
   int i = 1;
   bool settled = false;
   if (axis) {
-    double ci = c.imag();
+    double ci = axis_part(c);
+    const double gi = axis_part(g);
     double q1 = 0.0, q2 = 1.0;
     bool q2_real = true;
     for (; i <= max_estimate_passes; ++i) {
       const double t = q2;
       q2 = q2_real ? q1 - ci * t : q1 + ci * t;
       q1 = t;
-      q2_real = !q2_real;
-      ci += g.imag();
+      if (imaginary_axis) q2_real = !q2_real;
+      ci += gi;
       if (modulus_exceeds(complex(q2, 0.0), test * a * a)) {
         settled = true;
         break;
@@ -270,7 +281,8 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
     test = std::sqrt(a0 / r / tolerance);
     bool second = false;
     settled = false;
-    double ci = c.imag();
+    double ci = axis_part(c);
+    const double gi = axis_part(g);
     double q1 = 0.0, q2 = 1.0;
     bool q2_real = true;
     for (k = 1; k <= max_estimate_passes; ++k) {
@@ -278,11 +290,11 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
         const double t = q2;
         q2 = q2_real ? q1 - ci * t : q1 + ci * t;
         q1 = t;
-        q2_real = !q2_real;
-        ci += g.imag();
+        if (imaginary_axis) q2_real = !q2_real;
+        ci += gi;
         p2 = complex(q2, 0.0);
         p1 = complex(q1, 0.0);
-        c = complex(0.0, ci);
+        c = complex(ci, 0.0);
       } else {
         const complex t = p2;
         p2 = p1 - c * t;
@@ -323,11 +335,15 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
   const double fr = nu - inu0;
   bool finite = true;
   complex total;
-  if (axis) {
-    AxisMillerRecurrence rec{two_over_z.hi.imag(), two_over_z.lo.imag(), fr, 2.0 * fr, ks, 1.0, 0.0, start};
-    finite = run_backward(rec, [](const AxisMillerRecurrence& r) { return r.value(); }, ks, top, inu0, n, y);
-    // P = p_0 + sum of the weighted values, the weights brought back to
-    // C(m + 2f, m) (for integer orders they are 1 throughout: wt stays 1).
+  // P = p_0 + sum of the weighted values, the weights brought back to
+  // C(m + 2f, m) (for integer orders they are 1 throughout: wt stays 1).
+  if (imaginary_axis) {
+    AxisMillerRecurrence<true> rec{two_over_z.hi.imag(), two_over_z.lo.imag(), fr, 2.0 * fr, ks, 1.0, 0.0, start};
+    finite = run_backward(rec, [](const AxisMillerRecurrence<true>& r) { return r.value(); }, ks, top, inu0, n, y);
+    total = rec.value() + rec.sum() / rec.wt;
+  } else if (real_axis) {
+    AxisMillerRecurrence<false> rec{two_over_z.hi.real(), two_over_z.lo.real(), fr, 2.0 * fr, ks, 1.0, 0.0, start};
+    finite = run_backward(rec, [](const AxisMillerRecurrence<false>& r) { return r.value(); }, ks, top, inu0, n, y);
     total = rec.value() + rec.sum() / rec.wt;
   } else {
     MillerRecurrence rec{two_over_z, fr, 2.0 * fr, ks, 1.0, complex(0.0, 0.0), complex(start, 0.0),
