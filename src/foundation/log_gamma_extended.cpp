@@ -31,7 +31,9 @@ long double log_gamma_extended(long double x) noexcept {
   extended sum = 0.0L;
   for (std::size_t k = stirling.size(); k-- > 0;) sum = sum * inv2 + stirling[k];
   const extended ln_x = std::log(x);
-  return (x - 0.5L) * ln_x - x + half_ln_two_pi + sum * inv - std::log(product);
+  const extended stirling_value = (x - 0.5L) * ln_x - x + half_ln_two_pi + sum * inv;
+  // Without a shift the product is 1 and its logarithm exactly 0.
+  return (product == 1.0L) ? stirling_value - 0.0L : stirling_value - std::log(product);
 }
 
 }  // namespace cylfun

@@ -26,11 +26,25 @@ constexpr double c2 = 0.2588194037928068;  // -Ai'(0)
 
 // Ai or Ai' of a finite z with +0 for a zero part, after the argument checks.
 void ai_of_finite(complex z, int id, int scaling, complex& result, int& underflow_count, int& status) noexcept {
-  const double a = complex_modulus(z);
+  // |z|.  On the real axis complex_modulus gives |x| exactly.  Elsewhere,
+  // while x^2 + y^2 is far inside the double range and clear of 1 by more
+  // than its rounding, its square root (within a rounding of complex_modulus,
+  // without the quotient) decides |z| > 1 alike and serves the series
+  // bounds; beyond the unit circle the methods get complex_modulus itself.
+  const double n2 = z.real() * z.real() + z.imag() * z.imag();
+  double a;
+  if (z.imag() == 0.0) {
+    a = std::fabs(z.real());
+  } else if (n2 > 1e-290 && n2 < 1e290 && std::fabs(n2 - 1.0) > 16.0 * machine_real(4)) {
+    a = std::sqrt(n2);
+  } else {
+    a = complex_modulus(z);
+  }
   const double tolerance = tolerance_limit();
   const double q = static_cast<double>(id);
   if (a > 1.0) {
-    detail::airy_ai_outside_unit_disc(z, id, scaling, a, tolerance, result, underflow_count, status);
+    detail::airy_ai_outside_unit_disc(z, id, scaling, complex_modulus(z), tolerance, result, underflow_count,
+                                      status);
     return;
   }
 
@@ -42,6 +56,18 @@ void ai_of_finite(complex z, int id, int scaling, complex& result, int& underflo
     } else {
       result = (a > std::sqrt(u)) ? complex(-c2, 0.0) + real_times(c1, (z * z) / 2.0) : complex(-c2, 0.0);
     }
+    return;
+  }
+
+  if (z.imag() == 0.0) {
+    // On the real axis the series in real arithmetic: the same values.
+    const double x = z.real();
+    double sr, tr;
+    detail::airy_power_series(x, a, q, tolerance, sr, tr);
+    double v = (id == 0) ? c1 * sr - c2 * (x * tr) : -(c2 * tr);
+    if (id == 1 && a > tolerance) v = v + (c1 / (1.0 + q)) * ((x * x) * sr);
+    result = complex(v, 0.0);
+    if (scaling == 2) result = result * std::exp(detail::airy_zeta(z));
     return;
   }
 

@@ -14,49 +14,78 @@
 
 #include <cylfun/foundation.hpp>
 
+#include <array>
+#include <cstddef>
+
 namespace cylfun::detail {
 
-// w / e for a real e, both parts divided in one packed division: the same
-// correctly rounded quotients as two scalar divisions, at half the cost.
-inline complex divide_by_real(complex w, double e) noexcept {
-#if defined(__GNUC__) && defined(__SSE2__)
-  typedef double pair __attribute__((vector_size(16)));
-  const pair num = {w.real(), w.imag()};
-  const pair den = {e, e};
-  const pair q = num / den;
-  return complex(q[0], q[1]);
-#else
-  return w / e;
-#endif
-}
+// The denominators e1_k, e2_k and their smaller one for q = 0 and q = 1,
+// with their reciprocals, formed at compile time (a correctly rounded
+// reciprocal each), so that the terms are products only: w (1/e) differs
+// from w / e by a rounding, and no division waits in the loop.
+struct AirySeriesDenominators {
+  std::array<double, 26> inv1{};
+  std::array<double, 26> inv2{};
+  std::array<double, 26> inv_min{};
+  std::array<double, 26> emin{};
+};
 
-inline void airy_power_series(complex z, double a, double q, double tolerance, complex& s, complex& t) noexcept {
-  s = complex(1.0, 0.0);
-  t = complex(1.0, 0.0);
-  if (tolerance / a > a * a) return;  // a^3 < tolerance: both sums are 1
-  complex u(1.0, 0.0);
-  complex v(1.0, 0.0);
-  const complex w = z * z * z;
-  const double a3 = a * a * a;
-  double b = 1.0;
+constexpr AirySeriesDenominators airy_series_denominators(double q) noexcept {
+  AirySeriesDenominators d;
   double e1 = (2.0 + q) * (3.0 + 2.0 * q);
   double e2 = (3.0 - 2.0 * q) * (4.0 - q);
-  double emin = std::min(e1, e2);
   double h1 = 24.0 + 9.0 * q;
   double h2 = 30.0 - 9.0 * q;
-  for (int k = 0; k < 25; ++k) {
-    u = u * divide_by_real(w, e1);
-    s = s + u;
-    v = v * divide_by_real(w, e2);
-    t = t + v;
-    b = b * a3 / emin;
+  for (std::size_t k = 0; k < 26; ++k) {
+    const double m = e1 < e2 ? e1 : e2;
+    d.inv1[k] = 1.0 / e1;
+    d.inv2[k] = 1.0 / e2;
+    d.inv_min[k] = 1.0 / m;
+    d.emin[k] = m;
     e1 += h1;
     e2 += h2;
-    emin = std::min(e1, e2);
-    if (b < tolerance * emin) break;
     h1 += 18.0;
     h2 += 18.0;
   }
+  return d;
+}
+
+inline constexpr std::array<AirySeriesDenominators, 2> airy_denominators{airy_series_denominators(0.0),
+                                                                         airy_series_denominators(1.0)};
+
+inline complex scale_by_real(complex w, double r) noexcept { return complex(w.real() * r, w.imag() * r); }
+inline double scale_by_real(double w, double r) noexcept { return w * r; }
+
+// The sums for z (complex) or for a real x; on the real axis the complex
+// recurrence carries imaginary parts that are exactly zero, so the real one
+// gives the same values with a quarter of the products.
+template <class T>
+inline void airy_power_series_sums(T z, double a, double q, double tolerance, T& s, T& t) noexcept {
+  s = T(1.0);
+  t = T(1.0);
+  if (a * a * a < tolerance) return;  // both sums are 1 to working precision
+  const AirySeriesDenominators& den = airy_denominators[q == 0.0 ? 0 : 1];
+  T u(1.0);
+  T v(1.0);
+  const T w = z * z * z;
+  const double a3 = a * a * a;
+  double b = 1.0;
+  for (std::size_t k = 0; k < 25; ++k) {
+    u = u * scale_by_real(w, den.inv1[k]);
+    s = s + u;
+    v = v * scale_by_real(w, den.inv2[k]);
+    t = t + v;
+    b = b * (a3 * den.inv_min[k]);
+    if (b < tolerance * den.emin[k + 1]) break;
+  }
+}
+
+inline void airy_power_series(complex z, double a, double q, double tolerance, complex& s, complex& t) noexcept {
+  airy_power_series_sums<complex>(z, a, q, tolerance, s, t);
+}
+
+inline void airy_power_series(double x, double a, double q, double tolerance, double& s, double& t) noexcept {
+  airy_power_series_sums<double>(x, a, q, tolerance, s, t);
 }
 
 // Argument checks of both Airy routines: status 1 (and false) for a scaling

@@ -53,8 +53,19 @@ void airy_k_continuation(complex z, double nu, int scaling, int rotation, int n,
   complex cs(0.0, sg);
   if (scaling == 2) cs = cs * complex(std::cos(z.imag()), std::sin(z.imag()));
   const double k0 = std::trunc(nu);
-  const double a = (nu - k0) * sg;
-  complex cp(std::cos(a), std::sin(a));
+  const double fr = nu - k0;
+  const double a = fr * sg;
+  // For the fractions of the Airy orders (the doubles nearest 1/3 and 2/3)
+  // cos a and sin a are constants: the correctly rounded cosine and sine of
+  // a = fr pi as rounded to double here.
+  complex cp;
+  if (fr == 1.0 / 3.0) {
+    cp = complex(0.5000000000000001, (a < 0.0) ? -0.8660254037844386 : 0.8660254037844386);
+  } else if (fr == 2.0 / 3.0) {
+    cp = complex(-0.4999999999999998, (a < 0.0) ? -0.8660254037844387 : 0.8660254037844387);
+  } else {
+    cp = complex(std::cos(a), std::sin(a));
+  }
   if (std::fmod(k0, 2.0) != 0.0) cp = -cp;
 
   complex c1 = kv[0];

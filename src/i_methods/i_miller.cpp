@@ -16,6 +16,26 @@ namespace {
 
 constexpr int max_estimate_passes = 80;
 
+// Whether |p| > bound, decided on the squared modulus p_r^2 + p_i^2 against
+// bound^2 (no division, no square root) and, within a few units of rounding
+// of the boundary where the two forms could disagree, by complex_modulus.
+// bound is positive and far inside the double range, and so are the moduli
+// the estimates meet before they stop.
+bool modulus_exceeds(complex p, double bound) noexcept {
+  const double n2 = p.real() * p.real() + p.imag() * p.imag();
+  const double b2 = bound * bound;
+  if (std::fabs(n2 - b2) <= 8.0 * machine_real(4) * b2) return complex_modulus(p) > bound;
+  return n2 > b2;
+}
+
+// Whether |p| < bound, by the same rule.
+bool modulus_below(complex p, double bound) noexcept {
+  const double n2 = p.real() * p.real() + p.imag() * p.imag();
+  const double b2 = bound * bound;
+  if (std::fabs(n2 - b2) <= 8.0 * machine_real(4) * b2) return complex_modulus(p) < bound;
+  return n2 < b2;
+}
+
 // State of the backward recurrence together with the normalising sum.
 //
 // The weights are carried relative to the first one: wt starts at 1 for
@@ -37,17 +57,129 @@ struct MillerRecurrence {
   // p_(m-1) = p_(m+1) + (2 (m + f) / z) p_m, and the weight
   // C(m - 1 + 2f, m - 1) = C(m + 2f, m) (1 - 2f / (m + 2f)) of the next index.
   // Returns false once the values have left the double range.
-  bool pass() noexcept {
+  bool pass() noexcept { return pass_with(tf / (m + tf)); }
+
+  // One pass given the quotient q = 2f / (m + 2f) of its weight.
+  bool pass_with(double q) noexcept {
     const complex t = p2;
     p2 = p1 + g.times(m + f) * t;
     p1 = t;
-    const double w = wt * (1.0 - tf / (m + tf));
+    const double w = wt * (1.0 - q);
     sum += real_times(w + wt, p1);
     wt = w;
     m -= 1.0;
     return std::fabs(p2.real()) <= machine_real(2) && std::fabs(p2.imag()) <= machine_real(2);
   }
+
+  // count passes (stopping early once the values leave the double range),
+  // the weight quotients of each two consecutive passes from one packed
+  // division: the same correctly rounded quotients as two scalar divisions
+  // at the cost of one.
+  bool passes(long count) noexcept {
+    bool finite = true;
+    long k = 0;
+#if defined(__GNUC__) && defined(__SSE2__)
+    typedef double pair __attribute__((vector_size(16)));
+    const pair num = {tf, tf};
+    for (; k + 2 <= count && finite; k += 2) {
+      const pair den = {m + tf, (m - 1.0) + tf};
+      const pair q = num / den;
+      finite = pass_with(q[0]);
+      if (finite) finite = pass_with(q[1]);
+    }
+#endif
+    for (; k < count && finite; ++k) finite = pass();
+    return finite;
+  }
 };
+
+// The same recurrence for z on an axis.  On the imaginary axis (Re z = 0,
+// and with it the real parts of 2/z and of its low part exactly zero) the
+// values, starting from a real p_ks, are alternately real and purely
+// imaginary; on the real axis (Im z = 0 and the imaginary parts of 2/z
+// zero) they are all real.  Either way every complex product above
+// multiplies a part by an exact zero: the recurrence and the sum are carried
+// on the one nonzero part of each value, with the same roundings, at a
+// quarter of the products.  The value of p2 is real when p2_real is set and
+// imaginary otherwise; on the imaginary axis p1 has the other kind.
+template <bool imaginary_axis>
+struct AxisMillerRecurrence {
+  double g_hi;  // the nonzero part of 2/z, high part
+  double g_lo;  // and low part
+  double f;
+  double tf;
+  double m;
+  double wt;
+  double p1;
+  double p2;
+  double sum_re = 0.0;  // weighted sum of the real values
+  double sum_im = 0.0;  // and of the imaginary ones
+  bool p2_real = true;
+
+  complex value() const noexcept { return p2_real ? complex(p2, 0.0) : complex(0.0, p2); }
+  complex sum() const noexcept { return complex(sum_re, sum_im); }
+
+  // On the imaginary axis, with t = p2 real, (i v) t is imaginary and
+  // p_(m-1) = p_(m+1) + v t in the imaginary part; with t imaginary,
+  // (i v)(i t) = -v t in the real part.  On the real axis all is real.
+  bool pass_with(double q) noexcept {
+    const double t = p2;
+    const double v = (m + f) * g_hi + (m + f) * g_lo;
+    p2 = p2_real ? p1 + v * t : p1 - v * t;
+    p1 = t;
+    const double w = wt * (1.0 - q);
+    if (p2_real) {
+      sum_re += (w + wt) * t;
+    } else {
+      sum_im += (w + wt) * t;
+    }
+    if (imaginary_axis) p2_real = !p2_real;
+    wt = w;
+    m -= 1.0;
+    return std::fabs(p2) <= machine_real(2);
+  }
+
+  bool pass() noexcept { return pass_with(tf / (m + tf)); }
+
+  bool passes(long count) noexcept {
+    bool finite = true;
+    long k = 0;
+#if defined(__GNUC__) && defined(__SSE2__)
+    typedef double pair __attribute__((vector_size(16)));
+    const pair num = {tf, tf};
+    for (; k + 2 <= count && finite; k += 2) {
+      const pair den = {m + tf, (m - 1.0) + tf};
+      const pair q = num / den;
+      finite = pass_with(q[0]);
+      if (finite) finite = pass_with(q[1]);
+    }
+#endif
+    for (; k < count && finite; ++k) finite = pass();
+    return finite;
+  }
+};
+
+// The backward recurrence from ks down to the fractional order (see
+// i_miller below), for either form of the recurrence; y receives the
+// unnormalised members.  Returns false once the values leave the double
+// range.
+template <class Recurrence, class Value>
+bool run_backward(Recurrence& rec, Value value, double ks, double top, double inu0, int n,
+                  std::span<complex> y) noexcept {
+  // Down to the highest wanted order ...
+  const auto to_top = static_cast<long>(ks - top);
+  bool finite = rec.passes(to_top);
+  y[static_cast<std::size_t>(n - 1)] = value(rec);
+  // ... through the wanted orders ...
+  for (int j = 2; j <= n && finite; ++j) {
+    finite = rec.pass();
+    y[static_cast<std::size_t>(n - j)] = value(rec);
+  }
+  // ... and on to the fractional order f.
+  const auto to_f = static_cast<long>(inu0);
+  if (finite) finite = rec.passes(to_f);
+  return finite;
+}
 
 }  // namespace
 
@@ -82,21 +214,53 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
   double rho = h + std::sqrt(h * h - 1.0);
   const double rho2 = rho * rho;
   double test = 2.0 * rho2 / ((rho2 - 1.0) * (rho - 1.0)) / tolerance;
+  // On the imaginary axis c and 2/z are purely imaginary and the values p
+  // alternately real and imaginary (see AxisMillerRecurrence): with t real,
+  // p1 - c t = p1 - i Im(c) t in the imaginary part; with t imaginary,
+  // -c t = Im(c) t in the real part.  On the real axis c, 2/z and p are
+  // real.  |p| is then the modulus of the one nonzero part.
+  const TwoOverZ two_over_z(z);
+  const bool imaginary_axis = z.real() == 0.0 && c.real() == 0.0 && g.real() == 0.0 &&
+                              two_over_z.hi.real() == 0.0 && two_over_z.lo.real() == 0.0;
+  const bool real_axis = z.imag() == 0.0 && c.imag() == 0.0 && g.imag() == 0.0 && two_over_z.hi.imag() == 0.0 &&
+                         two_over_z.lo.imag() == 0.0;
+  const bool axis = imaginary_axis || real_axis;
+  // The nonzero part of c and of 2/z on an axis.
+  const auto axis_part = [imaginary_axis](complex w) { return imaginary_axis ? w.imag() : w.real(); };
   complex p1(0.0, 0.0);
   complex p2(1.0, 0.0);
   double a = a0;
   int i = 1;
   bool settled = false;
-  for (; i <= max_estimate_passes; ++i) {
-    const complex t = p2;
-    p2 = p1 - c * t;
-    p1 = t;
-    c += g;
-    if (complex_modulus(p2) > test * a * a) {
-      settled = true;
-      break;
+  if (axis) {
+    double ci = axis_part(c);
+    const double gi = axis_part(g);
+    double q1 = 0.0, q2 = 1.0;
+    bool q2_real = true;
+    for (; i <= max_estimate_passes; ++i) {
+      const double t = q2;
+      q2 = q2_real ? q1 - ci * t : q1 + ci * t;
+      q1 = t;
+      if (imaginary_axis) q2_real = !q2_real;
+      ci += gi;
+      if (modulus_exceeds(complex(q2, 0.0), test * a * a)) {
+        settled = true;
+        break;
+      }
+      a += 1.0;
     }
-    a += 1.0;
+  } else {
+    for (; i <= max_estimate_passes; ++i) {
+      const complex t = p2;
+      p2 = p1 - c * t;
+      p1 = t;
+      c += g;
+      if (modulus_exceeds(p2, test * a * a)) {
+        settled = true;
+        break;
+      }
+      a += 1.0;
+    }
   }
   if (!settled) {
     underflow_count = -2;
@@ -117,13 +281,28 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
     test = std::sqrt(a0 / r / tolerance);
     bool second = false;
     settled = false;
+    double ci = axis_part(c);
+    const double gi = axis_part(g);
+    double q1 = 0.0, q2 = 1.0;
+    bool q2_real = true;
     for (k = 1; k <= max_estimate_passes; ++k) {
-      const complex t = p2;
-      p2 = p1 - c * t;
-      p1 = t;
-      c += g;
+      if (axis) {
+        const double t = q2;
+        q2 = q2_real ? q1 - ci * t : q1 + ci * t;
+        q1 = t;
+        if (imaginary_axis) q2_real = !q2_real;
+        ci += gi;
+        p2 = complex(q2, 0.0);
+        p1 = complex(q1, 0.0);
+        c = complex(ci, 0.0);
+      } else {
+        const complex t = p2;
+        p2 = p1 - c * t;
+        p1 = t;
+        c += g;
+      }
+      if (modulus_below(p2, test)) continue;
       const double mp = complex_modulus(p2);
-      if (mp < test) continue;
       if (second) {
         settled = true;
         break;
@@ -154,25 +333,24 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
   // Backward recurrence from ks with p_(ks+1) = 0, p_ks = start, summing the
   // binomially weighted values for the normalisation.
   const double fr = nu - inu0;
-  MillerRecurrence rec{TwoOverZ(z), fr, 2.0 * fr, ks, 1.0, complex(0.0, 0.0), complex(start, 0.0), complex(0.0, 0.0)};
-
   bool finite = true;
-  // Down to the highest wanted order ...
-  const auto to_top = static_cast<long>(ks - top);
-  for (long pass = 0; pass < to_top && finite; ++pass) finite = rec.pass();
-  y[static_cast<std::size_t>(n - 1)] = rec.p2;
-  // ... through the wanted orders ...
-  for (int j = 2; j <= n && finite; ++j) {
-    finite = rec.pass();
-    y[static_cast<std::size_t>(n - j)] = rec.p2;
-  }
-  // ... and on to the fractional order f.
-  const auto to_f = static_cast<long>(inu0);
-  for (long pass = 0; pass < to_f && finite; ++pass) finite = rec.pass();
-
+  complex total;
   // P = p_0 + sum of the weighted values, the weights brought back to
   // C(m + 2f, m) (for integer orders they are 1 throughout: wt stays 1).
-  const complex total = rec.p2 + rec.sum / rec.wt;
+  if (imaginary_axis) {
+    AxisMillerRecurrence<true> rec{two_over_z.hi.imag(), two_over_z.lo.imag(), fr, 2.0 * fr, ks, 1.0, 0.0, start};
+    finite = run_backward(rec, [](const AxisMillerRecurrence<true>& r) { return r.value(); }, ks, top, inu0, n, y);
+    total = rec.value() + rec.sum() / rec.wt;
+  } else if (real_axis) {
+    AxisMillerRecurrence<false> rec{two_over_z.hi.real(), two_over_z.lo.real(), fr, 2.0 * fr, ks, 1.0, 0.0, start};
+    finite = run_backward(rec, [](const AxisMillerRecurrence<false>& r) { return r.value(); }, ks, top, inu0, n, y);
+    total = rec.value() + rec.sum() / rec.wt;
+  } else {
+    MillerRecurrence rec{two_over_z, fr, 2.0 * fr, ks, 1.0, complex(0.0, 0.0), complex(start, 0.0),
+                         complex(0.0, 0.0)};
+    finite = run_backward(rec, [](const MillerRecurrence& r) { return r.p2; }, ks, top, inu0, n, y);
+    total = rec.p2 + rec.sum / rec.wt;
+  }
   if (!finite || !std::isfinite(total.real()) || !std::isfinite(total.imag())) {
     underflow_count = -2;
     return;
@@ -186,8 +364,8 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
   // every member by up to half a unit of Im z.  1/P is formed as
   // conj(P)/|P| * 1/|P| so that |P|^2 is never computed.
   const complex u = (scaling == 2) ? complex(z.real() - z.real(), z.imag()) : z;
-  const double log_gamma_f = static_cast<double>(log_gamma_extended(1.0L + rec.f));
-  const complex rest = -real_times(rec.f, std::log(g)) - complex(log_gamma_f, 0.0);
+  const double log_gamma_f = log_gamma_one_plus(fr);
+  const complex rest = -real_times(fr, std::log(g)) - complex(log_gamma_f, 0.0);
   const complex factor = std::exp(u) * std::exp(rest);
   const double d = 1.0 / complex_modulus(total);
   const complex norm = real_times(d, factor) * real_times(d, std::conj(total));

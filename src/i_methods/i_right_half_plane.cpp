@@ -10,10 +10,17 @@
 //   - r < asym_radius with d <= 1: Miller's algorithm;
 //   - otherwise the overflow and underflow pre-test of the uniform
 //     expansions, then
-//       * d > uniform_order or r > uniform_order: the uniform expansions,
-//         with the top order raised above uniform_order by a whole shift
-//         and Miller's backward recurrence brought down to the wanted
-//         orders; members they hand back go on below,
+//       * d > uniform_order: the uniform expansions, with the top order
+//         raised above uniform_order by a whole shift when needed and
+//         Miller's backward recurrence brought down to the wanted orders;
+//         members they hand back go on below.  Runs whose top order is at
+//         most uniform_order go below even when r > uniform_order: there
+//         (r < d^2/2 <= uniform_order^2/2) the raised start would be
+//         carried down by up to uniform_order steps of a recurrence that,
+//         near the imaginary axis with r above the order, is oscillatory
+//         and leaves an absolute error of about one unit of r |I| in every
+//         member, many units of the value where I' nearly vanishes; the
+//         ratios normalised by the Wronskian keep the relative accuracy;
 //       * r <= asym_radius: Miller's algorithm,
 //       * r > asym_radius: the ratios normalised by the Wronskian, after a
 //         pre-test of the K pair (K overflowing means I underflows).
@@ -114,7 +121,7 @@ void i_right_half_plane(complex z, double nu, int scaling, int n, std::span<comp
   if (m == 0) return;
   d = nu + static_cast<double>(m - 1);
 
-  if (d > uniform_order || r > uniform_order) {
+  if (d > uniform_order) {
     // Uniform expansions with the top order raised by a whole shift above
     // uniform_order (none when d is already at least uniform_order + 1).
     // The shift is formed in double so that no order beyond the 32-bit

@@ -6,7 +6,10 @@
 #include <cmath>
 #include <limits>
 
+#include <arb_hypgeom.h>
+
 #include "arb_reference.hpp"
+#include "foundation/log_gamma_extended.hpp"
 #include "foundation/normalise_argument.hpp"
 
 namespace cylfun {
@@ -197,6 +200,35 @@ TEST(LogGamma, AgreesWithArb) {
     EXPECT_LE(std::fabs(got - ref) / scale, 8 * 2.220446049250313e-16) << "x = " << x;
   }
   EXPECT_NEAR(log_gamma(0.5, err), 0.5723649429247001, 8 * 2.220446049250313e-16);  // ln sqrt(pi)
+}
+
+// ln Gamma(1 + f) with 1 + f exact (formed in Arb), rounded to double.
+double ref_log_gamma_one_plus(double f) {
+  arb_t a, r;
+  arb_init(a);
+  arb_init(r);
+  arb_set_d(a, f);
+  arb_add_ui(a, a, 1, 256);
+  arb_hypgeom_lgamma(r, a, 256);
+  const double v = arf_get_d(arb_midref(r), ARF_RND_NEAR);
+  arb_clear(a);
+  arb_clear(r);
+  return v;
+}
+
+TEST(LogGamma, OnePlusFractionAgreesWithArb) {
+  // The constants (0, the doubles nearest 1/3 and 2/3, and 1/2) must be the
+  // correctly rounded values; other fractions come from the extended
+  // evaluation, within a unit of rounding or (near the zero at f = 0 and
+  // f = 1, where the value is exponentiated into a relative error) within
+  // 4e-18 absolutely.
+  const double constants[] = {0.0, 1.0 / 3.0, 0.5, 2.0 / 3.0};
+  for (double f : constants) EXPECT_EQ(log_gamma_one_plus(f), ref_log_gamma_one_plus(f)) << "f = " << f;
+  const double others[] = {1e-300, 1e-9, 0.1, 0.3, 0.3333333333333334, 0.4999999999999999, 0.7, 0.99999999};
+  for (double f : others) {
+    const double ref = ref_log_gamma_one_plus(f);
+    EXPECT_LE(std::fabs(log_gamma_one_plus(f) - ref), std::max(std::ldexp(std::fabs(ref), -52), 4e-18)) << "f = " << f;
+  }
 }
 
 }  // namespace

@@ -26,6 +26,12 @@ std::vector<complex> disc_points() {
     }
   }
   for (double x : {-1.0, 1.0, 0.75, -0.75}) pts.emplace_back(x, 0.0);
+  // Both half axes, where the series runs in real arithmetic: from where
+  // both sums are 1 (|x|^3 below the tolerance) to the unit circle.
+  for (double x : {1e-6, 5e-6, 3e-3, 0.2, 0.45, 0.6, 0.9, 0.999}) {
+    pts.emplace_back(x, 0.0);
+    pts.emplace_back(-x, 0.0);
+  }
   pts.emplace_back(0.0, 1.0);
   pts.emplace_back(0.0, -1.0);
   pts.emplace_back(0.6, 0.8);  // |z| = 1 exactly

@@ -49,8 +49,13 @@ TEST(IMiller, AgreesWithArbInTheMiddleRange) {
       if (d > lim.uniform_order) continue;
       for (const double rho : moduli) {
         if (rho * rho / 4.0 <= d + 1.0) continue;
-        for (const double theta : angles) {
-          const complex z = std::polar(rho, theta);
+        // The angles, and the imaginary axis itself (Re z exactly 0, where
+        // the values of the recurrence are alternately real and imaginary).
+        std::vector<complex> points;
+        for (const double theta : angles) points.push_back(std::polar(rho, theta));
+        points.emplace_back(0.0, rho);
+        points.emplace_back(0.0, -rho);
+        for (const complex z : points) {
           for (const int scaling : {1, 2}) {
             const testing::MethodResult res = miller(z, nu, scaling, n);
             ASSERT_EQ(res.count, 0) << testing::describe_run(z, nu, scaling, n, 0);

@@ -50,7 +50,7 @@ TEST(IRightHalfPlane, EveryBranchAgreesWithArb) {
       {"Wronskian, off the axis", {25.0, 40.0}, 40.25, 5},
       {"uniform, d > uniform_order + 1, no shift", {60.0, 30.0}, 90.0, 2},
       {"uniform, d between uniform_order and +1, shift 1", {70.0, 0.0}, 86.5, 1},
-      {"uniform, r > uniform_order, shifted order", {200.0, 0.0}, 25.0, 3},
+      {"Wronskian, r > uniform_order, d <= uniform_order", {200.0, 0.0}, 25.0, 3},
       {"uniform, Airy-type sector", {3.0, 120.0}, 100.0, 3},
       {"uniform, just past |Im z| = 1.7321 Re z: Airy-type", {30.0, 51.97}, 100.0, 2},
       {"uniform, just inside |Im z| = 1.7321 Re z: Debye-type", {30.0, 51.95}, 100.0, 2},
@@ -74,6 +74,40 @@ TEST(IRightHalfPlane, EveryBranchAgreesWithArb) {
     }
   }
   tally.check("selector branches", 16.0);
+}
+
+// Near the imaginary axis with |z| well above the order, I is oscillatory
+// (I_v(iy) = exp(i pi v / 2) J_v(y)).  At points where the derivative
+// nearly vanishes the yardstick max(|I|, |z I'|) drops from about |z| |I|
+// to |I|, so a value carried down a long backward recurrence (from a
+// uniform expansion at an order raised above uniform_order) shows its
+// absolute noise of about one unit of |z| |I| as a hundred or more units
+// here.  Orders up to uniform_order at such |z| must be as accurate as
+// elsewhere.
+TEST(IRightHalfPlane, OscillatoryPointsWhereTheDerivativeNearlyVanishes) {
+  struct Case {
+    complex z;
+    double nu;
+  };
+  const Case cases[] = {
+      {{0.0, -1845.7693004464566}, 65.286092497842333},
+      {{0.0, -1833.0630136736047}, 77.5},
+      {{0.0, 848.27217484003677}, 77.794657971586119},
+      {{3.6886731719560228e-08, 207.62699066625439}, 49.447746193458407},
+      {{1.2077579577289561e-11, -440.60962209717349}, 45.5},
+      {{3.1669070194331662e-05, -2550.7460820521301}, 72.0},
+      {{0.0, -499.95751141813048}, 71.0},
+  };
+  testing::AccuracyTally tally;
+  for (const Case& c : cases) {
+    for (int scaling : {1, 2}) {
+      const testing::MethodResult r = run(c.z, c.nu, scaling, 1);
+      ASSERT_EQ(r.count, 0) << c.z << " " << c.nu;
+      tally.add(testing::ulp_error(r.y[0], testing::ref_bessel_i(c.nu, c.z, scaling == 2)),
+                testing::describe_run(c.z, c.nu, scaling, 1, 0));
+    }
+  }
+  tally.check("oscillatory I below uniform_order", 8.0);
 }
 
 // z = 38: |z^2/4| = 361 and the run of orders 300..362 starts in the series
