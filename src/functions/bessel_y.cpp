@@ -14,6 +14,7 @@
 
 #include "foundation/constants.hpp"
 #include "foundation/normalise_argument.hpp"
+#include "foundation/times_exp_minus.hpp"
 
 namespace cylfun {
 
@@ -57,24 +58,6 @@ void y_from_j_and_hankel(complex z, double nu, int n, std::span<complex> y, std:
     y[k] = factor * (hankel[k] * phase - y[k]);
     if (y[k] == complex(0.0, 0.0)) ++underflow_count;
   }
-}
-
-// v exp(-t) for t >= 0, where exp(-t) alone underflows but the product need
-// not: exp(-t) = 2^(-k) exp(-r) with k = nearest(t / ln 2) and r reduced by
-// Cody and Waite's split of ln 2, so that only the final value's range
-// matters and the rounding of t does not grow with t.  v is brought to
-// [1, 2) in modulus first (exactly), and the power of two enters once.
-complex times_exp_minus(complex v, double t) noexcept {
-  const double big = std::max(std::fabs(v.real()), std::fabs(v.imag()));
-  if (big == 0.0 || !std::isfinite(big)) return v * std::exp(-t);
-  // Beyond 2^4000 every finite v times exp(-t) is 0.
-  const double kd = std::fmin(std::nearbyint(t * constants::inv_ln2), 4000.0);
-  const double reduced = (t - kd * constants::ln2_hi) - kd * constants::ln2_lo;
-  const int ev = std::ilogb(big);
-  const complex vs(std::scalbn(v.real(), -ev), std::scalbn(v.imag(), -ev));
-  const complex q = real_times(std::exp(-reduced), vs);
-  const int e = ev - static_cast<int>(kd);
-  return complex(std::scalbn(q.real(), e), std::scalbn(q.imag(), e));
 }
 
 }  // namespace
