@@ -52,12 +52,16 @@ struct Run {
 // add up over the run: the K pair keeps its accuracy in units of
 // max(|K|, |z K'|) but loses the relative accuracy that the Wronskian for I
 // needs.  Within 45 degrees of the imaginary axis the pair is therefore
-// carried in extended precision (T = long double); elsewhere the values
-// grow from step to step, the errors of earlier steps shrink in relation,
-// and double precision with the exact coefficients suffices.
+// carried in extended precision (T = long double), each coefficient formed
+// afresh there.  Elsewhere the values grow from step to step, the errors of
+// earlier steps shrink in relation, and double precision suffices, with the
+// coefficient started exactly (order base and integer apart) and grown by
+// 2/z from step to step.
 template <typename T>
 struct Pair {
   T r1, i1, r2, i2;
+  complex c{};    // in double precision: 2v/z for the next step
+  unsigned steps = 0;
   Pair(complex s1, complex s2) noexcept : r1(s1.real()), i1(s1.imag()), r2(s2.real()), i2(s2.imag()) {}
   complex first() const noexcept { return complex(static_cast<double>(r1), static_cast<double>(i1)); }
   complex second() const noexcept { return complex(static_cast<double>(r2), static_cast<double>(i2)); }
@@ -77,9 +81,11 @@ inline bool forward_step(const ForwardCoefficients& coeff, const ScaleSets& S, P
   if constexpr (sizeof(T) > sizeof(double)) {
     coeff.at_extended(i, cr, ci);
   } else {
-    const complex c = coeff.at_plain(i);
-    cr = c.real();
-    ci = c.imag();
+    cr = s.c.real();
+    ci = s.c.imag();
+    // Grown by 2/z, formed afresh every eighth step so that the rounding
+    // errors of the additions cannot pile up.
+    s.c = (++s.steps & 7) != 0 ? s.c + coeff.hi : coeff.at_plain(i + 1.0);
   }
   const T nr = cr * s.r2 - ci * s.i2 + s.r1;
   const T ni = cr * s.i2 + ci * s.r2 + s.i1;
@@ -111,6 +117,7 @@ bool output_tail(Run& run, Pair<T> s, int i, int k, int from) noexcept {
   const ForwardCoefficients coeff = run.coeff;
   const ScaleSets sets = run.sets;
   double order = static_cast<double>(i);
+  s.c = coeff.at_plain(order);
   for (int j = from; j <= run.n; ++j, order += 1.0) {
     complex p;
     if (!forward_step(coeff, sets, s, order, k, p)) return false;
@@ -206,6 +213,7 @@ bool forward(Run& run, complex s1, complex s2, int k, bool near_underflow, int m
   const ForwardCoefficients coeff = run.coeff;
   const ScaleSets sets = run.sets;
   double order = static_cast<double>(i0);
+  s.c = coeff.at_plain(order);
   for (int i = i0; i <= m; ++i, order += 1.0) {
     complex p;
     if (!forward_step(coeff, sets, s, order, k, p)) return false;
