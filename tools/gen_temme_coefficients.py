@@ -41,6 +41,10 @@ def main():
     coeffs = mpmath.taylor(lambda x: 1 / mpmath.gamma(1 + x), 0, 2 * TERMS)
     table = [float(coeffs[2 * k - 1]) for k in range(1, TERMS + 1)]
     even = [float(coeffs[2 * k - 2]) for k in range(1, TERMS + 1)]
+    # The rounding errors of the double values, so that hi + lo carries
+    # each coefficient to about 106 bits.
+    table_lo = [float(coeffs[2 * k - 1] - mpmath.mpf(table[k - 1])) for k in range(1, TERMS + 1)]
+    even_lo = [float(coeffs[2 * k - 2] - mpmath.mpf(even[k - 1])) for k in range(1, TERMS + 1)]
     for k, (got, want) in enumerate(zip(table, EXPECTED), start=1):
         if abs(got - want) > 1e-15 * abs(want):
             sys.exit("c_%d = %r disagrees with %r" % (k, got, want))
@@ -52,7 +56,9 @@ def main():
         "// temme_even_coefficients[k - 1] = e_k = a_(2k-2), k = 1..%d, so that" % TERMS,
         "//   (1/Gamma(1 - x) - 1/Gamma(1 + x)) / (2x) = -(c_1 + c_2 x^2 + c_3 x^4 + ...),",
         "//   (1/Gamma(1 - x) + 1/Gamma(1 + x)) / 2 = e_1 + e_2 x^2 + e_3 x^4 + ....",
-        "// c_1 is Euler's constant, e_1 = 1.",
+        "// c_1 is Euler's constant, e_1 = 1.  The *_lo tables hold the rounding",
+        "// errors of the double values (coefficient = value + lo to about 106 bits),",
+        "// for the sums in extended precision.",
         "#pragma once",
         "",
         "#include <array>",
@@ -64,6 +70,10 @@ def main():
     lines += ["    %s," % repr(c) for c in table]
     lines += ["};", "", "inline constexpr std::array<double, %d> temme_even_coefficients{" % TERMS]
     lines += ["    %s," % repr(c) for c in even]
+    lines += ["};", "", "inline constexpr std::array<double, %d> temme_coefficients_lo{" % TERMS]
+    lines += ["    %s," % repr(c) for c in table_lo]
+    lines += ["};", "", "inline constexpr std::array<double, %d> temme_even_coefficients_lo{" % TERMS]
+    lines += ["    %s," % repr(c) for c in even_lo]
     lines += ["};", "", "}  // namespace cylfun::detail"]
     print("\n".join(lines))
 

@@ -57,8 +57,32 @@ bool i_ratios(complex z, double nu, int n, std::span<complex> ratio, double tole
     second = true;
   }
 
-  // Backward recurrence from order d + ks with p = 0 above it, and the lower
-  // ratios, in extended precision: near the imaginary axis, for orders below
+  const int ks = k + 1 - shift;
+  if (std::fabs(z.real()) >= std::fabs(z.imag())) {
+    // Within 45 degrees of the real axis I is strongly minimal and the
+    // backward recurrence damps every rounding error: double precision.
+    const double dd = nu + static_cast<double>(n - 1);
+    complex c1(1.0 / m2, 0.0);
+    complex c2(0.0, 0.0);
+    int mm = ks;
+    for (int i = 0; i < ks; ++i) {
+      const complex next = c1 * ((dd + static_cast<double>(mm)) * g) + c2;
+      c2 = c1;
+      c1 = next;
+      --mm;
+    }
+    if (c1.real() == 0.0 && c1.imag() == 0.0) c1 = complex(tolerance, tolerance);
+    ratio[static_cast<std::size_t>(n - 1)] = c2 / c1;
+    // 1/r_k = 2(nu + k)/z + r_(k+1), downward.
+    for (int kk = n - 1; kk >= 1; --kk) {
+      complex t = nu * g + static_cast<double>(kk) * g + ratio[static_cast<std::size_t>(kk)];
+      if (t.real() == 0.0 && t.imag() == 0.0) t = complex(tolerance, tolerance);
+      ratio[static_cast<std::size_t>(kk - 1)] = 1.0 / t;
+    }
+    return true;
+  }
+  // Otherwise the backward recurrence from order d + ks with p = 0 above it,
+  // and the lower ratios, run in extended precision: near the imaginary axis, for orders below
   // |z|, the recurrence neither damps nor amplifies, so an error repeated in
   // every step (that of the rounded 2/z, or of the double order d + m) would
   // add up over the |z| or so steps.  2/z and each order are formed in
@@ -69,7 +93,6 @@ bool i_ratios(complex z, double nu, int n, std::span<complex> ratio, double tole
   const extended zz = zr * zr + zi * zi;
   const extended gr = 2.0L * zr / zz;  // 2/z
   const extended gi = -2.0L * zi / zz;
-  const int ks = k + 1 - shift;
   const extended d = static_cast<extended>(nu) + static_cast<extended>(n - 1);
   extended b1r = 1.0L / static_cast<extended>(m2), b1i = 0.0L;
   extended b2r = 0.0L, b2i = 0.0L;

@@ -15,8 +15,6 @@ namespace cylfun {
 
 namespace {
 
-using constants::ln2_hi;
-using constants::ln2_lo;
 using constants::pi;
 constexpr double sqrt_half_pi = 1.2533141373155003;  // sqrt(pi/2)
 constexpr double series_radius = 2.0;
@@ -52,12 +50,16 @@ struct Run {
 // add up over the run: the K pair keeps its accuracy in units of
 // max(|K|, |z K'|) but loses the relative accuracy that the Wronskian for I
 // needs.  Within 45 degrees of the imaginary axis the pair is therefore
-// carried in extended precision (T = long double); elsewhere the values
-// grow from step to step, the errors of earlier steps shrink in relation,
-// and double precision with the exact coefficients suffices.
+// carried in extended precision (T = long double), each coefficient formed
+// afresh there.  Elsewhere the values grow from step to step, the errors of
+// earlier steps shrink in relation, and double precision suffices, with the
+// coefficient started exactly (order base and integer apart) and grown by
+// 2/z from step to step.
 template <typename T>
 struct Pair {
   T r1, i1, r2, i2;
+  complex c{};    // in double precision: 2v/z for the next step
+  unsigned steps = 0;
   Pair(complex s1, complex s2) noexcept : r1(s1.real()), i1(s1.imag()), r2(s2.real()), i2(s2.imag()) {}
   complex first() const noexcept { return complex(static_cast<double>(r1), static_cast<double>(i1)); }
   complex second() const noexcept { return complex(static_cast<double>(r2), static_cast<double>(i2)); }
@@ -77,9 +79,11 @@ inline bool forward_step(const ForwardCoefficients& coeff, const ScaleSets& S, P
   if constexpr (sizeof(T) > sizeof(double)) {
     coeff.at_extended(i, cr, ci);
   } else {
-    const complex c = coeff.at_plain(i);
-    cr = c.real();
-    ci = c.imag();
+    cr = s.c.real();
+    ci = s.c.imag();
+    // Grown by 2/z, formed afresh every eighth step so that the rounding
+    // errors of the additions cannot pile up.
+    s.c = (++s.steps & 7) != 0 ? s.c + coeff.hi : coeff.at_plain(i + 1.0);
   }
   const T nr = cr * s.r2 - ci * s.i2 + s.r1;
   const T ni = cr * s.i2 + ci * s.r2 + s.i1;
@@ -111,6 +115,7 @@ bool output_tail(Run& run, Pair<T> s, int i, int k, int from) noexcept {
   const ForwardCoefficients coeff = run.coeff;
   const ScaleSets sets = run.sets;
   double order = static_cast<double>(i);
+  s.c = coeff.at_plain(order);
   for (int j = from; j <= run.n; ++j, order += 1.0) {
     complex p;
     if (!forward_step(coeff, sets, s, order, k, p)) return false;
@@ -206,6 +211,7 @@ bool forward(Run& run, complex s1, complex s2, int k, bool near_underflow, int m
   const ForwardCoefficients coeff = run.coeff;
   const ScaleSets sets = run.sets;
   double order = static_cast<double>(i0);
+  s.c = coeff.at_plain(order);
   for (int i = i0; i <= m; ++i, order += 1.0) {
     complex p;
     if (!forward_step(coeff, sets, s, order, k, p)) return false;
@@ -234,20 +240,38 @@ bool hand_over_any(Run& run, complex w, complex s1, complex s2) noexcept {
 int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, double exp_scale_limit) noexcept {
   const double d = run.d;
   const double tol = run.tolerance;
-  // L = ln(2/z) and w = d L.  Re L reaches 691 for |z| near 1e-300, where a
-  // rounded product d L would put up to |d L| 2^-53 of relative error into
-  // exp(w), sinh w and cosh w; so ln|2/z| = k ln 2 + ln(mantissa) is kept as
-  // a pair, d L is formed with its rounding error w_lo, and the functions of
-  // w are corrected to first order in w_lo.
-  int k2 = 0;
-  const double mantissa = std::frexp(complex_modulus(run.r), &k2);
-  const double log_hi = static_cast<double>(k2) * ln2_hi;
-  const double log_lo = static_cast<double>(k2) * ln2_lo + std::log(mantissa);
-  const double log_re = log_hi + log_lo;
-  const double log_err = (log_hi - log_re) + log_lo;
-  const complex L(log_re, std::atan2(run.r.imag(), run.r.real()));
-  const complex w = L * d;
-  const double w_lo = std::fma(d, log_re, -w.real()) + d * log_err;
+  using extended = long double;
+  const extended dx = d;
+  // L = ln(2/z) and w = d L.  Re L = -ln(|z|^2/4)/2 is formed in extended
+  // precision from the sum of squares: near |z| = 2, where Re L is small, a
+  // double logarithm would lose its leading digits to cancellation, and for
+  // |z| near 1e-300 (Re L up to 691) a rounded product d L would put up to
+  // |d L| 2^-53 of relative error into exp(w), sinh w and cosh w.  d Re L is
+  // formed there too and split as w + w_lo; the functions of w are corrected
+  // to first order in w_lo.
+  // ln(|z|^2/4): for |z|^2/4 in (1/2, 2) the double logarithm of the
+  // leading part of the extended |z|^2/4, corrected to first order by the
+  // rest, keeps its relative precision; elsewhere |ln| > 0.34 and
+  // k ln 2 + ln(mantissa) of |z/2| = 2^k mantissa serves.
+  constexpr extended ln2_x = 0.693147180559945309417232121458176568L;
+  const extended zx = z.real();
+  const extended zy = z.imag();
+  const extended m_x = (zx * zx + zy * zy) * 0.25L;
+  const double m_d = static_cast<double>(m_x);
+  extended log_m;
+  if (m_d > 0.5 && m_d < 2.0) {
+    const double m_lo = static_cast<double>(m_x - static_cast<extended>(m_d));
+    log_m = static_cast<extended>(std::log(m_d)) + static_cast<extended>(m_lo / m_d);
+  } else {
+    int k2 = 0;
+    const double mant = std::frexp(0.5 * a, &k2);
+    log_m = 2.0L * (static_cast<extended>(k2) * ln2_x + static_cast<extended>(std::log(mant)));
+  }
+  const extended log_x = -0.5L * log_m;
+  const complex L(static_cast<double>(log_x), std::atan2(run.r.imag(), run.r.real()));
+  const extended w_x = dx * log_x;
+  const complex w(static_cast<double>(w_x), L.imag() * d);
+  const double w_lo = static_cast<double>(w_x - static_cast<extended>(w.real()));
   complex sh;
   complex ch;
   complex_sinh_cosh(w, sh, ch);
@@ -256,37 +280,59 @@ int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, d
     sh = sh0 + ch * w_lo;
     ch = ch + sh0 * w_lo;
   }
-  double sigma = 1.0;
+  // The start values f_0, p_0, q_0 carry their rounding errors into every
+  // term, and near |z| = 2 the terms are some 13 times the sum: half a unit
+  // in f_0 alone costs 3.5 units in K_d.  So the Gamma-function pieces and
+  // pi d / sin(pi d) are formed in extended precision, from coefficient
+  // tables that carry each coefficient as hi + lo, and f_0, p_0, q_0 are
+  // rounded once.
+  constexpr extended pi_x = 3.14159265358979323846264338327950288L;
+  extended sigma = 1.0L;
   complex g = L;
   if (d != 0.0) {
-    sigma = pi * d / std::sin(pi * d);
+    // sin(pi d) from the double sine of the leading part of the extended
+    // pi d, corrected to first order by the rest (the cosine, needed only to
+    // a few digits there, as sqrt(1 - sin^2) for |pi d| <= pi/2).
+    const extended x = pi_x * dx;
+    const double x_hi = static_cast<double>(x);
+    const double x_lo = static_cast<double>(x - static_cast<extended>(x_hi));
+    const double sin_hi = std::sin(x_hi);
+    const double cos_hi = std::sqrt(std::max(0.0, 1.0 - sin_hi * sin_hi));
+    sigma = x / (static_cast<extended>(sin_hi) + static_cast<extended>(cos_hi * x_lo));
     g = sh / d;
   }
   // Gamma1 = (1/Gamma(1 - d) - 1/Gamma(1 + d)) / (2d) = -(c_1 + c_2 d^2 + ...)
   // and Gamma2 = (1/Gamma(1 - d) + 1/Gamma(1 + d)) / 2 = e_1 + e_2 d^2 + ...,
   // from the Maclaurin series of 1/Gamma(1 + x); then
   // 1/Gamma(1 + d) = Gamma2 - d Gamma1 and 1/Gamma(1 - d) = Gamma2 + d Gamma1.
-  // Each series stops after the first term below the tolerance.
-  auto even_series = [tol, d2](const auto& coeff) {
-    double s = coeff[0];
-    double t = 1.0;
+  // Each series stops after the first term below 1e-19.
+  const extended d2x = (d2 == 0.0) ? 0.0L : dx * dx;
+  auto even_series = [d2x](const auto& coeff, const auto& coeff_lo) {
+    extended s = static_cast<extended>(coeff[0]) + static_cast<extended>(coeff_lo[0]);
+    extended t = 1.0L;
     for (std::size_t k = 1; k < coeff.size(); ++k) {
-      t = t * d2;
-      const double u = coeff[k] * t;
+      t = t * d2x;
+      const extended u = (static_cast<extended>(coeff[k]) + static_cast<extended>(coeff_lo[k])) * t;
       s = s + u;
-      if (std::fabs(u) < tol) break;
+      if (std::fabs(u) < 1.0e-19L) break;
     }
     return s;
   };
-  const double gamma1 = -even_series(detail::temme_coefficients);
-  const double gamma2 = even_series(detail::temme_even_coefficients);
-  const double gp = gamma2 - d * gamma1;  // 1/Gamma(1 + d)
-  const double gm = gamma2 + d * gamma1;  // 1/Gamma(1 - d)
-  complex f = (ch * gamma1 + g * gamma2) * sigma;
+  const extended gamma1 = -even_series(detail::temme_coefficients, detail::temme_coefficients_lo);
+  const extended gamma2 = even_series(detail::temme_even_coefficients, detail::temme_even_coefficients_lo);
+  const extended gp = gamma2 - dx * gamma1;  // 1/Gamma(1 + d)
+  const extended gm = gamma2 + dx * gamma1;  // 1/Gamma(1 - d)
+  complex f(static_cast<double>((ch.real() * gamma1 + g.real() * gamma2) * sigma),
+            static_cast<double>((ch.imag() * gamma1 + g.imag() * gamma2) * sigma));
   const complex e0 = std::exp(w);
   const complex e = e0 + e0 * w_lo;
-  complex p = e * (0.5 / gp);
-  complex q = (0.5 / gm) / e;
+  const extended hp = 0.5L / gp;
+  complex p(static_cast<double>(e.real() * hp), static_cast<double>(e.imag() * hp));
+  // (0.5/gm) / e = (0.5/gm) conj(e) / |e|^2, with |e|^2 in extended precision
+  // (no overflow there).
+  const extended ee = static_cast<extended>(e.real()) * e.real() + static_cast<extended>(e.imag()) * e.imag();
+  const extended hq = 0.5L / gm / ee;
+  complex q(static_cast<double>(e.real() * hq), static_cast<double>(-e.imag() * hq));
   complex s1 = f;
   complex s2 = p;
   double j = 1.0;

@@ -62,7 +62,8 @@ struct ForwardCoefficients {
     return complex(i * hi.real() + (i * lo.real() + base_all.real()), i * hi.imag() + (i * lo.imag() + base_all.imag()));
   }
   // The coefficient without the low part of 2/z, for arguments where the
-  // recurrence grows fast enough that the error of hi does not add up.
+  // recurrence grows fast enough that the error of hi does not add up (the
+  // start of a run of coefficients grown by adding hi).
   complex at_plain(double i) const noexcept {
     return complex(i * hi.real() + base_hi.real(), i * hi.imag() + base_hi.imag());
   }

@@ -5,7 +5,9 @@
 // temme_even_coefficients[k - 1] = e_k = a_(2k-2), k = 1..12, so that
 //   (1/Gamma(1 - x) - 1/Gamma(1 + x)) / (2x) = -(c_1 + c_2 x^2 + c_3 x^4 + ...),
 //   (1/Gamma(1 - x) + 1/Gamma(1 + x)) / 2 = e_1 + e_2 x^2 + e_3 x^4 + ....
-// c_1 is Euler's constant, e_1 = 1.
+// c_1 is Euler's constant, e_1 = 1.  The *_lo tables hold the rounding
+// errors of the double values (coefficient = value + lo to about 106 bits),
+// for the sums in extended precision.
 #pragma once
 
 #include <array>
@@ -40,6 +42,36 @@ inline constexpr std::array<double, 12> temme_even_coefficients{
     1.0434267116911005e-10,
     -3.696805618642206e-12,
     -2.0583260535665066e-14,
+};
+
+inline constexpr std::array<double, 12> temme_coefficients_lo{
+    -4.942915152430645e-18,
+    1.4920306285650505e-18,
+    -3.3579992682480134e-18,
+    -3.6006537063394283e-19,
+    2.3758686180729364e-21,
+    3.0488773972037385e-23,
+    -4.622235212104869e-23,
+    -2.693458298171306e-25,
+    -1.0052356155716208e-25,
+    4.397255556595848e-28,
+    2.253001461085878e-29,
+    -1.6208384686356568e-31,
+};
+
+inline constexpr std::array<double, 12> temme_even_coefficients_lo{
+    0.0,
+    2.137185197068536e-17,
+    1.0189144546842026e-17,
+    -5.300031368830263e-19,
+    5.659947853880981e-20,
+    -9.359124499198967e-21,
+    -2.66214092271898e-23,
+    -3.0061601618645134e-24,
+    -1.538123614056751e-26,
+    -2.9298419956825035e-27,
+    2.7050034921703885e-28,
+    -1.4747481491954336e-30,
 };
 
 }  // namespace cylfun::detail

@@ -119,8 +119,7 @@ TEST(KRightHalfPlane, AgreesWithArbAcrossTheRightHalfPlane) {
     }
   }
   ASSERT_GT(tally.total, 10000);
-  // Temme's series near |z| = 2 still reaches about 22 units (radii 1.9, 2).
-  tally.check("K sweep", 24.0);
+  tally.check("K sweep");
 }
 
 // Near and on the imaginary axis, orders up to 86 and |z| from 2 to 100,
@@ -152,6 +151,30 @@ TEST(KRightHalfPlane, NearTheImaginaryAxisAtExactOrders) {
     check(z, 86.0 * u(rng), 1 + (i / 2) % 2, n);
   }
   tally.check("K near the imaginary axis", 8.0);
+}
+
+// Temme's series and Miller's recurrence on either side of |z| = 2, where
+// the terms of Temme's series are some 13 times their sum and every
+// rounding error of its start values f_0, p_0, q_0 is multiplied by that;
+// non-dyadic orders at the exact orders nu + j, both scalings, runs of 1 to
+// 20 members, d up to and near 1/2.
+TEST(KRightHalfPlane, EitherSideOfRadiusTwo) {
+  testing::AccuracyTally tally;
+  std::mt19937_64 rng(3);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  for (int i = 0; i < 400; ++i) {
+    const complex z = std::polar(1.9 + 0.2 * u(rng), std::numbers::pi * (u(rng) - 0.5));
+    const double nu = (i % 5 == 0) ? 0.5 - 0.02 * u(rng) : 3.0 * u(rng);
+    const int n = (i % 8 == 0) ? 20 : 1 + static_cast<int>(3.0 * u(rng));
+    const int scaling = 1 + i % 2;
+    const Result r = k_run(z, nu, scaling, n);
+    ASSERT_EQ(r.count, 0) << testing::describe_run(z, nu, scaling, n, 0);
+    for (int j = 0; j < n; ++j) {
+      tally.add(ulp_error(r.y[static_cast<std::size_t>(j)], ref_bessel_k(nu, j, z, scaling == 2)),
+                testing::describe_run(z, nu, scaling, n, j));
+    }
+  }
+  tally.check("K for |z| from 1.9 to 2.1");
 }
 
 // The exact split nu = m + d: for nu just below 1/2, nu + 1/2 rounds to 1
