@@ -70,6 +70,14 @@ bool i_ratios(complex z, double nu, int n, std::span<complex> ratio, double tole
       c2 = c1;
       c1 = next;
       --mm;
+      // Over |z| or so steps below the order |z| the values grow like I
+      // itself and would leave the double range; only the quotient c2 / c1
+      // is wanted, so both are brought down together (exactly, by a power
+      // of two).
+      if (std::fabs(c1.real()) + std::fabs(c1.imag()) > 0x1p500) {
+        c1 = complex(std::ldexp(c1.real(), -500), std::ldexp(c1.imag(), -500));
+        c2 = complex(std::ldexp(c2.real(), -500), std::ldexp(c2.imag(), -500));
+      }
     }
     if (c1.real() == 0.0 && c1.imag() == 0.0) c1 = complex(tolerance, tolerance);
     ratio[static_cast<std::size_t>(n - 1)] = c2 / c1;
@@ -108,6 +116,14 @@ bool i_ratios(complex z, double nu, int n, std::span<complex> ratio, double tole
     b1r = nr;
     b1i = ni;
     --m;
+    // Keep the pair well inside the extended range (its squared modulus is
+    // formed below); the quotient is unchanged by the common power of two.
+    if (std::fabs(b1r) + std::fabs(b1i) > 0x1p2000L) {
+      b1r = std::ldexp(b1r, -2000);
+      b1i = std::ldexp(b1i, -2000);
+      b2r = std::ldexp(b2r, -2000);
+      b2i = std::ldexp(b2i, -2000);
+    }
   }
   if (b1r == 0.0L && b1i == 0.0L) b1r = b1i = static_cast<extended>(tolerance);
   // r = b2 / b1 and, downward, 1/r_k = 2(nu + k)/z + r_(k+1).

@@ -77,6 +77,38 @@ TEST(IWronskian, AgreesWithArbInTheMiddleRange) {
   std::printf("I by the Wronskian: %ld members, %.4f within 8 ulps, worst %.1f ulps\n", members, share, worst);
 }
 
+// Far beyond the order: the I selector sends |z| above asym_radius with the
+// top order at most uniform_order and d^2 > 2|z| here, up to |z| of about
+// 3700, and the ratios' backward recurrence then runs some |z| steps below
+// order |z|, over which its values grow like I itself, far past the double
+// range (NaN from inf / inf once they overflow).
+TEST(IWronskian, ArgumentsFarBeyondTheOrder) {
+  struct Case {
+    complex z;
+    double nu;
+  };
+  const std::vector<Case> cases{
+      {complex(3000.0, 0.0), 85.5},       {complex(2000.0, 0.0), 80.3},
+      {std::polar(3000.0, 0.5), 85.5},    {std::polar(3500.0, -0.7), 84.0},
+      {std::polar(1500.0, 0.78), 60.125}, {std::polar(3000.0, 1.5), 85.5},
+  };
+  for (const Case& c : cases) {
+    for (int scaling : {1, 2}) {
+      for (int n : {1, 3}) {
+        const Result r = run(c.z, c.nu, scaling, n);
+        if (scaling == 1 && r.count == -1) continue;  // exp(|z|) beyond the range
+        ASSERT_EQ(r.count, 0) << c.z;
+        for (int j = 0; j < n; ++j) {
+          const testing::Reference ref = testing::ref_bessel_i(c.nu + j, c.z, scaling == 2);
+          EXPECT_LE(testing::ulp_error(r.y[static_cast<std::size_t>(j)], ref), 16.0)
+              << c.z << " nu " << c.nu << " scaling " << scaling << " member " << j << " got "
+              << r.y[static_cast<std::size_t>(j)] << " want " << ref.value;
+        }
+      }
+    }
+  }
+}
+
 // Near and on the imaginary axis at orders up to uniform_order, where the
 // recurrence of the K pair neither grows nor decays below order |z| and
 // rounding errors repeated in every step would add up; non-dyadic orders,
