@@ -105,6 +105,21 @@ inline RunResult run_tool(const std::string& program, const std::vector<std::str
   return result;
 }
 
+#ifdef CYLFUN_CLI_PATH
+// The built cylfun tool with args, input on its standard input.
+inline RunResult tool(const std::vector<std::string>& args, const std::string& input = "") {
+  return run_tool(CYLFUN_CLI_PATH, args, input);
+}
+#endif
+
+// A number the tool printed; the whole word must be the number.
+inline double number(const std::string& text) {
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  EXPECT_EQ(*end, '\0') << text;
+  return v;
+}
+
 inline std::vector<std::string> split_lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream s(text);

@@ -25,16 +25,8 @@ using cylfun_test::split_lines;
 using cylfun_test::split_words;
 using complex = std::complex<double>;
 
-cylfun_test::RunResult tool(const std::vector<std::string>& args, const std::string& input = "") {
-  return run_tool(CYLFUN_CLI_PATH, args, input);
-}
-
-double number(const std::string& text) {
-  char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
-  EXPECT_EQ(*end, '\0') << text;
-  return v;
-}
+using cylfun_test::number;
+using cylfun_test::tool;
 
 std::string shortest(double x) {
   char buffer[32];

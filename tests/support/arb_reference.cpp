@@ -92,6 +92,26 @@ void bessel_scale(Kind kind, const acb_t z, acb_t factor, slong prec) {
   acb_exp(factor, e.v, prec);
 }
 
+// The reference from f and g = z f' at working precision prec, both times
+// the scale factor s when one is given (the factor varies too: |z s'| <=
+// |z s| for every factor of the Bessel family, so |z f s| joins the
+// yardstick).  False while f is not yet accurate and a higher precision is
+// left to try.
+bool finish_reference(acb_t f, acb_t g, const acb_t z, const acb_struct* s, slong prec, Reference& out) {
+  double factor_term = 0.0;
+  if (s != nullptr) {
+    acb_mul(f, f, s, prec);
+    acb_mul(g, g, s, prec);
+    Acb zf;
+    acb_mul(zf.v, z, f, prec);
+    factor_term = abs_double(zf.v, prec);
+  }
+  if (!accurate(f) && prec < 16384) return false;
+  const double m = std::fmax(std::fmax(abs_double(f, prec), abs_double(g, prec)), factor_term);
+  out = Reference{to_double(f), m};
+  return true;
+}
+
 Reference bessel(Kind kind, double nu_d, complex z_d, bool scaled, long shift = 0) {
   for (slong prec = 128; prec <= 16384; prec *= 2) {
     Acb nu, z, f, g, s;
@@ -101,20 +121,9 @@ Reference bessel(Kind kind, double nu_d, complex z_d, bool scaled, long shift = 
     if (shift < 0) acb_sub_ui(nu.v, nu.v, static_cast<ulong>(-shift), prec);
     set(z.v, z_d);
     bessel_pair(kind, nu.v, z.v, f.v, g.v, prec);
-    double factor_term = 0.0;
-    if (scaled) {
-      bessel_scale(kind, z.v, s.v, prec);
-      acb_mul(f.v, f.v, s.v, prec);
-      acb_mul(g.v, g.v, s.v, prec);
-      // The scale factor varies too: |z s'| <= |z s| for every factor here.
-      Acb zf;
-      acb_mul(zf.v, z.v, f.v, prec);
-      factor_term = abs_double(zf.v, prec);
-    }
-    if (accurate(f.v) || prec == 16384) {
-      const double m = std::fmax(std::fmax(abs_double(f.v, prec), abs_double(g.v, prec)), factor_term);
-      return Reference{to_double(f.v), m};
-    }
+    if (scaled) bessel_scale(kind, z.v, s.v, prec);
+    Reference ref;
+    if (finish_reference(f.v, g.v, z.v, scaled ? s.v : nullptr, prec, ref)) return ref;
   }
   return Reference{};
 }
@@ -272,19 +281,9 @@ Reference ref_bessel_family(BesselFamily kind, double nu_d, int offset, complex 
     }
     acb_mul_2exp_si(g.v, g.v, -1);
     acb_mul(g.v, g.v, z.v, prec);
-    double factor_term = 0.0;
-    if (scaled) {
-      family_scale(kind, z.v, s.v, prec);
-      acb_mul(f.v, f.v, s.v, prec);
-      acb_mul(g.v, g.v, s.v, prec);
-      Acb zf;
-      acb_mul(zf.v, z.v, f.v, prec);
-      factor_term = abs_double(zf.v, prec);
-    }
-    if (accurate(f.v) || prec == 16384) {
-      const double m = std::fmax(std::fmax(abs_double(f.v, prec), abs_double(g.v, prec)), factor_term);
-      return Reference{to_double(f.v), m};
-    }
+    if (scaled) family_scale(kind, z.v, s.v, prec);
+    Reference ref;
+    if (finish_reference(f.v, g.v, z.v, scaled ? s.v : nullptr, prec, ref)) return ref;
   }
   return Reference{};
 }
