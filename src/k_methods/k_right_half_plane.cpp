@@ -2,6 +2,7 @@
 // recurrence, and the forward recurrence through the scale sets; see
 // k_right_half_plane.hpp.
 #include "k_methods/k_right_half_plane.hpp"
+#include "k_methods/k_right_half_plane_complex.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +43,7 @@ struct Run {
   ScaleSets sets;
   double tolerance;
   double exp_limit;
+  bool axis;  // z exactly on the positive real axis: every value is real
 };
 
 // The pair s1, s2 (orders v - 1, v) of the ordinary forward recurrence,
@@ -106,6 +108,73 @@ inline bool forward_step(const ForwardCoefficients& coeff, const ScaleSets& S, P
   return true;
 }
 
+// The same steps on the real axis, where 2/z, its multiples and every K
+// value are real.  The imaginary parts the complex form carries are zeros
+// (of either sign): the real parts drop the products with them and come out
+// identical, and the zeros are still formed by the same operations, off the
+// chain of dependent real steps, so that their signs agree as well.  Runs
+// the steps of orders v = d + i, i = first .. last (order = first on entry);
+// when out is not null, step i stores its new member unscaled in
+// out[i - first].  Returns false when a member overflows.
+inline bool forward_steps_real(const ForwardCoefficients& coeff, const ScaleSets& S, Pair<double>& s, double order,
+                               int first, int last, int& k, complex* out) noexcept {
+  const double hi = coeff.hi.real();
+  const double hi_im = coeff.hi.imag();
+  double c = s.c.real();
+  double c_im = s.c.imag();
+  double r1 = s.r1;
+  double r2 = s.r2;
+  double i1 = s.i1;
+  double i2 = s.i2;
+  unsigned steps = s.steps;
+  bool ok = true;
+  for (int i = first; i <= last; ++i, order += 1.0) {
+    const double cr = c;
+    const double ci = c_im;
+    if ((++steps & 7) != 0) {
+      c = c + hi;
+      c_im = c_im + hi_im;
+    } else {
+      const complex fresh = coeff.at_plain(order + 1.0);
+      c = fresh.real();
+      c_im = fresh.imag();
+    }
+    const double nr = cr * r2 + r1;
+    const double ni = cr * i2 + ci * r2 + i1;
+    r1 = r2;
+    i1 = i2;
+    r2 = nr;
+    i2 = ni;
+    const double u = S.unscale[k - 1];
+    const double p = r2 * u;
+    const double size = std::fabs(p);
+    if (k == 3) {
+      if (!(size <= machine_real(2))) {
+        ok = false;
+        break;
+      }
+      if (out != nullptr) out[i - first] = complex(p, i2 * u);
+      continue;
+    }
+    if (out != nullptr) out[i - first] = complex(p, i2 * u);
+    if (size > S.bound[k - 1]) {
+      const double f = u * S.scale[k];
+      r1 *= f;
+      i1 *= f;
+      r2 *= f;
+      i2 *= f;
+      ++k;
+    }
+  }
+  s.r1 = r1;
+  s.r2 = r2;
+  s.i1 = i1;
+  s.i2 = i2;
+  s.c = complex(c, c_im);
+  s.steps = steps;
+  return ok;
+}
+
 // Output continued by recurrence: the pair holds the members of orders
 // v - 1 and v = d + i in set k; y[from-1 .. n-1] receive the following
 // members, each stored unscaled.  Returns false when a member overflows.
@@ -116,6 +185,11 @@ bool output_tail(Run& run, Pair<T> s, int i, int k, int from) noexcept {
   const ScaleSets sets = run.sets;
   double order = static_cast<double>(i);
   s.c = coeff.at_plain(order);
+  if constexpr (sizeof(T) == sizeof(double)) {
+    if (run.axis) {
+      return from > run.n || forward_steps_real(coeff, sets, s, order, from, run.n, k, run.y.data() + (from - 1));
+    }
+  }
   for (int j = from; j <= run.n; ++j, order += 1.0) {
     complex p;
     if (!forward_step(coeff, sets, s, order, k, p)) return false;
@@ -212,9 +286,18 @@ bool forward(Run& run, complex s1, complex s2, int k, bool near_underflow, int m
   const ScaleSets sets = run.sets;
   double order = static_cast<double>(i0);
   s.c = coeff.at_plain(order);
-  for (int i = i0; i <= m; ++i, order += 1.0) {
-    complex p;
-    if (!forward_step(coeff, sets, s, order, k, p)) return false;
+  bool done = false;
+  if constexpr (sizeof(T) == sizeof(double)) {
+    if (run.axis) {
+      if (i0 <= m && !forward_steps_real(coeff, sets, s, order, i0, m, k, nullptr)) return false;
+      done = true;
+    }
+  }
+  if (!done) {
+    for (int i = i0; i <= m; ++i, order += 1.0) {
+      complex p;
+      if (!forward_step(coeff, sets, s, order, k, p)) return false;
+    }
   }
   if (run.n == 1) {
     s.r1 = s.r2;
@@ -340,7 +423,33 @@ int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, d
   double b = 1.0;
   double den = 1.0 - d2;
   const bool single = (m <= 0 && run.n == 1);
-  if (a >= tol) {
+  if (a >= tol && run.axis) {
+    // On the real axis z^2/4, c_j and the products with it are real: the
+    // same passes on the real parts.
+    const double z4 = (z.real() * z.real()) * 0.25;
+    const double h = 0.25 * a * a;
+    double fr = f.real();
+    double pr = p.real();
+    double qr = q.real();
+    double cr = 1.0;
+    double t1 = s1.real();
+    double t2 = s2.real();
+    int passes = 0;
+    do {
+      if (++passes > series_pass_limit) return -2;
+      fr = (fr * j + pr + qr) / den;
+      pr = pr / (j - d);
+      qr = qr / (j + d);
+      cr = cr * z4 / j;
+      t1 = t1 + cr * fr;
+      if (!single) t2 = t2 + cr * (pr - fr * j);
+      b = b * h / j;
+      den = den + j + j + 1.0;
+      j = j + 1.0;
+    } while (!(b <= tol));
+    s1 = complex(t1, s1.imag());
+    s2 = complex(t2, s2.imag());
+  } else if (a >= tol) {
     const complex z4 = z * z * 0.25;
     const double h = 0.25 * a * a;
     int passes = 0;
@@ -411,17 +520,41 @@ int large_argument(Run& run, complex z, double a, double d2, int m, int scaling,
   complex P1(0.0, 0.0);
   complex P2(tol, 0.0);
   complex Ssum(tol, 0.0);
-  for (int i = 1; i <= N; ++i) {
-    const double W = Q - Fk;
-    const double A = (Q + Fk) / (W + q);
-    const double R = 2.0 / (Fk + 1.0);
-    const complex B((Fk + z.real()) * R, z.imag() * R);
-    const complex Pn = (P2 * B - P1) * A;
-    P1 = P2;
-    P2 = Pn;
-    Ssum = Ssum + P2;
-    Q = W - Fk + 1.0;
-    Fk = Fk - 1.0;
+  if (run.axis) {
+    // On the real axis B and every P_k are real (positive): the same steps
+    // on the real parts alone.
+    double p1 = 0.0;
+    double p2 = tol;
+    double sum = tol;
+    const double x = z.real();
+    for (int i = 1; i <= N; ++i) {
+      const double W = Q - Fk;
+      const double A = (Q + Fk) / (W + q);
+      const double R = 2.0 / (Fk + 1.0);
+      const double B = (Fk + x) * R;
+      const double pn = (p2 * B - p1) * A;
+      p1 = p2;
+      p2 = pn;
+      sum = sum + p2;
+      Q = W - Fk + 1.0;
+      Fk = Fk - 1.0;
+    }
+    P1 = complex(p1, 0.0);
+    P2 = complex(p2, 0.0);
+    Ssum = complex(sum, 0.0);
+  } else {
+    for (int i = 1; i <= N; ++i) {
+      const double W = Q - Fk;
+      const double A = (Q + Fk) / (W + q);
+      const double R = 2.0 / (Fk + 1.0);
+      const complex B((Fk + z.real()) * R, z.imag() * R);
+      const complex Pn = (P2 * B - P1) * A;
+      P1 = P2;
+      P2 = Pn;
+      Ssum = Ssum + P2;
+      Q = W - Fk + 1.0;
+      Fk = Fk - 1.0;
+    }
   }
   // K_d = h P_0 / sum, with the quotient formed as (P_0/|S|)(conj(S)/|S|).
   const double t = complex_modulus(Ssum);
@@ -444,8 +577,10 @@ int large_argument(Run& run, complex z, double a, double d2, int m, int scaling,
 
 }  // namespace
 
-void k_right_half_plane(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
-                        double tolerance, double exp_limit, double exp_scale_limit) noexcept {
+namespace {
+
+void k_right_half_plane_any(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
+                            double tolerance, double exp_limit, double exp_scale_limit, bool axis_form) noexcept {
   // The order must be a finite number below order_limit and z finite;
   // anything else (NaN, infinity, larger orders) reports no convergence.
   if (!(nu >= 0.0 && nu < order_limit) || n < 1 || !std::isfinite(z.real()) || !std::isfinite(z.imag())) {
@@ -498,7 +633,7 @@ void k_right_half_plane(complex z, double nu, int scaling, int n, std::span<comp
   }
   underflow_count = 0;
   Run run{z, nu, n, y, underflow_count, r, d, m, ForwardCoefficients(r, r_lo, d),
-          extended, sets, tolerance, exp_limit};
+          extended, sets, tolerance, exp_limit, axis_form && z.imag() == 0.0};
   int status = 0;
   if (std::fabs(d) == 0.5) {
     status = large_argument(run, z, a, 0.0, m, scaling, exp_scale_limit);
@@ -512,5 +647,22 @@ void k_right_half_plane(complex z, double nu, int scaling, int n, std::span<comp
   }
   if (status != 0) underflow_count = status;
 }
+
+}  // namespace
+
+void k_right_half_plane(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
+                        double tolerance, double exp_limit, double exp_scale_limit) noexcept {
+  k_right_half_plane_any(z, nu, scaling, n, y, underflow_count, tolerance, exp_limit, exp_scale_limit, true);
+}
+
+namespace detail {
+
+void k_right_half_plane_complex(complex z, double nu, int scaling, int n, std::span<complex> y,
+                                int& underflow_count, double tolerance, double exp_limit,
+                                double exp_scale_limit) noexcept {
+  k_right_half_plane_any(z, nu, scaling, n, y, underflow_count, tolerance, exp_limit, exp_scale_limit, false);
+}
+
+}  // namespace detail
 
 }  // namespace cylfun

@@ -3,10 +3,13 @@
 // recurrence; the near-underflow mode and its count; the climb of a run into
 // the top scale set; termination on non-finite input.
 #include "k_methods/k_right_half_plane.hpp"
+#include "k_methods/k_right_half_plane_complex.hpp"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -398,6 +401,59 @@ TEST(KRightHalfPlane, NonFiniteInputTerminates) {
         if (r.count >= 0) {
           for (const complex v : r.y) EXPECT_FALSE(std::isnan(v.real()) || std::isnan(v.imag())) << c.z << " " << c.nu;
         }
+      }
+    }
+  }
+}
+
+// On the real axis the values are carried in real arithmetic; the complex
+// form, which multiplies by the exact zero imaginary parts, must give the
+// same bits: every member (both parts) and the count, over random real
+// arguments from 1e-300 to 1e5 (Temme's series, Miller's recurrence, the
+// scale sets, the near-underflow mode), orders 0 to 86 (integer, half-odd
+// and general), runs of 1 to 30, both scalings, and -0.0 imaginary parts.
+TEST(KRightHalfPlane, RealAxisFormMatchesTheComplexFormBitForBit) {
+  std::mt19937_64 gen(20261224);
+  // Half the points over the whole range, half from 0.1 up, where Miller's
+  // recurrence and the near-underflow mode take over.
+  std::uniform_real_distribution<double> log_x(-300.0, 5.0);
+  std::uniform_real_distribution<double> log_x_large(-1.0, 5.0);
+  std::uniform_real_distribution<double> order(0.0, 86.0);
+  std::uniform_int_distribution<int> run_length(1, 30);
+  std::uniform_int_distribution<int> kind(0, 3);
+  auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  int mismatches = 0;
+  for (int t = 0; t < 20000 && mismatches < 10; ++t) {
+    const double x = std::pow(10.0, (t % 2 == 0) ? log_x(gen) : log_x_large(gen));
+    double nu = order(gen);
+    const int k = kind(gen);
+    if (k == 1) nu = std::floor(nu);
+    if (k == 2) nu = std::floor(nu) + 0.5;
+    const int n = run_length(gen);
+    const double im = (t % 5 == 0) ? -0.0 : 0.0;
+    for (int scaling : {1, 2}) {
+      Result fast = testing::poisoned_result(n, 12345);
+      Result full = testing::poisoned_result(n, 12345);
+      k_right_half_plane(complex(x, im), nu, scaling, n, fast.y, fast.count, lim.tolerance, lim.exp_limit,
+                         lim.exp_scale_limit);
+      detail::k_right_half_plane_complex(complex(x, im), nu, scaling, n, full.y, full.count, lim.tolerance,
+                                         lim.exp_limit, lim.exp_scale_limit);
+      bool same = fast.count == full.count;
+      for (int j = 0; j < n && same; ++j) {
+        const complex a = fast.y[static_cast<std::size_t>(j)];
+        const complex b = full.y[static_cast<std::size_t>(j)];
+        same = bits(a.real()) == bits(b.real()) && bits(a.imag()) == bits(b.imag());
+      }
+      if (!same) {
+        ++mismatches;
+        std::ostringstream w;
+        w.precision(17);
+        w << "x=" << x << " nu=" << nu << " scaling=" << scaling << " n=" << n << " count " << fast.count << " vs "
+          << full.count;
+        for (int j = 0; j < n; ++j)
+          w << "\n  " << j << ": " << fast.y[static_cast<std::size_t>(j)] << " vs "
+            << full.y[static_cast<std::size_t>(j)];
+        ADD_FAILURE() << w.str();
       }
     }
   }
