@@ -12,6 +12,7 @@
 #include <new>
 
 #include "k_methods/k_right_half_plane.hpp"
+#include "k_methods/k_right_half_plane_complex.hpp"
 
 #include "allocation_counter.hpp"
 
@@ -22,17 +23,19 @@ namespace {
 using cylfun::complex;
 
 // state.range(0): |z| in hundredths; state.range(1): n; state.range(2): 1 for
-// a point on the real axis, 0 for arg z = 0.6.
+// a point on the real axis, 0 for arg z = 0.6, 2 for a point on the real axis
+// carried through the complex form (the cost the real-axis form saves).
 void BM_KRightHalfPlane(benchmark::State& state) {
   constexpr cylfun::WorkLimits lim = cylfun::work_limits();
   const double a = static_cast<double>(state.range(0)) / 100.0;
   const int n = static_cast<int>(state.range(1));
-  const complex z = state.range(2) ? complex(a, 0.0) : std::polar(a, 0.6);
+  const complex z = state.range(2) != 0 ? complex(a, 0.0) : std::polar(a, 0.6);
+  const auto method = state.range(2) == 2 ? cylfun::detail::k_right_half_plane_complex : cylfun::k_right_half_plane;
   std::array<complex, 30> y{};
   int count = 0;
   const long before = allocations.load();
   for (auto _ : state) {
-    cylfun::k_right_half_plane(z, 0.3, 1, n, std::span<complex>(y.data(), static_cast<std::size_t>(n)), count,
+    method(z, 0.3, 1, n, std::span<complex>(y.data(), static_cast<std::size_t>(n)), count,
                                lim.tolerance, lim.exp_limit, lim.exp_scale_limit);
     benchmark::DoNotOptimize(y.data());
     benchmark::DoNotOptimize(count);
@@ -46,17 +49,30 @@ BENCHMARK(BM_KRightHalfPlane)
     ->Args({50, 1, 0})
     ->Args({250, 1, 0})
     ->Args({250, 1, 1})
+    ->Args({250, 1, 2})
     ->Args({2000, 1, 0})
     ->Args({2000, 1, 1})
+    ->Args({2000, 1, 2})
     ->Args({20000, 1, 0})
     ->Args({50, 30, 0})
     ->Args({250, 30, 0})
     ->Args({2000, 30, 0})
     ->Args({20000, 30, 0})
+    // The real axis, real-axis form against the complex form.
+    ->Args({50, 1, 1})
+    ->Args({50, 1, 2})
+    ->Args({50, 30, 1})
+    ->Args({50, 30, 2})
+    ->Args({2000, 30, 1})
+    ->Args({2000, 30, 2})
+    ->Args({20000, 1, 1})
+    ->Args({20000, 1, 2})
     // Near-underflow mode: unscaled K at Re z = 700, where the leading
     // members are rescued through their logarithms.
     ->Args({70000, 1, 1})
-    ->Args({70000, 30, 1});
+    ->Args({70000, 1, 2})
+    ->Args({70000, 30, 1})
+    ->Args({70000, 30, 2});
 
 }  // namespace
 
