@@ -44,6 +44,28 @@ bool modulus_below(complex p, double bound) noexcept {
 // brought to the true weights by dividing by it.  This gives the binomial
 // coefficients to working precision without forming them from differences
 // of large logarithms of Gamma.
+// count passes of a Miller recurrence r (stopping early once its values
+// leave the double range), the weight quotients tf / (m + tf) of each two
+// consecutive passes from one packed division: the same correctly rounded
+// quotients as two scalar divisions at the cost of one.
+template <class Recurrence>
+bool run_passes(Recurrence& r, long count) noexcept {
+  bool finite = true;
+  long k = 0;
+#if defined(__GNUC__) && defined(__SSE2__)
+  typedef double pair __attribute__((vector_size(16)));
+  const pair num = {r.tf, r.tf};
+  for (; k + 2 <= count && finite; k += 2) {
+    const pair den = {r.m + r.tf, (r.m - 1.0) + r.tf};
+    const pair q = num / den;
+    finite = r.pass_with(q[0]);
+    if (finite) finite = r.pass_with(q[1]);
+  }
+#endif
+  for (; k < count && finite; ++k) finite = r.pass();
+  return finite;
+}
+
 struct MillerRecurrence {
   TwoOverZ g;   // 2 / z
   double f;     // fractional part of the order
@@ -71,26 +93,7 @@ struct MillerRecurrence {
     return std::fabs(p2.real()) <= machine_real(2) && std::fabs(p2.imag()) <= machine_real(2);
   }
 
-  // count passes (stopping early once the values leave the double range),
-  // the weight quotients of each two consecutive passes from one packed
-  // division: the same correctly rounded quotients as two scalar divisions
-  // at the cost of one.
-  bool passes(long count) noexcept {
-    bool finite = true;
-    long k = 0;
-#if defined(__GNUC__) && defined(__SSE2__)
-    typedef double pair __attribute__((vector_size(16)));
-    const pair num = {tf, tf};
-    for (; k + 2 <= count && finite; k += 2) {
-      const pair den = {m + tf, (m - 1.0) + tf};
-      const pair q = num / den;
-      finite = pass_with(q[0]);
-      if (finite) finite = pass_with(q[1]);
-    }
-#endif
-    for (; k < count && finite; ++k) finite = pass();
-    return finite;
-  }
+  bool passes(long count) noexcept { return run_passes(*this, count); }
 };
 
 // The same recurrence for z on an axis.  On the imaginary axis (Re z = 0,
@@ -141,22 +144,7 @@ struct AxisMillerRecurrence {
 
   bool pass() noexcept { return pass_with(tf / (m + tf)); }
 
-  bool passes(long count) noexcept {
-    bool finite = true;
-    long k = 0;
-#if defined(__GNUC__) && defined(__SSE2__)
-    typedef double pair __attribute__((vector_size(16)));
-    const pair num = {tf, tf};
-    for (; k + 2 <= count && finite; k += 2) {
-      const pair den = {m + tf, (m - 1.0) + tf};
-      const pair q = num / den;
-      finite = pass_with(q[0]);
-      if (finite) finite = pass_with(q[1]);
-    }
-#endif
-    for (; k < count && finite; ++k) finite = pass();
-    return finite;
-  }
+  bool passes(long count) noexcept { return run_passes(*this, count); }
 };
 
 // The backward recurrence from ks down to the fractional order (see

@@ -423,48 +423,38 @@ int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, d
   double b = 1.0;
   double den = 1.0 - d2;
   const bool single = (m <= 0 && run.n == 1);
-  if (a >= tol && run.axis) {
-    // On the real axis z^2/4, c_j and the products with it are real: the
-    // same passes on the real parts.
-    const double z4 = (z.real() * z.real()) * 0.25;
+  // The passes of Temme's series, written once for complex values and for
+  // real ones: on the real axis z^2/4, c_j and the products with it are
+  // real, and the same passes on the real parts give the same values.
+  auto series_passes = [&](auto& fv, auto& pv, auto& qv, auto& cv, auto& t1, auto& t2, auto z4) -> bool {
     const double h = 0.25 * a * a;
+    int passes = 0;
+    do {
+      if (++passes > series_pass_limit) return false;
+      fv = (fv * j + pv + qv) / den;
+      pv = pv / (j - d);
+      qv = qv / (j + d);
+      cv = cv * z4 / j;
+      t1 = t1 + cv * fv;
+      if (!single) t2 = t2 + cv * (pv - fv * j);
+      b = b * h / j;
+      den = den + j + j + 1.0;
+      j = j + 1.0;
+    } while (!(b <= tol));
+    return true;
+  };
+  if (a >= tol && run.axis) {
     double fr = f.real();
     double pr = p.real();
     double qr = q.real();
     double cr = 1.0;
     double t1 = s1.real();
     double t2 = s2.real();
-    int passes = 0;
-    do {
-      if (++passes > series_pass_limit) return -2;
-      fr = (fr * j + pr + qr) / den;
-      pr = pr / (j - d);
-      qr = qr / (j + d);
-      cr = cr * z4 / j;
-      t1 = t1 + cr * fr;
-      if (!single) t2 = t2 + cr * (pr - fr * j);
-      b = b * h / j;
-      den = den + j + j + 1.0;
-      j = j + 1.0;
-    } while (!(b <= tol));
+    if (!series_passes(fr, pr, qr, cr, t1, t2, (z.real() * z.real()) * 0.25)) return -2;
     s1 = complex(t1, s1.imag());
     s2 = complex(t2, s2.imag());
   } else if (a >= tol) {
-    const complex z4 = z * z * 0.25;
-    const double h = 0.25 * a * a;
-    int passes = 0;
-    do {
-      if (++passes > series_pass_limit) return -2;
-      f = (f * j + p + q) / den;
-      p = p / (j - d);
-      q = q / (j + d);
-      c = c * z4 / j;
-      s1 = s1 + c * f;
-      if (!single) s2 = s2 + c * (p - f * j);
-      b = b * h / j;
-      den = den + j + j + 1.0;
-      j = j + 1.0;
-    } while (!(b <= tol));
+    if (!series_passes(f, p, q, c, s1, s2, z * z * 0.25)) return -2;
   }
   if (single) {
     run.y[0] = (scaling == 1) ? s1 : s1 * std::exp(z);

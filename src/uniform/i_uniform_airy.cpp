@@ -33,13 +33,7 @@ using i_uniform_detail::MemberOutcome;
 constexpr double half_pi = 1.5707963267948966;
 constexpr double ln_two_sqrt_pi = 1.2655121234846454;  // ln(2 sqrt(pi))
 
-// The exponent of the leading term at order o: -a + b for plain values,
-// -a + o (o / (zb + b)) + i |Im z| for scaled ones (the plain exponent less
-// Re z, with b - zb = o^2 / (zb + b) formed without cancellation).
-complex leading_exponent(complex zb, double o, int scaling, complex a, complex b) noexcept {
-  if (scaling == 2) return -a + real_times(o, o / (zb + b)) + complex(0.0, zb.imag());
-  return -a + b;
-}
+using i_uniform_detail::leading_exponent;
 
 }  // namespace
 

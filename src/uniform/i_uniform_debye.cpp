@@ -26,12 +26,7 @@ namespace {
 
 using i_uniform_detail::MemberOutcome;
 
-// The exponent of the leading term at order o: -a + b for plain values,
-// -a + o (o / (z + b)) + i Im z for scaled ones.
-complex leading_exponent(complex z, double o, int scaling, complex a, complex b) noexcept {
-  if (scaling == 2) return -a + real_times(o, o / (z + b)) + complex(0.0, z.imag());
-  return -a + b;
-}
+using i_uniform_detail::leading_exponent;
 
 }  // namespace
 

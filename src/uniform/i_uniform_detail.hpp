@@ -33,6 +33,17 @@ constexpr double order_cap = 2147483648.0;
 // Outcome of one member evaluation.
 enum class MemberOutcome { set, out_of_range, failed };
 
+// The exponent of the leading term of I at order o, at the argument x of
+// the expansion (z for the Debye-type form, the quarter-turned zb for the
+// Airy-type form), from its two exponent parts a (log_part) and b
+// (root_part): -a + b for plain values; -a + o (o / (x + b)) + i Im x for
+// scaled ones, the plain exponent less Re x, with b - x = o^2 / (x + b)
+// formed without cancellation.
+inline complex leading_exponent(complex x, double o, int scaling, complex a, complex b) noexcept {
+  if (scaling == 2) return -a + real_times(o, o / (x + b)) + complex(0.0, x.imag());
+  return -a + b;
+}
+
 // The exponent test of one member.  re_e is the real part of the exponent of
 // the member's leading term; refine() gives the correction by the moduli of
 // the factors in front of the exponential.  t returns the estimate as last

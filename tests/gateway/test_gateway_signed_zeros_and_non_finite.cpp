@@ -19,7 +19,7 @@ namespace {
 constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
-using GatewaySpecial = Gateway;
+using GatewaySignedZerosAndNonFinite = Gateway;
 
 const double all_codes[] = {65, 66, 74, 89, 73, 75, 72, 144};
 const double bessel_codes[] = {74, 89, 73, 75, 72, 144};
@@ -42,7 +42,7 @@ std::string describe(double code, double nu, double scale, std::complex<double> 
          (std::signbit(z.imag()) ? "-" : "+") + std::to_string(std::fabs(z.imag())) + ")";
 }
 
-TEST_F(GatewaySpecial, ZeroPartOfEitherSignGivesTheSameBits) {
+TEST_F(GatewaySignedZerosAndNonFinite, ZeroPartOfEitherSignGivesTheSameBits) {
   // Pairs that differ only in the sign of a zero part: the real axis on both
   // sides of the origin and of the unit circle, the imaginary axis, and the
   // four zeros.
@@ -106,7 +106,7 @@ TEST_F(GatewaySpecial, ZeroPartOfEitherSignGivesTheSameBits) {
   }
 }
 
-TEST_F(GatewaySpecial, InfinitePartGivesNaNWithFlag5) {
+TEST_F(GatewaySignedZerosAndNonFinite, InfinitePartGivesNaNWithFlag5) {
   // Each part infinite, of either sign, alone or with the other infinite;
   // complex and real Z (a real inf has no imaginary part at all).
   const std::complex<double> zs[] = {{inf, 0.0},   {-inf, 0.0},  {0.0, inf},  {0.0, -inf},   {inf, inf},
@@ -149,7 +149,7 @@ TEST_F(GatewaySpecial, InfinitePartGivesNaNWithFlag5) {
   }
 }
 
-TEST_F(GatewaySpecial, NonFiniteOrderGivesNaNWithFlag5) {
+TEST_F(GatewaySignedZerosAndNonFinite, NonFiniteOrderGivesNaNWithFlag5) {
   // At z = 0 too, where the fixed values of negative orders once took a NaN
   // order for a negative non-integer one (and -inf passes for an even
   // integer); the Airy codes keep the input error of an invalid selector.
@@ -179,7 +179,7 @@ TEST_F(GatewaySpecial, NonFiniteOrderGivesNaNWithFlag5) {
   }
 }
 
-TEST_F(GatewaySpecial, AiryOnTheNegativeRealAxisIsExactlyReal) {
+TEST_F(GatewaySignedZerosAndNonFinite, AiryOnTheNegativeRealAxisIsExactlyReal) {
   // Near zeros of Ai and Ai', where the rounding once left in the imaginary
   // part was as large as the real part: the stored value is exactly real
   // (the scaled Ai excepted: exp(zeta) is complex there) and agrees with

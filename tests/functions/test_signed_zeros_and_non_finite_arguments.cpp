@@ -117,7 +117,7 @@ std::vector<std::pair<complex, complex>> signed_zero_pairs() {
   return pairs;
 }
 
-TEST(SpecialArguments, ZeroPartOfEitherSignGivesTheSameBits) {
+TEST(SignedZerosAndNonFiniteArguments, ZeroPartOfEitherSignGivesTheSameBits) {
   const auto pairs = signed_zero_pairs();
   for (const Routine& routine : every_routine()) {
     for (const auto& [plus, minus] : pairs) {
@@ -135,7 +135,7 @@ TEST(SpecialArguments, ZeroPartOfEitherSignGivesTheSameBits) {
   }
 }
 
-TEST(SpecialArguments, InfinitePartGivesStatusFive) {
+TEST(SignedZerosAndNonFiniteArguments, InfinitePartGivesStatusFive) {
   // No routine defines a finite limit at infinity: each part infinite, of
   // either sign, alone or with the other (where even |z| is NaN).
   const complex infinite[] = {{inf, 0.0},  {-inf, 0.0}, {0.0, inf},   {0.0, -inf},  {inf, 2.0},  {-3.0, -inf},
@@ -154,7 +154,7 @@ struct RealPoint {
   const char* near;
 };
 
-TEST(SpecialArguments, AiryOfRealArgumentIsExactlyReal) {
+TEST(SignedZerosAndNonFiniteArguments, AiryOfRealArgumentIsExactlyReal) {
   // Negative axis near zeros of Ai, Ai', Bi and Bi' (where the rounding left
   // in the imaginary part is as large as the real part), some points
   // between them, and the positive axis.

@@ -85,7 +85,7 @@ const OrderRun runs[] = {{"0.2", 2}, {"0.2", 3}, {"0.2", 25}, {"0.30000000000000
                     {"0.30000000000000004", 25}, {"1e-3", 2}, {"1e-3", 3}, {"1e-3", 25}, {"2.7", 2}, {"2.7", 3},
                     {"2.7", 25}, {"0.5", 3}};
 
-TEST(ToolSpecialInputs, BatchRunsFromAnyStartingOrderGiveEveryValue) {
+TEST(ToolSignedZerosAndNonFiniteInputs, BatchRunsFromAnyStartingOrderGiveEveryValue) {
   const complex z(1.5, 0.5);
   std::string input;
   for (const char* f : all_codes)
@@ -125,7 +125,7 @@ TEST(ToolSpecialInputs, BatchRunsFromAnyStartingOrderGiveEveryValue) {
   }
 }
 
-TEST(ToolSpecialInputs, TableRangesFromAnyStartingOrderGiveEveryValue) {
+TEST(ToolSignedZerosAndNonFiniteInputs, TableRangesFromAnyStartingOrderGiveEveryValue) {
   // An order range against one z and against a column of two.
   struct Case {
     const char* range;
@@ -170,7 +170,7 @@ TEST(ToolSpecialInputs, TableRangesFromAnyStartingOrderGiveEveryValue) {
   EXPECT_NE(r.err.find("Zemrith:cylfung:NUAndZSizeMismatch"), std::string::npos) << r.err;
 }
 
-TEST(ToolSpecialInputs, BatchZeroPartOfEitherSignPrintsTheSameLine) {
+TEST(ToolSignedZerosAndNonFiniteInputs, BatchZeroPartOfEitherSignPrintsTheSameLine) {
   // For every code: x - 0i and x + 0i, -0 + iy and +0 + iy, and the four
   // zeros print the same text, flag included.
   const char* const pairs[][2] = {{"-2 0", "-2 -0"},   {"-34.365232133863659 0", "-34.365232133863659 -0"},
@@ -192,7 +192,7 @@ TEST(ToolSpecialInputs, BatchZeroPartOfEitherSignPrintsTheSameLine) {
   for (std::size_t k = 0; k + 1 < out.size(); k += 2) EXPECT_EQ(out[k], out[k + 1]) << in[k] << " | " << in[k + 1];
 }
 
-TEST(ToolSpecialInputs, BatchInfiniteArgumentsAndNaNOrdersNeverGiveNaNWithFlag0) {
+TEST(ToolSignedZerosAndNonFiniteInputs, BatchInfiniteArgumentsAndNaNOrdersNeverGiveNaNWithFlag0) {
   // Each part infinite of either sign, and both: flag 5 for every code and
   // order.  A NaN or infinite order: flag 5 for the Bessel codes, z = 0
   // included; the Airy codes keep the input error of a selector that is no
