@@ -66,15 +66,7 @@ void i_uniform_airy(complex z, double nu, int scaling, int n, std::span<complex>
     const double f1 = nu < 1.0 ? 1.0 : nu;  // a NaN order stays NaN
     airy_type_sums(zn, f1, keep ? 0 : 1, tolerance, p, w, a, b, sa, sb);
     const double t = leading_exponent(zb, nu, scaling, a, b).real();
-    if (std::fabs(t) > exp_limit) {
-      if (t > 0.0) {
-        underflow_count = -1;
-        return;
-      }
-      for (int j = 0; j < n; ++j) y[static_cast<std::size_t>(j)] = complex(0.0, 0.0);
-      underflow_count = n;
-      return;
-    }
+    if (i_uniform_detail::whole_run_out_of_range(t, exp_limit, n, y, underflow_count)) return;
   }
   if (!i_uniform_detail::order_in_range(nu, n) || !i_uniform_detail::is_finite(z)) {
     underflow_count = -2;

@@ -50,15 +50,7 @@ void i_uniform_debye(complex z, double nu, int scaling, int n, std::span<complex
     int tc = 0;
     debye_sums(z, f, 1, keep ? 0 : 1, tolerance, tc, p, a, b, s, terms);
     const double t = leading_exponent(z, f, scaling, a, b).real();
-    if (std::fabs(t) > exp_limit) {
-      if (t > 0.0) {
-        underflow_count = -1;
-        return;
-      }
-      for (int j = 0; j < n; ++j) y[static_cast<std::size_t>(j)] = complex(0.0, 0.0);
-      underflow_count = n;
-      return;
-    }
+    if (i_uniform_detail::whole_run_out_of_range(t, exp_limit, n, y, underflow_count)) return;
   }
   if (!i_uniform_detail::order_in_range(nu, n) || !i_uniform_detail::is_finite(z)) {
     underflow_count = -2;

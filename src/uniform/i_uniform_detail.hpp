@@ -33,6 +33,22 @@ constexpr double order_cap = 2147483648.0;
 // Outcome of one member evaluation.
 enum class MemberOutcome { set, out_of_range, failed };
 
+// The first-member test on the real part t of the lowest order's leading
+// exponent (the lowest order has the largest I): beyond exp_limit the whole
+// run overflows (count -1) or, for t < 0, underflows (every member zero,
+// count n).  True when it decided the run.
+inline bool whole_run_out_of_range(double t, double exp_limit, int n, std::span<complex> y,
+                                   int& underflow_count) noexcept {
+  if (!(std::fabs(t) > exp_limit)) return false;
+  if (t > 0.0) {
+    underflow_count = -1;
+    return true;
+  }
+  for (int j = 0; j < n; ++j) y[static_cast<std::size_t>(j)] = complex(0.0, 0.0);
+  underflow_count = n;
+  return true;
+}
+
 // The exponent of the leading term of I at order o, at the argument x of
 // the expansion (z for the Debye-type form, the quarter-turned zb for the
 // Airy-type form), from its two exponent parts a (log_part) and b
