@@ -36,6 +36,27 @@ bool modulus_below(complex p, double bound) noexcept {
   return n2 < b2;
 }
 
+// exp(rest) for the normalisation's rest exponent -f ln(2/z) - ln Gamma(1 + f).
+// On the imaginary axis arg(2/z) is -+pi/2 (the double nearest) and the
+// phase of rest is +-f pi/2 as rounded there.  For the fractions of the Airy
+// orders that phase is one of detail::miller_airy_phases, whose cosine and
+// sine are constants (the correctly rounded values, which the C library's
+// sincos also returns there); exp(rest) is then formed as the complex
+// exponential forms it for a moderate real part, exp(Re) (cos Im, sin Im),
+// without the sincos.
+complex exp_of_rest(complex rest) noexcept {
+  if (std::fabs(rest.real()) <= 700.0) {
+    const double a = std::fabs(rest.imag());
+    for (const detail::MillerPhase& p : detail::miller_airy_phases) {
+      if (a == p.phase) {
+        const double e = std::exp(rest.real());
+        return complex(e * p.cos_phase, e * std::copysign(p.sin_phase, rest.imag()));
+      }
+    }
+  }
+  return std::exp(rest);
+}
+
 // State of the backward recurrence together with the normalising sum.
 //
 // The weights are carried relative to the first one: wt starts at 1 for
@@ -354,7 +375,7 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
   const complex u = (scaling == 2) ? complex(z.real() - z.real(), z.imag()) : z;
   const double log_gamma_f = log_gamma_one_plus(fr);
   const complex rest = -real_times(fr, std::log(g)) - complex(log_gamma_f, 0.0);
-  const complex factor = std::exp(u) * std::exp(rest);
+  const complex factor = std::exp(u) * exp_of_rest(rest);
   const double d = 1.0 / complex_modulus(total);
   const complex norm = real_times(d, factor) * real_times(d, std::conj(total));
   for (int j = 0; j < n; ++j) y[static_cast<std::size_t>(j)] = y[static_cast<std::size_t>(j)] * norm;
