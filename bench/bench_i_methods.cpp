@@ -121,13 +121,14 @@ BENCHMARK(BM_IWronskian)
     ->Args({1, 2})
     ->Args({20, 2});
 
-// K_nu(z) for Re z < 0 as the Airy routines use it, at the order 1/3 on the
-// negative real axis (state.range(1) = 0) and at arg z = 2.5
-// (state.range(1) = 1); state.range(0): |z| in hundredths.
+// K_nu(z) for Re z <= 0 as the Airy routines use it, at the order 1/3: on
+// the imaginary axis (state.range(1) = 0), where zeta lies for Ai on the
+// negative real axis, and at arg z = 2.5 (state.range(1) = 1);
+// state.range(0): |z| in hundredths.
 void BM_AiryKContinuation(benchmark::State& state) {
   constexpr cylfun::WorkLimits lim = cylfun::work_limits();
   const double modulus = static_cast<double>(state.range(0)) / 100.0;
-  const complex z = state.range(1) == 0 ? complex(-modulus, 0.0) : std::polar(modulus, 2.5);
+  const complex z = state.range(1) == 0 ? complex(0.0, modulus) : std::polar(modulus, 2.5);
   std::array<complex, 1> y{};
   int count = 0;
   const long before = allocations.load();
