@@ -252,7 +252,10 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
       q1 = t;
       if (imaginary_axis) q2_real = !q2_real;
       ci += gi;
-      if (modulus_exceeds(complex(q2, 0.0), test * a * a)) {
+      // |p| is |q2|, and modulus_exceeds decides as |q2| > bound does while
+      // the bound's square is inside the double range.
+      const double bound = test * a * a;
+      if (bound < 0x1p500 ? std::fabs(q2) > bound : modulus_exceeds(complex(q2, 0.0), bound)) {
         settled = true;
         break;
       }
@@ -290,38 +293,51 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
     test = std::sqrt(a0 / r / tolerance);
     bool second = false;
     settled = false;
-    double ci = axis_part(c);
-    const double gi = axis_part(g);
-    double q1 = 0.0, q2 = 1.0;
-    bool q2_real = true;
-    for (k = 1; k <= max_estimate_passes; ++k) {
-      if (axis) {
+    if (axis) {
+      // On an axis |p| is the modulus of its one nonzero part, and the
+      // tests on it are those of the general form below, decided on |q2|
+      // directly while the bound is finite (its square then is too).
+      double ci = axis_part(c);
+      const double gi = axis_part(g);
+      double q1 = 0.0, q2 = 1.0;
+      bool q2_real = true;
+      for (k = 1; k <= max_estimate_passes; ++k) {
         const double t = q2;
         q2 = q2_real ? q1 - ci * t : q1 + ci * t;
         q1 = t;
         if (imaginary_axis) q2_real = !q2_real;
         ci += gi;
-        p2 = complex(q2, 0.0);
-        p1 = complex(q1, 0.0);
-        c = complex(ci, 0.0);
-      } else {
+        if (test < 0x1p500 ? std::fabs(q2) < test : modulus_below(complex(q2, 0.0), test)) continue;
+        if (second) {
+          settled = true;
+          break;
+        }
+        const double ac = std::fabs(ci);
+        const double lam = ac + std::sqrt(ac * ac - 1.0);
+        const double kap = std::fabs(q2) / std::fabs(q1);
+        rho = lam < kap ? lam : kap;
+        test = test * std::sqrt(rho / (rho * rho - 1.0));
+        second = true;
+      }
+    } else {
+      for (k = 1; k <= max_estimate_passes; ++k) {
         const complex t = p2;
         p2 = p1 - c * t;
         p1 = t;
         c += g;
+        if (modulus_below(p2, test)) continue;
+        const double mp = complex_modulus(p2);
+        if (second) {
+          settled = true;
+          break;
+        }
+        const double ac = complex_modulus(c);
+        const double lam = ac + std::sqrt(ac * ac - 1.0);
+        const double kap = mp / complex_modulus(p1);
+        rho = lam < kap ? lam : kap;
+        test = test * std::sqrt(rho / (rho * rho - 1.0));
+        second = true;
       }
-      if (modulus_below(p2, test)) continue;
-      const double mp = complex_modulus(p2);
-      if (second) {
-        settled = true;
-        break;
-      }
-      const double ac = complex_modulus(c);
-      const double lam = ac + std::sqrt(ac * ac - 1.0);
-      const double kap = mp / complex_modulus(p1);
-      rho = lam < kap ? lam : kap;
-      test = test * std::sqrt(rho / (rho * rho - 1.0));
-      second = true;
     }
     if (!settled) {
       underflow_count = -2;
