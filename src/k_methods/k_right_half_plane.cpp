@@ -44,6 +44,7 @@ struct Run {
   double tolerance;
   double exp_limit;
   bool axis;  // z exactly on the positive real axis: every value is real
+  bool imaginary_axis;  // z exactly on the imaginary axis: z^2 is real
 };
 
 // The pair s1, s2 (orders v - 1, v) of the ordinary forward recurrence,
@@ -453,6 +454,12 @@ int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, d
     if (!series_passes(fr, pr, qr, cr, t1, t2, (z.real() * z.real()) * 0.25)) return -2;
     s1 = complex(t1, s1.imag());
     s2 = complex(t2, s2.imag());
+  } else if (a >= tol && run.imaginary_axis) {
+    // On the imaginary axis z^2/4 = -(Im z)^2/4 and every c_j are real; the
+    // complex form multiplies by their zero imaginary parts, and the products
+    // with a real c_j give the same values.
+    double cr = 1.0;
+    if (!series_passes(f, p, q, cr, s1, s2, -(z.imag() * z.imag()) * 0.25)) return -2;
   } else if (a >= tol) {
     if (!series_passes(f, p, q, c, s1, s2, z * z * 0.25)) return -2;
   }
@@ -475,6 +482,18 @@ int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, d
   return forward_any(run, s1, s2, k, false, m) ? 0 : -1;
 }
 
+// The coefficients of Miller's backward recurrence at index k:
+// A = (k^2 + k) / (k^2 - k + q) and G = A 2/(k + 1) = 2k / (k^2 - k + q),
+// through one reciprocal.  k^2 is formed afresh from k (exact for every
+// index the start-index rule gives), so that the only chain from step to
+// step in the coefficients is the decrement of k.
+inline void backward_coefficients(double k, double q, double& A, double& G) noexcept {
+  const double k2 = k * k;
+  const double inv = 1.0 / ((k2 - k) + q);
+  A = (k2 + k) * inv;
+  G = (k + k) * inv;
+}
+
 // Miller's backward recurrence for |z| > 2 or d = +-1/2.  Returns 0, -1 when
 // a member overflows, -2 when the start-index test does not stop within its
 // cap.
@@ -488,8 +507,12 @@ int large_argument(Run& run, complex z, double a, double d2, int m, int scaling,
     if (z.real() > exp_scale_limit) {
       near_underflow = true;  // carried as K exp(z)
     } else {
-      const double e = std::exp(-z.real()) * S.scale[1];
-      h = h * complex(e * std::cos(z.imag()), -e * std::sin(z.imag()));
+      // exp(-z) on scale; on the real axis cos 0 = 1 and sin 0 = 0, on the
+      // imaginary axis exp(-0) = 1, exactly, so those calls are skipped.
+      const double e = (run.imaginary_axis ? 1.0 : std::exp(-z.real())) * S.scale[1];
+      const double c = run.axis ? 1.0 : std::cos(z.imag());
+      const double s = run.axis ? 0.0 : std::sin(z.imag());
+      h = h * complex(e * c, -e * s);
     }
   }
   // K_(-1/2) = K_(1/2) = sqrt(pi/(2z)) exp(-z).
@@ -504,29 +527,29 @@ int large_argument(Run& run, complex z, double a, double d2, int m, int scaling,
   // Miller's backward recurrence for the ratios of U(d + 1/2 + k, 2d + 1, 2z),
   // from a zero above index N, summed for the normalisation:
   //   P_(k-1) = ((k + z) (2/(k+1)) P_k - P_(k+1)) (k^2 + k) / (k^2 - k + q),
-  // with q = |1/4 - d^2| (Q = k^2, W = k^2 - k below).
+  // with q = |1/4 - d^2|, carried as P_(k-1) = P_k ((k + z) G) - P_(k+1) A
+  // (backward_coefficients): the coefficients depend on k alone and are
+  // formed off the chain of dependent steps, which is one product and one
+  // difference long.
   double Fk = static_cast<double>(N);
-  double Q = Fk * Fk;
   complex P1(0.0, 0.0);
   complex P2(tol, 0.0);
   complex Ssum(tol, 0.0);
   if (run.axis) {
-    // On the real axis B and every P_k are real (positive): the same steps
-    // on the real parts alone.
+    // On the real axis the coefficients and every P_k are real (positive):
+    // the same steps on the real parts alone.
     double p1 = 0.0;
     double p2 = tol;
     double sum = tol;
     const double x = z.real();
     for (int i = 1; i <= N; ++i) {
-      const double W = Q - Fk;
-      const double A = (Q + Fk) / (W + q);
-      const double R = 2.0 / (Fk + 1.0);
-      const double B = (Fk + x) * R;
-      const double pn = (p2 * B - p1) * A;
+      double A;
+      double G;
+      backward_coefficients(Fk, q, A, G);
+      const double pn = p2 * ((Fk + x) * G) - p1 * A;
       p1 = p2;
       p2 = pn;
       sum = sum + p2;
-      Q = W - Fk + 1.0;
       Fk = Fk - 1.0;
     }
     P1 = complex(p1, 0.0);
@@ -534,15 +557,14 @@ int large_argument(Run& run, complex z, double a, double d2, int m, int scaling,
     Ssum = complex(sum, 0.0);
   } else {
     for (int i = 1; i <= N; ++i) {
-      const double W = Q - Fk;
-      const double A = (Q + Fk) / (W + q);
-      const double R = 2.0 / (Fk + 1.0);
-      const complex B((Fk + z.real()) * R, z.imag() * R);
-      const complex Pn = (P2 * B - P1) * A;
+      double A;
+      double G;
+      backward_coefficients(Fk, q, A, G);
+      const complex BA((Fk + z.real()) * G, z.imag() * G);
+      const complex Pn = P2 * BA - P1 * A;
       P1 = P2;
       P2 = Pn;
       Ssum = Ssum + P2;
-      Q = W - Fk + 1.0;
       Fk = Fk - 1.0;
     }
   }
@@ -580,7 +602,16 @@ void k_right_half_plane_any(complex z, double nu, int scaling, int n, std::span<
   // A zero part of either sign is +0, so that every branch below (the phase
   // of 2/z, the sign tests of the square root) sees the same argument.
   z = complex(z.real() + 0.0, z.imag() + 0.0);
-  const double a = complex_modulus(z);
+  // Exactly on the real or the imaginary axis the zero parts drop out of
+  // several steps below (the exact-axis forms); the complex form keeps the
+  // general arithmetic, with identical results.
+  const bool real_axis = axis_form && z.imag() == 0.0;
+  const bool imaginary_axis = axis_form && z.real() == 0.0 && !real_axis;
+  // |z|: on either axis complex_modulus gives the larger part times
+  // sqrt(1 + 0) exactly, so the division and the square root are skipped.
+  const double a = real_axis         ? std::fabs(z.real())
+                   : imaginary_axis ? std::fabs(z.imag())
+                                    : complex_modulus(z);
   // K has its branch point at 0, where every member is infinite.
   if (a == 0.0) {
     underflow_count = -1;
@@ -623,7 +654,7 @@ void k_right_half_plane_any(complex z, double nu, int scaling, int n, std::span<
   }
   underflow_count = 0;
   Run run{z, nu, n, y, underflow_count, r, d, m, ForwardCoefficients(r, r_lo, d),
-          extended, sets, tolerance, exp_limit, axis_form && z.imag() == 0.0};
+          extended, sets, tolerance, exp_limit, real_axis, imaginary_axis};
   int status = 0;
   if (std::fabs(d) == 0.5) {
     status = large_argument(run, z, a, 0.0, m, scaling, exp_scale_limit);
