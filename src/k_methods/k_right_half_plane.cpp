@@ -16,8 +16,8 @@ namespace cylfun {
 
 namespace {
 
-using constants::pi;
 constexpr double sqrt_half_pi = 1.2533141373155003;  // sqrt(pi/2)
+constexpr double half_pi = 1.5707963267948966;
 constexpr double series_radius = 2.0;
 // Passes of Temme's series: (|z|^2/4)^j / j! <= 1/j! for |z| <= 2 drops below
 // 2^-52 after 18 passes; only a NaN argument gets near the cap.
@@ -352,7 +352,12 @@ int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, d
     log_m = 2.0L * (static_cast<extended>(k2) * ln2_x + static_cast<extended>(std::log(mant)));
   }
   const extended log_x = -0.5L * log_m;
-  const complex L(static_cast<double>(log_x), std::atan2(run.r.imag(), run.r.real()));
+  // arg(2/z): on the real axis atan2(+-0, x > 0) is +-0, on the imaginary
+  // axis atan2(y, +0) is +-pi/2 rounded, the sign that of Im(2/z).
+  const double arg_r = run.axis             ? run.r.imag()
+                       : run.imaginary_axis ? std::copysign(half_pi, run.r.imag())
+                                            : std::atan2(run.r.imag(), run.r.real());
+  const complex L(static_cast<double>(log_x), arg_r);
   const extended w_x = dx * log_x;
   const complex w(static_cast<double>(w_x), L.imag() * d);
   const double w_lo = static_cast<double>(w_x - static_cast<extended>(w.real()));
@@ -516,7 +521,7 @@ int large_argument(Run& run, complex z, double a, double d2, int m, int scaling,
     }
   }
   // K_(-1/2) = K_(1/2) = sqrt(pi/(2z)) exp(-z).
-  const double ca = std::fabs(std::cos(pi * d));
+  const double ca = k_start_cos(d);
   const double q = std::fabs(0.25 - d2);
   if (std::fabs(d) == 0.5 || ca == 0.0 || q == 0.0) {
     return forward_any(run, h, h, 2, near_underflow, m) ? 0 : -1;
@@ -569,7 +574,8 @@ int large_argument(Run& run, complex z, double a, double d2, int m, int scaling,
     }
   }
   // K_d = h P_0 / sum, with the quotient formed as (P_0/|S|)(conj(S)/|S|).
-  const double t = complex_modulus(Ssum);
+  // On the real axis |S| and |P_0| are the real parts' moduli exactly.
+  const double t = run.axis ? std::fabs(Ssum.real()) : complex_modulus(Ssum);
   complex s1 = h * ((P2 / t) * (std::conj(Ssum) / t));
   if (m <= 0 && run.n == 1) {
     if (near_underflow) {
@@ -579,7 +585,7 @@ int large_argument(Run& run, complex z, double a, double d2, int m, int scaling,
     return 0;
   }
   // K_(d+1) = K_d (1 + (d + 1/2 - P_1/P_0) / z).
-  const double mp = complex_modulus(P2);
+  const double mp = run.axis ? std::fabs(P2.real()) : complex_modulus(P2);
   const complex p1n = P1 / mp;
   const complex p2n = std::conj(P2) / mp;
   const complex p = p1n * p2n;
@@ -639,11 +645,12 @@ void k_right_half_plane_any(complex z, double nu, int scaling, int n, std::span<
   // extended precision, with the rounding error of r for its coefficients:
   // lo = (2 - r z)/z = (2 - r z) r / 2 with the residual formed in extended
   // precision, where the products r z carry 64 bits.  Only runs that take a
-  // forward step need it; it is left out where |z|^2 is not a normal number
-  // (|z| beyond 1e154 or below 1e-154).
+  // forward step need it (a single member of order m + d takes m - 1 steps,
+  // a run of two m steps, longer runs more); it is left out where |z|^2 is
+  // not a normal number (|z| beyond 1e154 or below 1e-154).
   complex r_lo(0.0, 0.0);
   const bool extended = std::fabs(z.real()) < std::fabs(z.imag());
-  if (extended && normal && (m > 0 || n > 2)) {
+  if (extended && normal && (m > (n == 1 ? 1 : 0) || n > 2)) {
     using extended = long double;
     const extended hr = r.real();
     const extended hi = r.imag();

@@ -297,6 +297,17 @@ TEST(KRightHalfPlane, StartIndexOfTheBackwardRecurrence) {
   EXPECT_LE(index, 5);
 }
 
+// The start index's |cos(pi d)| at the Airy reduced orders 1/3 and 2/3 - 1
+// comes from constants; they must be the library cosine's values, and every
+// other d goes to the library cosine itself.
+TEST(KRightHalfPlane, StartIndexCosineConstantsAreTheLibraryValues) {
+  constexpr double pi = std::numbers::pi;
+  for (const double d : {1.0 / 3.0, -1.0 / 3.0, 2.0 / 3.0 - 1.0, 1.0 - 2.0 / 3.0, 0.3, -0.4999, 0.0}) {
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(k_start_cos(d)), std::bit_cast<std::uint64_t>(std::fabs(std::cos(pi * d))))
+        << d;
+  }
+}
+
 TEST(KRightHalfPlane, NearUnderflowModeAndItsCount) {
   // K_0(680): Re z beyond exp_scale_limit, carried at exp(z) and brought back
   // through its logarithm; about 2.4e-297, no zeros.
