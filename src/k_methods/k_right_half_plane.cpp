@@ -112,17 +112,20 @@ inline bool forward_step(const ForwardCoefficients& coeff, const ScaleSets& S, P
 // The same steps on the real axis, where 2/z, its multiples and every K
 // value are real.  The imaginary parts the complex form carries are zeros
 // (of either sign): the real parts drop the products with them and come out
-// identical, and the zeros are still formed by the same operations, off the
-// chain of dependent real steps, so that their signs agree as well.  Runs
+// identical.  The zeros' signs need no arithmetic either: with z = x + 0i,
+// Im(2/z) = -0, and every coefficient 2v/z the complex form uses has
+// imaginary part +0 (i (-0) + (+0) = +0 from at_plain, +0 + (-0) = +0 when
+// grown); its step forms Im = (c_r s2_i + (+0) s2_r) + s1_i, where the
+// product (+0) s2_r is +0 because s2_r, a K value, is positive, so the sum
+// is +0 whatever the signs of the other zeros.  Every new member's
+// imaginary part is therefore +0.  Runs
 // the steps of orders v = d + i, i = first .. last (order = first on entry);
 // when out is not null, step i stores its new member unscaled in
 // out[i - first].  Returns false when a member overflows.
 inline bool forward_steps_real(const ForwardCoefficients& coeff, const ScaleSets& S, Pair<double>& s, double order,
                                int first, int last, int& k, complex* out) noexcept {
   const double hi = coeff.hi.real();
-  const double hi_im = coeff.hi.imag();
   double c = s.c.real();
-  double c_im = s.c.imag();
   double r1 = s.r1;
   double r2 = s.r2;
   double i1 = s.i1;
@@ -131,17 +134,9 @@ inline bool forward_steps_real(const ForwardCoefficients& coeff, const ScaleSets
   bool ok = true;
   for (int i = first; i <= last; ++i, order += 1.0) {
     const double cr = c;
-    const double ci = c_im;
-    if ((++steps & 7) != 0) {
-      c = c + hi;
-      c_im = c_im + hi_im;
-    } else {
-      const complex fresh = coeff.at_plain(order + 1.0);
-      c = fresh.real();
-      c_im = fresh.imag();
-    }
+    c = (++steps & 7) != 0 ? c + hi : coeff.at_plain(order + 1.0).real();
     const double nr = cr * r2 + r1;
-    const double ni = cr * i2 + ci * r2 + i1;
+    const double ni = 0.0;
     r1 = r2;
     i1 = i2;
     r2 = nr;
@@ -171,7 +166,7 @@ inline bool forward_steps_real(const ForwardCoefficients& coeff, const ScaleSets
   s.r2 = r2;
   s.i1 = i1;
   s.i2 = i2;
-  s.c = complex(c, c_im);
+  s.c = complex(c, 0.0);
   s.steps = steps;
   return ok;
 }
