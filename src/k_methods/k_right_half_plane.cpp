@@ -5,6 +5,7 @@
 #include "k_methods/k_right_half_plane_complex.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "k_methods/k_scaled_start.hpp"
@@ -482,16 +483,26 @@ int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, d
   return forward_any(run, s1, s2, k, false, m) ? 0 : -1;
 }
 
-// The coefficients of Miller's backward recurrence at index k:
-// A = (k^2 + k) / (k^2 - k + q) and G = A 2/(k + 1) = 2k / (k^2 - k + q),
-// through one reciprocal.  k^2 is formed afresh from k (exact for every
-// index the start-index rule gives), so that the only chain from step to
-// step in the coefficients is the decrement of k.
-inline void backward_coefficients(double k, double q, double& A, double& G) noexcept {
+// 2/(k + 1) for the indices k of Miller's recurrence (the start-index rule
+// gives at most about 160 for |z| > 2), formed at compile time: the same
+// correctly rounded quotients as at run time, without a division per step.
+constexpr int two_over_next_size = 512;
+constexpr std::array<double, two_over_next_size> two_over_next = [] {
+  std::array<double, two_over_next_size> t{};
+  for (int k = 0; k < two_over_next_size; ++k) t[static_cast<std::size_t>(k)] = 2.0 / (k + 1.0);
+  return t;
+}();
+
+// The coefficients of Miller's backward recurrence at index k (ki the same
+// index as an int): A = (k^2 + k) / (k^2 - k + q) and G = A 2/(k + 1).  k^2
+// is formed afresh from k (exact for every index the start-index rule
+// gives), so that the only chain from step to step in the coefficients is
+// the decrement of k.
+inline void backward_coefficients(double k, int ki, double q, double& A, double& G) noexcept {
   const double k2 = k * k;
-  const double inv = 1.0 / ((k2 - k) + q);
-  A = (k2 + k) * inv;
-  G = (k + k) * inv;
+  A = (k2 + k) / ((k2 - k) + q);
+  const double R = ki < two_over_next_size ? two_over_next[static_cast<std::size_t>(ki)] : 2.0 / (k + 1.0);
+  G = A * R;
 }
 
 // Miller's backward recurrence for |z| > 2 or d = +-1/2.  Returns 0, -1 when
@@ -501,18 +512,22 @@ int large_argument(Run& run, complex z, double a, double d2, int m, int scaling,
   const double d = run.d;
   const double tol = run.tolerance;
   const ScaleSets& S = run.sets;
-  complex h = sqrt_half_pi / complex_sqrt(z);
-  bool near_underflow = false;
-  if (scaling != 2) {
-    if (z.real() > exp_scale_limit) {
-      near_underflow = true;  // carried as K exp(z)
-    } else {
-      // exp(-z) on scale; on the real axis cos 0 = 1 and sin 0 = 0, on the
-      // imaginary axis exp(-0) = 1, exactly, so those calls are skipped.
+  // h = sqrt(pi/(2z)), times exp(-z) on scale unless the values are
+  // carried as K exp(z) (scaled, or near underflow).
+  const bool near_underflow = scaling != 2 && z.real() > exp_scale_limit;
+  complex h;
+  if (run.axis) {
+    // On the real axis sqrt(z) = (sqrt x, +0); the quotient by it and the
+    // product with exp(-x) keep an imaginary part of +0, and their real parts
+    // are the real quotient and product.
+    const double hr = sqrt_half_pi / complex_sqrt(z).real();
+    h = complex((scaling != 2 && !near_underflow) ? hr * (std::exp(-z.real()) * S.scale[1]) : hr, 0.0);
+  } else {
+    h = sqrt_half_pi / complex_sqrt(z);
+    if (scaling != 2 && !near_underflow) {
+      // On the imaginary axis exp(-0) = 1 exactly.
       const double e = (run.imaginary_axis ? 1.0 : std::exp(-z.real())) * S.scale[1];
-      const double c = run.axis ? 1.0 : std::cos(z.imag());
-      const double s = run.axis ? 0.0 : std::sin(z.imag());
-      h = h * complex(e * c, -e * s);
+      h = h * complex(e * std::cos(z.imag()), -e * std::sin(z.imag()));
     }
   }
   // K_(-1/2) = K_(1/2) = sqrt(pi/(2z)) exp(-z).
@@ -545,7 +560,7 @@ int large_argument(Run& run, complex z, double a, double d2, int m, int scaling,
     for (int i = 1; i <= N; ++i) {
       double A;
       double G;
-      backward_coefficients(Fk, q, A, G);
+      backward_coefficients(Fk, N - i + 1, q, A, G);
       const double pn = p2 * ((Fk + x) * G) - p1 * A;
       p1 = p2;
       p2 = pn;
@@ -559,7 +574,7 @@ int large_argument(Run& run, complex z, double a, double d2, int m, int scaling,
     for (int i = 1; i <= N; ++i) {
       double A;
       double G;
-      backward_coefficients(Fk, q, A, G);
+      backward_coefficients(Fk, N - i + 1, q, A, G);
       const complex BA((Fk + z.real()) * G, z.imag() * G);
       const complex Pn = P2 * BA - P1 * A;
       P1 = P2;
@@ -571,7 +586,10 @@ int large_argument(Run& run, complex z, double a, double d2, int m, int scaling,
   // K_d = h P_0 / sum, with the quotient formed as (P_0/|S|)(conj(S)/|S|).
   // On the real axis |S| and |P_0| are the real parts' moduli exactly.
   const double t = run.axis ? std::fabs(Ssum.real()) : complex_modulus(Ssum);
-  complex s1 = h * ((P2 / t) * (std::conj(Ssum) / t));
+  // On the real axis every factor has imaginary part +0 or -0 and the
+  // products' imaginary parts come out +0: the real parts alone.
+  complex s1 = run.axis ? complex(h.real() * ((P2.real() / t) * (Ssum.real() / t)), 0.0)
+                        : h * ((P2 / t) * (std::conj(Ssum) / t));
   if (m <= 0 && run.n == 1) {
     if (near_underflow) {
       return hand_over_any(run, z, s1, s1) ? 0 : -1;
@@ -581,10 +599,16 @@ int large_argument(Run& run, complex z, double a, double d2, int m, int scaling,
   }
   // K_(d+1) = K_d (1 + (d + 1/2 - P_1/P_0) / z).
   const double mp = run.axis ? std::fabs(P2.real()) : complex_modulus(P2);
-  const complex p1n = P1 / mp;
-  const complex p2n = std::conj(P2) / mp;
-  const complex p = p1n * p2n;
-  const complex s2 = ((complex(d + 0.5 - p.real(), -p.imag()) / z) + 1.0) * s1;
+  complex s2;
+  if (run.axis) {
+    const double p = (P1.real() / mp) * (P2.real() / mp);
+    s2 = complex(((d + 0.5 - p) / z.real() + 1.0) * s1.real(), 0.0);
+  } else {
+    const complex p1n = P1 / mp;
+    const complex p2n = std::conj(P2) / mp;
+    const complex p = p1n * p2n;
+    s2 = ((complex(d + 0.5 - p.real(), -p.imag()) / z) + 1.0) * s1;
+  }
   return forward_any(run, s1, s2, 2, near_underflow, m) ? 0 : -1;
 }
 
