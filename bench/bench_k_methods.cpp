@@ -86,7 +86,11 @@ BENCHMARK(BM_KRightHalfPlane)
     ->Args({250, 1, 3})
     ->Args({250, 1, 4})
     ->Args({2000, 1, 3})
-    ->Args({2000, 1, 4});
+    ->Args({2000, 1, 4})
+    // Runs on the imaginary axis: the forward recurrence in extended
+    // precision.
+    ->Args({2000, 30, 3})
+    ->Args({2000, 30, 4});
 
 }  // namespace
 

@@ -75,7 +75,13 @@ struct Pair {
 // the switch bound.  In the top set the values only grow; returns false
 // when p is no longer finite there (the member overflows; a value that
 // jumps past the bound of a lower set is caught one step later).
-template <typename T>
+//
+// Imaginary = true: z exactly on the imaginary axis, T = long double.  There
+// Re(2/z) and its low part are zeros, so the extended coefficient's real
+// part c_r is a zero and c_r s2_r, c_r s2_i drop out of the sums exactly:
+// the new member is (s1_r - c_i s2_i, c_i s2_r + s1_i), the same values with
+// one product and one sum on each dependent chain.
+template <typename T, bool Imaginary = false>
 inline bool forward_step(const ForwardCoefficients& coeff, const ScaleSets& S, Pair<T>& s, double i, int& k,
                          complex& p) noexcept {
   T cr;
@@ -89,8 +95,16 @@ inline bool forward_step(const ForwardCoefficients& coeff, const ScaleSets& S, P
     // errors of the additions cannot pile up.
     s.c = (++s.steps & 7) != 0 ? s.c + coeff.hi : coeff.at_plain(i + 1.0);
   }
-  const T nr = cr * s.r2 - ci * s.i2 + s.r1;
-  const T ni = cr * s.i2 + ci * s.r2 + s.i1;
+  T nr;
+  T ni;
+  if constexpr (Imaginary) {
+    static_assert(sizeof(T) > sizeof(double));
+    nr = s.r1 - ci * s.i2;
+    ni = ci * s.r2 + s.i1;
+  } else {
+    nr = cr * s.r2 - ci * s.i2 + s.r1;
+    ni = cr * s.i2 + ci * s.r2 + s.i1;
+  }
   s.r1 = s.r2;
   s.i1 = s.i2;
   s.r2 = nr;
@@ -185,6 +199,16 @@ bool output_tail(Run& run, Pair<T> s, int i, int k, int from) noexcept {
   if constexpr (sizeof(T) == sizeof(double)) {
     if (run.axis) {
       return from > run.n || forward_steps_real(coeff, sets, s, order, from, run.n, k, run.y.data() + (from - 1));
+    }
+  }
+  if constexpr (sizeof(T) > sizeof(double)) {
+    if (run.imaginary_axis) {
+      for (int j = from; j <= run.n; ++j, order += 1.0) {
+        complex p;
+        if (!forward_step<T, true>(coeff, sets, s, order, k, p)) return false;
+        run.y[j - 1] = p;
+      }
+      return true;
     }
   }
   for (int j = from; j <= run.n; ++j, order += 1.0) {
@@ -287,6 +311,15 @@ bool forward(Run& run, complex s1, complex s2, int k, bool near_underflow, int m
   if constexpr (sizeof(T) == sizeof(double)) {
     if (run.axis) {
       if (i0 <= m && !forward_steps_real(coeff, sets, s, order, i0, m, k, nullptr)) return false;
+      done = true;
+    }
+  }
+  if constexpr (sizeof(T) > sizeof(double)) {
+    if (run.imaginary_axis) {
+      for (int i = i0; i <= m; ++i, order += 1.0) {
+        complex p;
+        if (!forward_step<T, true>(coeff, sets, s, order, k, p)) return false;
+      }
       done = true;
     }
   }
