@@ -15,7 +15,7 @@
 
 namespace cylfun::detail {
 
-void airy_bi_outside_unit_disc(complex z, int id, int scaling, double a, double tolerance, complex& result,
+void airy_bi_outside_unit_disc(complex z, int id, int scaling, double tolerance, complex& result,
                                int& status) noexcept {
   constexpr double r3 = 0.5773502691896257;  // 1 / sqrt 3
   const double q = static_cast<double>(id);
@@ -23,17 +23,16 @@ void airy_bi_outside_unit_disc(complex z, int id, int scaling, double a, double 
   const WorkLimits limits = work_limits();
   const double exp_limit = limits.exp_limit;
   const double exp_scale_limit = limits.exp_scale_limit;
-  airy_range_check(a, tolerance, status);
-
-  const complex r = complex_sqrt(z);
-  complex zeta = real_times(0.6666666666666666, z * r);
+  const AiryOuterSetup setup = airy_outer_setup(z, tolerance, status);
+  const complex r = setup.r;
+  complex zeta = setup.zeta;
   if (z.real() < 0.0) zeta.real(-std::fabs(zeta.real()));
   if (z.imag() == 0.0 && z.real() <= 0.0) zeta.real(0.0);
 
   // Guard of the unscaled products.
   double g = 1.0;
   if (scaling == 1 && std::fabs(zeta.real()) >= exp_scale_limit) {
-    if (std::fabs(zeta.real()) + 0.25 * std::log(a) > exp_limit) {
+    if (std::fabs(zeta.real()) + 0.25 * std::log(complex_modulus(z)) > exp_limit) {
       status = 2;
       return;
     }

@@ -98,12 +98,83 @@ inline bool airy_arguments_valid(int id, int scaling, int& status) noexcept {
 // zeta = (2/3) z sqrt(z), principal square root.
 inline complex airy_zeta(complex z) noexcept { return real_times(0.6666666666666666, z * complex_sqrt(z)); }
 
+// Is |z| > 1?  Decided on n2 = x^2 + y^2 (no division, no square root)
+// where n2 lies clear of 1 by more than its roundings, and on
+// complex_modulus(z) in the band around 1 and where the squares could
+// overflow or underflow, so that the decision is the one complex_modulus
+// gives.  On the real axis the modulus is |x| exactly.
+inline bool airy_beyond_unit_disc(complex z) noexcept {
+  if (z.imag() == 0.0) return std::fabs(z.real()) > 1.0;
+  const double n2 = z.real() * z.real() + z.imag() * z.imag();
+  if (n2 > 1e-290 && n2 < 1e290 && std::fabs(n2 - 1.0) > 16.0 * machine_real(4)) return n2 > 1.0;
+  return complex_modulus(z) > 1.0;
+}
+
+// The quantities beyond the unit disc that both Airy routines form first:
+// the principal square root r of z, zeta = (2/3) z r, and the range check
+// on |z| (B^(2/3) and its root for the IEEE tolerance, status 4 and 3).
+//
+// They are the values of complex_sqrt, airy_zeta and airy_range_check on
+// complex_modulus(z), formed with less work: on the real axis sqrt z is
+// sqrt|x| on the real or imaginary axis (complex_sqrt gives exactly that:
+// sqrt(x^2) is |x| in binary floating point), and elsewhere the modulus
+// sqrt(x^2 + y^2) that complex_sqrt forms is formed once and serves the
+// range check as well, with complex_modulus itself only within a relative
+// 1e-12 of a bound of the check, where the two could decide differently.
+struct AiryOuterSetup {
+  complex r;
+  complex zeta;
+};
+
+inline void airy_outer_range_check(complex z, double m, double tolerance, int& status) noexcept {
+  constexpr double b = 1048575.9999999992;
+  constexpr double root_b = 1023.9999999999995;
+  if (tolerance != tolerance_limit() || std::fabs(m - b) <= 1e-12 * b || std::fabs(m - root_b) <= 1e-12 * root_b) {
+    airy_range_check(complex_modulus(z), tolerance, status);
+    return;
+  }
+  if (m > b) {
+    status = 4;
+  } else if (m > root_b) {
+    status = 3;
+  }
+}
+
+inline AiryOuterSetup airy_outer_setup(complex z, double tolerance, int& status) noexcept {
+  const double x = z.real();
+  const double y = z.imag();
+  complex r;
+  if (y == 0.0) {
+    const double ax = std::fabs(x);
+    if (ax > 1e-150 && ax < 1e150) {
+      const double t = std::sqrt(ax);
+      r = (x >= 0.0) ? complex(t, 0.0) : complex(0.0, t);
+    } else {
+      r = complex_sqrt(z);
+    }
+    airy_outer_range_check(z, ax, tolerance, status);
+  } else {
+    const double big = std::max(std::fabs(x), std::fabs(y));
+    if (big > 1e-150 && big < 1e150) {
+      // complex_sqrt's own steps on m = sqrt(x^2 + y^2).
+      const double m = std::sqrt(x * x + y * y);
+      const double t = std::sqrt(0.5 * (std::fabs(x) + m));
+      r = (x >= 0.0) ? complex(t, y / (t + t)) : complex(std::fabs(y) / (t + t), std::copysign(t, y));
+      airy_outer_range_check(z, m, tolerance, status);
+    } else {
+      r = complex_sqrt(z);
+      airy_range_check(complex_modulus(z), tolerance, status);
+    }
+  }
+  return AiryOuterSetup{r, real_times(0.6666666666666666, z * r)};
+}
+
 // Ai, Ai' for |z| > 1 from K of order 1/3, 2/3; Bi, Bi' from I.  Entered with
-// a finite z whose zero parts are +0, a = |z| > 1, status 0 and
-// underflow_count 0.
-void airy_ai_outside_unit_disc(complex z, int id, int scaling, double a, double tolerance, complex& result,
+// a finite z whose zero parts are +0, |z| > 1, status 0 and underflow_count
+// 0.
+void airy_ai_outside_unit_disc(complex z, int id, int scaling, double tolerance, complex& result,
                                int& underflow_count, int& status) noexcept;
-void airy_bi_outside_unit_disc(complex z, int id, int scaling, double a, double tolerance, complex& result,
+void airy_bi_outside_unit_disc(complex z, int id, int scaling, double tolerance, complex& result,
                                int& status) noexcept;
 
 }  // namespace cylfun::detail
