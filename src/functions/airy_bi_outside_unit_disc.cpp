@@ -11,6 +11,7 @@
 // overflows (status 2) or the products are formed on values scaled by
 // G = tolerance.  z comes finite, with +0 for a zero part.
 #include "functions/airy_power_series.hpp"
+#include "i_methods/i_miller.hpp"
 #include "i_methods/i_right_half_plane.hpp"
 
 namespace cylfun::detail {
@@ -73,18 +74,42 @@ void airy_bi_outside_unit_disc(complex z, int id, int scaling, double tolerance,
 
   // The second call is examined as the first is: a failure leaves the
   // result untouched with status 2 (overflow) or 5.
+  //
+  // In the middle range of |zeta| (beyond the power series' region for the
+  // top order nu_b + 1, below asym_radius) the selector takes Miller's
+  // algorithm after its overflow and underflow pre-test of the run.  For
+  // these orders (at most 5/3) and moduli (below asym_radius, about 22) the
+  // leading exponent that the pre-test screens stays within a few units of
+  // Re zeta, hundreds below the limits, so the pre-test never acts: Miller's
+  // algorithm is called directly, with the same results, and |zeta| serves
+  // the step of the recurrence below as well.
   const double nu_b = (2.0 - q) / 3.0;
-  if (!call_i(nu_b, 2)) return;
+  const double zeta_abs = complex_modulus(zeta);
+  const double top = nu_b + 1.0;
+  const bool series_range = zeta_abs <= 2.0 || zeta_abs * zeta_abs / 4.0 <= top + 1.0;
+  const bool miller_range = !series_range && zeta_abs < limits.asym_radius;
+  if (miller_range) {
+    int miller_status = 0;
+    i_miller(zeta, nu_b, scaling, 2, k, miller_status, tolerance);
+    if (miller_status < 0) {
+      status = (miller_status == -2) ? 5 : 2;
+      return;
+    }
+  } else if (!call_i(nu_b, 2)) {
+    return;
+  }
   k[0] = real_times(g, k[0]);
   k[1] = real_times(g, k[1]);
   // 1/zeta as conj(zeta) / |zeta|^2, with |zeta|^2 taken as two factors
   // 1/|zeta| so that it cannot overflow.
-  const double inv_abs = 1.0 / complex_modulus(zeta);
+  const double inv_abs = 1.0 / zeta_abs;
   const complex inv_zeta = real_times(inv_abs, real_times(inv_abs, std::conj(zeta)));
   const complex s = k[1] + real_times(2.0 * nu_b, k[0]) * inv_zeta;
   p = real_times(r3, p + s * factor_b);
 
-  result = (id == 0) ? (r * p) / g : (z * p) / g;
+  // Division by g = 1 is exact and is skipped.
+  const complex v = (id == 0) ? r * p : z * p;
+  result = (g == 1.0) ? v : v / g;
 }
 
 }  // namespace cylfun::detail

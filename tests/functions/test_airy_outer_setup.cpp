@@ -4,6 +4,11 @@
 // complex_modulus(z).  The cheaper forms must give the same bits and the
 // same decisions everywhere, on the axes, near |z| = 1, near the bounds of
 // the range check and where the squares leave the double range.
+//
+// Bi beyond the unit disc calls Miller's algorithm for the orders nu_b,
+// nu_b + 1 directly in the middle range of |zeta|, where the I selector
+// takes it after a pre-test that cannot act there: the direct call must
+// give the selector's bits over the whole of that range.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +17,8 @@
 #include <vector>
 
 #include "functions/airy_power_series.hpp"
+#include "i_methods/i_miller.hpp"
+#include "i_methods/i_right_half_plane.hpp"
 
 namespace cylfun {
 namespace {
@@ -71,6 +78,44 @@ TEST(AiryOuterSetup, GivesTheBitsAndDecisionsOfTheFullForms) {
       if (mismatches > 10) return;
     }
   }
+  EXPECT_EQ(mismatches, 0);
+}
+
+TEST(AiryOuterSetup, BiMillerShortcutGivesTheSelectorsBits) {
+  const WorkLimits lim = work_limits();
+  const double pi = 3.141592653589793;
+  int compared = 0;
+  int mismatches = 0;
+  for (const double nu : {2.0 / 3.0, 1.0 / 3.0}) {  // Bi, Bi'
+    // The range of the shortcut: beyond the series region of the top order
+    // nu + 1, below asym_radius; both edges and the interior, every
+    // direction of the closed right half plane.
+    const double r_low = std::sqrt(4.0 * (nu + 2.0));
+    for (int i = 0; i <= 240; ++i) {
+      double r = r_low + (lim.asym_radius - r_low) * i / 240.0;
+      if (i == 0) r = std::nextafter(r_low, 100.0);
+      if (i == 240) r = std::nextafter(lim.asym_radius, 0.0);
+      for (int j = 0; j <= 48; ++j) {
+        complex z = std::polar(r, pi * (j / 48.0 - 0.5));
+        z = complex(std::fabs(z.real()) + 0.0, z.imag() + 0.0);
+        const double m = complex_modulus(z);
+        if (m <= 2.0 || m * m / 4.0 <= nu + 2.0 || !(m < lim.asym_radius)) continue;
+        for (int scaling = 1; scaling <= 2; ++scaling) {
+          complex a[2], b[2];
+          int count = 0, miller_status = 0;
+          i_right_half_plane(z, nu, scaling, 2, a, count, lim.asym_radius, lim.uniform_order, lim.tolerance,
+                             lim.exp_limit, lim.exp_scale_limit);
+          i_miller(z, nu, scaling, 2, b, miller_status, lim.tolerance);
+          ++compared;
+          if (count != 0 || miller_status != 0 || !same_bits(a[0], b[0]) || !same_bits(a[1], b[1])) {
+            ++mismatches;
+            if (mismatches <= 5) ADD_FAILURE() << "nu " << nu << " z = " << z.real() << " + " << z.imag() << "i";
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 40000);
   EXPECT_EQ(mismatches, 0);
 }
 
