@@ -20,7 +20,7 @@ void airy_ai_outside_unit_disc(complex z, int id, int scaling, double tolerance,
   constexpr double c3 = 0.18377629847393068;  // 1 / (pi sqrt 3)
   const double q = static_cast<double>(id);
   const double nu_a = (1.0 + q) / 3.0;
-  const WorkLimits limits = work_limits();
+  constexpr WorkLimits limits = work_limits();
   const double exp_limit = limits.exp_limit;
   const double exp_scale_limit = limits.exp_scale_limit;
   const double asym_radius = limits.asym_radius;

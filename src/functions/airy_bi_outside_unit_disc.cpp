@@ -21,7 +21,7 @@ void airy_bi_outside_unit_disc(complex z, int id, int scaling, double tolerance,
   constexpr double r3 = 0.5773502691896257;  // 1 / sqrt 3
   const double q = static_cast<double>(id);
   const double nu_a = (1.0 + q) / 3.0;
-  const WorkLimits limits = work_limits();
+  constexpr WorkLimits limits = work_limits();
   const double exp_limit = limits.exp_limit;
   const double exp_scale_limit = limits.exp_scale_limit;
   const AiryOuterSetup setup = airy_outer_setup(z, tolerance, status);
@@ -69,35 +69,31 @@ void airy_bi_outside_unit_disc(complex z, int id, int scaling, double tolerance,
     return count >= 0;
   };
 
-  if (!call_i(nu_a, 1)) return;
-  complex p = real_times(g, k[0] * factor_a);
-
-  // The second call is examined as the first is: a failure leaves the
-  // result untouched with status 2 (overflow) or 5.
-  //
   // In the middle range of |zeta| (beyond the power series' region for the
   // top order nu_b + 1, below asym_radius) the selector takes Miller's
-  // algorithm after its overflow and underflow pre-test of the run.  For
-  // these orders (at most 5/3) and moduli (below asym_radius, about 22) the
-  // leading exponent that the pre-test screens stays within a few units of
-  // Re zeta, hundreds below the limits, so the pre-test never acts: Miller's
-  // algorithm is called directly, with the same results, and |zeta| serves
-  // the step of the recurrence below as well.
+  // algorithm for both runs, for the second one after its overflow and
+  // underflow pre-test.  For these orders (at most 5/3) and moduli (below
+  // asym_radius, about 22) the leading exponent that the pre-test screens
+  // stays within a few units of Re zeta, hundreds below the limits, so the
+  // pre-test never acts: Miller's algorithm is called directly, with the same
+  // results, and |zeta| is formed once for the region tests and the step of
+  // the recurrence below.  A failure leaves the result untouched with status
+  // 2 (overflow) or 5, for either run.
   const double nu_b = (2.0 - q) / 3.0;
   const double zeta_abs = complex_modulus(zeta);
   const double top = nu_b + 1.0;
   const bool series_range = zeta_abs <= 2.0 || zeta_abs * zeta_abs / 4.0 <= top + 1.0;
   const bool miller_range = !series_range && zeta_abs < limits.asym_radius;
-  if (miller_range) {
+  const auto call_miller = [&](double order, int members) {
     int miller_status = 0;
-    i_miller(zeta, nu_b, scaling, 2, k, miller_status, tolerance);
-    if (miller_status < 0) {
-      status = (miller_status == -2) ? 5 : 2;
-      return;
-    }
-  } else if (!call_i(nu_b, 2)) {
-    return;
-  }
+    i_miller(zeta, order, scaling, members, k, miller_status, tolerance);
+    if (miller_status < 0) status = (miller_status == -2) ? 5 : 2;
+    return miller_status >= 0;
+  };
+
+  if (!(miller_range ? call_miller(nu_a, 1) : call_i(nu_a, 1))) return;
+  complex p = real_times(g, k[0] * factor_a);
+  if (!(miller_range ? call_miller(nu_b, 2) : call_i(nu_b, 2))) return;
   k[0] = real_times(g, k[0]);
   k[1] = real_times(g, k[1]);
   // 1/zeta as conj(zeta) / |zeta|^2, with |zeta|^2 taken as two factors

@@ -39,8 +39,9 @@ void bessel_k(complex z, double nu, int scaling, int n, std::span<complex> y, in
   // A zero part of either sign counts as +0; a non-finite part gives status 5.
   complex w = z;
   if (!normalise_argument(w, status)) return;
-  const WorkLimits lim = work_limits();
-  const double modulus = complex_modulus(w);
+  constexpr WorkLimits lim = work_limits();
+  // On the real axis complex_modulus gives |x| exactly; no quotient needed.
+  const double modulus = (w.imag() == 0.0) ? std::fabs(w.real()) : complex_modulus(w);
   const double highest = nu + static_cast<double>(n - 1);
   bessel_range_check(modulus, highest, lim.tolerance, status);
   if (modulus < 1000.0 * machine_real(1)) {

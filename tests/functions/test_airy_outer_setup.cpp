@@ -86,11 +86,14 @@ TEST(AiryOuterSetup, BiMillerShortcutGivesTheSelectorsBits) {
   const double pi = 3.141592653589793;
   int compared = 0;
   int mismatches = 0;
-  for (const double nu : {2.0 / 3.0, 1.0 / 3.0}) {  // Bi, Bi'
+  // (nu_b, nu_a): Bi (2/3, 1/3) and Bi' (1/3, 2/3); the runs nu_b, nu_b + 1
+  // and nu_a alone.
+  const double orders[2][2] = {{2.0 / 3.0, 1.0 / 3.0}, {1.0 / 3.0, 2.0 / 3.0}};
+  for (const auto& o : orders) {
     // The range of the shortcut: beyond the series region of the top order
-    // nu + 1, below asym_radius; both edges and the interior, every
+    // nu_b + 1, below asym_radius; both edges and the interior, every
     // direction of the closed right half plane.
-    const double r_low = std::sqrt(4.0 * (nu + 2.0));
+    const double r_low = std::sqrt(4.0 * (o[0] + 2.0));
     for (int i = 0; i <= 240; ++i) {
       double r = r_low + (lim.asym_radius - r_low) * i / 240.0;
       if (i == 0) r = std::nextafter(r_low, 100.0);
@@ -99,23 +102,29 @@ TEST(AiryOuterSetup, BiMillerShortcutGivesTheSelectorsBits) {
         complex z = std::polar(r, pi * (j / 48.0 - 0.5));
         z = complex(std::fabs(z.real()) + 0.0, z.imag() + 0.0);
         const double m = complex_modulus(z);
-        if (m <= 2.0 || m * m / 4.0 <= nu + 2.0 || !(m < lim.asym_radius)) continue;
-        for (int scaling = 1; scaling <= 2; ++scaling) {
-          complex a[2], b[2];
-          int count = 0, miller_status = 0;
-          i_right_half_plane(z, nu, scaling, 2, a, count, lim.asym_radius, lim.uniform_order, lim.tolerance,
-                             lim.exp_limit, lim.exp_scale_limit);
-          i_miller(z, nu, scaling, 2, b, miller_status, lim.tolerance);
-          ++compared;
-          if (count != 0 || miller_status != 0 || !same_bits(a[0], b[0]) || !same_bits(a[1], b[1])) {
-            ++mismatches;
-            if (mismatches <= 5) ADD_FAILURE() << "nu " << nu << " z = " << z.real() << " + " << z.imag() << "i";
+        if (m <= 2.0 || m * m / 4.0 <= o[0] + 2.0 || !(m < lim.asym_radius)) continue;
+        for (int run = 0; run < 2; ++run) {
+          const double nu = o[run];
+          const int members = 2 - run;
+          for (int scaling = 1; scaling <= 2; ++scaling) {
+            complex a[2], b[2];
+            int count = 0, miller_status = 0;
+            i_right_half_plane(z, nu, scaling, members, a, count, lim.asym_radius, lim.uniform_order,
+                               lim.tolerance, lim.exp_limit, lim.exp_scale_limit);
+            i_miller(z, nu, scaling, members, b, miller_status, lim.tolerance);
+            ++compared;
+            bool same = count == 0 && miller_status == 0;
+            for (int k = 0; k < members; ++k) same = same && same_bits(a[k], b[k]);
+            if (!same) {
+              ++mismatches;
+              if (mismatches <= 5) ADD_FAILURE() << "nu " << nu << " z = " << z.real() << " + " << z.imag() << "i";
+            }
           }
         }
       }
     }
   }
-  EXPECT_GT(compared, 40000);
+  EXPECT_GT(compared, 80000);
   EXPECT_EQ(mismatches, 0);
 }
 
