@@ -115,12 +115,11 @@ inline bool airy_beyond_unit_disc(complex z) noexcept {
 // on |z| (B^(2/3) and its root for the IEEE tolerance, status 4 and 3).
 //
 // They are the values of complex_sqrt, airy_zeta and airy_range_check on
-// complex_modulus(z), formed with less work: on the real axis sqrt z is
-// sqrt|x| on the real or imaginary axis (complex_sqrt gives exactly that:
-// sqrt(x^2) is |x| in binary floating point), and elsewhere the modulus
-// sqrt(x^2 + y^2) that complex_sqrt forms is formed once and serves the
-// range check as well, with complex_modulus itself only within a relative
-// 1e-12 of a bound of the check, where the two could decide differently.
+// complex_modulus(z), formed with less work: on the real axis the modulus
+// is |x|, and elsewhere the modulus sqrt(x^2 + y^2) that complex_sqrt forms
+// is formed once and serves the range check as well, with complex_modulus
+// itself only within a relative 1e-12 of a bound of the check, where the
+// two could decide differently.
 struct AiryOuterSetup {
   complex r;
   complex zeta;
@@ -145,14 +144,8 @@ inline AiryOuterSetup airy_outer_setup(complex z, double tolerance, int& status)
   const double y = z.imag();
   complex r;
   if (y == 0.0) {
-    const double ax = std::fabs(x);
-    if (ax > 1e-150 && ax < 1e150) {
-      const double t = std::sqrt(ax);
-      r = (x >= 0.0) ? complex(t, 0.0) : complex(0.0, t);
-    } else {
-      r = complex_sqrt(z);
-    }
-    airy_outer_range_check(z, ax, tolerance, status);
+    r = complex_sqrt(z);
+    airy_outer_range_check(z, std::fabs(x), tolerance, status);
   } else {
     const double big = std::max(std::fabs(x), std::fabs(y));
     if (big > 1e-150 && big < 1e150) {
