@@ -30,9 +30,7 @@ inline bool open_bessel_call(complex& z, double nu, int scaling, int n, int& und
   status = 0;
   if (!normalise_argument(z, status)) return false;
   limits = work_limits();
-  // On the real axis complex_modulus gives |x| exactly; no quotient needed.
-  const double modulus = (z.imag() == 0.0) ? std::fabs(z.real()) : complex_modulus(z);
-  bessel_range_check(modulus, nu + static_cast<double>(n - 1), limits.tolerance, status);
+  bessel_range_check(complex_modulus(z), nu + static_cast<double>(n - 1), limits.tolerance, status);
   return true;
 }
 
