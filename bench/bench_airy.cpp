@@ -102,6 +102,10 @@ void single(benchmark::State& state, bool bi, int id, double r, bool complex_poi
 
 }  // namespace
 
+BENCHMARK_CAPTURE(single, ai_real_1, false, 0, 1.0, false);
+BENCHMARK_CAPTURE(single, ai_complex_1, false, 0, 1.0, true);
+BENCHMARK_CAPTURE(single, bi_real_1, true, 0, 1.0, false);
+BENCHMARK_CAPTURE(single, bi_complex_1, true, 0, 1.0, true);
 BENCHMARK_CAPTURE(single, ai_real_10, false, 0, 10.0, false);
 BENCHMARK_CAPTURE(single, ai_complex_10, false, 0, 10.0, true);
 BENCHMARK_CAPTURE(single, aip_real_10, false, 1, 10.0, false);

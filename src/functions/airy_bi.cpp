@@ -37,6 +37,20 @@ void bi_of_finite(complex z, int id, int scaling, complex& result, int& status) 
     return;
   }
 
+  if (z.imag() == 0.0) {
+    // On the real axis the series in real arithmetic: the complex form
+    // carries imaginary parts that are exactly zero, and its real parts are
+    // these products and sums.
+    const double x = z.real();
+    double sr, tr;
+    detail::airy_power_series(x, a, q, tolerance, sr, tr);
+    double v = (id == 0) ? b1 * sr + b2 * (x * tr) : b2 * tr;
+    if (id == 1 && a > tolerance) v = v + (b1 / (1.0 + q)) * ((x * x) * sr);
+    result = complex(v, 0.0);
+    if (scaling == 2) result = real_times(std::exp(-std::fabs(detail::airy_zeta(z).real())), result);
+    return;
+  }
+
   complex s, t;
   detail::airy_power_series(z, a, q, tolerance, s, t);
   if (id == 0) {

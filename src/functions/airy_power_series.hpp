@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstddef>
+#include <type_traits>
 
 namespace cylfun::detail {
 
@@ -70,7 +71,28 @@ inline void airy_power_series_sums(T z, double a, double q, double tolerance, T&
   const T w = z * z * z;
   const double a3 = a * a * a;
   double b = 1.0;
-  for (std::size_t k = 0; k < 25; ++k) {
+  // Real sums: the first fixed_terms steps without a branch on the stopping
+  // test.  Once it is met, the later terms are multiplied by 0 and add an
+  // exact zero (the sums stay far from 0), so the sums are those of the loop
+  // that stops; only its unpredictable exit is saved.  With |z| <= 1 the
+  // test is met within these steps.  The complex products cost more than the
+  // exit they would save, so complex sums keep the stopping loop.
+  std::size_t k0 = 0;
+  if constexpr (std::is_same_v<T, double>) {
+    constexpr std::size_t fixed_terms = 8;
+    double live = 1.0;
+    for (std::size_t k = 0; k < fixed_terms; ++k) {
+      u = u * (w * den.inv1[k]);
+      s = s + u * live;
+      v = v * (w * den.inv2[k]);
+      t = t + v * live;
+      b = b * (a3 * den.inv_min[k]);
+      live = (b < tolerance * den.emin[k + 1]) ? 0.0 : live;
+    }
+    if (live == 0.0) return;
+    k0 = fixed_terms;
+  }
+  for (std::size_t k = k0; k < 25; ++k) {
     u = u * scale_by_real(w, den.inv1[k]);
     s = s + u;
     v = v * scale_by_real(w, den.inv2[k]);
