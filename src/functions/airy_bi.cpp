@@ -25,11 +25,11 @@ constexpr double b2 = 0.4482883573538264;  // Bi'(0)
 // Bi or Bi' of a finite z with +0 for a zero part, after the argument checks.
 void bi_of_finite(complex z, int id, int scaling, complex& result, int& status) noexcept {
   const double tolerance = tolerance_limit();
-  if (detail::airy_beyond_unit_disc(z)) {
+  const double a = complex_modulus(z);
+  if (a > 1.0) {
     detail::airy_bi_outside_unit_disc(z, id, scaling, tolerance, result, status);
     return;
   }
-  const double a = complex_modulus(z);
   const double q = static_cast<double>(id);
 
   if (a < tolerance) {
