@@ -417,6 +417,33 @@ TEST(KRightHalfPlane, NonFiniteInputTerminates) {
   }
 }
 
+// Both forms at z: true when every member (both parts) and the count agree
+// bit for bit; otherwise one failure that lists the two runs.
+bool axis_form_matches(complex z, double nu, int scaling, int n) {
+  auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  Result fast = testing::poisoned_result(n, 12345);
+  Result full = testing::poisoned_result(n, 12345);
+  k_right_half_plane(z, nu, scaling, n, fast.y, fast.count, lim.tolerance, lim.exp_limit, lim.exp_scale_limit);
+  detail::k_right_half_plane_complex(z, nu, scaling, n, full.y, full.count, lim.tolerance, lim.exp_limit,
+                                     lim.exp_scale_limit);
+  bool same = fast.count == full.count;
+  for (int j = 0; j < n && same; ++j) {
+    const complex a = fast.y[static_cast<std::size_t>(j)];
+    const complex b = full.y[static_cast<std::size_t>(j)];
+    same = bits(a.real()) == bits(b.real()) && bits(a.imag()) == bits(b.imag());
+  }
+  if (!same) {
+    std::ostringstream w;
+    w.precision(17);
+    w << "z=" << z << " nu=" << nu << " scaling=" << scaling << " n=" << n << " count " << fast.count << " vs "
+      << full.count;
+    for (int j = 0; j < n; ++j)
+      w << "\n  " << j << ": " << fast.y[static_cast<std::size_t>(j)] << " vs " << full.y[static_cast<std::size_t>(j)];
+    ADD_FAILURE() << w.str();
+  }
+  return same;
+}
+
 // On the real axis the values are carried in real arithmetic; the complex
 // form, which multiplies by the exact zero imaginary parts, must give the
 // same bits: every member (both parts) and the count, over random real
@@ -432,7 +459,6 @@ TEST(KRightHalfPlane, RealAxisFormMatchesTheComplexFormBitForBit) {
   std::uniform_real_distribution<double> order(0.0, 86.0);
   std::uniform_int_distribution<int> run_length(1, 30);
   std::uniform_int_distribution<int> kind(0, 3);
-  auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
   int mismatches = 0;
   for (int t = 0; t < 20000 && mismatches < 10; ++t) {
     const double x = std::pow(10.0, (t % 2 == 0) ? log_x(gen) : log_x_large(gen));
@@ -443,29 +469,7 @@ TEST(KRightHalfPlane, RealAxisFormMatchesTheComplexFormBitForBit) {
     const int n = run_length(gen);
     const double im = (t % 5 == 0) ? -0.0 : 0.0;
     for (int scaling : {1, 2}) {
-      Result fast = testing::poisoned_result(n, 12345);
-      Result full = testing::poisoned_result(n, 12345);
-      k_right_half_plane(complex(x, im), nu, scaling, n, fast.y, fast.count, lim.tolerance, lim.exp_limit,
-                         lim.exp_scale_limit);
-      detail::k_right_half_plane_complex(complex(x, im), nu, scaling, n, full.y, full.count, lim.tolerance,
-                                         lim.exp_limit, lim.exp_scale_limit);
-      bool same = fast.count == full.count;
-      for (int j = 0; j < n && same; ++j) {
-        const complex a = fast.y[static_cast<std::size_t>(j)];
-        const complex b = full.y[static_cast<std::size_t>(j)];
-        same = bits(a.real()) == bits(b.real()) && bits(a.imag()) == bits(b.imag());
-      }
-      if (!same) {
-        ++mismatches;
-        std::ostringstream w;
-        w.precision(17);
-        w << "x=" << x << " nu=" << nu << " scaling=" << scaling << " n=" << n << " count " << fast.count << " vs "
-          << full.count;
-        for (int j = 0; j < n; ++j)
-          w << "\n  " << j << ": " << fast.y[static_cast<std::size_t>(j)] << " vs "
-            << full.y[static_cast<std::size_t>(j)];
-        ADD_FAILURE() << w.str();
-      }
+      if (!axis_form_matches(complex(x, im), nu, scaling, n)) ++mismatches;
     }
   }
 }
@@ -484,7 +488,6 @@ TEST(KRightHalfPlane, ImaginaryAxisFormMatchesTheComplexFormBitForBit) {
   std::uniform_real_distribution<double> order(0.0, 86.0);
   std::uniform_int_distribution<int> run_length(1, 30);
   std::uniform_int_distribution<int> kind(0, 4);
-  auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
   int mismatches = 0;
   for (int t = 0; t < 20000 && mismatches < 10; ++t) {
     double y = std::pow(10.0, (t % 2 == 0) ? log_y(gen) : log_y_near(gen));
@@ -497,29 +500,7 @@ TEST(KRightHalfPlane, ImaginaryAxisFormMatchesTheComplexFormBitForBit) {
     const int n = (k == 2 || k == 3) ? 1 : run_length(gen);
     const double re = (t % 5 == 0) ? -0.0 : 0.0;
     for (int scaling : {1, 2}) {
-      Result fast = testing::poisoned_result(n, 12345);
-      Result full = testing::poisoned_result(n, 12345);
-      k_right_half_plane(complex(re, y), nu, scaling, n, fast.y, fast.count, lim.tolerance, lim.exp_limit,
-                         lim.exp_scale_limit);
-      detail::k_right_half_plane_complex(complex(re, y), nu, scaling, n, full.y, full.count, lim.tolerance,
-                                         lim.exp_limit, lim.exp_scale_limit);
-      bool same = fast.count == full.count;
-      for (int j = 0; j < n && same; ++j) {
-        const complex a = fast.y[static_cast<std::size_t>(j)];
-        const complex b = full.y[static_cast<std::size_t>(j)];
-        same = bits(a.real()) == bits(b.real()) && bits(a.imag()) == bits(b.imag());
-      }
-      if (!same) {
-        ++mismatches;
-        std::ostringstream w;
-        w.precision(17);
-        w << "y=" << y << " nu=" << nu << " scaling=" << scaling << " n=" << n << " count " << fast.count << " vs "
-          << full.count;
-        for (int j = 0; j < n; ++j)
-          w << "\n  " << j << ": " << fast.y[static_cast<std::size_t>(j)] << " vs "
-            << full.y[static_cast<std::size_t>(j)];
-        ADD_FAILURE() << w.str();
-      }
+      if (!axis_form_matches(complex(re, y), nu, scaling, n)) ++mismatches;
     }
   }
 }
