@@ -73,6 +73,15 @@ void i_large_argument(complex z, double nu, int scaling, int n, std::span<comple
     double bound = 1.0;
     double den = az8;
     bool converged = false;
+    // The bound on the next term and the next coefficient c = 4v^2 - (2j+1)^2;
+    // true once the bound falls below the stopping size.
+    auto settled = [&]() noexcept {
+      bound = bound * std::fabs(c) / den;
+      den += az8;
+      step += 8.0;
+      c -= step;
+      return bound <= stop;
+    };
     if (real_axis || imaginary_axis) {
       // On an axis every term has one nonzero part (all of them real on the
       // positive real axis; alternately real and imaginary on the imaginary
@@ -105,11 +114,7 @@ void i_large_argument(complex z, double nu, int scaling, int n, std::span<comple
           alt_im += sign * tv;
         }
         d += dstep;
-        bound = bound * std::fabs(c) / den;
-        den += az8;
-        step += 8.0;
-        c -= step;
-        if (bound <= stop) {
+        if (settled()) {
           converged = true;
           break;
         }
@@ -128,11 +133,7 @@ void i_large_argument(complex z, double nu, int scaling, int n, std::span<comple
         sign = -sign;
         sum_alt += real_times(sign, term);
         dz += ez;
-        bound = bound * std::fabs(c) / den;
-        den += az8;
-        step += 8.0;
-        c -= step;
-        if (bound <= stop) {
+        if (settled()) {
           converged = true;
           break;
         }
