@@ -27,22 +27,24 @@ constexpr cylfun::WorkLimits lim = cylfun::work_limits();
 
 void report(benchmark::State& state, long before) { cylfun_bench::report_per_member(state, before, 1); }
 
-// state.range(0): order.  z = 0.8 v exp(0.4 i).
+// state.range(0): order; range(1): params_only.  z = 0.8 v exp(0.4 i).
 void BM_DebyeSumsFirstCall(benchmark::State& state) {
   const double v = static_cast<double>(state.range(0));
+  const int params_only = static_cast<int>(state.range(1));
   const complex z = std::polar(0.8 * v, 0.4);
   std::array<complex, 16> terms{};
   complex p, lp, rp, s;
   const long before = allocations.load();
   for (auto _ : state) {
     int count = 0;
-    cylfun::debye_sums(z, v, 1, 0, lim.tolerance, count, p, lp, rp, s, terms);
+    cylfun::debye_sums(z, v, 1, params_only, lim.tolerance, count, p, lp, rp, s, terms);
     benchmark::DoNotOptimize(s);
+    benchmark::DoNotOptimize(p);
     benchmark::DoNotOptimize(count);
   }
   report(state, before);
 }
-BENCHMARK(BM_DebyeSumsFirstCall)->ArgName("order")->Arg(100)->Arg(1000);
+BENCHMARK(BM_DebyeSumsFirstCall)->ArgNames({"order", "params_only"})->ArgsProduct({{100, 1000}, {0, 1}});
 
 void BM_DebyeSumsLaterCall(benchmark::State& state) {
   const double v = static_cast<double>(state.range(0));
