@@ -1,11 +1,12 @@
 // The pieces of the uniform expansions for large order, at orders 100 and
-// 1000: Debye's sums (first call forming the terms, later call re-summing
-// them for the other kind), the Airy-type sums near the turning point
-// (|w^2| <= 1/4) and away from it, with and without the sums, and the
-// overflow pre-test for I and K runs of 1 and 30 members at a point where
-// nothing is zeroed (with and without its bound-based shortcut, and over the
-// points of the real-axis table).  The real-argument std::cyl_bessel_i of the same order
-// is a speed peer.  allocs_per_call must be 0.
+// 1000: Debye's sums (first call forming the terms, or only the prefactor
+// and exponent parts; later call re-summing the terms for the other kind),
+// the Airy-type sums near the turning point (|w^2| <= 1/4) and away from
+// it, with and without the sums, and the overflow pre-test for I and K runs
+// of 1 and 30 members at a point where nothing is zeroed (with and without
+// its bound-based shortcut, and over the points of the real-axis table).
+// The real-argument std::cyl_bessel_i of the same order is a speed peer.
+// allocs_per_call must be 0.
 #include <benchmark/benchmark.h>
 
 #include <array>
