@@ -37,7 +37,10 @@
 // where hi > v is far beyond exp_scale_limit.  The scaled exponents and the reflected scaled K
 // differ from c by multiples of Re zp = |Re z|, added exactly to the bounds.
 // The bounds are tried first in a coarser form that needs no logarithm or
-// root (binary exponents for l, |Re z| + |Im z| for m), then as they stand.
+// root (binary exponents for l, |Re z| + |Im z| for m), then as they stand,
+// and last (for large orders, where they are too loose) Re c itself is
+// formed in closed form from real parts and moduli, without the complex
+// logarithm, the divisions and the prefactor of the expansion routines.
 #include "uniform/overflow_pretest.hpp"
 
 #include <array>
@@ -122,6 +125,27 @@ int binary_exponent(double a) noexcept {
 // max(0, t) without a library call (t is never NaN here).
 inline double positive_part(double t) noexcept { return t > 0.0 ? t : 0.0; }
 
+// Re c at order v in closed form, the same function that leading_exponent
+// forms (with the branch clamps of the Airy form):
+//   Debye: c = v (r - ln((1 + r)/w)), w = zp/v, r = sqrt(1 + w^2);
+//   Airy:  c = v (w - ln((1 + w)/x)), x = za/v, w = sqrt(1 - x^2) held in
+//          the closed first quadrant, the logarithm's real part held >= 0
+//          (near the turning point the same function, v (w - atanh w)).
+double exponent_real_part(bool airy_form, complex zp, complex za, double v) noexcept {
+  const double rv = 1.0 / v;
+  if (airy_form) {
+    const complex x = real_times(rv, za);
+    complex w = complex_sqrt(complex(1.0, 0.0) - x * x);
+    if (w.real() < 0.0) w = complex(0.0, w.imag());
+    if (w.imag() < 0.0) w = complex(w.real(), 0.0);
+    const double l = 0.5 * std::log(std::norm(1.0 + w) / std::norm(x));
+    return v * (w.real() - positive_part(l));
+  }
+  const complex w = real_times(rv, zp);
+  const complex r = complex_sqrt(1.0 + w * w);
+  return v * (r.real() - 0.5 * std::log(std::norm(1.0 + r) / std::norm(w)));
+}
+
 }  // namespace
 
 namespace detail {
@@ -189,7 +213,28 @@ bool pretest_exponents_inside(complex z, double nu, int scaling, int ik_kind, in
     hi = std::sqrt(v * v + m2) + v * positive_part(-l);
     lo = -(v * ln_two + 0.5 * m + v * positive_part(l));
   };
-  return inside(fine);
+  if (inside(fine)) return true;
+  // Last, Re c itself in closed form (real parts and moduli only), within a
+  // relative 1e-6 of v + m: far more than the rounding of either form and
+  // than the truncation of the Taylor series that stands for the closed
+  // form near the turning point.  Only for moderate sizes, where those
+  // errors are far below the margin and the vanishing-z/v limits cannot
+  // arise.
+  if (!(m2 >= 1e-200 && m2 <= 1e16)) return false;
+  const bool airy_form = y > airy_slope * x;
+  const complex zp(x, z.real() < 0.0 ? -z.imag() : z.imag());  // -z for Re z < 0
+  const complex za(y, -x);  // the rotated argument of the Airy form
+  auto closed = [&](double v, double& hi, double& lo) {
+    if (!(v > 0.0 && v <= 1e8)) {
+      hi = lo = std::numeric_limits<double>::quiet_NaN();
+      return;
+    }
+    const double e = exponent_real_part(airy_form, zp, za, v);
+    const double delta = 1e-6 * (v + m);
+    hi = e + delta;
+    lo = e - delta;
+  };
+  return inside(closed);
 }
 
 }  // namespace detail

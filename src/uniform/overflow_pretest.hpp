@@ -24,11 +24,12 @@ void overflow_pretest(complex z, double nu, int scaling, int ik_kind, int n, std
 
 namespace detail {
 
-// True when bounds on the real part of the leading exponent, formed from
-// |z|, |Re z| and the orders alone, prove that the screen's answer is 0
-// with nothing written: every exponent it would test lies strictly inside
-// (-exp_scale_limit, exp_scale_limit) by a margin that covers rounding.
-// False says nothing (the exponents must be formed).
+// True when bounds on the real part of the leading exponent (from |z|,
+// |Re z| and the orders alone, or from the real part in closed form) prove
+// that the screen's answer is 0 with nothing written: every exponent it
+// would test lies strictly inside (-exp_scale_limit, exp_scale_limit) by a
+// margin that covers rounding.  False says nothing (the exponents must be
+// formed).
 bool pretest_exponents_inside(complex z, double nu, int scaling, int ik_kind, int n,
                               double exp_scale_limit) noexcept;
 
