@@ -142,9 +142,9 @@ TEST(OverflowPretest, SweepAgreesWithArb) {
 // exponent formed: the same count and the same bits in every member (the
 // array poisoned before both), over random orders, moduli, directions, both
 // kinds and scalings and runs of 1 to 30 members.  Half the points sit at
-// the edge of the region the bounds accept (found by bisection in the
-// modulus or the order), where the bounds are closest to the exponents
-// the full screen forms.
+// the edge of the region the shortcut accepts (found by bisection in the
+// modulus or the order), where its bounds, or its closed-form exponent
+// with the margin, come closest to the thresholds the full screen tests.
 TEST(OverflowPretest, ShortcutAgreesWithTheFullScreen) {
   std::mt19937_64 gen(20261224);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
