@@ -1,6 +1,9 @@
 // Ai through ZGWFUNCTION by band of |z| and half plane, and over random z in
 // the disc |z| <= 100 (mean per element through the gateway; median per
-// element of single calls through the C++ API).
+// element of single calls through the C++ API).  Single values of Ai, Ai',
+// Bi and Bi' through the C++ API on x uniform in [-r, r] and at complex
+// points of the same moduli (argument uniform in (-pi, pi]), reported as
+// ns_per_point.
 #include <benchmark/benchmark.h>
 #include <cylfun/airy.hpp>
 #include <zemrith/zx.h>
@@ -63,8 +66,56 @@ void api_median(benchmark::State& state, double r) {
   state.counters["median_ns_incl_clock"] = ns[ns.size() / 2];
 }
 
+// x uniform in [-r, r] and z = |x| e^(i t), t uniform in (-pi, pi].
+std::vector<cylfun::complex> line(double r, bool complex_points) {
+  std::mt19937_64 rng(20261224);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  std::vector<cylfun::complex> z(4096);
+  for (auto& p : z) {
+    const double x = r * (2.0 * u(rng) - 1.0);
+    const double t = pi * (2.0 * u(rng) - 1.0);
+    p = complex_points ? std::polar(std::fabs(x), t) : cylfun::complex(x, 0.0);
+  }
+  return z;
+}
+
+// Time per single call of Ai (bi false) or Bi, function (id 0) or
+// derivative (id 1), over the points of line(r, complex_points).
+void single(benchmark::State& state, bool bi, int id, double r, bool complex_points) {
+  const auto pts = line(r, complex_points);
+  for (auto _ : state) {
+    for (const auto& z : pts) {
+      cylfun::complex v;
+      int s = 0, uc = 0;
+      if (bi) {
+        cylfun::airy_bi(z, id, 1, v, s);
+      } else {
+        cylfun::airy_ai(z, id, 1, v, uc, s);
+      }
+      benchmark::DoNotOptimize(v);
+    }
+  }
+  state.counters["ns_per_point"] = benchmark::Counter(static_cast<double>(pts.size()),
+                                                      benchmark::Counter::kIsIterationInvariantRate |
+                                                          benchmark::Counter::kInvert);
+}
+
 }  // namespace
 
+BENCHMARK_CAPTURE(single, ai_real_1, false, 0, 1.0, false);
+BENCHMARK_CAPTURE(single, ai_complex_1, false, 0, 1.0, true);
+BENCHMARK_CAPTURE(single, bi_real_1, true, 0, 1.0, false);
+BENCHMARK_CAPTURE(single, bi_complex_1, true, 0, 1.0, true);
+BENCHMARK_CAPTURE(single, ai_real_10, false, 0, 10.0, false);
+BENCHMARK_CAPTURE(single, ai_complex_10, false, 0, 10.0, true);
+BENCHMARK_CAPTURE(single, aip_real_10, false, 1, 10.0, false);
+BENCHMARK_CAPTURE(single, ai_real_100, false, 0, 100.0, false);
+BENCHMARK_CAPTURE(single, ai_complex_100, false, 0, 100.0, true);
+BENCHMARK_CAPTURE(single, bi_real_10, true, 0, 10.0, false);
+BENCHMARK_CAPTURE(single, bi_complex_10, true, 0, 10.0, true);
+BENCHMARK_CAPTURE(single, bip_real_10, true, 1, 10.0, false);
+BENCHMARK_CAPTURE(single, bi_real_100, true, 0, 100.0, false);
+BENCHMARK_CAPTURE(single, bi_complex_100, true, 0, 100.0, true);
 BENCHMARK_CAPTURE(gateway_band, right_1_10, 1.0, 10.0, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(gateway_band, left_1_10, 1.0, 10.0, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(gateway_band, right_10_100, 10.0, 100.0, true)->Unit(benchmark::kMillisecond);

@@ -2,7 +2,8 @@
 // where it is used: the power series (|z| = 1), Hankel's large-argument
 // expansion (|z| = 40, and 400 for a run of 20 so that d^2 <= 2|z|) and
 // Miller's algorithm (|z| = 10, and 15 for a run of 20 so that
-// |z|^2/4 > d + 1), and the ratios normalised by the Wronskian with K.
+// |z|^2/4 > d + 1), the ratios normalised by the Wronskian with K, and the
+// continuation of K to Re z < 0 for the Airy functions.
 // time_per_member is the time per call divided by n;
 // allocs_per_call must be 0.
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "i_methods/airy_k_continuation.hpp"
 #include "i_methods/i_large_argument.hpp"
 #include "i_methods/i_miller.hpp"
 #include "i_methods/i_power_series.hpp"
@@ -29,13 +31,18 @@ using cylfun::complex;
 enum Method { series = 0, large_argument = 1, miller = 2 };
 
 // state.range(0): method; state.range(1): n; state.range(2): |z| in
-// hundredths; state.range(3): order in hundredths.  arg z = 0.6.
+// hundredths; state.range(3): order in hundredths; state.range(4): arg z in
+// hundredths (0 the positive real axis, -1 the positive imaginary axis).
+// The order 33 stands for the double nearest 1/3, the Airy order.
 void BM_IMethod(benchmark::State& state) {
   constexpr cylfun::WorkLimits lim = cylfun::work_limits();
   const auto method = static_cast<Method>(state.range(0));
   const int n = static_cast<int>(state.range(1));
-  const complex z = std::polar(static_cast<double>(state.range(2)) / 100.0, 0.6);
-  const double nu = static_cast<double>(state.range(3)) / 100.0;
+  const double modulus = static_cast<double>(state.range(2)) / 100.0;
+  const complex z = state.range(4) == 0    ? complex(modulus, 0.0)
+                    : state.range(4) == -1 ? complex(0.0, modulus)
+                                           : std::polar(modulus, static_cast<double>(state.range(4)) / 100.0);
+  const double nu = state.range(3) == 33 ? 1.0 / 3.0 : static_cast<double>(state.range(3)) / 100.0;
   std::array<complex, 20> y{};
   const std::span<complex> out(y.data(), static_cast<std::size_t>(n));
   int count = 0;
@@ -62,25 +69,33 @@ void BM_IMethod(benchmark::State& state) {
 }
 
 BENCHMARK(BM_IMethod)
-    ->ArgNames({"method", "n", "z_x100", "nu_x100"})
-    // power series
-    ->Args({series, 1, 100, 0})
-    ->Args({series, 1, 100, 30})
-    ->Args({series, 20, 100, 30})
+    ->ArgNames({"method", "n", "z_x100", "nu_x100", "arg"})
+    // power series (arg z = 0.6, and single orders on the real axis)
+    ->Args({series, 1, 100, 0, 60})
+    ->Args({series, 1, 100, 30, 60})
+    ->Args({series, 20, 100, 30, 60})
+    ->Args({series, 1, 800, 2530, 0})
     // large-argument expansion
-    ->Args({large_argument, 1, 4000, 30})
-    ->Args({large_argument, 20, 40000, 30})
-    // Miller's algorithm
-    ->Args({miller, 1, 1000, 30})
-    ->Args({miller, 20, 1500, 30});
+    ->Args({large_argument, 1, 4000, 30, 60})
+    ->Args({large_argument, 20, 40000, 30, 60})
+    ->Args({large_argument, 1, 3000, 30, 0})
+    // Miller's algorithm; the imaginary axis at the order 1/3 is the Airy
+    // continuation's case
+    ->Args({miller, 1, 1000, 30, 60})
+    ->Args({miller, 20, 1500, 30, 60})
+    ->Args({miller, 1, 1500, 530, 0})
+    ->Args({miller, 1, 1000, 33, -1})
+    ->Args({miller, 1, 2000, 33, -1});
 
 // I from the ratios and the Wronskian with K, where the selector uses it
-// (|z| = 50, order 40.3): arg z = 0.6, and on the imaginary axis, where the
-// K pair and the ratios are carried in extended precision.
+// (|z| = 50, order 40.3): arg z = 0.6, on the imaginary axis, where the
+// K pair and the ratios are carried in extended precision, and on the real
+// axis.
 void BM_IWronskian(benchmark::State& state) {
   constexpr cylfun::WorkLimits lim = cylfun::work_limits();
   const int n = static_cast<int>(state.range(0));
-  const complex z = state.range(1) ? complex(0.0, 50.0) : std::polar(50.0, 0.6);
+  const complex z = state.range(1) == 1 ? complex(0.0, 50.0) : state.range(1) == 2 ? complex(50.0, 0.0)
+                                                                                   : std::polar(50.0, 0.6);
   std::array<complex, 20> y{};
   std::array<complex, 2> k_pair{};
   int count = 0;
@@ -96,7 +111,45 @@ void BM_IWronskian(benchmark::State& state) {
   cylfun_bench::report_per_member(state, before, n);
 }
 
-BENCHMARK(BM_IWronskian)->ArgNames({"n", "imag_axis"})->Args({1, 0})->Args({20, 0})->Args({1, 1})->Args({20, 1});
+// state.range(1): 0 arg z = 0.6, 1 the imaginary axis, 2 the real axis.
+BENCHMARK(BM_IWronskian)
+    ->ArgNames({"n", "axis"})
+    ->Args({1, 0})
+    ->Args({20, 0})
+    ->Args({1, 1})
+    ->Args({20, 1})
+    ->Args({1, 2})
+    ->Args({20, 2});
+
+// K_nu(z) for Re z <= 0 as the Airy routines use it, at the order 1/3: on
+// the imaginary axis (state.range(1) = 0), where zeta lies for Ai on the
+// negative real axis, and at arg z = 2.5 (state.range(1) = 1);
+// state.range(0): |z| in hundredths.
+void BM_AiryKContinuation(benchmark::State& state) {
+  constexpr cylfun::WorkLimits lim = cylfun::work_limits();
+  const double modulus = static_cast<double>(state.range(0)) / 100.0;
+  const complex z = state.range(1) == 0 ? complex(0.0, modulus) : std::polar(modulus, 2.5);
+  std::array<complex, 1> y{};
+  int count = 0;
+  const long before = allocations.load();
+  for (auto _ : state) {
+    cylfun::airy_k_continuation(z, 1.0 / 3.0, 1, 1, 1, y, count, lim.asym_radius, lim.tolerance, lim.exp_limit,
+                                lim.exp_scale_limit);
+    benchmark::DoNotOptimize(y.data());
+    benchmark::DoNotOptimize(count);
+    benchmark::ClobberMemory();
+  }
+  if (count != 0) state.SkipWithError("unexpected count");
+  cylfun_bench::report_per_member(state, before, 1);
+}
+
+BENCHMARK(BM_AiryKContinuation)
+    ->ArgNames({"z_x100", "complex"})
+    ->Args({150, 0})
+    ->Args({800, 0})
+    ->Args({1500, 0})
+    ->Args({3000, 0})
+    ->Args({800, 1});
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 // Cost of K in the right half plane: one member at |z| = 0.5 (Temme's
 // series), 2.5, 20 (Miller's recurrence from the empirical start index, 74
 // and 18 terms on the real axis), 200 (tested start index), and runs of 30
-// members (reported per member).  Every call is also checked for heap
+// members (reported per member); on the real axis and on the imaginary axis
+// also through the complex form.  Every call is also checked for heap
 // allocation: allocs_per_call must be 0.
 #include <benchmark/benchmark.h>
 
@@ -24,18 +25,23 @@ using cylfun::complex;
 
 // state.range(0): |z| in hundredths; state.range(1): n; state.range(2): 1 for
 // a point on the real axis, 0 for arg z = 0.6, 2 for a point on the real axis
-// carried through the complex form (the cost the real-axis form saves).
+// carried through the complex form (the cost the real-axis form saves), 3 and
+// 4 for a point on the imaginary axis at the Airy order 1/3 (the K that Ai
+// needs for x < 0), by the exact-axis form and by the complex form.
 void BM_KRightHalfPlane(benchmark::State& state) {
   constexpr cylfun::WorkLimits lim = cylfun::work_limits();
   const double a = static_cast<double>(state.range(0)) / 100.0;
   const int n = static_cast<int>(state.range(1));
-  const complex z = state.range(2) != 0 ? complex(a, 0.0) : std::polar(a, 0.6);
-  const auto method = state.range(2) == 2 ? cylfun::detail::k_right_half_plane_complex : cylfun::k_right_half_plane;
+  const long kind = state.range(2);
+  const complex z = kind >= 3 ? complex(0.0, a) : kind != 0 ? complex(a, 0.0) : std::polar(a, 0.6);
+  const double nu = kind >= 3 ? 1.0 / 3.0 : 0.3;
+  const auto method =
+      (kind == 2 || kind == 4) ? cylfun::detail::k_right_half_plane_complex : cylfun::k_right_half_plane;
   std::array<complex, 30> y{};
   int count = 0;
   const long before = allocations.load();
   for (auto _ : state) {
-    method(z, 0.3, 1, n, std::span<complex>(y.data(), static_cast<std::size_t>(n)), count,
+    method(z, nu, 1, n, std::span<complex>(y.data(), static_cast<std::size_t>(n)), count,
                                lim.tolerance, lim.exp_limit, lim.exp_scale_limit);
     benchmark::DoNotOptimize(y.data());
     benchmark::DoNotOptimize(count);
@@ -72,7 +78,19 @@ BENCHMARK(BM_KRightHalfPlane)
     ->Args({70000, 1, 1})
     ->Args({70000, 1, 2})
     ->Args({70000, 30, 1})
-    ->Args({70000, 30, 2});
+    ->Args({70000, 30, 2})
+    // The imaginary axis at the order 1/3: Temme's series, Miller's
+    // recurrence near and far from |z| = 2.
+    ->Args({100, 1, 3})
+    ->Args({100, 1, 4})
+    ->Args({250, 1, 3})
+    ->Args({250, 1, 4})
+    ->Args({2000, 1, 3})
+    ->Args({2000, 1, 4})
+    // Runs on the imaginary axis: the forward recurrence in extended
+    // precision.
+    ->Args({2000, 30, 3})
+    ->Args({2000, 30, 4});
 
 }  // namespace
 

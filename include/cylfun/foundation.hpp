@@ -104,10 +104,13 @@ constexpr ScaleSets scale_sets(double tolerance) noexcept {
 // ---------------------------------------------------------------------------
 // |z| without overflow: a sqrt(1 + (b/a)^2) with a the larger component.
 // 0 for 0; an infinite and a finite part give inf; two infinite parts give NaN.
+// On an axis the result is the other part's modulus exactly, returned
+// without the quotient and the square root (a sqrt(1 + 0) is a).
 inline double complex_modulus(complex z) noexcept {
   const double a = std::fabs(z.real());
   const double b = std::fabs(z.imag());
-  if (a + b == 0.0) return 0.0;
+  if (b == 0.0) return a;
+  if (a == 0.0) return b;
   if (b < a) {
     const double q = b / a;
     return a * std::sqrt(1.0 + q * q);
@@ -126,7 +129,9 @@ inline double complex_modulus(complex z) noexcept {
 // free of cancellation.  Arguments with a part beyond 1e150 or both parts
 // below 1e-150, zero, and non-finite ones go to the library's csqrt (on the
 // argument with its zero parts made +0), which scales and handles the
-// special values.
+// special values.  On the real axis m = sqrt(x^2) is |x| exactly (binary
+// floating point, no overflow or underflow), so t = sqrt|x| is taken
+// directly: the same bits with one square root.
 inline complex complex_sqrt(complex z) noexcept {
   const double x = z.real() + 0.0;
   const double y = z.imag() + 0.0;
@@ -137,6 +142,10 @@ inline complex complex_sqrt(complex z) noexcept {
   // division less on the critical path).
   const double big = std::max(ax, ay);
   if (!(big > 1e-150 && big < 1e150)) return std::sqrt(complex(x, y));
+  if (y == 0.0) {
+    const double r = std::sqrt(ax);
+    return (x >= 0.0) ? complex(r, 0.0) : complex(0.0, r);
+  }
   const double m = std::sqrt(x * x + y * y);
   const double t = std::sqrt(0.5 * (ax + m));
   if (x >= 0.0) return complex(t, y / (t + t));

@@ -17,12 +17,18 @@ double range_bound(double tolerance) noexcept {
 }  // namespace
 
 void bessel_range_check(double modulus, double highest_order, double tolerance, int& status) noexcept {
-  const double b = range_bound(tolerance);
+  // B = 2^30 and sqrt(B) = 2^15 exactly for the IEEE tolerance; other
+  // tolerances take them at run time.
+  double b = 1073741824.0;
+  double r = 32768.0;
+  if (tolerance != tolerance_limit()) {
+    b = range_bound(tolerance);
+    r = std::sqrt(b);
+  }
   if (modulus > b || highest_order > b) {
     status = 4;
     return;
   }
-  const double r = std::sqrt(b);
   if (modulus > r || highest_order > r) status = 3;
 }
 

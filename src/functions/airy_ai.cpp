@@ -26,11 +26,16 @@ constexpr double c2 = 0.2588194037928068;  // -Ai'(0)
 
 // Ai or Ai' of a finite z with +0 for a zero part, after the argument checks.
 void ai_of_finite(complex z, int id, int scaling, complex& result, int& underflow_count, int& status) noexcept {
-  // |z|.  On the real axis complex_modulus gives |x| exactly.  Elsewhere,
-  // while x^2 + y^2 is far inside the double range and clear of 1 by more
-  // than its rounding, its square root (within a rounding of complex_modulus,
-  // without the quotient) decides |z| > 1 alike and serves the series
-  // bounds; beyond the unit circle the methods get complex_modulus itself.
+  const double tolerance = tolerance_limit();
+  if (detail::airy_beyond_unit_disc(z)) {
+    detail::airy_ai_outside_unit_disc(z, id, scaling, tolerance, result, underflow_count, status);
+    return;
+  }
+
+  // |z| for the series bounds.  On the real axis complex_modulus gives |x|
+  // exactly.  Elsewhere, while x^2 + y^2 is far inside the double range and
+  // clear of 1 by more than its rounding, its square root (within a rounding
+  // of complex_modulus, without the quotient).
   const double n2 = z.real() * z.real() + z.imag() * z.imag();
   double a;
   if (z.imag() == 0.0) {
@@ -40,13 +45,7 @@ void ai_of_finite(complex z, int id, int scaling, complex& result, int& underflo
   } else {
     a = complex_modulus(z);
   }
-  const double tolerance = tolerance_limit();
   const double q = static_cast<double>(id);
-  if (a > 1.0) {
-    detail::airy_ai_outside_unit_disc(z, id, scaling, complex_modulus(z), tolerance, result, underflow_count,
-                                      status);
-    return;
-  }
 
   if (a < tolerance) {
     // Tiny argument: Ai ~ c1 - c2 z, Ai' ~ -c2 + c1 z^2 / 2; no scaling factor.

@@ -15,19 +15,18 @@
 
 namespace cylfun::detail {
 
-void airy_ai_outside_unit_disc(complex z, int id, int scaling, double a, double tolerance, complex& result,
+void airy_ai_outside_unit_disc(complex z, int id, int scaling, double tolerance, complex& result,
                                int& underflow_count, int& status) noexcept {
   constexpr double c3 = 0.18377629847393068;  // 1 / (pi sqrt 3)
   const double q = static_cast<double>(id);
   const double nu_a = (1.0 + q) / 3.0;
-  const WorkLimits limits = work_limits();
+  constexpr WorkLimits limits = work_limits();
   const double exp_limit = limits.exp_limit;
   const double exp_scale_limit = limits.exp_scale_limit;
   const double asym_radius = limits.asym_radius;
-  airy_range_check(a, tolerance, status);
-
-  const complex r = complex_sqrt(z);
-  complex zeta = real_times(0.6666666666666666, z * r);
+  const AiryOuterSetup setup = airy_outer_setup(z, tolerance, status);
+  const complex r = setup.r;
+  complex zeta = setup.zeta;
   // On and across the negative real axis zeta is taken with nonpositive real
   // part (purely imaginary on the axis itself), the branch the continuation
   // formula expects.
@@ -38,14 +37,14 @@ void airy_ai_outside_unit_disc(complex z, int id, int scaling, double a, double 
   const bool right_half_plane = zeta.real() >= 0.0 && z.real() > 0.0;
   double g = 1.0;
   if (scaling == 1 && right_half_plane && zeta.real() >= exp_scale_limit) {
-    if (-zeta.real() - 0.25 * std::log(a) < -exp_limit) {
+    if (-zeta.real() - 0.25 * std::log(complex_modulus(z)) < -exp_limit) {
       result = complex(0.0, 0.0);
       underflow_count = 1;
       return;
     }
     g = 1.0 / tolerance;
   } else if (scaling == 1 && !right_half_plane && zeta.real() <= -exp_scale_limit) {
-    if (-zeta.real() + 0.25 * std::log(a) > exp_limit) {
+    if (-zeta.real() + 0.25 * std::log(complex_modulus(z)) > exp_limit) {
       underflow_count = 0;
       status = 2;
       return;

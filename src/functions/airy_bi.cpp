@@ -24,16 +24,30 @@ constexpr double b2 = 0.4482883573538264;  // Bi'(0)
 
 // Bi or Bi' of a finite z with +0 for a zero part, after the argument checks.
 void bi_of_finite(complex z, int id, int scaling, complex& result, int& status) noexcept {
-  const double a = complex_modulus(z);
   const double tolerance = tolerance_limit();
-  const double q = static_cast<double>(id);
+  const double a = complex_modulus(z);
   if (a > 1.0) {
-    detail::airy_bi_outside_unit_disc(z, id, scaling, a, tolerance, result, status);
+    detail::airy_bi_outside_unit_disc(z, id, scaling, tolerance, result, status);
     return;
   }
+  const double q = static_cast<double>(id);
 
   if (a < tolerance) {
     result = complex(b1 * (1.0 - q) + b2 * q, 0.0);
+    return;
+  }
+
+  if (z.imag() == 0.0) {
+    // On the real axis the series in real arithmetic: the complex form
+    // carries imaginary parts that are exactly zero, and its real parts are
+    // these products and sums.
+    const double x = z.real();
+    double sr, tr;
+    detail::airy_power_series(x, a, q, tolerance, sr, tr);
+    double v = (id == 0) ? b1 * sr + b2 * (x * tr) : b2 * tr;
+    if (id == 1 && a > tolerance) v = v + (b1 / (1.0 + q)) * ((x * x) * sr);
+    result = complex(v, 0.0);
+    if (scaling == 2) result = real_times(std::exp(-std::fabs(detail::airy_zeta(z).real())), result);
     return;
   }
 

@@ -11,29 +11,29 @@
 // overflows (status 2) or the products are formed on values scaled by
 // G = tolerance.  z comes finite, with +0 for a zero part.
 #include "functions/airy_power_series.hpp"
+#include "i_methods/i_miller.hpp"
 #include "i_methods/i_right_half_plane.hpp"
 
 namespace cylfun::detail {
 
-void airy_bi_outside_unit_disc(complex z, int id, int scaling, double a, double tolerance, complex& result,
+void airy_bi_outside_unit_disc(complex z, int id, int scaling, double tolerance, complex& result,
                                int& status) noexcept {
   constexpr double r3 = 0.5773502691896257;  // 1 / sqrt 3
   const double q = static_cast<double>(id);
   const double nu_a = (1.0 + q) / 3.0;
-  const WorkLimits limits = work_limits();
+  constexpr WorkLimits limits = work_limits();
   const double exp_limit = limits.exp_limit;
   const double exp_scale_limit = limits.exp_scale_limit;
-  airy_range_check(a, tolerance, status);
-
-  const complex r = complex_sqrt(z);
-  complex zeta = real_times(0.6666666666666666, z * r);
+  const AiryOuterSetup setup = airy_outer_setup(z, tolerance, status);
+  const complex r = setup.r;
+  complex zeta = setup.zeta;
   if (z.real() < 0.0) zeta.real(-std::fabs(zeta.real()));
   if (z.imag() == 0.0 && z.real() <= 0.0) zeta.real(0.0);
 
   // Guard of the unscaled products.
   double g = 1.0;
   if (scaling == 1 && std::fabs(zeta.real()) >= exp_scale_limit) {
-    if (std::fabs(zeta.real()) + 0.25 * std::log(a) > exp_limit) {
+    if (std::fabs(zeta.real()) + 0.25 * std::log(complex_modulus(z)) > exp_limit) {
       status = 2;
       return;
     }
@@ -69,23 +69,43 @@ void airy_bi_outside_unit_disc(complex z, int id, int scaling, double a, double 
     return count >= 0;
   };
 
-  if (!call_i(nu_a, 1)) return;
-  complex p = real_times(g, k[0] * factor_a);
-
-  // The second call is examined as the first is: a failure leaves the
-  // result untouched with status 2 (overflow) or 5.
+  // In the middle range of |zeta| (beyond the power series' region for the
+  // top order nu_b + 1, below asym_radius) the selector takes Miller's
+  // algorithm for both runs, for the second one after its overflow and
+  // underflow pre-test.  For these orders (at most 5/3) and moduli (below
+  // asym_radius, about 22) the leading exponent that the pre-test screens
+  // stays within a few units of Re zeta, hundreds below the limits, so the
+  // pre-test never acts: Miller's algorithm is called directly, with the same
+  // results, and |zeta| is formed once for the region tests and the step of
+  // the recurrence below.  A failure leaves the result untouched with status
+  // 2 (overflow) or 5, for either run.
   const double nu_b = (2.0 - q) / 3.0;
-  if (!call_i(nu_b, 2)) return;
+  const double zeta_abs = complex_modulus(zeta);
+  const double top = nu_b + 1.0;
+  const bool series_range = zeta_abs <= 2.0 || zeta_abs * zeta_abs / 4.0 <= top + 1.0;
+  const bool miller_range = !series_range && zeta_abs < limits.asym_radius;
+  const auto call_miller = [&](double order, int members) {
+    int miller_status = 0;
+    i_miller(zeta, order, scaling, members, k, miller_status, tolerance);
+    if (miller_status < 0) status = (miller_status == -2) ? 5 : 2;
+    return miller_status >= 0;
+  };
+
+  if (!(miller_range ? call_miller(nu_a, 1) : call_i(nu_a, 1))) return;
+  complex p = real_times(g, k[0] * factor_a);
+  if (!(miller_range ? call_miller(nu_b, 2) : call_i(nu_b, 2))) return;
   k[0] = real_times(g, k[0]);
   k[1] = real_times(g, k[1]);
   // 1/zeta as conj(zeta) / |zeta|^2, with |zeta|^2 taken as two factors
   // 1/|zeta| so that it cannot overflow.
-  const double inv_abs = 1.0 / complex_modulus(zeta);
+  const double inv_abs = 1.0 / zeta_abs;
   const complex inv_zeta = real_times(inv_abs, real_times(inv_abs, std::conj(zeta)));
   const complex s = k[1] + real_times(2.0 * nu_b, k[0]) * inv_zeta;
   p = real_times(r3, p + s * factor_b);
 
-  result = (id == 0) ? (r * p) / g : (z * p) / g;
+  // Division by g = 1 is exact and is skipped.
+  const complex v = (id == 0) ? r * p : z * p;
+  result = (g == 1.0) ? v : v / g;
 }
 
 }  // namespace cylfun::detail

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstddef>
+#include <type_traits>
 
 namespace cylfun::detail {
 
@@ -70,7 +71,28 @@ inline void airy_power_series_sums(T z, double a, double q, double tolerance, T&
   const T w = z * z * z;
   const double a3 = a * a * a;
   double b = 1.0;
-  for (std::size_t k = 0; k < 25; ++k) {
+  // Real sums: the first fixed_terms steps without a branch on the stopping
+  // test.  Once it is met, the later terms are multiplied by 0 and add an
+  // exact zero (the sums stay far from 0), so the sums are those of the loop
+  // that stops; only its unpredictable exit is saved.  With |z| <= 1 the
+  // test is met within these steps.  The complex products cost more than the
+  // exit they would save, so complex sums keep the stopping loop.
+  std::size_t k0 = 0;
+  if constexpr (std::is_same_v<T, double>) {
+    constexpr std::size_t fixed_terms = 8;
+    double live = 1.0;
+    for (std::size_t k = 0; k < fixed_terms; ++k) {
+      u = u * (w * den.inv1[k]);
+      s = s + u * live;
+      v = v * (w * den.inv2[k]);
+      t = t + v * live;
+      b = b * (a3 * den.inv_min[k]);
+      live = (b < tolerance * den.emin[k + 1]) ? 0.0 : live;
+    }
+    if (live == 0.0) return;
+    k0 = fixed_terms;
+  }
+  for (std::size_t k = k0; k < 25; ++k) {
     u = u * scale_by_real(w, den.inv1[k]);
     s = s + u;
     v = v * scale_by_real(w, den.inv2[k]);
@@ -98,12 +120,76 @@ inline bool airy_arguments_valid(int id, int scaling, int& status) noexcept {
 // zeta = (2/3) z sqrt(z), principal square root.
 inline complex airy_zeta(complex z) noexcept { return real_times(0.6666666666666666, z * complex_sqrt(z)); }
 
+// Is |z| > 1?  Decided on n2 = x^2 + y^2 (no division, no square root)
+// where n2 lies clear of 1 by more than its roundings, and on
+// complex_modulus(z) in the band around 1 and where the squares could
+// overflow or underflow, so that the decision is the one complex_modulus
+// gives.  On the real axis the modulus is |x| exactly.
+inline bool airy_beyond_unit_disc(complex z) noexcept {
+  if (z.imag() == 0.0) return std::fabs(z.real()) > 1.0;
+  const double n2 = z.real() * z.real() + z.imag() * z.imag();
+  if (n2 > 1e-290 && n2 < 1e290 && std::fabs(n2 - 1.0) > 16.0 * machine_real(4)) return n2 > 1.0;
+  return complex_modulus(z) > 1.0;
+}
+
+// The quantities beyond the unit disc that both Airy routines form first:
+// the principal square root r of z, zeta = (2/3) z r, and the range check
+// on |z| (B^(2/3) and its root for the IEEE tolerance, status 4 and 3).
+//
+// They are the values of complex_sqrt, airy_zeta and airy_range_check on
+// complex_modulus(z), formed with less work: on the real axis the modulus
+// is |x|, and elsewhere the modulus sqrt(x^2 + y^2) that complex_sqrt forms
+// is formed once and serves the range check as well, with complex_modulus
+// itself only within a relative 1e-12 of a bound of the check, where the
+// two could decide differently.
+struct AiryOuterSetup {
+  complex r;
+  complex zeta;
+};
+
+inline void airy_outer_range_check(complex z, double m, double tolerance, int& status) noexcept {
+  constexpr double b = 1048575.9999999992;
+  constexpr double root_b = 1023.9999999999995;
+  if (tolerance != tolerance_limit() || std::fabs(m - b) <= 1e-12 * b || std::fabs(m - root_b) <= 1e-12 * root_b) {
+    airy_range_check(complex_modulus(z), tolerance, status);
+    return;
+  }
+  if (m > b) {
+    status = 4;
+  } else if (m > root_b) {
+    status = 3;
+  }
+}
+
+inline AiryOuterSetup airy_outer_setup(complex z, double tolerance, int& status) noexcept {
+  const double x = z.real();
+  const double y = z.imag();
+  complex r;
+  if (y == 0.0) {
+    r = complex_sqrt(z);
+    airy_outer_range_check(z, std::fabs(x), tolerance, status);
+  } else {
+    const double big = std::max(std::fabs(x), std::fabs(y));
+    if (big > 1e-150 && big < 1e150) {
+      // complex_sqrt's own steps on m = sqrt(x^2 + y^2).
+      const double m = std::sqrt(x * x + y * y);
+      const double t = std::sqrt(0.5 * (std::fabs(x) + m));
+      r = (x >= 0.0) ? complex(t, y / (t + t)) : complex(std::fabs(y) / (t + t), std::copysign(t, y));
+      airy_outer_range_check(z, m, tolerance, status);
+    } else {
+      r = complex_sqrt(z);
+      airy_range_check(complex_modulus(z), tolerance, status);
+    }
+  }
+  return AiryOuterSetup{r, real_times(0.6666666666666666, z * r)};
+}
+
 // Ai, Ai' for |z| > 1 from K of order 1/3, 2/3; Bi, Bi' from I.  Entered with
-// a finite z whose zero parts are +0, a = |z| > 1, status 0 and
-// underflow_count 0.
-void airy_ai_outside_unit_disc(complex z, int id, int scaling, double a, double tolerance, complex& result,
+// a finite z whose zero parts are +0, |z| > 1, status 0 and underflow_count
+// 0.
+void airy_ai_outside_unit_disc(complex z, int id, int scaling, double tolerance, complex& result,
                                int& underflow_count, int& status) noexcept;
-void airy_bi_outside_unit_disc(complex z, int id, int scaling, double a, double tolerance, complex& result,
+void airy_bi_outside_unit_disc(complex z, int id, int scaling, double tolerance, complex& result,
                                int& status) noexcept;
 
 }  // namespace cylfun::detail

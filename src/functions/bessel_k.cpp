@@ -14,6 +14,7 @@
 
 #include "foundation/normalise_argument.hpp"
 #include "functions/k_run_screen.hpp"
+#include "functions/k_screen_bound.hpp"
 #include "k_methods/k_continuation.hpp"
 #include "k_methods/k_right_half_plane.hpp"
 #include "uniform/k_uniform.hpp"
@@ -39,7 +40,7 @@ void bessel_k(complex z, double nu, int scaling, int n, std::span<complex> y, in
   // A zero part of either sign counts as +0; a non-finite part gives status 5.
   complex w = z;
   if (!normalise_argument(w, status)) return;
-  const WorkLimits lim = work_limits();
+  constexpr WorkLimits lim = work_limits();
   const double modulus = complex_modulus(w);
   const double highest = nu + static_cast<double>(n - 1);
   bessel_range_check(modulus, highest, lim.tolerance, status);
@@ -65,7 +66,10 @@ void bessel_k(complex z, double nu, int scaling, int n, std::span<complex> y, in
     underflow_count += count;
   } else {
     int n_w = n;
-    if (!detail::screen_k_run(w, nu, scaling, highest, modulus, lim, y, n_w, underflow_count, status)) return;
+    if (!detail::k_screen_cannot_act(w, nu, scaling, n, modulus, lim) &&
+        !detail::screen_k_run(w, nu, scaling, highest, modulus, lim, y, n_w, underflow_count, status)) {
+      return;
+    }
     if (w.real() < 0.0) {
       if (underflow_count != 0) {
         // Members that underflow in the left half plane are K values of w

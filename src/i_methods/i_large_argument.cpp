@@ -58,34 +58,84 @@ void i_large_argument(complex z, double nu, int scaling, int n, std::span<comple
     if (std::fmod(k1, 2.0) != 0.0) p = -p;
   }
 
+  // z on the positive real axis, or on the imaginary axis (a real part of
+  // either sign of zero).
+  const bool real_axis = z.imag() == 0.0 && z.real() > 0.0;
+  const bool imaginary_axis = z.real() == 0.0 && z.imag() != 0.0;
+
   for (int i = 1; i <= top; ++i) {
-    // term_j = term_(j-1) (4v^2 - (2j-1)^2) / (8 j z); sum_all adds the terms,
-    // sum_alt alternates their signs.  bound follows the moduli and the
-    // expansion stops once it falls below tolerance |4v^2 - 1| / (8|z|).
     double c = sq - 1.0;
     const double stop = s * std::fabs(c);
     double sign = 1.0;
     complex sum_alt(1.0, 0.0);
     complex sum_all(1.0, 0.0);
-    complex term(1.0, 0.0);
     double step = 0.0;
     double bound = 1.0;
     double den = az8;
-    complex dz = ez;
     bool converged = false;
-    for (int j = 1; j <= terms; ++j) {
-      term = real_times(c, term) / dz;
-      sum_all += term;
-      sign = -sign;
-      sum_alt += real_times(sign, term);
-      dz += ez;
-      bound = bound * std::fabs(c) / den;
-      den += az8;
-      step += 8.0;
-      c -= step;
-      if (bound <= stop) {
-        converged = true;
-        break;
+    if (real_axis || imaginary_axis) {
+      // On an axis every term has one nonzero part (all of them real on the
+      // positive real axis; alternately real and imaginary on the imaginary
+      // axis), and so has 8 j z.  The complex quotient then reduces to one
+      // real division of that part: with dz = (0, d), (c a, 0) / dz =
+      // (0, -(c a)/d) and (0, c b) / dz = ((c b)/d, 0); with dz = (d, 0),
+      // (c a, 0) / dz = ((c a)/d, 0).  The zero parts only ever meet nonzero
+      // sums, which they leave unchanged, so the sums are those of the
+      // complex form.
+      double all_re = 1.0, all_im = 0.0;
+      double alt_re = 1.0, alt_im = 0.0;
+      double tv = 1.0;      // the nonzero part of the term
+      bool tv_real = true;  // whether that is its real part
+      const double dstep = real_axis ? ez.real() : ez.imag();
+      double d = dstep;
+      for (int j = 1; j <= terms; ++j) {
+        const double q = (c * tv) / d;
+        if (real_axis) {
+          tv = q;
+        } else {
+          tv = tv_real ? -q : q;
+          tv_real = !tv_real;
+        }
+        sign = -sign;
+        if (tv_real) {
+          all_re += tv;
+          alt_re += sign * tv;
+        } else {
+          all_im += tv;
+          alt_im += sign * tv;
+        }
+        d += dstep;
+        bound = bound * std::fabs(c) / den;
+        den += az8;
+        step += 8.0;
+        c -= step;
+        if (bound <= stop) {
+          converged = true;
+          break;
+        }
+      }
+      sum_all = complex(all_re, all_im);
+      sum_alt = complex(alt_re, alt_im);
+    } else {
+      // term_j = term_(j-1) (4v^2 - (2j-1)^2) / (8 j z); sum_all adds the
+      // terms, sum_alt alternates their signs.  bound follows the moduli and
+      // the expansion stops once it falls below tolerance |4v^2 - 1| / (8|z|).
+      complex term(1.0, 0.0);
+      complex dz = ez;
+      for (int j = 1; j <= terms; ++j) {
+        term = real_times(c, term) / dz;
+        sum_all += term;
+        sign = -sign;
+        sum_alt += real_times(sign, term);
+        dz += ez;
+        bound = bound * std::fabs(c) / den;
+        den += az8;
+        step += 8.0;
+        c -= step;
+        if (bound <= stop) {
+          converged = true;
+          break;
+        }
       }
     }
     if (!converged) {

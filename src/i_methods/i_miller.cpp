@@ -36,6 +36,27 @@ bool modulus_below(complex p, double bound) noexcept {
   return n2 < b2;
 }
 
+// exp(rest) for the normalisation's rest exponent -f ln(2/z) - ln Gamma(1 + f).
+// On the imaginary axis arg(2/z) is -+pi/2 (the double nearest) and the
+// phase of rest is +-f pi/2 as rounded there.  For the fractions of the Airy
+// orders that phase is one of detail::miller_airy_phases, whose cosine and
+// sine are constants (the correctly rounded values, which the C library's
+// sincos also returns there); exp(rest) is then formed as the complex
+// exponential forms it for a moderate real part, exp(Re) (cos Im, sin Im),
+// without the sincos.
+complex exp_of_rest(complex rest) noexcept {
+  if (std::fabs(rest.real()) <= 700.0) {
+    const double a = std::fabs(rest.imag());
+    for (const detail::MillerPhase& p : detail::miller_airy_phases) {
+      if (a == p.phase) {
+        const double e = std::exp(rest.real());
+        return complex(e * p.cos_phase, e * std::copysign(p.sin_phase, rest.imag()));
+      }
+    }
+  }
+  return std::exp(rest);
+}
+
 // State of the backward recurrence together with the normalising sum.
 //
 // The weights are carried relative to the first one: wt starts at 1 for
@@ -231,7 +252,10 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
       q1 = t;
       if (imaginary_axis) q2_real = !q2_real;
       ci += gi;
-      if (modulus_exceeds(complex(q2, 0.0), test * a * a)) {
+      // |p| is |q2|, and modulus_exceeds decides as |q2| > bound does while
+      // the bound's square is inside the double range.
+      const double bound = test * a * a;
+      if (bound < 0x1p500 ? std::fabs(q2) > bound : modulus_exceeds(complex(q2, 0.0), bound)) {
         settled = true;
         break;
       }
@@ -269,38 +293,51 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
     test = std::sqrt(a0 / r / tolerance);
     bool second = false;
     settled = false;
-    double ci = axis_part(c);
-    const double gi = axis_part(g);
-    double q1 = 0.0, q2 = 1.0;
-    bool q2_real = true;
-    for (k = 1; k <= max_estimate_passes; ++k) {
-      if (axis) {
+    if (axis) {
+      // On an axis |p| is the modulus of its one nonzero part, and the
+      // tests on it are those of the general form below, decided on |q2|
+      // directly while the bound is finite (its square then is too).
+      double ci = axis_part(c);
+      const double gi = axis_part(g);
+      double q1 = 0.0, q2 = 1.0;
+      bool q2_real = true;
+      for (k = 1; k <= max_estimate_passes; ++k) {
         const double t = q2;
         q2 = q2_real ? q1 - ci * t : q1 + ci * t;
         q1 = t;
         if (imaginary_axis) q2_real = !q2_real;
         ci += gi;
-        p2 = complex(q2, 0.0);
-        p1 = complex(q1, 0.0);
-        c = complex(ci, 0.0);
-      } else {
+        if (test < 0x1p500 ? std::fabs(q2) < test : modulus_below(complex(q2, 0.0), test)) continue;
+        if (second) {
+          settled = true;
+          break;
+        }
+        const double ac = std::fabs(ci);
+        const double lam = ac + std::sqrt(ac * ac - 1.0);
+        const double kap = std::fabs(q2) / std::fabs(q1);
+        rho = lam < kap ? lam : kap;
+        test = test * std::sqrt(rho / (rho * rho - 1.0));
+        second = true;
+      }
+    } else {
+      for (k = 1; k <= max_estimate_passes; ++k) {
         const complex t = p2;
         p2 = p1 - c * t;
         p1 = t;
         c += g;
+        if (modulus_below(p2, test)) continue;
+        const double mp = complex_modulus(p2);
+        if (second) {
+          settled = true;
+          break;
+        }
+        const double ac = complex_modulus(c);
+        const double lam = ac + std::sqrt(ac * ac - 1.0);
+        const double kap = mp / complex_modulus(p1);
+        rho = lam < kap ? lam : kap;
+        test = test * std::sqrt(rho / (rho * rho - 1.0));
+        second = true;
       }
-      if (modulus_below(p2, test)) continue;
-      const double mp = complex_modulus(p2);
-      if (second) {
-        settled = true;
-        break;
-      }
-      const double ac = complex_modulus(c);
-      const double lam = ac + std::sqrt(ac * ac - 1.0);
-      const double kap = mp / complex_modulus(p1);
-      rho = lam < kap ? lam : kap;
-      test = test * std::sqrt(rho / (rho * rho - 1.0));
-      second = true;
     }
     if (!settled) {
       underflow_count = -2;
@@ -354,7 +391,7 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
   const complex u = (scaling == 2) ? complex(z.real() - z.real(), z.imag()) : z;
   const double log_gamma_f = log_gamma_one_plus(fr);
   const complex rest = -real_times(fr, std::log(g)) - complex(log_gamma_f, 0.0);
-  const complex factor = std::exp(u) * std::exp(rest);
+  const complex factor = std::exp(u) * exp_of_rest(rest);
   const double d = 1.0 / complex_modulus(total);
   const complex norm = real_times(d, factor) * real_times(d, std::conj(total));
   for (int j = 0; j < n; ++j) y[static_cast<std::size_t>(j)] = y[static_cast<std::size_t>(j)] * norm;

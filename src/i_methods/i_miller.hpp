@@ -39,6 +39,24 @@
 
 namespace cylfun {
 
+namespace detail {
+
+// The phases f pi/2 (f the doubles nearest 1/3 and 2/3, pi/2 the double
+// nearest, the product rounded) that the normalisation meets on the
+// imaginary axis for the Airy orders, with their correctly rounded cosine
+// and sine.
+struct MillerPhase {
+  double phase;
+  double cos_phase;
+  double sin_phase;
+};
+inline constexpr MillerPhase miller_airy_phases[2] = {
+    {0.5235987755982988, 0.8660254037844387, 0.49999999999999994},  // 1/3
+    {1.0471975511965976, 0.5000000000000001, 0.8660254037844386},   // 2/3
+};
+
+}  // namespace detail
+
 // scaling: 1 for I, 2 for I * exp(-Re z).  y[j] receives order nu + j, j < n;
 // y.size() >= n.  tolerance: the working tolerance.
 void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,

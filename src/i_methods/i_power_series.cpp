@@ -33,16 +33,24 @@ constexpr double extended_threshold = 4.0;
 // t is split as hi + lo (hi its double value, lo the rest, below half a unit
 // of hi); exp, cos and sin are taken of hi in double precision and corrected
 // to first order in lo.
+// On the positive real axis the phase is exactly zero (atan2 of +0 and a
+// positive number), cos and sin of it exactly 1 and 0, and the factor is the
+// real a (1 + re_lo) that the general form then yields, formed without the
+// phase.
 complex leading_factor_extended(complex h, double nu, int k, double shift, double scale) noexcept {
   const extended hx = h.real();
   const extended hy = h.imag();
   const extended ln_h = 0.5L * std::log(hx * hx + hy * hy);
-  const extended theta = std::atan2(hy, hx);
   const extended d = static_cast<extended>(nu) + static_cast<extended>(k);
   const extended re = d * ln_h - log_gamma_extended(d + 1.0L) - static_cast<extended>(shift);
-  const extended im = d * theta;
   const double re_hi = static_cast<double>(re);
   const double re_lo = static_cast<double>(re - re_hi);
+  if (h.imag() == 0.0 && h.real() > 0.0) {
+    const double a = std::exp(re_hi) * scale;
+    if (std::isfinite(a)) return complex(a + a * re_lo, 0.0);
+  }
+  const extended theta = std::atan2(hy, hx);
+  const extended im = d * theta;
   const double im_hi = static_cast<double>(im);
   const double im_lo = static_cast<double>(im - im_hi);
   const double a = std::exp(re_hi) * scale;

@@ -6,6 +6,26 @@
 
 namespace cylfun {
 
+namespace {
+
+// !(complex_modulus(p) <= bound), the decision of the forward test, taken on
+// the squared modulus p_r^2 + p_i^2 against bound^2 (no division, no square
+// root) wherever the two differ by more than their rounding errors (a few
+// units in the last place; the band is 8 units of bound^2), and by
+// complex_modulus itself inside that band, for a NaN, and where a square
+// could leave the double range or lose its precision.  So it decides exactly
+// as the modulus does.
+bool modulus_not_at_most(complex p, double bound) noexcept {
+  const double n2 = p.real() * p.real() + p.imag() * p.imag();
+  const double b2 = bound * bound;
+  if (b2 > 0x1p-900 && b2 < 0x1p900 && n2 < 0x1p1000 && std::fabs(n2 - b2) > 8.0 * machine_real(4) * b2) {
+    return n2 > b2;
+  }
+  return !(complex_modulus(p) <= bound);
+}
+
+}  // namespace
+
 bool i_ratios(complex z, double nu, int n, std::span<complex> ratio, double tolerance) noexcept {
   // Integer parts must fit an int with room for the step counts below.  The
   // backward recurrence takes about |z| steps once |z| is above the top
@@ -25,36 +45,73 @@ bool i_ratios(complex z, double nu, int n, std::span<complex> ratio, double tole
   if (shift > 0) shift = 0;
 
   // Forward test recurrence p_(k+1) = p_(k-1) - t_k p_k, t_k = 2(a + k)/z.
+  // On the positive real axis t and p are real (their imaginary parts are
+  // zeros that never reach the real parts) and the moduli are |p|: the
+  // same values from real arithmetic.
   const complex g = 2.0 / z;
-  complex t = static_cast<double>(a) * g;
-  complex p2 = -t;
-  complex p1(1.0, 0.0);
-  t = t + g;
-  const double t0 = std::sqrt(2.0 * complex_modulus(p2) / tolerance);
-  double test = t0;
-  double m2 = complex_modulus(p2);
-  double m1 = 0.0;
+  const bool real_axis = z.imag() == 0.0 && z.real() > 0.0;
+  double m2 = 0.0;
   int k = 1;
-  bool second = false;
-  for (;;) {
-    if (k >= ratio_pass_limit) return false;
-    ++k;
-    m1 = m2;
-    const complex pn = p1 - t * p2;
-    p1 = p2;
-    p2 = pn;
+  if (real_axis) {
+    const double gr = g.real();
+    double tr = static_cast<double>(a) * gr;
+    double q2 = -tr;
+    double q1 = 1.0;
+    tr = tr + gr;
+    const double t0 = std::sqrt(2.0 * std::fabs(q2) / tolerance);
+    double test = t0;
+    m2 = std::fabs(q2);
+    double m1 = 0.0;
+    bool second = false;
+    for (;;) {
+      if (k >= ratio_pass_limit) return false;
+      ++k;
+      m1 = m2;
+      const double qn = q1 - tr * q2;
+      q1 = q2;
+      q2 = qn;
+      tr = tr + gr;
+      m2 = std::fabs(q2);
+      if (m1 <= test) continue;
+      if (second) break;
+      const double ht = std::fabs(tr) / 2.0;
+      const double lam = ht + std::sqrt(ht * ht - 1.0);
+      const double grow = m2 / m1;
+      const double rho = (grow < lam) ? grow : lam;
+      test = t0 * std::sqrt(rho / (rho * rho - 1.0));
+      second = true;
+    }
+  } else {
+    complex t = static_cast<double>(a) * g;
+    complex p2 = -t;
+    complex p1(1.0, 0.0);
     t = t + g;
-    m2 = complex_modulus(p2);
-    if (m1 <= test) continue;
-    if (second) break;
-    // Sharpen the bound with the growth rate: the larger root lam of
-    // x^2 - |t| x + 1 or the observed ratio, whichever is smaller.
-    const double ht = complex_modulus(t) / 2.0;
-    const double lam = ht + std::sqrt(ht * ht - 1.0);
-    const double grow = m2 / m1;
-    const double rho = (grow < lam) ? grow : lam;
-    test = t0 * std::sqrt(rho / (rho * rho - 1.0));
-    second = true;
+    const double t0 = std::sqrt(2.0 * complex_modulus(p2) / tolerance);
+    double test = t0;
+    bool second = false;
+    // The moduli |p_k| are formed only where they enter a value (the growth
+    // rate and the start of the backward recurrence); the test itself runs
+    // on squared moduli.
+    for (;;) {
+      if (k >= ratio_pass_limit) return false;
+      ++k;
+      const complex pn = p1 - t * p2;
+      p1 = p2;
+      p2 = pn;
+      t = t + g;
+      if (!modulus_not_at_most(p1, test)) continue;
+      m2 = complex_modulus(p2);
+      if (second) break;
+      // Sharpen the bound with the growth rate: the larger root lam of
+      // x^2 - |t| x + 1 or the observed ratio, whichever is smaller.
+      const double m1 = complex_modulus(p1);
+      const double ht = complex_modulus(t) / 2.0;
+      const double lam = ht + std::sqrt(ht * ht - 1.0);
+      const double grow = m2 / m1;
+      const double rho = (grow < lam) ? grow : lam;
+      test = t0 * std::sqrt(rho / (rho * rho - 1.0));
+      second = true;
+    }
   }
 
   const int ks = k + 1 - shift;
@@ -62,6 +119,37 @@ bool i_ratios(complex z, double nu, int n, std::span<complex> ratio, double tole
     // Within 45 degrees of the real axis I is strongly minimal and the
     // backward recurrence damps every rounding error: double precision.
     const double dd = nu + static_cast<double>(n - 1);
+    if (real_axis) {
+      // On the positive real axis every value is real and positive (their
+      // imaginary parts are +0 throughout): the same recurrence on the real
+      // parts, the ratios real.
+      const double gr = g.real();
+      double b1 = 1.0 / m2;
+      double b2 = 0.0;
+      int mm = ks;
+      for (int i = 0; i < ks; ++i) {
+        const double next = b1 * ((dd + static_cast<double>(mm)) * gr) + b2;
+        b2 = b1;
+        b1 = next;
+        --mm;
+        if (b1 > 0x1p500) {
+          b1 = std::ldexp(b1, -500);
+          b2 = std::ldexp(b2, -500);
+        }
+      }
+      if (b1 == 0.0) {
+        ratio[static_cast<std::size_t>(n - 1)] = complex(b2, 0.0) / complex(tolerance, tolerance);
+      } else {
+        ratio[static_cast<std::size_t>(n - 1)] = complex(b2 / b1, 0.0);
+      }
+      double rr = ratio[static_cast<std::size_t>(n - 1)].real();
+      for (int kk = n - 1; kk >= 1; --kk) {
+        const double t = nu * gr + static_cast<double>(kk) * gr + rr;
+        rr = 1.0 / t;
+        ratio[static_cast<std::size_t>(kk - 1)] = complex(rr, 0.0);
+      }
+      return true;
+    }
     complex c1(1.0 / m2, 0.0);
     complex c2(0.0, 0.0);
     int mm = ks;

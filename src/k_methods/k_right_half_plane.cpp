@@ -5,6 +5,7 @@
 #include "k_methods/k_right_half_plane_complex.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "k_methods/k_scaled_start.hpp"
@@ -16,8 +17,8 @@ namespace cylfun {
 
 namespace {
 
-using constants::pi;
 constexpr double sqrt_half_pi = 1.2533141373155003;  // sqrt(pi/2)
+constexpr double half_pi = 1.5707963267948966;
 constexpr double series_radius = 2.0;
 // Passes of Temme's series: (|z|^2/4)^j / j! <= 1/j! for |z| <= 2 drops below
 // 2^-52 after 18 passes; only a NaN argument gets near the cap.
@@ -44,6 +45,7 @@ struct Run {
   double tolerance;
   double exp_limit;
   bool axis;  // z exactly on the positive real axis: every value is real
+  bool imaginary_axis;  // z exactly on the imaginary axis: z^2 is real
 };
 
 // The pair s1, s2 (orders v - 1, v) of the ordinary forward recurrence,
@@ -73,7 +75,13 @@ struct Pair {
 // the switch bound.  In the top set the values only grow; returns false
 // when p is no longer finite there (the member overflows; a value that
 // jumps past the bound of a lower set is caught one step later).
-template <typename T>
+//
+// Imaginary = true: z exactly on the imaginary axis, T = long double.  There
+// Re(2/z) and its low part are zeros, so the extended coefficient's real
+// part c_r is a zero and c_r s2_r, c_r s2_i drop out of the sums exactly:
+// the new member is (s1_r - c_i s2_i, c_i s2_r + s1_i), the same values with
+// one product and one sum on each dependent chain.
+template <typename T, bool Imaginary = false>
 inline bool forward_step(const ForwardCoefficients& coeff, const ScaleSets& S, Pair<T>& s, double i, int& k,
                          complex& p) noexcept {
   T cr;
@@ -87,8 +95,16 @@ inline bool forward_step(const ForwardCoefficients& coeff, const ScaleSets& S, P
     // errors of the additions cannot pile up.
     s.c = (++s.steps & 7) != 0 ? s.c + coeff.hi : coeff.at_plain(i + 1.0);
   }
-  const T nr = cr * s.r2 - ci * s.i2 + s.r1;
-  const T ni = cr * s.i2 + ci * s.r2 + s.i1;
+  T nr;
+  T ni;
+  if constexpr (Imaginary) {
+    static_assert(sizeof(T) > sizeof(double));
+    nr = s.r1 - ci * s.i2;
+    ni = ci * s.r2 + s.i1;
+  } else {
+    nr = cr * s.r2 - ci * s.i2 + s.r1;
+    ni = cr * s.i2 + ci * s.r2 + s.i1;
+  }
   s.r1 = s.r2;
   s.i1 = s.i2;
   s.r2 = nr;
@@ -111,17 +127,20 @@ inline bool forward_step(const ForwardCoefficients& coeff, const ScaleSets& S, P
 // The same steps on the real axis, where 2/z, its multiples and every K
 // value are real.  The imaginary parts the complex form carries are zeros
 // (of either sign): the real parts drop the products with them and come out
-// identical, and the zeros are still formed by the same operations, off the
-// chain of dependent real steps, so that their signs agree as well.  Runs
+// identical.  The zeros' signs need no arithmetic either: with z = x + 0i,
+// Im(2/z) = -0, and every coefficient 2v/z the complex form uses has
+// imaginary part +0 (i (-0) + (+0) = +0 from at_plain, +0 + (-0) = +0 when
+// grown); its step forms Im = (c_r s2_i + (+0) s2_r) + s1_i, where the
+// product (+0) s2_r is +0 because s2_r, a K value, is positive, so the sum
+// is +0 whatever the signs of the other zeros.  Every new member's
+// imaginary part is therefore +0.  Runs
 // the steps of orders v = d + i, i = first .. last (order = first on entry);
 // when out is not null, step i stores its new member unscaled in
 // out[i - first].  Returns false when a member overflows.
 inline bool forward_steps_real(const ForwardCoefficients& coeff, const ScaleSets& S, Pair<double>& s, double order,
                                int first, int last, int& k, complex* out) noexcept {
   const double hi = coeff.hi.real();
-  const double hi_im = coeff.hi.imag();
   double c = s.c.real();
-  double c_im = s.c.imag();
   double r1 = s.r1;
   double r2 = s.r2;
   double i1 = s.i1;
@@ -130,17 +149,9 @@ inline bool forward_steps_real(const ForwardCoefficients& coeff, const ScaleSets
   bool ok = true;
   for (int i = first; i <= last; ++i, order += 1.0) {
     const double cr = c;
-    const double ci = c_im;
-    if ((++steps & 7) != 0) {
-      c = c + hi;
-      c_im = c_im + hi_im;
-    } else {
-      const complex fresh = coeff.at_plain(order + 1.0);
-      c = fresh.real();
-      c_im = fresh.imag();
-    }
+    c = (++steps & 7) != 0 ? c + hi : coeff.at_plain(order + 1.0).real();
     const double nr = cr * r2 + r1;
-    const double ni = cr * i2 + ci * r2 + i1;
+    const double ni = 0.0;
     r1 = r2;
     i1 = i2;
     r2 = nr;
@@ -170,7 +181,7 @@ inline bool forward_steps_real(const ForwardCoefficients& coeff, const ScaleSets
   s.r2 = r2;
   s.i1 = i1;
   s.i2 = i2;
-  s.c = complex(c, c_im);
+  s.c = complex(c, 0.0);
   s.steps = steps;
   return ok;
 }
@@ -188,6 +199,16 @@ bool output_tail(Run& run, Pair<T> s, int i, int k, int from) noexcept {
   if constexpr (sizeof(T) == sizeof(double)) {
     if (run.axis) {
       return from > run.n || forward_steps_real(coeff, sets, s, order, from, run.n, k, run.y.data() + (from - 1));
+    }
+  }
+  if constexpr (sizeof(T) > sizeof(double)) {
+    if (run.imaginary_axis) {
+      for (int j = from; j <= run.n; ++j, order += 1.0) {
+        complex p;
+        if (!forward_step<T, true>(coeff, sets, s, order, k, p)) return false;
+        run.y[j - 1] = p;
+      }
+      return true;
     }
   }
   for (int j = from; j <= run.n; ++j, order += 1.0) {
@@ -293,6 +314,15 @@ bool forward(Run& run, complex s1, complex s2, int k, bool near_underflow, int m
       done = true;
     }
   }
+  if constexpr (sizeof(T) > sizeof(double)) {
+    if (run.imaginary_axis) {
+      for (int i = i0; i <= m; ++i, order += 1.0) {
+        complex p;
+        if (!forward_step<T, true>(coeff, sets, s, order, k, p)) return false;
+      }
+      done = true;
+    }
+  }
   if (!done) {
     for (int i = i0; i <= m; ++i, order += 1.0) {
       complex p;
@@ -351,7 +381,12 @@ int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, d
     log_m = 2.0L * (static_cast<extended>(k2) * ln2_x + static_cast<extended>(std::log(mant)));
   }
   const extended log_x = -0.5L * log_m;
-  const complex L(static_cast<double>(log_x), std::atan2(run.r.imag(), run.r.real()));
+  // arg(2/z): on the real axis atan2(+-0, x > 0) is +-0, on the imaginary
+  // axis atan2(y, +0) is +-pi/2 rounded, the sign that of Im(2/z).
+  const double arg_r = run.axis             ? run.r.imag()
+                       : run.imaginary_axis ? std::copysign(half_pi, run.r.imag())
+                                            : std::atan2(run.r.imag(), run.r.real());
+  const complex L(static_cast<double>(log_x), arg_r);
   const extended w_x = dx * log_x;
   const complex w(static_cast<double>(w_x), L.imag() * d);
   const double w_lo = static_cast<double>(w_x - static_cast<extended>(w.real()));
@@ -453,6 +488,12 @@ int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, d
     if (!series_passes(fr, pr, qr, cr, t1, t2, (z.real() * z.real()) * 0.25)) return -2;
     s1 = complex(t1, s1.imag());
     s2 = complex(t2, s2.imag());
+  } else if (a >= tol && run.imaginary_axis) {
+    // On the imaginary axis z^2/4 = -(Im z)^2/4 and every c_j are real; the
+    // complex form multiplies by their zero imaginary parts, and the products
+    // with a real c_j give the same values.
+    double cr = 1.0;
+    if (!series_passes(f, p, q, cr, s1, s2, -(z.imag() * z.imag()) * 0.25)) return -2;
   } else if (a >= tol) {
     if (!series_passes(f, p, q, c, s1, s2, z * z * 0.25)) return -2;
   }
@@ -475,6 +516,28 @@ int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, d
   return forward_any(run, s1, s2, k, false, m) ? 0 : -1;
 }
 
+// 2/(k + 1) for the indices k of Miller's recurrence (the start-index rule
+// gives at most about 160 for |z| > 2), formed at compile time: the same
+// correctly rounded quotients as at run time, without a division per step.
+constexpr int two_over_next_size = 512;
+constexpr std::array<double, two_over_next_size> two_over_next = [] {
+  std::array<double, two_over_next_size> t{};
+  for (int k = 0; k < two_over_next_size; ++k) t[static_cast<std::size_t>(k)] = 2.0 / (k + 1.0);
+  return t;
+}();
+
+// The coefficients of Miller's backward recurrence at index k (ki the same
+// index as an int): A = (k^2 + k) / (k^2 - k + q) and G = A 2/(k + 1).  k^2
+// is formed afresh from k (exact for every index the start-index rule
+// gives), so that the only chain from step to step in the coefficients is
+// the decrement of k.
+inline void backward_coefficients(double k, int ki, double q, double& A, double& G) noexcept {
+  const double k2 = k * k;
+  A = (k2 + k) / ((k2 - k) + q);
+  const double R = ki < two_over_next_size ? two_over_next[static_cast<std::size_t>(ki)] : 2.0 / (k + 1.0);
+  G = A * R;
+}
+
 // Miller's backward recurrence for |z| > 2 or d = +-1/2.  Returns 0, -1 when
 // a member overflows, -2 when the start-index test does not stop within its
 // cap.
@@ -482,18 +545,26 @@ int large_argument(Run& run, complex z, double a, double d2, int m, int scaling,
   const double d = run.d;
   const double tol = run.tolerance;
   const ScaleSets& S = run.sets;
-  complex h = sqrt_half_pi / complex_sqrt(z);
-  bool near_underflow = false;
-  if (scaling != 2) {
-    if (z.real() > exp_scale_limit) {
-      near_underflow = true;  // carried as K exp(z)
-    } else {
-      const double e = std::exp(-z.real()) * S.scale[1];
+  // h = sqrt(pi/(2z)), times exp(-z) on scale unless the values are
+  // carried as K exp(z) (scaled, or near underflow).
+  const bool near_underflow = scaling != 2 && z.real() > exp_scale_limit;
+  complex h;
+  if (run.axis) {
+    // On the real axis sqrt(z) = (sqrt x, +0); the quotient by it and the
+    // product with exp(-x) keep an imaginary part of +0, and their real parts
+    // are the real quotient and product.
+    const double hr = sqrt_half_pi / complex_sqrt(z).real();
+    h = complex((scaling != 2 && !near_underflow) ? hr * (std::exp(-z.real()) * S.scale[1]) : hr, 0.0);
+  } else {
+    h = sqrt_half_pi / complex_sqrt(z);
+    if (scaling != 2 && !near_underflow) {
+      // On the imaginary axis exp(-0) = 1 exactly.
+      const double e = (run.imaginary_axis ? 1.0 : std::exp(-z.real())) * S.scale[1];
       h = h * complex(e * std::cos(z.imag()), -e * std::sin(z.imag()));
     }
   }
   // K_(-1/2) = K_(1/2) = sqrt(pi/(2z)) exp(-z).
-  const double ca = std::fabs(std::cos(pi * d));
+  const double ca = k_start_cos(d);
   const double q = std::fabs(0.25 - d2);
   if (std::fabs(d) == 0.5 || ca == 0.0 || q == 0.0) {
     return forward_any(run, h, h, 2, near_underflow, m) ? 0 : -1;
@@ -504,29 +575,29 @@ int large_argument(Run& run, complex z, double a, double d2, int m, int scaling,
   // Miller's backward recurrence for the ratios of U(d + 1/2 + k, 2d + 1, 2z),
   // from a zero above index N, summed for the normalisation:
   //   P_(k-1) = ((k + z) (2/(k+1)) P_k - P_(k+1)) (k^2 + k) / (k^2 - k + q),
-  // with q = |1/4 - d^2| (Q = k^2, W = k^2 - k below).
+  // with q = |1/4 - d^2|, carried as P_(k-1) = P_k ((k + z) G) - P_(k+1) A
+  // (backward_coefficients): the coefficients depend on k alone and are
+  // formed off the chain of dependent steps, which is one product and one
+  // difference long.
   double Fk = static_cast<double>(N);
-  double Q = Fk * Fk;
   complex P1(0.0, 0.0);
   complex P2(tol, 0.0);
   complex Ssum(tol, 0.0);
   if (run.axis) {
-    // On the real axis B and every P_k are real (positive): the same steps
-    // on the real parts alone.
+    // On the real axis the coefficients and every P_k are real (positive):
+    // the same steps on the real parts alone.
     double p1 = 0.0;
     double p2 = tol;
     double sum = tol;
     const double x = z.real();
     for (int i = 1; i <= N; ++i) {
-      const double W = Q - Fk;
-      const double A = (Q + Fk) / (W + q);
-      const double R = 2.0 / (Fk + 1.0);
-      const double B = (Fk + x) * R;
-      const double pn = (p2 * B - p1) * A;
+      double A;
+      double G;
+      backward_coefficients(Fk, N - i + 1, q, A, G);
+      const double pn = p2 * ((Fk + x) * G) - p1 * A;
       p1 = p2;
       p2 = pn;
       sum = sum + p2;
-      Q = W - Fk + 1.0;
       Fk = Fk - 1.0;
     }
     P1 = complex(p1, 0.0);
@@ -534,21 +605,24 @@ int large_argument(Run& run, complex z, double a, double d2, int m, int scaling,
     Ssum = complex(sum, 0.0);
   } else {
     for (int i = 1; i <= N; ++i) {
-      const double W = Q - Fk;
-      const double A = (Q + Fk) / (W + q);
-      const double R = 2.0 / (Fk + 1.0);
-      const complex B((Fk + z.real()) * R, z.imag() * R);
-      const complex Pn = (P2 * B - P1) * A;
+      double A;
+      double G;
+      backward_coefficients(Fk, N - i + 1, q, A, G);
+      const complex BA((Fk + z.real()) * G, z.imag() * G);
+      const complex Pn = P2 * BA - P1 * A;
       P1 = P2;
       P2 = Pn;
       Ssum = Ssum + P2;
-      Q = W - Fk + 1.0;
       Fk = Fk - 1.0;
     }
   }
   // K_d = h P_0 / sum, with the quotient formed as (P_0/|S|)(conj(S)/|S|).
-  const double t = complex_modulus(Ssum);
-  complex s1 = h * ((P2 / t) * (std::conj(Ssum) / t));
+  // On the real axis |S| and |P_0| are the real parts' moduli exactly.
+  const double t = run.axis ? std::fabs(Ssum.real()) : complex_modulus(Ssum);
+  // On the real axis every factor has imaginary part +0 or -0 and the
+  // products' imaginary parts come out +0: the real parts alone.
+  complex s1 = run.axis ? complex(h.real() * ((P2.real() / t) * (Ssum.real() / t)), 0.0)
+                        : h * ((P2 / t) * (std::conj(Ssum) / t));
   if (m <= 0 && run.n == 1) {
     if (near_underflow) {
       return hand_over_any(run, z, s1, s1) ? 0 : -1;
@@ -557,11 +631,17 @@ int large_argument(Run& run, complex z, double a, double d2, int m, int scaling,
     return 0;
   }
   // K_(d+1) = K_d (1 + (d + 1/2 - P_1/P_0) / z).
-  const double mp = complex_modulus(P2);
-  const complex p1n = P1 / mp;
-  const complex p2n = std::conj(P2) / mp;
-  const complex p = p1n * p2n;
-  const complex s2 = ((complex(d + 0.5 - p.real(), -p.imag()) / z) + 1.0) * s1;
+  const double mp = run.axis ? std::fabs(P2.real()) : complex_modulus(P2);
+  complex s2;
+  if (run.axis) {
+    const double p = (P1.real() / mp) * (P2.real() / mp);
+    s2 = complex(((d + 0.5 - p) / z.real() + 1.0) * s1.real(), 0.0);
+  } else {
+    const complex p1n = P1 / mp;
+    const complex p2n = std::conj(P2) / mp;
+    const complex p = p1n * p2n;
+    s2 = ((complex(d + 0.5 - p.real(), -p.imag()) / z) + 1.0) * s1;
+  }
   return forward_any(run, s1, s2, 2, near_underflow, m) ? 0 : -1;
 }
 
@@ -580,7 +660,16 @@ void k_right_half_plane_any(complex z, double nu, int scaling, int n, std::span<
   // A zero part of either sign is +0, so that every branch below (the phase
   // of 2/z, the sign tests of the square root) sees the same argument.
   z = complex(z.real() + 0.0, z.imag() + 0.0);
-  const double a = complex_modulus(z);
+  // Exactly on the real or the imaginary axis the zero parts drop out of
+  // several steps below (the exact-axis forms); the complex form keeps the
+  // general arithmetic, with identical results.
+  const bool real_axis = axis_form && z.imag() == 0.0;
+  const bool imaginary_axis = axis_form && z.real() == 0.0 && !real_axis;
+  // |z|: on either axis complex_modulus gives the larger part times
+  // sqrt(1 + 0) exactly, so the division and the square root are skipped.
+  const double a = real_axis         ? std::fabs(z.real())
+                   : imaginary_axis ? std::fabs(z.imag())
+                                    : complex_modulus(z);
   // K has its branch point at 0, where every member is infinite.
   if (a == 0.0) {
     underflow_count = -1;
@@ -608,11 +697,12 @@ void k_right_half_plane_any(complex z, double nu, int scaling, int n, std::span<
   // extended precision, with the rounding error of r for its coefficients:
   // lo = (2 - r z)/z = (2 - r z) r / 2 with the residual formed in extended
   // precision, where the products r z carry 64 bits.  Only runs that take a
-  // forward step need it; it is left out where |z|^2 is not a normal number
-  // (|z| beyond 1e154 or below 1e-154).
+  // forward step need it (a single member of order m + d takes m - 1 steps,
+  // a run of two m steps, longer runs more); it is left out where |z|^2 is
+  // not a normal number (|z| beyond 1e154 or below 1e-154).
   complex r_lo(0.0, 0.0);
   const bool extended = std::fabs(z.real()) < std::fabs(z.imag());
-  if (extended && normal && (m > 0 || n > 2)) {
+  if (extended && normal && (m > (n == 1 ? 1 : 0) || n > 2)) {
     using extended = long double;
     const extended hr = r.real();
     const extended hi = r.imag();
@@ -623,7 +713,7 @@ void k_right_half_plane_any(complex z, double nu, int scaling, int n, std::span<
   }
   underflow_count = 0;
   Run run{z, nu, n, y, underflow_count, r, d, m, ForwardCoefficients(r, r_lo, d),
-          extended, sets, tolerance, exp_limit, axis_form && z.imag() == 0.0};
+          extended, sets, tolerance, exp_limit, real_axis, imaginary_axis};
   int status = 0;
   if (std::fabs(d) == 0.5) {
     status = large_argument(run, z, a, 0.0, m, scaling, exp_scale_limit);

@@ -1,6 +1,8 @@
 // K in the right half plane, every value carried in complex arithmetic even
-// where z lies on the real axis; k_right_half_plane carries real arguments in
-// real arithmetic with identical results.  Kept callable so that tests can
+// where z lies exactly on the real or the imaginary axis; k_right_half_plane
+// drops the zero parts there (real arithmetic on the real axis, real z^2 and
+// Temme coefficients on the imaginary axis, |z| and exp(-z) without the
+// general formulas) with identical results.  Kept callable so that tests can
 // compare the two forms bit for bit.
 #pragma once
 

@@ -21,13 +21,20 @@ bool k_start_index(complex z, double a, double ca, double q, double tolerance, i
   double tau = (machine_int(14) - 1) * machine_real(5) * 3.321928094;
   tau = std::min(std::max(tau, 12.0), 60.0);
   const double rho = tau * 0.6666666666666666 - 6.0;
-  const double theta = (z.real() == 0.0) ? half_pi : std::fabs(std::atan(z.imag() / z.real()));
+  const double theta = (z.real() == 0.0)   ? half_pi
+                       : (z.imag() == 0.0) ? 0.0
+                                           : std::fabs(std::atan(z.imag() / z.real()));
   double F = 0.0;
   if (rho > a) {
     double u = ca * 1.8976999933151775 / (tolerance * std::sqrt(std::sqrt(a)));
-    const double alpha = 3.0 * theta / (1.0 + a);
-    const double beta = 14.7 * theta / (28.0 + a);
-    u = (std::log(u) + a * std::cos(alpha) / (1.0 + 0.008 * a)) / std::cos(beta);
+    if (theta == 0.0) {
+      // On the real axis alpha = beta = 0 and both cosines are exactly 1.
+      u = std::log(u) + a / (1.0 + 0.008 * a);
+    } else {
+      const double alpha = 3.0 * theta / (1.0 + a);
+      const double beta = 14.7 * theta / (28.0 + a);
+      u = (std::log(u) + a * std::cos(alpha) / (1.0 + 0.008 * a)) / std::cos(beta);
+    }
     F = 0.12125 * u * u / a + 1.5;
   } else {
     const double T = ca / (pi * a * tolerance);
@@ -61,7 +68,8 @@ bool k_start_index(complex z, double a, double ca, double q, double tolerance, i
         }
       }
       if (!stopped) return false;
-      F = x + six_over_pi * theta * std::sqrt(rho / a);
+      // On the real axis the correction is exactly 0.
+      F = (theta == 0.0) ? x : x + six_over_pi * theta * std::sqrt(rho / a);
     }
   }
   // Never for a finite argument; keeps the conversion defined.

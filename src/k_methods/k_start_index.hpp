@@ -18,9 +18,22 @@
 
 #include <cylfun/foundation.hpp>
 
+#include <cmath>
+
 namespace cylfun {
 
 bool k_start_index(complex z, double a, double ca, double q, double tolerance, int& start_index,
                    int& test_passes) noexcept;
+
+// ca = |cos(pi d)| for the start index.  The reduced orders of the Airy
+// functions, d = 1/3 (order 1/3) and d = 2/3 - 1 (order 2/3, both as
+// doubles), take the library cosine's values from constants.
+inline double k_start_cos(double d) noexcept {
+  constexpr double third = 1.0 / 3.0;
+  constexpr double two_thirds_reduced = 2.0 / 3.0 - 1.0;
+  if (d == third || d == -third) return 0x1.0000000000001p-1;                            // 0.5000000000000001
+  if (d == two_thirds_reduced || d == -two_thirds_reduced) return 0x1.ffffffffffffep-2;  // 0.4999999999999999
+  return std::fabs(std::cos(3.141592653589793 * d));
+}
 
 }  // namespace cylfun

@@ -62,8 +62,17 @@ TEST(RangeChecks, BesselAndAiry) {
     double m, f;
     int expected;
   };
-  const Case bessel[] = {{5.0, 0.0, 0}, {32768.0, 0.0, 0}, {40000.0, 0.0, 3}, {1.0, 40000.0, 3},
-                         {1073741824.0, 0.0, 3}, {2e9, 0.0, 4}, {1.0, 2e9, 4}, {nan, nan, 0}};
+  const Case bessel[] = {{5.0, 0.0, 0},
+                         {32768.0, 0.0, 0},
+                         {std::nextafter(32768.0, 1e9), 0.0, 3},
+                         {40000.0, 0.0, 3},
+                         {1.0, 40000.0, 3},
+                         {1073741824.0, 0.0, 3},
+                         {std::nextafter(1073741824.0, 1e10), 0.0, 4},
+                         {1.0, std::nextafter(1073741824.0, 1e10), 4},
+                         {2e9, 0.0, 4},
+                         {1.0, 2e9, 4},
+                         {nan, nan, 0}};
   for (const Case& c : bessel) {
     int status = 0;
     bessel_range_check(c.m, c.f, tol, status);

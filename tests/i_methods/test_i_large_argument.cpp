@@ -1,8 +1,8 @@
 // Hankel's large-argument expansion for I on runs of orders, against Arb:
-// accuracy where the expansion is used, the e^z factor applied after the
-// recurrence near overflow, the order 1/2 where the expansion ends at once,
-// the overflow and non-convergence returns, and termination on NaN and
-// infinite arguments.
+// accuracy where the expansion is used and exactly on the axes, the e^z
+// factor applied after the recurrence near overflow, the order 1/2 where the
+// expansion ends at once, the overflow and non-convergence returns, and
+// termination on NaN and infinite arguments.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -43,6 +43,39 @@ void check_run(testing::AccuracyTally& acc, complex z, double nu, int scaling, i
     acc.add(ulp_error(res.y[static_cast<std::size_t>(j)], ref_bessel_i(nu + j, z, scaling == 2)),
             testing::describe_run(z, nu, scaling, n, j));
   }
+}
+
+TEST(ILargeArgument, AgreesWithArbOnTheAxes) {
+  // Exactly on the positive real axis and on the imaginary axis (real part
+  // +0 or -0, as the Airy continuation passes it) the terms are carried as
+  // their one nonzero part.  Non-dyadic orders too (the Airy orders), the
+  // reference at the exact double nu plus j; on the real axis the imaginary
+  // part is exactly zero.
+  testing::AccuracyTally acc;
+  for (const double nu : {0.0, 1.0 / 3.0, 2.0 / 3.0, 0.5, 1.25, 3.7}) {
+    for (const int n : {1, 2, 4}) {
+      const double d = nu + (n - 1);
+      for (const double rho : {lim.asym_radius, 31.5, 80.0, 333.0}) {
+        if (d > 1.0 && d * d > 2.0 * rho) continue;
+        for (const complex z : {complex(rho, 0.0), complex(0.0, rho), complex(0.0, -rho), complex(-0.0, rho),
+                                complex(-0.0, -rho)}) {
+          for (const int scaling : {1, 2}) {
+            const testing::MethodResult res = expansion(z, nu, scaling, n);
+            ASSERT_EQ(res.count, 0) << testing::describe_run(z, nu, scaling, n, 0);
+            for (int j = 0; j < n; ++j) {
+              const complex v = res.y[static_cast<std::size_t>(j)];
+              if (z.imag() == 0.0) {
+                EXPECT_EQ(v.imag(), 0.0) << testing::describe_run(z, nu, scaling, n, j);
+              }
+              acc.add(ulp_error(v, testing::ref_bessel_i(nu, j, z, scaling == 2)),
+                      testing::describe_run(z, nu, scaling, n, j));
+            }
+          }
+        }
+      }
+    }
+  }
+  acc.check("I by the large-argument expansion on the axes");
 }
 
 TEST(ILargeArgument, AgreesWithArbWhereTheExpansionIsUsed) {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <arb.h>
+
 #include "accuracy_tally.hpp"
 #include "arb_reference.hpp"
 #include "i_methods/i_miller.hpp"
@@ -69,6 +71,55 @@ TEST(IMiller, AgreesWithArbInTheMiddleRange) {
     }
   }
   acc.check("I by Miller's algorithm");
+}
+
+TEST(IMiller, AgreesWithArbAtTheAiryFractions) {
+  // The orders 1/3 and 2/3 (the doubles nearest) and runs from them, on the
+  // imaginary axis, where the Airy routines use them and the normalisation
+  // takes the cosine and sine of its phase from constants, and off it.  The
+  // reference is evaluated at the exact double nu plus j.
+  testing::AccuracyTally acc;
+  for (const double nu : {1.0 / 3.0, 2.0 / 3.0}) {
+    for (const int n : {1, 2, 5}) {
+      for (const double rho : {2.01, 4.7, 10.0, 16.3, lim.asym_radius}) {
+        for (const complex z : {complex(0.0, rho), complex(0.0, -rho), std::polar(rho, 1.2), std::polar(rho, -0.4)}) {
+          for (const int scaling : {1, 2}) {
+            const testing::MethodResult res = miller(z, nu, scaling, n);
+            ASSERT_EQ(res.count, 0) << testing::describe_run(z, nu, scaling, n, 0);
+            for (int j = 0; j < n; ++j) {
+              acc.add(ulp_error(res.y[static_cast<std::size_t>(j)], testing::ref_bessel_i(nu, j, z, scaling == 2)),
+                      testing::describe_run(z, nu, scaling, n, j));
+            }
+          }
+        }
+      }
+    }
+  }
+  acc.check("I by Miller's algorithm at the Airy fractions");
+}
+
+TEST(IMiller, AiryPhaseConstantsAreTheCorrectlyRoundedCosineAndSine) {
+  // Each phase is the fraction times the double nearest pi/2, rounded; its
+  // cosine and sine are the doubles nearest the exact values (Arb at 200
+  // bits, far from a rounding boundary).
+  const double fractions[2] = {1.0 / 3.0, 2.0 / 3.0};
+  for (int k = 0; k < 2; ++k) {
+    const detail::MillerPhase& p = detail::miller_airy_phases[k];
+    EXPECT_EQ(p.phase, fractions[k] * 1.5707963267948966);
+    arb_t x, s, c;
+    arb_init(x);
+    arb_init(s);
+    arb_init(c);
+    arb_set_d(x, p.phase);
+    arb_sin_cos(s, c, x, 200);
+    EXPECT_GT(arb_rel_accuracy_bits(s), 150);
+    EXPECT_GT(arb_rel_accuracy_bits(c), 150);
+    EXPECT_EQ(arf_get_d(arb_midref(c), ARF_RND_NEAR), p.cos_phase) << k;
+    EXPECT_EQ(arf_get_d(arb_midref(s), ARF_RND_NEAR), p.sin_phase) << k;
+    arb_clear(x);
+    arb_clear(s);
+    arb_clear(c);
+  }
 }
 
 TEST(IMiller, EstimatesThatDoNotSettleReportNonConvergence) {

@@ -297,6 +297,17 @@ TEST(KRightHalfPlane, StartIndexOfTheBackwardRecurrence) {
   EXPECT_LE(index, 5);
 }
 
+// The start index's |cos(pi d)| at the Airy reduced orders 1/3 and 2/3 - 1
+// comes from constants; they must be the library cosine's values, and every
+// other d goes to the library cosine itself.
+TEST(KRightHalfPlane, StartIndexCosineConstantsAreTheLibraryValues) {
+  constexpr double pi = std::numbers::pi;
+  for (const double d : {1.0 / 3.0, -1.0 / 3.0, 2.0 / 3.0 - 1.0, 1.0 - 2.0 / 3.0, 0.3, -0.4999, 0.0}) {
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(k_start_cos(d)), std::bit_cast<std::uint64_t>(std::fabs(std::cos(pi * d))))
+        << d;
+  }
+}
+
 TEST(KRightHalfPlane, NearUnderflowModeAndItsCount) {
   // K_0(680): Re z beyond exp_scale_limit, carried at exp(z) and brought back
   // through its logarithm; about 2.4e-297, no zeros.
@@ -459,5 +470,58 @@ TEST(KRightHalfPlane, RealAxisFormMatchesTheComplexFormBitForBit) {
   }
 }
 
+
+// Exactly on the imaginary axis the modulus, the factor exp(-z) and the
+// coefficients c_j of Temme's series drop their zero parts; the results must
+// be the complex form's bit for bit: every member and the count, over random
+// arguments +-iy from 1e-300 to 1e5 (Temme's series, Miller's recurrence,
+// the forward recurrence in extended precision), the Airy orders 1/3 and 2/3
+// and orders 0 to 86, runs of 1 to 30, both scalings, -0.0 real parts.
+TEST(KRightHalfPlane, ImaginaryAxisFormMatchesTheComplexFormBitForBit) {
+  std::mt19937_64 gen(20261225);
+  std::uniform_real_distribution<double> log_y(-300.0, 5.0);
+  std::uniform_real_distribution<double> log_y_near(-1.5, 2.0);
+  std::uniform_real_distribution<double> order(0.0, 86.0);
+  std::uniform_int_distribution<int> run_length(1, 30);
+  std::uniform_int_distribution<int> kind(0, 4);
+  auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  int mismatches = 0;
+  for (int t = 0; t < 20000 && mismatches < 10; ++t) {
+    double y = std::pow(10.0, (t % 2 == 0) ? log_y(gen) : log_y_near(gen));
+    if (t % 3 == 0) y = -y;
+    const int k = kind(gen);
+    double nu = order(gen);
+    if (k == 1) nu = std::floor(nu);
+    if (k == 2) nu = 1.0 / 3.0;
+    if (k == 3) nu = 2.0 / 3.0;
+    const int n = (k == 2 || k == 3) ? 1 : run_length(gen);
+    const double re = (t % 5 == 0) ? -0.0 : 0.0;
+    for (int scaling : {1, 2}) {
+      Result fast = testing::poisoned_result(n, 12345);
+      Result full = testing::poisoned_result(n, 12345);
+      k_right_half_plane(complex(re, y), nu, scaling, n, fast.y, fast.count, lim.tolerance, lim.exp_limit,
+                         lim.exp_scale_limit);
+      detail::k_right_half_plane_complex(complex(re, y), nu, scaling, n, full.y, full.count, lim.tolerance,
+                                         lim.exp_limit, lim.exp_scale_limit);
+      bool same = fast.count == full.count;
+      for (int j = 0; j < n && same; ++j) {
+        const complex a = fast.y[static_cast<std::size_t>(j)];
+        const complex b = full.y[static_cast<std::size_t>(j)];
+        same = bits(a.real()) == bits(b.real()) && bits(a.imag()) == bits(b.imag());
+      }
+      if (!same) {
+        ++mismatches;
+        std::ostringstream w;
+        w.precision(17);
+        w << "y=" << y << " nu=" << nu << " scaling=" << scaling << " n=" << n << " count " << fast.count << " vs "
+          << full.count;
+        for (int j = 0; j < n; ++j)
+          w << "\n  " << j << ": " << fast.y[static_cast<std::size_t>(j)] << " vs "
+            << full.y[static_cast<std::size_t>(j)];
+        ADD_FAILURE() << w.str();
+      }
+    }
+  }
+}
 }  // namespace
 }  // namespace cylfun
