@@ -11,11 +11,14 @@
 // Near the turning point (|w^2| <= 1/4) the terms of A_s and B_s cancel their
 // poles; there zeta, A_s and B_s come from their Taylor series in w^2
 // (generated tables).  Farther away zeta is formed in closed form and A_s,
-// B_s from Debye's polynomials u_k.
+// B_s from Debye's polynomials u_k: the six groups A_1 .. A_6 and B_0 .. B_6
+// summed as one double sum over (j, k), grouped by j so that each mu_j or
+// lambda_j factor multiplies a partial sum of the u_k(t)/v^k of one parity.
 #include "uniform/airy_type_sums.hpp"
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "uniform/airy_type_coef.hpp"
 #include "uniform/sums_detail.hpp"
@@ -29,8 +32,6 @@ constexpr double two_thirds = 0.6666666666666666;
 constexpr double half_pi = 1.5707963267948966;
 constexpr double pi = 3.141592653589793;
 constexpr double three_half_pi = 4.71238898038469;
-
-inline double sum_abs(complex c) noexcept { return std::fabs(c.real()) + std::fabs(c.imag()); }
 
 // Work storage of N complex values left unfilled on entry (an array of
 // std::complex would be zeroed on every call); each element is written
@@ -70,9 +71,15 @@ void airy_type_sums(complex z, double order, int params_only, double tolerance, 
   // comes out +0 whatever the sign of the zero in x, so the square roots
   // below take the branch reached from the callers' sector.
   const complex w2 = complex(1.0, 0.0) - x * x;
-  const double m2 = complex_modulus(w2);
+  // The branch test |w^2| <= 1/4 on the squared modulus, with the modulus
+  // itself formed only within a guard band about the switch (and wherever
+  // the near branch needs it): both forms carry a few ulps of error, far
+  // less than the band.
+  const double n2 = w2.real() * w2.real() + w2.imag() * w2.imag();
+  const bool surely_far = n2 > 0.0625 * (1.0 + 1e-12);
+  const double m2 = surely_far ? 1.0 : complex_modulus(w2);
 
-  if (m2 <= 0.25) {
+  if (!surely_far && m2 <= 0.25) {
     // Near the turning point: powers of w^2 and the Taylor series of zeta/w^2.
     Work<series_terms> p;
     std::array<double, series_terms> mag;
@@ -184,72 +191,69 @@ void airy_type_sums(complex z, double order, int params_only, double tolerance, 
   prefactor = real_times(rf13, complex_sqrt(real_times(2.0, q)));
   if (params_only == 1) return;
 
-  // tu(k) = u_(k-1)(t)/v^(k-1); ca, cb the mu and lambda factors over
-  // (v zeta^(3/2))^j.
-  Work<14> tu;
-  Work<14> ca;
-  Work<14> cb;
   const complex tf = rv / w;     // t/v
   const complex rz1 = rv / th;   // 1/(v zeta^(3/2))
   const complex lt = real_times(lambda_coef[1], rz1);
   const complex tt = 1.0 / w2;   // t^2
   const complex tu1 = (real_times(debye_coef[1], tt) + debye_coef[2]) * tf;  // u_1(t)/v
-  tu.set(1, tu1);
   complex acc_b = tu1 + lt;
   complex acc_a(0.0, 0.0);
   if (!(rv < tolerance)) {
+    // tu_k = u_k(t)/v^k (k = 0..13), ca_j = mu_j rz1^j (j = 1..12) and
+    // cb_i = lambda_i rz1^i (i = 1..13), each stored at its index.
+    Work<14> tu;
+    Work<13> ca;
+    Work<14> cb;
+    tu.set(0, complex(1.0, 0.0));
+    tu.set(1, tu1);
+    cb.set(1, lt);
     complex pz = rz1;
     complex pf = tf;
-    tu.set(0, complex(1.0, 0.0));
-    double vpow = 1.0;
-    const double b_stop = tolerance * sum_abs(acc_b);
     const complex tt2 = tt * tt;
-    std::size_t j2 = 0;
-    std::size_t kd = 2;
     std::size_t first = 3;  // u_2 starts at entry 3 of the table
-    bool a_done = false;
-    bool b_done = false;
-    for (std::size_t g = 2; g <= 12; g += 2) {
-      const std::size_t g1 = g + 1;
-      // P_g and P_(g+1) (u_k(t) = t^k P_k(t^2)), independent of each other.
-      const complex ug = detail::debye_polynomial(first, g, tt, tt2);
-      const complex ug1 = detail::debye_polynomial(first + g + 1, g1, tt, tt2);
-      first += g + 1 + g1 + 1;
-      for (const complex u : {ug, ug1}) {
-        ++j2;
-        ++kd;
-        pf *= tf;
-        tu.set(kd - 1, pf * u);  // u_(kd-1)(t)/v^(kd-1)
-        ca.set(j2 - 1, real_times(mu_coef[j2], pz));
-        pz *= rz1;
-        cb.set(j2 - 1, real_times(lambda_coef[j2 + 1], pz));
-      }
-      vpow *= rv2;
-      if (!a_done) {
-        // Two partial sums side by side (g is even), halving the chain of adds.
-        complex d0 = tu[g1 - 1];
-        complex d1(0.0, 0.0);
-        for (std::size_t j = 1; j <= g; j += 2) {
-          d0 += ca[j - 1] * tu[g1 - j - 1];
-          d1 += ca[j] * tu[g1 - j - 2];
-        }
-        const complex da = d0 + d1;
-        acc_a += da;
-        if (vpow < tolerance && sum_abs(acc_a) < tolerance) a_done = true;
-      }
-      if (!b_done) {
-        complex d0 = tu[g + 1];
-        complex d1 = tu[g1 - 1] * lt;
-        for (std::size_t j = 1; j <= g; j += 2) {
-          d0 += cb[j - 1] * tu[g1 - j - 1];
-          d1 += cb[j] * tu[g1 - j - 2];
-        }
-        const complex db = d0 + d1;
-        acc_b += db;
-        if (vpow < b_stop && sum_abs(acc_b) < tolerance) b_done = true;
-      }
-      if (a_done && b_done) break;
+    for (std::size_t k = 2; k <= 13; ++k) {
+      // u_k(t) = t^k P_k(t^2), P_k by Horner's rule in t^2.
+      const complex u = detail::debye_polynomial(first, k, tt, tt2);
+      first += k + 1;
+      pf *= tf;
+      tu.set(k, pf * u);
+      ca.set(k - 1, real_times(mu_coef[k - 1], pz));
+      pz *= rz1;
+      cb.set(k, real_times(lambda_coef[k], pz));
     }
+    // A_1/v^2 + ... + A_6/v^12 is the sum of ca_j tu_k over j + k even in
+    // 2..12 (ca_0 = 1), and the B sum, B_0/v + ... + B_6/v^13 without the
+    // factor -zeta^(-1/2), that of cb_i tu_k over i + k odd in 1..13
+    // (cb_0 = 1).  Grouped by j (or i), each factor multiplies a partial sum
+    // of tu_k of one parity, s(m) = tu_m + tu_(m-2) + ...:
+    //   A: s'(12) + sum_(j=1..12) ca_j s(12 - j),  B: s(13) + sum_(i=1..13) cb_i s(13 - i),
+    // with s'(12) = s(12) - tu_0 summed without the 1.
+    Work<14> ps;
+    complex even = complex(0.0, 0.0);  // tu_2 + tu_4 + ... (no tu_0)
+    complex odd = complex(0.0, 0.0);
+    ps.set(0, complex(1.0, 0.0));
+    for (std::size_t m = 1; m <= 13; ++m) {
+      if (m % 2 == 1) {
+        odd += tu[m];
+        ps.set(m, odd);
+      } else {
+        even += tu[m];
+        ps.set(m, 1.0 + even);
+      }
+    }
+    // From the smallest factors up, in two accumulators each.
+    complex a0 = even;
+    complex a1(0.0, 0.0);
+    complex b0 = odd;
+    complex b1 = cb[13] * ps[0];
+    for (std::size_t j = 12; j >= 2; j -= 2) {
+      a0 += ca[j] * ps[12 - j];
+      a1 += ca[j - 1] * ps[13 - j];
+      b0 += cb[j] * ps[13 - j];
+      b1 += cb[j - 1] * ps[14 - j];
+    }
+    acc_a = a0 + a1;
+    acc_b = b0 + b1;
   }
   a_sum = acc_a + 1.0;
   b_sum = -(real_times(rf13, acc_b)) / rt;

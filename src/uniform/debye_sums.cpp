@@ -12,6 +12,8 @@
 #include "uniform/debye_sums.hpp"
 
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
 #include "uniform/sums_detail.hpp"
 
@@ -21,7 +23,7 @@ namespace {
 
 constexpr double inv_sqrt_2pi = 0.3989422804014327;  // 1/sqrt(2 pi), for I
 constexpr double sqrt_pi_2 = 1.2533141373155003;     // sqrt(pi/2), for K
-constexpr int max_terms = 15;
+constexpr std::size_t max_terms = 15;
 
 }  // namespace
 
@@ -58,26 +60,29 @@ void debye_sums(complex z, double order, int ik_kind, int params_only, double to
     terms[0] = complex(1.0, 0.0);
     complex pw(1.0, 0.0);
     double vk = 1.0;  // 1/v^(k-1)
-    std::size_t first = 1;  // u_1 starts at entry 1 of the table
-    term_count = max_terms;
-    for (int k = 2; k <= max_terms; ++k) {
-      // P_(k-1)(t^2) from the k coefficients of u_(k-1); u_(k-1)(t)/v^(k-1) = (t/v)^(k-1) P_(k-1).
-      const auto deg = static_cast<std::size_t>(k - 1);
-      const complex p = detail::debye_polynomial(first, deg, tt, tt2);
-      first += deg + 1;
+    term_count = static_cast<int>(max_terms);
+    // Term k (k = 2, ..., 15): P_(k-1)(t^2) from the k coefficients of
+    // u_(k-1), u_(k-1)(t)/v^(k-1) = (t/v)^(k-1) P_(k-1); true to go on.
+    auto add_term = [&]<std::size_t K>() {
+      const complex p = detail::debye_polynomial_fixed<K - 1>(tt, tt2);
       pw *= q;  // (t/v)^(k-1)
       const complex term = pw * p;
-      terms[static_cast<std::size_t>(k - 1)] = term;
+      terms[K - 1] = term;
       vk *= rv;
       if (vk < tolerance && std::fabs(term.real()) + std::fabs(term.imag()) < tolerance) {
-        term_count = k;
-        break;
+        term_count = static_cast<int>(K);
+        return false;
       }
-    }
+      return true;
+    };
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+      (add_term.template operator()<I + 2>() && ...);
+    }(std::make_index_sequence<max_terms - 1>());
   }
   // Sum of the stored terms, alternating for K.  A count outside 1..15 (the
   // caller's storage was not filled by a first call) is held to that range.
-  const int count = term_count < 1 ? 1 : (term_count > max_terms ? max_terms : term_count);
+  constexpr int max_count = static_cast<int>(max_terms);
+  const int count = term_count < 1 ? 1 : (term_count > max_count ? max_count : term_count);
   // Summed from the smallest term up; for K the even and odd terms apart.
   complex even(0.0, 0.0);
   complex odd(0.0, 0.0);

@@ -12,10 +12,42 @@
 // made at the reflected argument zp = -z.  Exponents close to the underflow
 // threshold are decided on the factor itself, formed at 1/tolerance times
 // its size and passed to underflow_check.
+//
+// Almost every run lies far inside the range, and there the answer (nothing
+// zeroed, no overflow) is proved from bounds on the exponent before it is
+// formed.  With v > 0, m = |z|, a = m/v and l = ln(v/m), the exponent
+// c = v r - v ln((1 + r)/w') has
+//
+//   Debye form: r = sqrt(1 + w^2), w = zp/v, Re r >= 0, w' = w;
+//   Airy form away from the turning point: r = sqrt(1 - x^2), x = za/v,
+//     held in Re r >= 0, Im r >= 0, w' = x, with the real part of the
+//     logarithm held >= 0;
+//
+// and in both |r| <= sqrt(1 + a^2) <= 1 + a, 1 <= |1 + r| <= 2 + a, so
+// ln |1 + r| lies in [0, ln 2 + a/2] and
+//
+//   -(v ln 2 + m/2 + v max(0, l))  <=  Re c  <=  sqrt(v^2 + m^2) + v max(0, -l).
+//
+// Near the turning point (|1 - x^2| <= 1/4, so m >= 0.866 v) c is
+// -(2/3) v zeta^(3/2) = v (w - ln((1 + w)/x)), below 0.05 v in modulus, formed
+// as the difference of parts below 0.6 v: inside the same bounds, which
+// there reach beyond -1.12 v and 1.32 v.  The limits
+// formed for a vanishing z/v lie outside: they need m < 1e-304 v, and the
+// bounds are used only for 1e-150 <= m <= 1e150, so only for v > 1e150,
+// where hi > v is far beyond exp_scale_limit.  The scaled exponents and the reflected scaled K
+// differ from c by multiples of Re zp = |Re z|, added exactly to the bounds.
+// The bounds are tried first in a coarser form that needs no logarithm or
+// root (binary exponents for l, |Re z| + |Im z| for m), then as they stand,
+// and last (for large orders, where they are too loose) Re c itself is
+// formed in closed form from real parts and moduli, without the complex
+// logarithm, the divisions and the prefactor of the expansion routines.
 #include "uniform/overflow_pretest.hpp"
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "uniform/airy_type_sums.hpp"
 #include "uniform/debye_sums.hpp"
@@ -85,10 +117,140 @@ bool factor_underflows(complex c, double e, const Exponent& x, bool airy_form, d
   return flag == 1;
 }
 
+// The binary exponent E of a positive normal double a: 2^E <= a < 2^(E+1).
+int binary_exponent(double a) noexcept {
+  return static_cast<int>((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7ffU) - 1023;
+}
+
+// max(0, t) without a library call (t is never NaN here).
+inline double positive_part(double t) noexcept { return t > 0.0 ? t : 0.0; }
+
+// Re c at order v in closed form, the same function that leading_exponent
+// forms (with the branch clamps of the Airy form):
+//   Debye: c = v (r - ln((1 + r)/w)), w = zp/v, r = sqrt(1 + w^2);
+//   Airy:  c = v (w - ln((1 + w)/x)), x = za/v, w = sqrt(1 - x^2) held in
+//          the closed first quadrant, the logarithm's real part held >= 0
+//          (near the turning point the same function, v (w - atanh w)).
+double exponent_real_part(bool airy_form, complex zp, complex za, double v) noexcept {
+  const double rv = 1.0 / v;
+  if (airy_form) {
+    const complex x = real_times(rv, za);
+    complex w = complex_sqrt(complex(1.0, 0.0) - x * x);
+    if (w.real() < 0.0) w = complex(0.0, w.imag());
+    if (w.imag() < 0.0) w = complex(w.real(), 0.0);
+    const double l = 0.5 * std::log(std::norm(1.0 + w) / std::norm(x));
+    return v * (w.real() - positive_part(l));
+  }
+  const complex w = real_times(rv, zp);
+  const complex r = complex_sqrt(1.0 + w * w);
+  return v * (r.real() - 0.5 * std::log(std::norm(1.0 + r) / std::norm(w)));
+}
+
 }  // namespace
+
+namespace detail {
+
+bool pretest_exponents_inside(complex z, double nu, int scaling, int ik_kind, int n,
+                              double exp_scale_limit) noexcept {
+  constexpr double ln_two = 0.6931471805599453;
+  const double x = std::fabs(z.real());
+  const double y = std::fabs(z.imag());
+  const double m2 = x * x + y * y;
+  // Also false for a NaN or infinite part.
+  if (!(m2 >= 1e-300 && m2 <= 1e300) || !std::isfinite(nu) || n < 1) return false;
+  // A margin of 1 on the exponent covers the rounding of every exponent the
+  // screen forms (all of modulus below exp_scale_limit here, with errors of
+  // a few ulps of that) and of the bounds.
+  const double limit = exp_scale_limit - 1.0;
+  const double shift = scaling == 2 ? x : 0.0;  // Re zp, for the scaled forms
+  const double top = nu + static_cast<double>(n - 1);
+  const double g = ik_kind == 2 ? (top > static_cast<double>(n) ? top : static_cast<double>(n))
+                                : (nu > 1.0 ? nu : 1.0);
+
+  // The tests of the screen on bounds (hi, lo) of Re c at order v.
+  // K of the highest order g: e = shift - Re c, less 2 Re zp for the value
+  // asked for when scaled and reflected; overflow tested on that, underflow
+  // on e.  I: e = Re c - shift at g = max(nu, 1) for both sides; in a run
+  // the screen then stops at its top member when that one is clear of
+  // underflow.
+  auto inside = [&](auto bounds) {
+    double hi = 0.0;
+    double lo = 0.0;
+    bounds(g, hi, lo);
+    if (ik_kind == 2) {
+      const double over = (scaling == 2 && z.real() < 0.0) ? -lo + shift - 2.0 * x : -lo + shift;
+      return over < limit && shift - hi > -limit;
+    }
+    if (!(hi - shift < limit && lo - shift > -limit)) return false;
+    if (n == 1) return true;
+    bounds(top, hi, lo);
+    return lo - shift > -limit;
+  };
+
+  // First without a logarithm or a root: m <= x + y, and with
+  // ln(v/m) = (ln v^2 - ln m^2)/2 bracketed by the binary exponents of v^2
+  // and m^2 to within ln 2 / 2 on either side.
+  const double m_up = x + y;
+  const int e_m2 = binary_exponent(m2);
+  auto coarse = [&](double v, double& hi, double& lo) {
+    if (!(v >= 1e-100 && v <= 1e100)) {
+      hi = lo = std::numeric_limits<double>::quiet_NaN();  // fails every test
+      return;
+    }
+    const double d = static_cast<double>(binary_exponent(v * v) - e_m2);
+    hi = v + m_up + v * positive_part(0.5 * (1.0 - d)) * ln_two;
+    lo = -(v * ln_two + 0.5 * m_up + v * positive_part(0.5 * (d + 1.0)) * ln_two);
+  };
+  if (inside(coarse)) return true;
+  // Then with the logarithm.
+  const double m = std::sqrt(m2);
+  auto fine = [&](double v, double& hi, double& lo) {
+    if (!(v > 0.0)) {
+      hi = lo = std::numeric_limits<double>::quiet_NaN();
+      return;
+    }
+    const double l = 0.5 * std::log(v * v / m2);
+    hi = std::sqrt(v * v + m2) + v * positive_part(-l);
+    lo = -(v * ln_two + 0.5 * m + v * positive_part(l));
+  };
+  if (inside(fine)) return true;
+  // Last, Re c itself in closed form (real parts and moduli only), within a
+  // relative 1e-6 of v + m: far more than the rounding of either form and
+  // than the truncation of the Taylor series that stands for the closed
+  // form near the turning point.  Only for moderate sizes, where those
+  // errors are far below the margin and the vanishing-z/v limits cannot
+  // arise.
+  if (!(m2 >= 1e-200 && m2 <= 1e16)) return false;
+  const bool airy_form = y > airy_slope * x;
+  const complex zp(x, z.real() < 0.0 ? -z.imag() : z.imag());  // -z for Re z < 0
+  const complex za(y, -x);  // the rotated argument of the Airy form
+  auto closed = [&](double v, double& hi, double& lo) {
+    if (!(v > 0.0 && v <= 1e8)) {
+      hi = lo = std::numeric_limits<double>::quiet_NaN();
+      return;
+    }
+    const double e = exponent_real_part(airy_form, zp, za, v);
+    const double delta = 1e-6 * (v + m);
+    hi = e + delta;
+    lo = e - delta;
+  };
+  return inside(closed);
+}
+
+}  // namespace detail
 
 void overflow_pretest(complex z, double nu, int scaling, int ik_kind, int n, std::span<complex> y, int& zero_count,
                       double tolerance, double exp_limit, double exp_scale_limit) noexcept {
+  if (detail::pretest_exponents_inside(z, nu, scaling, ik_kind, n, exp_scale_limit)) {
+    zero_count = 0;
+    return;
+  }
+  detail::overflow_pretest_full(z, nu, scaling, ik_kind, n, y, zero_count, tolerance, exp_limit, exp_scale_limit);
+}
+
+void detail::overflow_pretest_full(complex z, double nu, int scaling, int ik_kind, int n, std::span<complex> y,
+                                   int& zero_count, double tolerance, double exp_limit,
+                                   double exp_scale_limit) noexcept {
   zero_count = 0;
   // Nothing to screen; a NaN argument or order is left to the caller's
   // method (no member is zeroed as if it underflowed).

@@ -22,4 +22,22 @@ namespace cylfun {
 void overflow_pretest(complex z, double nu, int scaling, int ik_kind, int n, std::span<complex> y, int& zero_count,
                       double tolerance, double exp_limit, double exp_scale_limit) noexcept;
 
+namespace detail {
+
+// True when bounds on the real part of the leading exponent (from |z|,
+// |Re z| and the orders alone, or from the real part in closed form) prove
+// that the screen's answer is 0 with nothing written: every exponent it
+// would test lies strictly inside (-exp_scale_limit, exp_scale_limit) by a
+// margin that covers rounding.  False says nothing (the exponents must be
+// formed).
+bool pretest_exponents_inside(complex z, double nu, int scaling, int ik_kind, int n,
+                              double exp_scale_limit) noexcept;
+
+// The screen with every exponent formed (no bound-based shortcut); the
+// same results as overflow_pretest.
+void overflow_pretest_full(complex z, double nu, int scaling, int ik_kind, int n, std::span<complex> y,
+                           int& zero_count, double tolerance, double exp_limit, double exp_scale_limit) noexcept;
+
+}  // namespace detail
+
 }  // namespace cylfun

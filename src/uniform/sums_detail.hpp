@@ -3,7 +3,8 @@
 // debye_polynomial: Debye's polynomial u_k(t) = t^k P_k(t^2) from the table
 // debye_coef: P_k by Horner's rule in tt = t^2, split into its even and odd
 // powers of tt (two chains in tt^2 that run side by side, half the latency
-// of one).
+// of one).  debye_polynomial_fixed: the same for a degree known at compile
+// time, unrolled.
 //
 // principal_log: the principal logarithm, with ln |u| = log1p(|u|^2 - 1)/2
 // near the unit circle, |u|^2 - 1 formed as (x - 1)(x + 1) + y^2 so that its
@@ -37,6 +38,34 @@ inline complex debye_polynomial(std::size_t first, std::size_t k, complex tt, co
     return a + b * tt;  // k even: a ends with tt^0
   }
   return a * tt + b;    // k odd: b ends with tt^0
+}
+
+// The same polynomial with its degree K known at compile time (u_K starts
+// at entry K (K + 1)/2 of the table): the same operations in the same
+// order, unrolled, so that the evaluations of successive polynomials
+// overlap without loop branches between them.
+template <std::size_t K>
+inline complex debye_polynomial_fixed(complex tt, complex tt2) noexcept {
+  constexpr std::size_t first = K * (K + 1) / 2;
+  constexpr std::size_t count = K + 1;
+  if constexpr (count == 1) {
+    return complex(debye_coef[first], 0.0);
+  } else {
+    complex a(debye_coef[first], 0.0);
+    complex b(debye_coef[first + 1], 0.0);
+    std::size_t i = 2;
+#pragma GCC unroll 16
+    for (; i + 1 < count; i += 2) {
+      a = a * tt2 + debye_coef[first + i];
+      b = b * tt2 + debye_coef[first + i + 1];
+    }
+    if constexpr (count % 2 == 1) {
+      a = a * tt2 + debye_coef[first + count - 1];
+      return a + b * tt;  // K even: a ends with tt^0
+    } else {
+      return a * tt + b;  // K odd: b ends with tt^0
+    }
+  }
 }
 
 inline complex principal_log(complex u) noexcept {

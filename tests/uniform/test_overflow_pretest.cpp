@@ -2,13 +2,17 @@
 // the listed decisions at chosen points, the top members of an I run zeroed
 // one by one, the scaled K of a reflected argument, and a sweep in which
 // every member it zeroes truly underflows and every overflow it reports is
-// real, by Arb's ln |f|.
+// real, by Arb's ln |f|; the shortcut that proves "nothing to do" from
+// bounds on the exponent gives the full screen's results at random points,
+// most of them at the edge of the region the bounds accept.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -132,6 +136,98 @@ TEST(OverflowPretest, SweepAgreesWithArb) {
   EXPECT_GT(none, 0);
   EXPECT_GT(partial, 0);
   EXPECT_GT(all, 0);
+}
+
+// The screen with the bound-based shortcut against the screen with every
+// exponent formed: the same count and the same bits in every member (the
+// array poisoned before both), over random orders, moduli, directions, both
+// kinds and scalings and runs of 1 to 30 members.  Half the points sit at
+// the edge of the region the shortcut accepts (found by bisection in the
+// modulus or the order), where its bounds, or its closed-form exponent
+// with the margin, come closest to the thresholds the full screen tests.
+TEST(OverflowPretest, ShortcutAgreesWithTheFullScreen) {
+  std::mt19937_64 gen(20261224);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  auto log_uniform = [&](double a, double b) { return a * std::pow(b / a, unit(gen)); };
+  auto accepted = [&](complex z, double nu, int scaling, int kind, int n) {
+    return detail::pretest_exponents_inside(z, nu, scaling, kind, n, lim.exp_scale_limit);
+  };
+  // Directions: random, the axes, either side of the Airy-form slope.
+  auto direction = [&]() {
+    const double u = unit(gen);
+    if (u < 0.1) return pi / 2 * static_cast<double>(static_cast<int>(unit(gen) * 4.0) - 1);
+    if (u < 0.25) {
+      const double a = std::atan(1.7321) * (1.0 + 1e-6 * (2.0 * unit(gen) - 1.0));
+      return (unit(gen) < 0.5 ? a : pi - a) * (unit(gen) < 0.5 ? 1.0 : -1.0);
+    }
+    return pi * (2.0 * unit(gen) - 1.0);
+  };
+  int cases = 0, taken = 0, edge_taken = 0, nonzero = 0;
+  auto compare = [&](complex z, double nu, int scaling, int kind, int n, bool edge) {
+    testing::MethodResult full = testing::poisoned_result(n, -99);
+    testing::MethodResult fast = testing::poisoned_result(n, -99);
+    detail::overflow_pretest_full(z, nu, scaling, kind, n, full.y, full.count, lim.tolerance, lim.exp_limit,
+                                  lim.exp_scale_limit);
+    overflow_pretest(z, nu, scaling, kind, n, fast.y, fast.count, lim.tolerance, lim.exp_limit,
+                     lim.exp_scale_limit);
+    ++cases;
+    if (accepted(z, nu, scaling, kind, n)) {
+      ++taken;
+      if (edge) ++edge_taken;
+    }
+    if (full.count != 0) ++nonzero;
+    const bool same_bits = std::memcmp(full.y.data(), fast.y.data(), full.y.size() * sizeof(complex)) == 0;
+    if (full.count != fast.count || !same_bits) {
+      ADD_FAILURE() << where(z, nu, scaling, kind, n) << ": full " << full.count << ", with shortcut "
+                    << fast.count << (same_bits ? "" : ", members differ");
+    }
+  };
+  for (int i = 0; i < 40000; ++i) {
+    const int kind = unit(gen) < 0.5 ? 1 : 2;
+    const int scaling = unit(gen) < 0.5 ? 1 : 2;
+    const int n = 1 + static_cast<int>(unit(gen) * 30.0);
+    const double u = unit(gen);
+    double nu = u < 0.1 ? std::floor(log_uniform(1.0, 2000.0)) : log_uniform(1e-3, 2000.0);
+    if (u > 0.95) nu = -log_uniform(1e-3, 40.0);
+    const double theta = direction();
+    if (i % 2 == 0) {
+      compare(std::polar(log_uniform(1e-6, 3000.0), theta), nu, scaling, kind, n, false);
+      continue;
+    }
+    // An edge of the accepted region: bisect ln |z| (or ln of the order)
+    // between an accepted and a refused point, then test both sides.
+    const bool in_order = unit(gen) < 0.3;
+    double a_in = 0.0;
+    double a_out = 0.0;
+    auto point = [&](double t) { return in_order ? std::polar(nu, theta) : std::polar(std::exp(t), theta); };
+    auto order_at = [&](double t) { return in_order ? std::exp(t) : nu; };
+    bool found = false;
+    for (int tries = 0; tries < 8 && !found; ++tries) {
+      const double t0 = std::log(log_uniform(1e-3, 600.0));
+      const double t1 = unit(gen) < 0.5 ? std::log(1e-160) : std::log(1e6);
+      const bool acc0 = accepted(point(t0), order_at(t0), scaling, kind, n);
+      const bool acc1 = accepted(point(t1), order_at(t1), scaling, kind, n);
+      if (acc0 != acc1) {
+        a_in = acc0 ? t0 : t1;
+        a_out = acc0 ? t1 : t0;
+        found = true;
+      }
+    }
+    if (!found) {
+      compare(point(std::log(log_uniform(1e-3, 600.0))), nu, scaling, kind, n, false);
+      continue;
+    }
+    for (int k = 0; k < 60; ++k) {
+      const double mid = 0.5 * (a_in + a_out);
+      (accepted(point(mid), order_at(mid), scaling, kind, n) ? a_in : a_out) = mid;
+    }
+    compare(point(a_in), order_at(a_in), scaling, kind, n, true);
+    compare(point(a_out), order_at(a_out), scaling, kind, n, true);
+  }
+  std::printf("%d points, shortcut taken at %d (%d at an edge), full screen nonzero at %d\n", cases, taken,
+              edge_taken, nonzero);
+  EXPECT_GT(edge_taken, 10000);
+  EXPECT_GT(nonzero, 1000);
 }
 
 // Decisions at chosen points.  expect: the count; members beyond
