@@ -14,7 +14,6 @@
 
 #include "foundation/normalise_argument.hpp"
 #include "functions/k_run_screen.hpp"
-#include "functions/k_screen_bound.hpp"
 #include "k_methods/k_continuation.hpp"
 #include "k_methods/k_right_half_plane.hpp"
 #include "uniform/k_uniform.hpp"
@@ -66,10 +65,7 @@ void bessel_k(complex z, double nu, int scaling, int n, std::span<complex> y, in
     underflow_count += count;
   } else {
     int n_w = n;
-    if (!detail::k_screen_cannot_act(w, nu, scaling, n, modulus, lim) &&
-        !detail::screen_k_run(w, nu, scaling, highest, modulus, lim, y, n_w, underflow_count, status)) {
-      return;
-    }
+    if (!detail::screen_k_run(w, nu, scaling, highest, modulus, lim, y, n_w, underflow_count, status)) return;
     if (w.real() < 0.0) {
       if (underflow_count != 0) {
         // Members that underflow in the left half plane are K values of w
