@@ -85,7 +85,10 @@ BENCHMARK(BM_AiryTypeSums)
     ->ArgsProduct({{100, 1000}, {0, 1}, {0, 1}});
 
 // state.range(0): order; range(1): ik_kind; range(2): n.  z = 0.5 v (1, 0.4).
-void BM_OverflowPretest(benchmark::State& state) {
+// The screen as called (with its bound-based shortcut), and the screen with
+// every exponent formed: what the shortcut saves where it applies.
+template <auto Screen>
+void BM_OverflowPretestOf(benchmark::State& state) {
   const double v = static_cast<double>(state.range(0));
   const int kind = static_cast<int>(state.range(1));
   const int n = static_cast<int>(state.range(2));
@@ -95,34 +98,20 @@ void BM_OverflowPretest(benchmark::State& state) {
   int count = 0;
   const long before = allocations.load();
   for (auto _ : state) {
-    cylfun::overflow_pretest(z, v, 1, kind, n, out, count, lim.tolerance, lim.exp_limit, lim.exp_scale_limit);
+    Screen(z, v, 1, kind, n, out, count, lim.tolerance, lim.exp_limit, lim.exp_scale_limit);
     benchmark::DoNotOptimize(count);
   }
   if (count != 0) state.SkipWithError("unexpected count");
   report(state, before);
 }
-BENCHMARK(BM_OverflowPretest)->ArgNames({"order", "kind", "n"})->ArgsProduct({{100, 1000}, {1, 2}, {1, 30}});
-
-// The screen with every exponent formed (no bound-based shortcut), at the
-// same points: what the shortcut saves where it applies.
-void BM_OverflowPretestFull(benchmark::State& state) {
-  const double v = static_cast<double>(state.range(0));
-  const int kind = static_cast<int>(state.range(1));
-  const int n = static_cast<int>(state.range(2));
-  const complex z = 0.5 * v * complex(1.0, 0.4);
-  std::array<complex, 30> y{};
-  const std::span<complex> out(y.data(), static_cast<std::size_t>(n));
-  int count = 0;
-  const long before = allocations.load();
-  for (auto _ : state) {
-    cylfun::detail::overflow_pretest_full(z, v, 1, kind, n, out, count, lim.tolerance, lim.exp_limit,
-                                          lim.exp_scale_limit);
-    benchmark::DoNotOptimize(count);
-  }
-  if (count != 0) state.SkipWithError("unexpected count");
-  report(state, before);
-}
-BENCHMARK(BM_OverflowPretestFull)->ArgNames({"order", "kind", "n"})->ArgsProduct({{100, 1000}, {1, 2}, {1, 30}});
+BENCHMARK(BM_OverflowPretestOf<cylfun::overflow_pretest>)
+    ->Name("BM_OverflowPretest")
+    ->ArgNames({"order", "kind", "n"})
+    ->ArgsProduct({{100, 1000}, {1, 2}, {1, 30}});
+BENCHMARK(BM_OverflowPretestOf<cylfun::detail::overflow_pretest_full>)
+    ->Name("BM_OverflowPretestFull")
+    ->ArgNames({"order", "kind", "n"})
+    ->ArgsProduct({{100, 1000}, {1, 2}, {1, 30}});
 
 // The screen over the points of a bessel_k run of the real-axis table
 // (orders 0..50 as the top order of single values, x in [0.1, 50]), where
