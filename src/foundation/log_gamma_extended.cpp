@@ -6,34 +6,79 @@
 #include <cstddef>
 #include <limits>
 
+#include "foundation/log_gamma_taylor.hpp"
+
 namespace cylfun {
 
 using extended = long double;
 
-// ln Gamma(x), x > 0, in extended precision: Stirling's series
-//   ln Gamma(x) = (x - 1/2) ln x - x + ln(2 pi)/2 + sum_k B_2k / (2k (2k-1) x^(2k-1))
-// for x >= 16 (ten terms leave a remainder below 1e-24), after the shift
-// Gamma(x) = Gamma(x + k) / (x (x+1) ... (x+k-1)) for smaller x.
+namespace detail {
+
+// ln Gamma(1 + c + t) = a_0 + a_1 t + a_2 t^2 + sum_{k=3..10} a_k t^k about the
+// centre c = j/32 nearest to f, |t| <= 1/64.  t = f - c is exact: f itself
+// for j = 0, and by Sterbenz's lemma (c/2 <= f <= 2c) for j >= 1.  The terms
+// from t^3 on add up to less than 2e-6 and are summed in double precision
+// (Estrin's scheme, for a short dependent chain); the first three in
+// extended precision.
+long double log_gamma_one_plus_taylor(long double f) noexcept {
+  // The index from the double value of f (a conversion that needs no change
+  // of the x87 rounding mode); rounding f to double moves |t| past 1/64 by
+  // at most a unit of f, which neither the remainder nor Sterbenz's lemma
+  // feels.
+  const int j = static_cast<int>(static_cast<double>(f) * log_gamma_taylor_centres + 0.5);
+  const LogGammaTaylor& p = log_gamma_taylor[static_cast<std::size_t>(j)];
+  const extended t = f - static_cast<extended>(j) / log_gamma_taylor_centres;
+  const double s = static_cast<double>(t);
+  const double s2 = s * s;
+  const double s4 = s2 * s2;
+  const double* a = p.tail;
+  const double lo = (a[0] + a[1] * s) + s2 * (a[2] + a[3] * s);
+  const double hi = (a[4] + a[5] * s) + s2 * (a[6] + a[7] * s);
+  const double tail = lo + s4 * hi;
+  return p.lead[0] + t * (p.lead[1] + t * (p.lead[2] + t * static_cast<extended>(tail)));
+}
+
+}  // namespace detail
+
+// ln Gamma(x), x > 0, in extended precision.
+//  - x < 1: ln Gamma(x) = ln Gamma(1 + x) - ln x.
+//  - 1 <= x < 2: ln Gamma(1 + f), f = x - 1 exact.
+//  - 2 <= x < 16: with m = floor(x), f = x - m (exact),
+//    Gamma(x) = Gamma(1 + f) (x-1)(x-2)...(x-m+1); each factor x - i is
+//    exact, the product is formed in two interleaved halves (a short
+//    dependent chain), and one logarithm is taken of it.
+//  - x >= 16: Stirling's series
+//      ln Gamma(x) = (x - 1/2) ln x - x + ln(2 pi)/2 + sum_k B_2k / (2k (2k-1) x^(2k-1)),
+//    ten terms (remainder below 1e-24); beyond the first term, 1/(12 x), the
+//    terms add up to less than 7e-7 and are summed in double precision.
 long double log_gamma_extended(long double x) noexcept {
   if (!(x > 0.0L)) return std::numeric_limits<extended>::quiet_NaN();
-  extended product = 1.0L;
-  while (x < 16.0L) {
-    product *= x;
-    x += 1.0L;
+  if (x < 1.0L) return detail::log_gamma_one_plus_taylor(x) - std::log(x);
+  if (x < 2.0L) return detail::log_gamma_one_plus_taylor(x - 1.0L);
+  if (x < 16.0L) {
+    // floor(x) from the double value of x, one lower if that rounded up.
+    int m = static_cast<int>(static_cast<double>(x));
+    if (static_cast<extended>(m) > x) --m;
+    extended even = x - 1.0L;
+    extended odd = 1.0L;
+    int i = 2;
+    for (; i + 1 < m; i += 2) {
+      odd *= x - static_cast<extended>(i);
+      even *= x - static_cast<extended>(i + 1);
+    }
+    if (i < m) odd *= x - static_cast<extended>(i);
+    return detail::log_gamma_one_plus_taylor(x - static_cast<extended>(m)) + std::log(even * odd);
   }
-  static constexpr std::array<extended, 10> stirling{
-      1.0L / 12.0L,         -1.0L / 360.0L,          1.0L / 1260.0L,     -1.0L / 1680.0L,
-      1.0L / 1188.0L,       -691.0L / 360360.0L,     1.0L / 156.0L,      -3617.0L / 122400.0L,
-      43867.0L / 244188.0L, -174611.0L / 125400.0L};
+  static constexpr std::array<double, 9> stirling_rest{
+      -1.0 / 360.0,          1.0 / 1260.0,       -1.0 / 1680.0,          1.0 / 1188.0,         -691.0 / 360360.0,
+      1.0 / 156.0,           -3617.0 / 122400.0, 43867.0 / 244188.0,     -174611.0 / 125400.0};
   constexpr extended half_ln_two_pi = 0.918938533204672741780329736405617639861L;
   const extended inv = 1.0L / x;
-  const extended inv2 = inv * inv;
-  extended sum = 0.0L;
-  for (std::size_t k = stirling.size(); k-- > 0;) sum = sum * inv2 + stirling[k];
-  const extended ln_x = std::log(x);
-  const extended stirling_value = (x - 0.5L) * ln_x - x + half_ln_two_pi + sum * inv;
-  // Without a shift the product is 1 and its logarithm exactly 0.
-  return (product == 1.0L) ? stirling_value - 0.0L : stirling_value - std::log(product);
+  const double inv2 = static_cast<double>(inv * inv);
+  double rest = 0.0;
+  for (std::size_t k = stirling_rest.size(); k-- > 0;) rest = rest * inv2 + stirling_rest[k];
+  const extended sum = inv * (1.0L / 12.0L + static_cast<extended>(rest * inv2));
+  return (x - 0.5L) * std::log(x) - x + half_ln_two_pi + sum;
 }
 
 }  // namespace cylfun
