@@ -14,6 +14,29 @@ using extended = long double;
 
 namespace detail {
 
+namespace {
+
+// The sum from t^3 on, by Estrin's scheme for a short dependent chain.
+inline double taylor_tail(const double* a, double s) noexcept {
+  const double s2 = s * s;
+  const double s4 = s2 * s2;
+  const double lo = (a[0] + a[1] * s) + s2 * (a[2] + a[3] * s);
+  const double hi = (a[4] + a[5] * s) + s2 * (a[6] + a[7] * s);
+  return lo + s4 * hi;
+}
+
+// The index of the centre nearest to f, from the double value of f (a
+// conversion that needs no change of the x87 rounding mode); rounding f to
+// double moves |t| past 1/64 by at most a unit of f, which neither the
+// remainder nor Sterbenz's lemma feels.
+inline int centre_index(double f) noexcept { return static_cast<int>(f * log_gamma_taylor_centres + 0.5); }
+
+inline extended lead_terms(const LogGammaTaylor& p, extended t, double tail) noexcept {
+  return p.lead[0] + t * (p.lead[1] + t * (p.lead[2] + t * static_cast<extended>(tail)));
+}
+
+}  // namespace
+
 // ln Gamma(1 + c + t) = a_0 + a_1 t + a_2 t^2 + sum_{k=3..10} a_k t^k about the
 // centre c = j/32 nearest to f, |t| <= 1/64.  t = f - c is exact: f itself
 // for j = 0, and by Sterbenz's lemma (c/2 <= f <= 2c) for j >= 1.  The terms
@@ -21,21 +44,19 @@ namespace detail {
 // (Estrin's scheme, for a short dependent chain); the first three in
 // extended precision.
 long double log_gamma_one_plus_taylor(long double f) noexcept {
-  // The index from the double value of f (a conversion that needs no change
-  // of the x87 rounding mode); rounding f to double moves |t| past 1/64 by
-  // at most a unit of f, which neither the remainder nor Sterbenz's lemma
-  // feels.
-  const int j = static_cast<int>(static_cast<double>(f) * log_gamma_taylor_centres + 0.5);
+  const int j = centre_index(static_cast<double>(f));
   const LogGammaTaylor& p = log_gamma_taylor[static_cast<std::size_t>(j)];
-  const extended t = f - static_cast<extended>(j) / log_gamma_taylor_centres;
-  const double s = static_cast<double>(t);
-  const double s2 = s * s;
-  const double s4 = s2 * s2;
-  const double* a = p.tail;
-  const double lo = (a[0] + a[1] * s) + s2 * (a[2] + a[3] * s);
-  const double hi = (a[4] + a[5] * s) + s2 * (a[6] + a[7] * s);
-  const double tail = lo + s4 * hi;
-  return p.lead[0] + t * (p.lead[1] + t * (p.lead[2] + t * static_cast<extended>(tail)));
+  const extended t = f - static_cast<extended>(j) * (1.0L / log_gamma_taylor_centres);
+  return lead_terms(p, t, taylor_tail(p.tail, static_cast<double>(t)));
+}
+
+// For a double f, t = f - c is exact in double already and the tail needs
+// no conversion.
+double log_gamma_one_plus_rounded(double f) noexcept {
+  const int j = centre_index(f);
+  const LogGammaTaylor& p = log_gamma_taylor[static_cast<std::size_t>(j)];
+  const double t = f - static_cast<double>(j) * (1.0 / log_gamma_taylor_centres);
+  return static_cast<double>(lead_terms(p, t, taylor_tail(p.tail, t)));
 }
 
 }  // namespace detail

@@ -20,6 +20,8 @@ namespace detail {
 // ln Gamma(1 + f) for 0 <= f <= 1 (f exact, 1 + f meant exactly) from the
 // Taylor expansion about the nearest j/32; absolute error below 1e-19.
 long double log_gamma_one_plus_taylor(long double f) noexcept;
+// The same for a double f, rounded to double.
+double log_gamma_one_plus_rounded(double f) noexcept;
 }  // namespace detail
 
 // ln Gamma(1 + f), 1 + f taken exactly, rounded to double, for a fraction
@@ -31,7 +33,7 @@ inline double log_gamma_one_plus(double f) noexcept {
   if (f == detail::fraction_one_third) return detail::log_gamma_one_plus_one_third;
   if (f == detail::fraction_two_thirds) return detail::log_gamma_one_plus_two_thirds;
   if (f == detail::fraction_one_half) return detail::log_gamma_one_plus_one_half;
-  if (f > 0.0 && f < 1.0) return static_cast<double>(detail::log_gamma_one_plus_taylor(f));
+  if (f > 0.0 && f < 1.0) return detail::log_gamma_one_plus_rounded(f);
   return static_cast<double>(log_gamma_extended(1.0L + static_cast<long double>(f)));
 }
 
