@@ -6,10 +6,10 @@
 namespace cylfun {
 
 // ln Gamma(x) for x > 0 in extended (long double) precision.  For x < 16 the
-// argument is moved to [1, 2) (Gamma(x) = Gamma(1 + x) / x below 1, the
-// product (x-1)(x-2)...(x-m+1) above 2), where ln Gamma(1 + f) comes from
-// Taylor expansions about f = j/32: absolute error below 1e-19 for x near
-// [1, 2), and about a unit of the extended result's last place elsewhere.
+// argument is moved to [1, 3) (Gamma(x) = Gamma(1 + x) / x below 1, the
+// product (x-1)(x-2)...(x-m+2) above 3), where ln Gamma(1 + f) comes from
+// Taylor expansions about f = j/32: absolute error below 1e-19 in [1, 3),
+// and a few units of the extended result's last place elsewhere.
 // Stirling's series for x >= 16.  Used where a value of ln Gamma is
 // exponentiated into a result that must be exact to working precision (the
 // leading factor of the power series, the normalisation of Miller's
@@ -17,7 +17,7 @@ namespace cylfun {
 long double log_gamma_extended(long double x) noexcept;
 
 namespace detail {
-// ln Gamma(1 + f) for 0 <= f <= 1 (f exact, 1 + f meant exactly) from the
+// ln Gamma(1 + f) for 0 <= f <= 2 (f exact, 1 + f meant exactly) from the
 // Taylor expansion about the nearest j/32; absolute error below 1e-19.
 long double log_gamma_one_plus_taylor(long double f) noexcept;
 // The same for a double f, rounded to double.

@@ -326,17 +326,17 @@ TEST(LogGamma, TaylorExpansionsOverTheWholeFractionRange) {
 TEST(LogGamma, ExtendedAgreesWithArbOverTheCallersRange) {
   // x = nu + k + 1 as the power series forms it (a double nu in [0, 1) and
   // an integer k, summed in extended precision) and random extended values,
-  // in each band of the evaluation: below 1 (ln x is subtracted), [1, 2)
-  // (the Taylor expansions alone), [2, 16) (one logarithm of the shifted
+  // in each band of the evaluation: below 1 (ln x is subtracted), [1, 3)
+  // (the Taylor expansions alone), [3, 16) (one logarithm of the shifted
   // product), [16, 200] (Stirling's series), with the band ends.  Errors in
-  // units of the last place of the extended result; in [1, 2) also
-  // absolutely, where the value goes through 0.
+  // units of the last place of the extended result; in [1, 3) also
+  // absolutely, where the value goes through 0 at 1 and 2.
   struct Band {
     double lo, hi, max_ulps, max_abs;
   };
   const Band bands[] = {{1e-6, 1.0, 4.0, 2e-18},
-                        {1.0, 2.0, 4.0, 1e-19},
-                        {2.0, 16.0, 8.0, 4e-18},
+                        {1.0, 3.0, 4.0, 1e-19},
+                        {3.0, 16.0, 4.0, 4e-18},
                         {16.0, 200.0, 6.0, 1.0}};
   std::mt19937_64 rng(77);
   std::uniform_real_distribution<double> u(0.0, 1.0);
