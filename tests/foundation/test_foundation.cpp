@@ -3,8 +3,11 @@
 #include <cylfun/foundation.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include <arb_hypgeom.h>
 
@@ -211,16 +214,48 @@ TEST(LogGamma, AgreesWithArb) {
   EXPECT_NEAR(log_gamma(0.5, err), 0.5723649429247001, 8 * 2.220446049250313e-16);  // ln sqrt(pi)
 }
 
+// ln Gamma(add + x) for a long double x (exact, as the sum of its two
+// double parts) and an integer add, at a precision that keeps add + x exact
+// even for the tiniest x.
+void ref_log_gamma_long(arb_t r, long double x, int add) {
+  const double hi = static_cast<double>(x);
+  const double lo = static_cast<double>(x - static_cast<long double>(hi));
+  const long prec = 256 + (hi != 0.0 ? std::max(0, -std::ilogb(hi)) : 0) + 64;
+  arb_t a, b;
+  arb_init(a);
+  arb_init(b);
+  arb_set_d(a, hi);
+  arb_set_d(b, lo);
+  arb_add(a, a, b, prec);
+  arb_add_si(a, a, add, prec);
+  arb_hypgeom_lgamma(r, a, prec);
+  arb_clear(a);
+  arb_clear(b);
+}
+
+// |got - r| for a long double got.
+double ref_abs_error(long double got, const arb_t r) {
+  const double hi = static_cast<double>(got);
+  const double lo = static_cast<double>(got - static_cast<long double>(hi));
+  arb_t g, l;
+  arb_init(g);
+  arb_init(l);
+  arb_set_d(g, hi);
+  arb_set_d(l, lo);
+  arb_add(g, g, l, 512);
+  arb_sub(g, g, r, 512);
+  const double e = std::fabs(arf_get_d(arb_midref(g), ARF_RND_NEAR));
+  arb_clear(g);
+  arb_clear(l);
+  return e;
+}
+
 // ln Gamma(1 + f) with 1 + f exact (formed in Arb), rounded to double.
 double ref_log_gamma_one_plus(double f) {
-  arb_t a, r;
-  arb_init(a);
+  arb_t r;
   arb_init(r);
-  arb_set_d(a, f);
-  arb_add_ui(a, a, 1, 256);
-  arb_hypgeom_lgamma(r, a, 256);
+  ref_log_gamma_long(r, f, 1);
   const double v = arf_get_d(arb_midref(r), ARF_RND_NEAR);
-  arb_clear(a);
   arb_clear(r);
   return v;
 }
@@ -238,6 +273,105 @@ TEST(LogGamma, OnePlusFractionAgreesWithArb) {
     const double ref = ref_log_gamma_one_plus(f);
     EXPECT_LE(std::fabs(log_gamma_one_plus(f) - ref), std::max(std::ldexp(std::fabs(ref), -52), 4e-18)) << "f = " << f;
   }
+}
+
+TEST(LogGamma, TaylorExpansionsOverTheWholeFractionRange) {
+  // The Taylor expansions about j/32: random fractions, tiny ones, ones just
+  // below 1, non-dyadic decimals and the fractions next to the ends of every
+  // interval (j/64 and its neighbours).  The extended value must be within
+  // 1e-19 absolutely (the remainder and the rounding of the coefficients
+  // stay near 1e-20), and the double result correctly rounded but for rare
+  // cases within a unit.
+  std::mt19937_64 rng(2024);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  std::vector<double> fs;
+  for (int i = 0; i < 8000; ++i) fs.push_back(u(rng));
+  for (int i = 0; i < 1000; ++i) fs.push_back(std::pow(10.0, -300.0 * u(rng)));
+  for (int i = 0; i < 1000; ++i) fs.push_back(1.0 - std::pow(10.0, -16.0 * u(rng)));
+  for (int i = 1; i < 1000; i += 7) fs.push_back(i / 1000.0);
+  for (int j = 1; j < 64; ++j) {
+    double below = j / 64.0, above = j / 64.0;
+    for (int q = 0; q < 3; ++q) {
+      fs.push_back(below);
+      fs.push_back(above);
+      below = std::nextafter(below, 0.0);
+      above = std::nextafter(above, 1.0);
+    }
+  }
+  fs.push_back(std::nextafter(1.0, 0.0));
+  fs.push_back(0x1p-1074);
+  double worst = 0.0, worst_f = 0.0;
+  int misrounded = 0;
+  arb_t r;
+  arb_init(r);
+  for (double f : fs) {
+    ref_log_gamma_long(r, f, 1);
+    const double e = ref_abs_error(detail::log_gamma_one_plus_taylor(f), r);
+    if (e > worst) {
+      worst = e;
+      worst_f = f;
+    }
+    const double cr = arf_get_d(arb_midref(r), ARF_RND_NEAR);
+    const double got = log_gamma_one_plus(f);
+    if (got != cr) {
+      ++misrounded;
+      EXPECT_LE(std::fabs(got - cr), std::ldexp(std::fabs(cr), -52)) << "f = " << f;
+    }
+  }
+  arb_clear(r);
+  EXPECT_LE(worst, 1e-19) << "f = " << worst_f;
+  EXPECT_LE(misrounded, static_cast<int>(fs.size()) / 1000) << fs.size() << " fractions";
+}
+
+TEST(LogGamma, ExtendedAgreesWithArbOverTheCallersRange) {
+  // x = nu + k + 1 as the power series forms it (a double nu in [0, 1) and
+  // an integer k, summed in extended precision) and random extended values,
+  // in each band of the evaluation: below 1 (ln x is subtracted), [1, 3)
+  // (the Taylor expansions alone), [3, 16) (one logarithm of the shifted
+  // product), [16, 200] (Stirling's series), with the band ends.  Errors in
+  // units of the last place of the extended result; in [1, 3) also
+  // absolutely, where the value goes through 0 at 1 and 2.
+  struct Band {
+    double lo, hi, max_ulps, max_abs;
+  };
+  const Band bands[] = {{1e-6, 1.0, 4.0, 2e-18},
+                        {1.0, 3.0, 4.0, 1e-19},
+                        {3.0, 16.0, 4.0, 4e-18},
+                        {16.0, 200.0, 6.0, 1.0}};
+  std::mt19937_64 rng(77);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  arb_t r;
+  arb_init(r);
+  for (const Band& b : bands) {
+    std::vector<long double> xs{static_cast<long double>(b.lo), std::nextafter(static_cast<long double>(b.hi), 0.0L)};
+    for (int i = 0; i < 3000; ++i) {
+      const long double k = std::floor(b.lo + (b.hi - b.lo) * u(rng));
+      const long double caller = static_cast<long double>(u(rng)) + k;
+      if (caller >= b.lo && caller < b.hi) xs.push_back(caller);
+      long double x = b.lo * std::pow(b.hi / b.lo, u(rng));
+      x += static_cast<long double>(u(rng)) * 0x1p-60L * x;
+      if (x >= b.lo && x < b.hi) xs.push_back(x);
+    }
+    double worst_ulps = 0.0, worst_abs = 0.0;
+    long double worst_x = 0.0L;
+    for (long double x : xs) {
+      ref_log_gamma_long(r, x, 0);
+      const double v = std::fabs(arf_get_d(arb_midref(r), ARF_RND_NEAR));
+      const double e = ref_abs_error(log_gamma_extended(x), r);
+      // At the zeros (x = 1, 2) the value is exactly 0: there only the absolute error counts.
+      const double ulps = v > 0.0 ? e / std::ldexp(1.0, std::ilogb(v) - 63) : 0.0;
+      if (ulps > worst_ulps) {
+        worst_ulps = ulps;
+        worst_x = x;
+      }
+      worst_abs = std::max(worst_abs, e);
+    }
+    EXPECT_LE(worst_ulps, b.max_ulps) << "band [" << b.lo << ", " << b.hi << "), x = " << static_cast<double>(worst_x);
+    EXPECT_LE(worst_abs, b.max_abs) << "band [" << b.lo << ", " << b.hi << ")";
+  }
+  arb_clear(r);
+  for (long double x : {0.0L, -1.0L, -0.0L, static_cast<long double>(std::nan(""))})
+    EXPECT_TRUE(std::isnan(log_gamma_extended(x)));
 }
 
 }  // namespace
