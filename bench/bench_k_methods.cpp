@@ -92,6 +92,41 @@ BENCHMARK(BM_KRightHalfPlane)
     ->Args({2000, 30, 3})
     ->Args({2000, 30, 4});
 
+// One member at the order 40.3, where the forward recurrence from the
+// reduced order takes 40 steps: |z| = 0.5 (Temme's series), 2.5 and 20
+// (Miller's recurrence); state.range(1) as state.range(2) above (0: arg z =
+// 0.6, 1: the real axis, 2: the real axis through the complex form).
+void BM_KRightHalfPlaneHighOrder(benchmark::State& state) {
+  constexpr cylfun::WorkLimits lim = cylfun::work_limits();
+  const double a = static_cast<double>(state.range(0)) / 100.0;
+  const long kind = state.range(1);
+  const complex z = kind != 0 ? complex(a, 0.0) : std::polar(a, 0.6);
+  const auto method = kind == 2 ? cylfun::detail::k_right_half_plane_complex : cylfun::k_right_half_plane;
+  std::array<complex, 1> y{};
+  int count = 0;
+  const long before = allocations.load();
+  for (auto _ : state) {
+    method(z, 40.3, 1, 1, std::span<complex>(y.data(), 1), count, lim.tolerance, lim.exp_limit,
+           lim.exp_scale_limit);
+    benchmark::DoNotOptimize(y.data());
+    benchmark::DoNotOptimize(count);
+    benchmark::ClobberMemory();
+  }
+  cylfun_bench::report_per_member(state, before, 1);
+}
+
+BENCHMARK(BM_KRightHalfPlaneHighOrder)
+    ->ArgNames({"z_x100", "real"})
+    ->Args({50, 0})
+    ->Args({50, 1})
+    ->Args({50, 2})
+    ->Args({250, 0})
+    ->Args({250, 1})
+    ->Args({250, 2})
+    ->Args({2000, 0})
+    ->Args({2000, 1})
+    ->Args({2000, 2});
+
 }  // namespace
 
 BENCHMARK_MAIN();
