@@ -124,66 +124,50 @@ inline bool forward_step(const ForwardCoefficients& coeff, const ScaleSets& S, P
   return true;
 }
 
-// The steps of orders v = d + i, i = first .. last (order = first on entry)
-// on the pair in double precision, two orders at a time: from
-// (A, B) = (K_(v-1), K_v) and c1 = 2v/z, c2 = 2(v+1)/z,
-//   K_(v+1) = A + c1 B,   K_(v+2) = c2 A + (1 + c2 c1) B,
-// both formed from A and B, so that the dependent chain carries one product
-// and one sum per two orders; the coefficients (the same sequence the
-// single step forms) and 1 + c2 c1 stay off the chain.  K grows along the
-// recurrence, so the errors of the combined coefficient shrink in relation
-// just as those of single steps do.  Every member is tested as one single
-// step would test it: the overflow test in set 3, the switch test below.
-// When the first member of a pair passes the switch bound, the pair is
-// rescaled and the second member formed again by the single step in the new
-// set, so that set switches, overflow and the stored members follow the
-// single steps' decisions exactly.  An odd step left at the end is a single
-// step, and so are all steps where 1 + c2 c1 could overflow (see below).
-// When out is not null, step i stores its new member unscaled in
-// out[i - first].  Returns false when a member overflows.
-//
-// Real = true: z on the real axis, where 2/z, its multiples and every K
+// The same steps on the real axis, where 2/z, its multiples and every K
 // value are real.  The imaginary parts the complex form carries are zeros
 // (of either sign): the real parts drop the products with them and come out
 // identical.  The zeros' signs need no arithmetic either: with z = x + 0i,
 // Im(2/z) = -0, and every coefficient 2v/z the complex form uses has
 // imaginary part +0 (i (-0) + (+0) = +0 from at_plain, +0 + (-0) = +0 when
-// grown), and so has 1 + c2 c1 (c2_r (+0) + (+0) c1_r).  Each imaginary
-// part the complex form forms is a sum that holds a product of a +0
-// coefficient part and a positive K value, +0, so it is +0 whatever the
-// signs of the other zeros: every new member's imaginary part is +0.
-template <bool Real>
-inline bool forward_steps_plain(const ForwardCoefficients& coeff, const ScaleSets& S, Pair<double>& s, double order,
-                                int first, int last, int& k, complex* out) noexcept {
-  const complex hi = coeff.hi;
-  complex c = s.c;
+// grown); its step forms Im = (c_r s2_i + (+0) s2_r) + s1_i, where the
+// product (+0) s2_r is +0 because s2_r, a K value, is positive, so the sum
+// is +0 whatever the signs of the other zeros.  Every new member's
+// imaginary part is therefore +0.  Runs
+// the steps of orders v = d + i, i = first .. last (order = first on entry);
+// when out is not null, step i stores its new member unscaled in
+// out[i - first].  Returns false when a member overflows.
+inline bool forward_steps_real(const ForwardCoefficients& coeff, const ScaleSets& S, Pair<double>& s, double order,
+                               int first, int last, int& k, complex* out) noexcept {
+  const double hi = coeff.hi.real();
+  double c = s.c.real();
   double r1 = s.r1;
   double r2 = s.r2;
   double i1 = s.i1;
   double i2 = s.i2;
   unsigned steps = s.steps;
-  // The next coefficient, grown by 2/z, formed afresh every eighth step so
-  // that the rounding errors of the additions cannot pile up.
-  auto next = [&](complex cc, double o) noexcept {
-    if constexpr (Real) {
-      return (++steps & 7) != 0 ? complex(cc.real() + hi.real(), 0.0) : complex(coeff.at_plain(o).real(), 0.0);
-    } else {
-      return (++steps & 7) != 0 ? cc + hi : coeff.at_plain(o);
-    }
-  };
-  // The member (nr, ni) just formed as the second of the pair (r2, i2):
-  // stores it, tests it, and rescales the pair on a switch.  Returns 0 when
-  // the member overflows, 2 on a switch, 1 otherwise.
-  auto settle = [&](int i) noexcept {
+  bool ok = true;
+  for (int i = first; i <= last; ++i, order += 1.0) {
+    const double cr = c;
+    c = (++steps & 7) != 0 ? c + hi : coeff.at_plain(order + 1.0).real();
+    const double nr = cr * r2 + r1;
+    const double ni = 0.0;
+    r1 = r2;
+    i1 = i2;
+    r2 = nr;
+    i2 = ni;
     const double u = S.unscale[k - 1];
-    const double pr = r2 * u;
-    const double size = Real ? std::fabs(pr) : std::max(std::fabs(pr), std::fabs(i2 * u));
+    const double p = r2 * u;
+    const double size = std::fabs(p);
     if (k == 3) {
-      if (!(size <= machine_real(2))) return 0;
-      if (out != nullptr) out[i - first] = complex(pr, i2 * u);
-      return 1;
+      if (!(size <= machine_real(2))) {
+        ok = false;
+        break;
+      }
+      if (out != nullptr) out[i - first] = complex(p, i2 * u);
+      continue;
     }
-    if (out != nullptr) out[i - first] = complex(pr, i2 * u);
+    if (out != nullptr) out[i - first] = complex(p, i2 * u);
     if (size > S.bound[k - 1]) {
       const double f = u * S.scale[k];
       r1 *= f;
@@ -191,89 +175,13 @@ inline bool forward_steps_plain(const ForwardCoefficients& coeff, const ScaleSet
       r2 *= f;
       i2 *= f;
       ++k;
-      return 2;
     }
-    return 1;
-  };
-  // One single step with coefficient cc on the pair.
-  auto single = [&](complex cc) noexcept {
-    double nr;
-    double ni;
-    if constexpr (Real) {
-      nr = cc.real() * r2 + r1;
-      ni = 0.0;
-    } else {
-      nr = cc.real() * r2 - cc.imag() * i2 + r1;
-      ni = cc.real() * i2 + cc.imag() * r2 + i1;
-    }
-    r1 = r2;
-    i1 = i2;
-    r2 = nr;
-    i2 = ni;
-  };
-  // The combined coefficient 1 + c2 c1 must stay finite: for |2v/z| beyond
-  // 1e150 (|z| below about 1e-145) the steps stay single.  The coefficients
-  // grow in modulus with the order, so the last one decides.
-  const int pair_end = larger_part(coeff.at_plain(order + static_cast<double>(last - first) + 1.0)) < 1e150
-                           ? last
-                           : first;
-  bool ok = true;
-  int i = first;
-  for (; i < pair_end; i += 2, order += 2.0) {
-    const complex c1 = c;
-    const complex c2 = next(c1, order + 1.0);
-    c = next(c2, order + 2.0);
-    double ar;
-    double br;
-    double ai;
-    double bi;
-    if constexpr (Real) {
-      const double e = 1.0 + c2.real() * c1.real();
-      ar = c1.real() * r2 + r1;
-      br = c2.real() * r1 + e * r2;
-      ai = 0.0;
-      bi = 0.0;
-    } else {
-      const double er = 1.0 + (c2.real() * c1.real() - c2.imag() * c1.imag());
-      const double ei = c2.real() * c1.imag() + c2.imag() * c1.real();
-      ar = c1.real() * r2 - c1.imag() * i2 + r1;
-      ai = c1.real() * i2 + c1.imag() * r2 + i1;
-      br = (c2.real() * r1 - c2.imag() * i1) + (er * r2 - ei * i2);
-      bi = (c2.real() * i1 + c2.imag() * r1) + (er * i2 + ei * r2);
-    }
-    r1 = r2;
-    i1 = i2;
-    r2 = ar;
-    i2 = ai;
-    const int t = settle(i);
-    if (t == 0) {
-      ok = false;
-      break;
-    }
-    if (t == 2) {
-      single(c2);
-    } else {
-      r1 = ar;
-      i1 = ai;
-      r2 = br;
-      i2 = bi;
-    }
-    if (settle(i + 1) == 0) {
-      ok = false;
-      break;
-    }
-  }
-  for (; ok && i <= last; ++i, order += 1.0) {
-    const complex c1 = c;
-    c = next(c1, order + 1.0);
-    single(c1);
-    if (settle(i) == 0) ok = false;
   }
   s.r1 = r1;
   s.r2 = r2;
   s.i1 = i1;
   s.i2 = i2;
-  s.c = c;
+  s.c = complex(c, 0.0);
   s.steps = steps;
   return ok;
 }
@@ -290,11 +198,8 @@ bool output_tail(Run& run, Pair<T> s, int i, int k, int from) noexcept {
   s.c = coeff.at_plain(order);
   if constexpr (sizeof(T) == sizeof(double)) {
     if (run.axis) {
-      return from > run.n ||
-             forward_steps_plain<true>(coeff, sets, s, order, from, run.n, k, run.y.data() + (from - 1));
+      return from > run.n || forward_steps_real(coeff, sets, s, order, from, run.n, k, run.y.data() + (from - 1));
     }
-    return from > run.n ||
-           forward_steps_plain<false>(coeff, sets, s, order, from, run.n, k, run.y.data() + (from - 1));
   }
   if constexpr (sizeof(T) > sizeof(double)) {
     if (run.imaginary_axis) {
@@ -405,11 +310,9 @@ bool forward(Run& run, complex s1, complex s2, int k, bool near_underflow, int m
   bool done = false;
   if constexpr (sizeof(T) == sizeof(double)) {
     if (run.axis) {
-      if (i0 <= m && !forward_steps_plain<true>(coeff, sets, s, order, i0, m, k, nullptr)) return false;
-    } else if (i0 <= m && !forward_steps_plain<false>(coeff, sets, s, order, i0, m, k, nullptr)) {
-      return false;
+      if (i0 <= m && !forward_steps_real(coeff, sets, s, order, i0, m, k, nullptr)) return false;
+      done = true;
     }
-    done = true;
   }
   if constexpr (sizeof(T) > sizeof(double)) {
     if (run.imaginary_axis) {
