@@ -110,6 +110,18 @@ void store_value(char* p, complex v) noexcept {
   store(p, Out(static_cast<Part>(v.real()), static_cast<Part>(v.imag())));
 }
 
+// One output element of an elementwise loop: the status itself for the
+// status companions, otherwise the value, its flag counted for the report.
+template <class Out, bool WantStatus>
+void store_element(char* p, complex v, int status, FlagCounts& flags) noexcept {
+  if constexpr (WantStatus) {
+    store(p, static_cast<npy_int32>(status));
+  } else {
+    store_value<Out>(p, v);
+    flags.add(status);
+  }
+}
+
 // What a loop needs to know: function code, scaling (1 plain, 2 scaled)
 // and the ufunc's name for reports.
 struct Function {
@@ -135,12 +147,7 @@ void bessel_loop(char** args, const npy_intp* dimensions, const npy_intp* steps,
   for (npy_intp i = 0; i < count; ++i, nu_p += steps[0], z_p += steps[1], out_p += steps[2]) {
     int status = 0;
     const complex v = bessel_value(f.code, static_cast<double>(load<Nu>(nu_p)), load_z<Z>(z_p), f.scaling, work, status);
-    if constexpr (WantStatus) {
-      store(out_p, static_cast<npy_int32>(status));
-    } else {
-      store_value<Out>(out_p, v);
-      flags.add(status);
-    }
+    store_element<Out, WantStatus>(out_p, v, status, flags);
   }
   report(f.name, flags);  // status companions count nothing and only clear
 }
@@ -161,13 +168,7 @@ void airy_loop(char** args, const npy_intp* dimensions, const npy_intp* steps, v
     for (int k = 0; k < 4; ++k) {
       int status = 0;
       const complex v = airy_element(codes[k], ids[k], z, f.scaling, work, status);
-      char* out = args[1 + k] + i * steps[1 + k];
-      if constexpr (WantStatus) {
-        store(out, static_cast<npy_int32>(status));
-      } else {
-        store_value<Out>(out, v);
-        flags.add(status);
-      }
+      store_element<Out, WantStatus>(args[1 + k] + i * steps[1 + k], v, status, flags);
     }
   }
   report(f.name, flags);  // status companions count nothing and only clear

@@ -14,18 +14,9 @@
 
 #include "foundation/normalise_argument.hpp"
 #include "functions/k_run_screen.hpp"
-#include "k_methods/k_continuation.hpp"
-#include "k_methods/k_right_half_plane.hpp"
 #include "uniform/k_uniform.hpp"
 
 namespace cylfun {
-
-namespace {
-
-// Status of a failed method count: -1 overflow, anything else no convergence.
-inline int failure_status(int count) noexcept { return count == -1 ? 2 : 5; }
-
-}  // namespace
 
 void bessel_k(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
               int& status) noexcept {
@@ -59,7 +50,7 @@ void bessel_k(complex z, double nu, int scaling, int n, std::span<complex> y, in
     const int rotation = (w.real() >= 0.0) ? 0 : (w.imag() < 0.0 ? -1 : 1);
     k_uniform(w, nu, scaling, rotation, n, y, count, lim.tolerance, lim.exp_limit, lim.exp_scale_limit);
     if (count < 0) {
-      status = failure_status(count);
+      status = detail::k_failure_status(count);
       return;
     }
     underflow_count += count;
@@ -75,19 +66,9 @@ void bessel_k(complex z, double nu, int scaling, int n, std::span<complex> y, in
         return;
       }
     }
-    if (w.real() < 0.0 && !detail::just_left_of_imaginary_axis(w)) {
-      const int rotation = (w.imag() < 0.0) ? -1 : 1;
-      k_continuation(w, nu, scaling, rotation, n_w, y, count, lim.asym_radius, lim.uniform_order, lim.tolerance,
-                     lim.exp_limit, lim.exp_scale_limit);
-    } else {
-      k_right_half_plane(w, nu, scaling, n_w, y, count, lim.tolerance, lim.exp_limit, lim.exp_scale_limit);
-    }
-    if (count < 0) {
-      status = failure_status(count);
-      underflow_count = 0;
-      return;
-    }
-    underflow_count = count;
+    const bool continued = w.real() < 0.0 && !detail::just_left_of_imaginary_axis(w);
+    const int rotation = (w.imag() < 0.0) ? -1 : 1;
+    if (!detail::k_by_methods(w, nu, scaling, continued, rotation, n_w, y, lim, underflow_count, status)) return;
   }
   if (w.imag() == 0.0 && w.real() > 0.0) {
     for (complex& v : members) v = complex(v.real(), 0.0);

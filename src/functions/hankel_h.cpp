@@ -14,17 +14,9 @@
 
 #include "foundation/normalise_argument.hpp"
 #include "functions/k_run_screen.hpp"
-#include "k_methods/k_continuation.hpp"
-#include "k_methods/k_right_half_plane.hpp"
 #include "uniform/k_uniform.hpp"
 
 namespace cylfun {
-
-namespace {
-
-inline int failure_status(int count) noexcept { return count == -1 ? 2 : 5; }
-
-}  // namespace
 
 void hankel_h(complex z, double nu, int scaling, int hankel_kind, int n, std::span<complex> y, int& underflow_count,
               int& status) noexcept {
@@ -65,7 +57,7 @@ void hankel_h(complex z, double nu, int scaling, int hankel_kind, int n, std::sp
     }
     k_uniform(w, nu, scaling, rotation, n, y, count, lim.tolerance, lim.exp_limit, lim.exp_scale_limit);
     if (count < 0) {
-      status = failure_status(count);
+      status = detail::k_failure_status(count);
       return;
     }
     underflow_count += count;
@@ -76,21 +68,12 @@ void hankel_h(complex z, double nu, int scaling, int hankel_kind, int n, std::sp
     // Im w has the sign -s; then, just left of the imaginary axis (z near
     // the positive real axis), K_v(w) is taken directly.
     const bool principal = (hankel_kind == 1) ? w.imag() < 0.0 : w.imag() > 0.0;
-    if (left && !(principal && detail::just_left_of_imaginary_axis(w))) {
-      const int rotation = (s > 0.0) ? -1 : 1;
-      k_continuation(w, nu, scaling, rotation, n_w, y, count, lim.asym_radius, lim.uniform_order, lim.tolerance,
-                     lim.exp_limit, lim.exp_scale_limit);
-    } else {
-      k_right_half_plane(w, nu, scaling, n_w, y, count, lim.tolerance, lim.exp_limit, lim.exp_scale_limit);
-    }
-    // A failed K call leaves y unset: its count becomes a status as in
-    // bessel_k (2 for overflow, 5 otherwise) and nothing is rotated.
-    if (count < 0) {
-      status = failure_status(count);
-      underflow_count = 0;
+    // A failed K call leaves y unset: nothing is rotated.
+    const int rotation = (s > 0.0) ? -1 : 1;
+    if (!detail::k_by_methods(w, nu, scaling, left && !(principal && detail::just_left_of_imaginary_axis(w)), rotation,
+                              n_w, y, lim, underflow_count, status)) {
       return;
     }
-    underflow_count = count;
   }
 
   // c = (2 / (i pi s)) e^(-i pi s nu / 2) with the angle reduced by the even

@@ -1,5 +1,6 @@
-// The screen that bessel_k and hankel_h apply to a run of K values of w
-// before the K methods, for orders up to uniform_order.
+// The steps that bessel_k and hankel_h share for a run of K values of w:
+// the screen before the K methods (orders up to uniform_order), the choice
+// of method, and the mapping of a method's count to the routine's status.
 #pragma once
 
 #include <cmath>
@@ -7,9 +8,14 @@
 
 #include <cylfun/foundation.hpp>
 
+#include "k_methods/k_continuation.hpp"
+#include "k_methods/k_right_half_plane.hpp"
 #include "uniform/overflow_pretest.hpp"
 
 namespace cylfun::detail {
+
+// Status of a failed method count: -1 overflow, anything else no convergence.
+inline int k_failure_status(int count) noexcept { return count == -1 ? 2 : 5; }
 
 // Highest order F above 2: the overflow and underflow pre-test of the run
 // from the leading terms of the uniform expansions.  F in (1, 2] with
@@ -60,6 +66,29 @@ inline bool screen_k_run(complex w, double nu, int scaling, double highest, doub
 inline bool just_left_of_imaginary_axis(complex w) noexcept {
   const double a = -w.real();
   return a > 0.0 && a <= 1e-3 * std::fabs(w.imag()) && a <= 1e-2;
+}
+
+// K_(nu+k)(w), k = 0 .. n_w - 1, by the analytic continuation from -w
+// (rotation: the sense of the turn) when continued, otherwise by the
+// methods of the right half plane.  The method's count becomes
+// underflow_count; a failed method (y unset) gives status 2 for overflow, 5
+// otherwise, with count 0, and false.
+inline bool k_by_methods(complex w, double nu, int scaling, bool continued, int rotation, int n_w,
+                         std::span<complex> y, const WorkLimits& lim, int& underflow_count, int& status) noexcept {
+  int count = 0;
+  if (continued) {
+    k_continuation(w, nu, scaling, rotation, n_w, y, count, lim.asym_radius, lim.uniform_order, lim.tolerance,
+                   lim.exp_limit, lim.exp_scale_limit);
+  } else {
+    k_right_half_plane(w, nu, scaling, n_w, y, count, lim.tolerance, lim.exp_limit, lim.exp_scale_limit);
+  }
+  if (count < 0) {
+    status = k_failure_status(count);
+    underflow_count = 0;
+    return false;
+  }
+  underflow_count = count;
+  return true;
 }
 
 }  // namespace cylfun::detail
