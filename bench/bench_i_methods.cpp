@@ -3,7 +3,7 @@
 // expansion (|z| = 40, and 400 for a run of 20 so that d^2 <= 2|z|) and
 // Miller's algorithm (|z| = 10, and 15 for a run of 20 so that
 // |z|^2/4 > d + 1), the ratios normalised by the Wronskian with K, and the
-// continuation of K to Re z < 0 for the Airy functions.
+// continuation of K to Re z < 0 for the Airy functions; the ratios alone.
 // time_per_member is the time per call divided by n;
 // allocs_per_call must be 0.
 #include <benchmark/benchmark.h>
@@ -18,6 +18,7 @@
 #include "i_methods/i_large_argument.hpp"
 #include "i_methods/i_miller.hpp"
 #include "i_methods/i_power_series.hpp"
+#include "i_methods/i_ratios.hpp"
 #include "i_methods/i_wronskian.hpp"
 
 #include "allocation_counter.hpp"
@@ -120,6 +121,42 @@ BENCHMARK(BM_IWronskian)
     ->Args({20, 1})
     ->Args({1, 2})
     ->Args({20, 2});
+
+// The ratios I_(nu+j)/I_(nu+j-1) alone, as the Wronskian uses them:
+// state.range(0): n; state.range(1): |z|; state.range(2): order in
+// hundredths; state.range(3): 0 arg z = 0.6, 1 the imaginary axis, 2 the
+// real axis.  At |z| = 50 and the order 40.3 the top order lies below |z|
+// (the backward recurrence runs the extra steps up from it); at the order
+// 80.3 above.
+void BM_IRatios(benchmark::State& state) {
+  constexpr cylfun::WorkLimits lim = cylfun::work_limits();
+  const int n = static_cast<int>(state.range(0));
+  const double modulus = static_cast<double>(state.range(1));
+  const double nu = static_cast<double>(state.range(2)) / 100.0;
+  const complex z = state.range(3) == 1   ? complex(0.0, modulus)
+                    : state.range(3) == 2 ? complex(modulus, 0.0)
+                                          : std::polar(modulus, 0.6);
+  std::array<complex, 20> y{};
+  bool ok = true;
+  const long before = allocations.load();
+  for (auto _ : state) {
+    ok = cylfun::i_ratios(z, nu, n, std::span<complex>(y.data(), static_cast<std::size_t>(n)), lim.tolerance);
+    benchmark::DoNotOptimize(y.data());
+    benchmark::DoNotOptimize(ok);
+    benchmark::ClobberMemory();
+  }
+  if (!ok) state.SkipWithError("ratios refused");
+  cylfun_bench::report_per_member(state, before, n);
+}
+
+BENCHMARK(BM_IRatios)
+    ->ArgNames({"n", "z", "nu_x100", "axis"})
+    ->Args({1, 50, 4030, 2})
+    ->Args({20, 50, 4030, 2})
+    ->Args({1, 50, 8030, 2})
+    ->Args({1, 50, 4030, 1})
+    ->Args({1, 50, 4030, 0})
+    ->Args({20, 50, 4030, 0});
 
 // K_nu(z) for Re z <= 0 as the Airy routines use it, at the order 1/3: on
 // the imaginary axis (state.range(1) = 0), where zeta lies for Ai on the

@@ -65,12 +65,16 @@ complex exp_of_rest(complex rest) noexcept {
 // brought to the true weights by dividing by it.  This gives the binomial
 // coefficients to working precision without forming them from differences
 // of large logarithms of Gamma.
-// count passes of a Miller recurrence r (stopping early once its values
+// count passes of a Miller recurrence (stopping early once its values
 // leave the double range), the weight quotients tf / (m + tf) of each two
 // consecutive passes from one packed division: the same correctly rounded
-// quotients as two scalar divisions at the cost of one.
+// quotients as two scalar divisions at the cost of one.  The passes run on a
+// local copy of the state whose address never escapes, so that the values,
+// the weight and the sums stay in registers from pass to pass instead of
+// being stored and reloaded on the dependent chain.
 template <class Recurrence>
-bool run_passes(Recurrence& r, long count) noexcept {
+bool run_passes(Recurrence& state, long count) noexcept {
+  Recurrence r = state;
   bool finite = true;
   long k = 0;
 #if defined(__GNUC__) && defined(__SSE2__)
@@ -79,11 +83,11 @@ bool run_passes(Recurrence& r, long count) noexcept {
   for (; k + 2 <= count && finite; k += 2) {
     const pair den = {r.m + r.tf, (r.m - 1.0) + r.tf};
     const pair q = num / den;
-    finite = r.pass_with(q[0]);
-    if (finite) finite = r.pass_with(q[1]);
+    finite = r.pass_two(q[0], q[1]);
   }
 #endif
   for (; k < count && finite; ++k) finite = r.pass();
+  state = r;
   return finite;
 }
 
@@ -113,6 +117,9 @@ struct MillerRecurrence {
     m -= 1.0;
     return std::fabs(p2.real()) <= machine_real(2) && std::fabs(p2.imag()) <= machine_real(2);
   }
+
+  // Two passes given their quotients.
+  bool pass_two(double qa, double qb) noexcept { return pass_with(qa) && pass_with(qb); }
 
   bool passes(long count) noexcept { return run_passes(*this, count); }
 };
@@ -146,24 +153,52 @@ struct AxisMillerRecurrence {
   // On the imaginary axis, with t = p2 real, (i v) t is imaginary and
   // p_(m-1) = p_(m+1) + v t in the imaginary part; with t imaginary,
   // (i v)(i t) = -v t in the real part.  On the real axis all is real.
-  bool pass_with(double q) noexcept {
+  // One pass with the kind of p_m fixed at compile time (t_real: p_m real).
+  // p2_real is left to the caller.
+  template <bool t_real>
+  bool step(double q) noexcept {
     const double t = p2;
     const double v = (m + f) * g_hi + (m + f) * g_lo;
-    p2 = p2_real ? p1 + v * t : p1 - v * t;
+    p2 = t_real ? p1 + v * t : p1 - v * t;
     p1 = t;
     const double w = wt * (1.0 - q);
-    if (p2_real) {
+    if (t_real) {
       sum_re += (w + wt) * t;
     } else {
       sum_im += (w + wt) * t;
     }
-    if (imaginary_axis) p2_real = !p2_real;
     wt = w;
     m -= 1.0;
     return std::fabs(p2) <= machine_real(2);
   }
 
+  bool pass_with(double q) noexcept {
+    const bool finite = (!imaginary_axis || p2_real) ? step<true>(q) : step<false>(q);
+    if (imaginary_axis) p2_real = !p2_real;
+    return finite;
+  }
+
   bool pass() noexcept { return pass_with(tf / (m + tf)); }
+
+  // Two passes given their quotients, the kinds of the two values known from
+  // that of p_m (on the imaginary axis the second has the other kind and
+  // p2_real is back where it was), so that no pass selects its signs and
+  // sums at run time.  Both values are tested: once either has left the
+  // double range the recurrence ends, as it would after the first.
+  bool pass_two(double qa, double qb) noexcept {
+    bool first = true, second = true;
+    if (!imaginary_axis) {
+      first = step<true>(qa);
+      second = step<true>(qb);
+    } else if (p2_real) {
+      first = step<true>(qa);
+      second = step<false>(qb);
+    } else {
+      first = step<false>(qa);
+      second = step<true>(qb);
+    }
+    return first & second;
+  }
 
   bool passes(long count) noexcept { return run_passes(*this, count); }
 };
