@@ -81,10 +81,13 @@ BENCHMARK(BM_IMethod)
     ->Args({large_argument, 20, 40000, 30, 60})
     ->Args({large_argument, 1, 3000, 30, 0})
     // Miller's algorithm; the imaginary axis at the order 1/3 is the Airy
-    // continuation's case
+    // continuation's case; at the order 40.3 the second estimate of the
+    // starting index runs too
     ->Args({miller, 1, 1000, 30, 60})
     ->Args({miller, 20, 1500, 30, 60})
     ->Args({miller, 1, 1500, 530, 0})
+    ->Args({miller, 1, 1500, 4030, 0})
+    ->Args({miller, 1, 1500, 4030, -1})
     ->Args({miller, 1, 1000, 33, -1})
     ->Args({miller, 1, 2000, 33, -1});
 

@@ -57,6 +57,124 @@ complex exp_of_rest(complex rest) noexcept {
   return std::exp(rest);
 }
 
+// The first estimate's forward recurrence on an axis (see i_miller): c_k
+// = ci + (k - 1) gi the nonzero part of c on the pass k, the values p
+// alternately real and imaginary on the imaginary axis (with t = p_(k-1)
+// real, p_(k-2) - c_k t lies in the imaginary part as p_(k-2) - ci t; with t
+// imaginary, -c_k t = ci t in the real part) and real on the real axis.
+// Returns the first pass k at which |p_k| > test a_k^2, a_k = a + k - 1, or 0
+// when none does within max_estimate_passes.  The bound rises with a_k
+// (rounding is monotonic); when its last value is below 2^500 every test is
+// |p_k| > bound, which is what modulus_exceeds decides there, and the passes
+// go two at a time with the kinds of their values fixed: the same values
+// and decisions as single passes that select their signs at run time.
+static_assert(max_estimate_passes % 2 == 0);
+template <bool imaginary>
+int axis_first_estimate(double ci, double gi, double a, double test) noexcept {
+  double q1 = 0.0, q2 = 1.0;
+  const double a_last = a + static_cast<double>(max_estimate_passes - 1);
+  if (test * a_last * a_last < 0x1p500) {
+    for (int k = 1; k < max_estimate_passes; k += 2) {
+      double t = q2;
+      q2 = q1 - ci * t;
+      q1 = t;
+      ci += gi;
+      if (std::fabs(q2) > test * a * a) return k;
+      a += 1.0;
+      t = q2;
+      q2 = imaginary ? q1 + ci * t : q1 - ci * t;
+      q1 = t;
+      ci += gi;
+      if (std::fabs(q2) > test * a * a) return k + 1;
+      a += 1.0;
+    }
+    return 0;
+  }
+  bool q2_real = true;
+  for (int k = 1; k <= max_estimate_passes; ++k) {
+    const double t = q2;
+    q2 = q2_real ? q1 - ci * t : q1 + ci * t;
+    q1 = t;
+    if (imaginary) q2_real = !q2_real;
+    ci += gi;
+    // |p| is |q2|, and modulus_exceeds decides as |q2| > bound does while
+    // the bound's square is inside the double range.
+    const double bound = test * a * a;
+    if (bound < 0x1p500 ? std::fabs(q2) > bound : modulus_exceeds(complex(q2, 0.0), bound)) return k;
+    a += 1.0;
+  }
+  return 0;
+}
+
+// Both estimates of i_miller on an axis: the first as axis_first_estimate
+// (from c1, the bound test1 a^2), the second from c2 with the bound test2,
+// raised once by the observed growth rate after its first crossing (see
+// i_miller).  The two forward recurrences are independent dependent chains;
+// run pass by pass in one loop they overlap.  Each sees the same values and
+// makes the same decisions as when run alone.  first and second receive the
+// passes at which they settle, 0 when they do not within
+// max_estimate_passes.
+template <bool imaginary>
+void axis_estimates(double c1, double c2, double gi, double a, double test1, double test2, int& first,
+                    int& second) noexcept {
+  struct Forward {
+    double ci;
+    double q1;
+    double q2;
+    bool q2_real;
+    void pass(double step) noexcept {
+      const double t = q2;
+      q2 = q2_real ? q1 - ci * t : q1 + ci * t;
+      q1 = t;
+      if (imaginary) q2_real = !q2_real;
+      ci += step;
+    }
+  };
+  Forward f1{c1, 0.0, 1.0, true};
+  Forward f2{c2, 0.0, 1.0, true};
+  bool raised = false;
+  const auto first_settles = [&]() noexcept {
+    const double bound = test1 * a * a;
+    if (bound < 0x1p500 ? std::fabs(f1.q2) > bound : modulus_exceeds(complex(f1.q2, 0.0), bound)) return true;
+    a += 1.0;
+    return false;
+  };
+  const auto second_settles = [&]() noexcept {
+    if (test2 < 0x1p500 ? std::fabs(f2.q2) < test2 : modulus_below(complex(f2.q2, 0.0), test2)) return false;
+    if (raised) return true;
+    const double ac = std::fabs(f2.ci);
+    const double lam = ac + std::sqrt(ac * ac - 1.0);
+    const double kap = std::fabs(f2.q2) / std::fabs(f2.q1);
+    const double rho = lam < kap ? lam : kap;
+    test2 = test2 * std::sqrt(rho / (rho * rho - 1.0));
+    raised = true;
+    return false;
+  };
+  first = 0;
+  second = 0;
+  int k = 1;
+  for (; k <= max_estimate_passes; ++k) {
+    f1.pass(gi);
+    f2.pass(gi);
+    const bool d1 = first_settles();
+    const bool d2 = second_settles();
+    if (d1) first = k;
+    if (d2) second = k;
+    if (d1 || d2) {
+      ++k;
+      break;
+    }
+  }
+  for (; first == 0 && k <= max_estimate_passes; ++k) {
+    f1.pass(gi);
+    if (first_settles()) first = k;
+  }
+  for (; second == 0 && k <= max_estimate_passes; ++k) {
+    f2.pass(gi);
+    if (second_settles()) second = k;
+  }
+}
+
 // State of the backward recurrence together with the normalising sum.
 //
 // The weights are carried relative to the first one: wt starts at 1 for
@@ -275,27 +393,32 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
   complex p2(1.0, 0.0);
   double a = a0;
   int i = 1;
+  int k = 0;
   bool settled = false;
-  if (axis) {
-    double ci = axis_part(c);
-    const double gi = axis_part(g);
-    double q1 = 0.0, q2 = 1.0;
-    bool q2_real = true;
-    for (; i <= max_estimate_passes; ++i) {
-      const double t = q2;
-      q2 = q2_real ? q1 - ci * t : q1 + ci * t;
-      q1 = t;
-      if (imaginary_axis) q2_real = !q2_real;
-      ci += gi;
-      // |p| is |q2|, and modulus_exceeds decides as |q2| > bound does while
-      // the bound's square is inside the double range.
-      const double bound = test * a * a;
-      if (bound < 0x1p500 ? std::fabs(q2) > bound : modulus_exceeds(complex(q2, 0.0), bound)) {
-        settled = true;
-        break;
-      }
-      a += 1.0;
+  // On an axis with the second estimate needed (below) both estimates run
+  // together, their forward recurrences interleaved.
+  const bool both_on_axis = axis && top >= iz;
+  if (both_on_axis) {
+    const double a2 = top + 1.0;
+    const complex c2 = a2 / z;
+    const double test2 = std::sqrt(a2 / r / tolerance);
+    int first = 0;
+    if (imaginary_axis) {
+      axis_estimates<true>(axis_part(c), axis_part(c2), axis_part(g), a, test, test2, first, k);
+    } else {
+      axis_estimates<false>(axis_part(c), axis_part(c2), axis_part(g), a, test, test2, first, k);
     }
+    if (first == 0 || k == 0) {
+      underflow_count = -2;
+      return;
+    }
+    settled = true;
+    i = first;
+  } else if (axis) {
+    const int pass = imaginary_axis ? axis_first_estimate<true>(axis_part(c), axis_part(g), a, test)
+                                    : axis_first_estimate<false>(axis_part(c), axis_part(g), a, test);
+    settled = pass > 0;
+    if (settled) i = pass;
   } else {
     for (; i <= max_estimate_passes; ++i) {
       const complex t = p2;
@@ -319,8 +442,7 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
   // truncation of the ratio at the top order.  The forward recurrence from
   // top + 1 must cross the bound twice; after the first crossing the bound is
   // raised by the observed growth rate.
-  int k = 0;
-  if (top >= iz) {
+  if (top >= iz && !both_on_axis) {
     p1 = complex(0.0, 0.0);
     p2 = complex(1.0, 0.0);
     a0 = top + 1.0;
