@@ -2,14 +2,11 @@
 #include "i_methods/i_power_series.hpp"
 
 #include "foundation/log_gamma_extended.hpp"
-#include "foundation/log_gamma_taylor.hpp"
 
 #include <array>
-#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
 #include <limits>
 #include <utility>
 
@@ -19,35 +16,6 @@ using extended = long double;
 
 namespace {
 
-// ln p in extended precision for 0 < p (here |z/2|^2), without the
-// library's extended logarithm: p = 2^e m with e from the exponent of the
-// double nearest p and m in about [1, 2); c = 1 + i/64 nearest m,
-// r = (m - c)/c (m - c exact by Sterbenz's lemma, |r| <= 1/128), and
-//   ln p = e ln 2 + ln c + r - r^2/2 + sum_{k=3..10} (-1)^(k+1) r^k / k,
-// the sum from r^3 on (below 2e-7) in double precision, the remainder after
-// r^10 below 1e-22; e * ln2_head is exact.  About half a unit of the
-// extended last place, like the library's logarithm; values outside
-// [2^-1000, 2^1000] go to the library.  (The same table and series as the
-// logarithm inside ln Gamma.)
-extended log_extended(extended p) noexcept {
-  const double hi = static_cast<double>(p);
-  if (!(hi >= 0x1p-1000 && hi <= 0x1p1000)) return std::log(p);
-  const int e = static_cast<int>((std::bit_cast<std::uint64_t>(hi) >> 52) & 0x7ff) - 1023;
-  const double scale = std::bit_cast<double>(static_cast<std::uint64_t>(1023 - e) << 52);
-  const extended m = p * static_cast<extended>(scale);
-  const int i = static_cast<int>((static_cast<double>(m) - 1.0) * detail::log_table_steps + 0.5);
-  const detail::LogTableEntry& c = detail::log_table[static_cast<std::size_t>(i)];
-  const extended r = (m - (1.0L + static_cast<extended>(i) * (1.0L / detail::log_table_steps))) * c.inverse;
-  const double s = static_cast<double>(r);
-  const double s2 = s * s;
-  const double s4 = s2 * s2;
-  const double* a = detail::log1p_tail.data();
-  const double tail = ((a[0] + a[1] * s) + s2 * (a[2] + a[3] * s)) + s4 * ((a[4] + a[5] * s) + s2 * (a[6] + a[7] * s));
-  const extended log1p = r - 0.5L * r * r + (r * r * r) * static_cast<extended>(tail);
-  const extended ee = static_cast<extended>(e);
-  return ee * detail::ln2_head + (c.log + (log1p + ee * detail::ln2_rest));
-}
-
 // The double evaluation of exp(t) is used only where it is exact to working
 // precision: |t| small and ln Gamma(d + 1) an exact table entry (integer
 // orders).  Otherwise the error of exp(t), about |t| units in the last place
@@ -56,8 +24,7 @@ extended log_extended(extended p) noexcept {
 constexpr double extended_threshold = 4.0;
 
 // The leading factor exp(t) * scale, t = d ln(z/2) - ln Gamma(d + 1) - shift,
-// with t formed in extended precision: ln|z/2| from the exact sum of squares
-// (by log_extended),
+// with t formed in extended precision: ln|z/2| from the exact sum of squares,
 // the phase d arg(z/2) and ln Gamma(d + 1) all to about 64 bits, so the
 // factor is correct to working precision even when |t| is in the hundreds.
 // The order d = nu + k is itself formed in extended precision from nu and
@@ -73,7 +40,7 @@ constexpr double extended_threshold = 4.0;
 complex leading_factor_extended(complex h, double nu, int k, double shift, double scale) noexcept {
   const extended hx = h.real();
   const extended hy = h.imag();
-  const extended ln_h = 0.5L * log_extended(hx * hx + hy * hy);
+  const extended ln_h = 0.5L * std::log(hx * hx + hy * hy);
   const extended d = static_cast<extended>(nu) + static_cast<extended>(k);
   const extended re = d * ln_h - log_gamma_extended(d + 1.0L) - static_cast<extended>(shift);
   const double re_hi = static_cast<double>(re);
