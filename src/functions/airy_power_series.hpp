@@ -154,20 +154,26 @@ inline void airy_power_series_sums(T z, double a, double q, double tolerance, T&
   }
 }
 
-// Complex z: Estrin's form of the same sums (1 for both while |z|^3 is
-// below the tolerance, as in the loop).
-inline void airy_power_series(complex z, double a, double q, double tolerance, complex& s, complex& t) noexcept {
-  if (a * a * a < tolerance) {
-    s = complex(1.0, 0.0);
-    t = complex(1.0, 0.0);
-    return;
-  }
+// Complex z: Estrin's form of the same sums, for callers that know |z|^3 to
+// lie above the tolerance ...
+inline void airy_power_series_estrin(complex z, double q, complex& s, complex& t) noexcept {
   const AirySeriesCoefficients& c = airy_coefficients[q == 0.0 ? 0 : 1];
   const complex w = z * z * z;
   const complex w2 = w * w;
   const complex w4 = w2 * w2;
   s = airy_estrin(c.c1, w, w2, w4);
   t = airy_estrin(c.c2, w, w2, w4);
+}
+
+// ... and with that test on a = |z| (1 for both sums below it, as in the
+// loop).
+inline void airy_power_series(complex z, double a, double q, double tolerance, complex& s, complex& t) noexcept {
+  if (a * a * a < tolerance) {
+    s = complex(1.0, 0.0);
+    t = complex(1.0, 0.0);
+    return;
+  }
+  airy_power_series_estrin(z, q, s, t);
 }
 
 // The term-by-term sums for complex z, the reference of Estrin's form.
