@@ -25,11 +25,9 @@ inline int k_failure_status(int count) noexcept { return count == -1 ? 2 : 5; }
 // Returns false when the routine is done: status 2 (overflow, count 0), or
 // every member underflows in the right half plane (all zero, count n_w).
 // Otherwise underflow_count holds the members the pre-test set to zero and
-// n_w the members left to compute.  Runs in the pre-test's box of moderate
-// orders and moduli, where it provably zeroes nothing, skip the call.
+// n_w the members left to compute.
 inline bool screen_k_run(complex w, double nu, int scaling, double highest, double modulus, const WorkLimits& lim,
                          std::span<complex> y, int& n_w, int& underflow_count, int& status) noexcept {
-  if (highest > 2.0 && pretest_box_inside(w, nu, n_w)) return true;
   if (highest > 2.0) {
     int count = 0;
     overflow_pretest(w, nu, scaling, 2, n_w, y, count, lim.tolerance, lim.exp_limit, lim.exp_scale_limit);

@@ -246,10 +246,10 @@ bool pretest_exponents_inside(complex z, double nu, int scaling, int ik_kind, in
 
 }  // namespace detail
 
-void overflow_pretest(complex z, double nu, int scaling, int ik_kind, int n, std::span<complex> y, int& zero_count,
-                      double tolerance, double exp_limit, double exp_scale_limit) noexcept {
-  if (detail::pretest_box_inside(z, nu, n) ||
-      detail::pretest_exponents_inside(z, nu, scaling, ik_kind, n, exp_scale_limit)) {
+void detail::overflow_pretest_outside_box(complex z, double nu, int scaling, int ik_kind, int n,
+                                          std::span<complex> y, int& zero_count, double tolerance, double exp_limit,
+                                          double exp_scale_limit) noexcept {
+  if (detail::pretest_exponents_inside(z, nu, scaling, ik_kind, n, exp_scale_limit)) {
     zero_count = 0;
     return;
   }

@@ -19,9 +19,6 @@
 
 namespace cylfun {
 
-void overflow_pretest(complex z, double nu, int scaling, int ik_kind, int n, std::span<complex> y, int& zero_count,
-                      double tolerance, double exp_limit, double exp_scale_limit) noexcept;
-
 namespace detail {
 
 // True when bounds on the real part of the leading exponent (from |z|,
@@ -33,7 +30,7 @@ namespace detail {
 bool pretest_exponents_inside(complex z, double nu, int scaling, int ik_kind, int n,
                               double exp_scale_limit) noexcept;
 
-// A box of runs that the bounds of the shortcut below put inside the range,
+// A box of runs that the bounds of pretest_exponents_inside put inside the range,
 // decided on the inputs alone (no call, no logarithm): orders nu >= 0 up to
 // nu + n - 1 <= 86 (above the order of the uniform expansions, so every
 // single order that reaches the screen), n <= 86, and 1/8 <= |z| <= 256 in
@@ -58,6 +55,23 @@ inline bool pretest_box_inside(complex z, double nu, int n) noexcept {
 void overflow_pretest_full(complex z, double nu, int scaling, int ik_kind, int n, std::span<complex> y,
                            int& zero_count, double tolerance, double exp_limit, double exp_scale_limit) noexcept;
 
+// The screen after the box: the bound-based shortcut, then the full screen.
+void overflow_pretest_outside_box(complex z, double nu, int scaling, int ik_kind, int n, std::span<complex> y,
+                                  int& zero_count, double tolerance, double exp_limit,
+                                  double exp_scale_limit) noexcept;
+
 }  // namespace detail
+
+// The screen described at the top.  The box is decided inline, without a
+// call, for the many runs it covers (every single order of moderate size).
+inline void overflow_pretest(complex z, double nu, int scaling, int ik_kind, int n, std::span<complex> y,
+                             int& zero_count, double tolerance, double exp_limit, double exp_scale_limit) noexcept {
+  if (detail::pretest_box_inside(z, nu, n)) {
+    zero_count = 0;
+    return;
+  }
+  detail::overflow_pretest_outside_box(z, nu, scaling, ik_kind, n, y, zero_count, tolerance, exp_limit,
+                                       exp_scale_limit);
+}
 
 }  // namespace cylfun
