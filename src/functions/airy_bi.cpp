@@ -32,12 +32,31 @@ void bi_of_finite(complex z, int id, int scaling, complex& result, int& status) 
     return;
   }
   const double q = static_cast<double>(id);
+  if (z.imag() == 0.0) {
+    // On the real axis |z| = |x| and the series in real arithmetic: the
+    // complex form carries imaginary parts that are exactly zero, and its
+    // real parts are these products and sums.
+    const double x = z.real();
+    const double a = std::fabs(x);
+    if (a < tolerance) {
+      result = complex(b1 * (1.0 - q) + b2 * q, 0.0);
+      return;
+    }
+    double sr, tr;
+    detail::airy_power_series(x, a, q, tolerance, sr, tr);
+    double v = (id == 0) ? b1 * sr + b2 * (x * tr) : b2 * tr;
+    if (id == 1 && a > tolerance) v = v + (b1 / (1.0 + q)) * ((x * x) * sr);
+    result = complex(v, 0.0);
+    if (scaling == 2) result = real_times(std::exp(-std::fabs(detail::airy_zeta(z).real())), result);
+    return;
+  }
+
   complex s, t;
   bool square_term = true;  // the z^2 term of Bi'
-  if (z.imag() != 0.0 && z.real() * z.real() + z.imag() * z.imag() >= 1e-10) {
+  if (z.real() * z.real() + z.imag() * z.imag() >= 1e-10) {
     // |z| >= 1e-5 to within roundings: |z| and |z|^3 lie above the
-    // tolerance, so each test on |z| below goes the same way, and |z| itself
-    // is not needed.
+    // tolerance, so each test on |z| goes the same way, and |z| itself is
+    // not needed.
     detail::airy_power_series_estrin(z, q, s, t);
   } else {
     const double a = complex_modulus(z);
@@ -45,21 +64,6 @@ void bi_of_finite(complex z, int id, int scaling, complex& result, int& status) 
       result = complex(b1 * (1.0 - q) + b2 * q, 0.0);
       return;
     }
-
-    if (z.imag() == 0.0) {
-      // On the real axis the series in real arithmetic: the complex form
-      // carries imaginary parts that are exactly zero, and its real parts are
-      // these products and sums.
-      const double x = z.real();
-      double sr, tr;
-      detail::airy_power_series(x, a, q, tolerance, sr, tr);
-      double v = (id == 0) ? b1 * sr + b2 * (x * tr) : b2 * tr;
-      if (id == 1 && a > tolerance) v = v + (b1 / (1.0 + q)) * ((x * x) * sr);
-      result = complex(v, 0.0);
-      if (scaling == 2) result = real_times(std::exp(-std::fabs(detail::airy_zeta(z).real())), result);
-      return;
-    }
-
     detail::airy_power_series(z, a, q, tolerance, s, t);
     square_term = a > tolerance;
   }
