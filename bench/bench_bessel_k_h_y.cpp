@@ -92,6 +92,17 @@ void BM_RealPoints(benchmark::State& state) {
 }
 BENCHMARK(BM_RealPoints)->ArgName("fn_K0_H1_Y2")->DenseRange(0, 2);
 
+// Single K values at orders in [0, 50] and |z| in [0.1, 50], where the
+// overflow pre-test's box of moderate runs lets the screen be skipped: real
+// points and points of the same moduli with |arg z| < 1.5.
+// state.range(0): 0 real, 1 complex.
+void BM_ModerateSingleK(benchmark::State& state) {
+  static const std::vector<Point> real = points(0.0, 50.0, 0.1, 50.0, 0.0, 0.0, 17);
+  static const std::vector<Point> cplx = points(0.0, 50.0, 0.1, 50.0, -1.5, 1.5, 17);
+  api(state, Fn::K, state.range(0) == 0 ? real : cplx, 1);
+}
+BENCHMARK(BM_ModerateSingleK)->ArgName("complex")->Arg(0)->Arg(1);
+
 void BM_PeerCylBesselK(benchmark::State& state) {
   const auto& pts = real_points();
   std::size_t k = 0;

@@ -24,6 +24,14 @@ namespace {
 constexpr double c1 = 0.3550280538878172;  // Ai(0)
 constexpr double c2 = 0.2588194037928068;  // -Ai'(0)
 
+// Tiny argument, a = |z| below the tolerance: Ai ~ c1 - c2 z,
+// Ai' ~ -c2 + c1 z^2 / 2; no scaling factor.
+complex ai_tiny(complex z, int id, double a) noexcept {
+  const double u = 1000.0 * machine_real(1);
+  if (id == 0) return (a > u) ? complex(c1, 0.0) - real_times(c2, z) : complex(c1, 0.0);
+  return (a > std::sqrt(u)) ? complex(-c2, 0.0) + real_times(c1, (z * z) / 2.0) : complex(-c2, 0.0);
+}
+
 // Ai or Ai' of a finite z with +0 for a zero part, after the argument checks.
 void ai_of_finite(complex z, int id, int scaling, complex& result, int& underflow_count, int& status) noexcept {
   const double tolerance = tolerance_limit();
@@ -32,35 +40,16 @@ void ai_of_finite(complex z, int id, int scaling, complex& result, int& underflo
     return;
   }
 
-  // |z| for the series bounds.  On the real axis complex_modulus gives |x|
-  // exactly.  Elsewhere, while x^2 + y^2 is far inside the double range and
-  // clear of 1 by more than its rounding, its square root (within a rounding
-  // of complex_modulus, without the quotient).
-  const double n2 = z.real() * z.real() + z.imag() * z.imag();
-  double a;
-  if (z.imag() == 0.0) {
-    a = std::fabs(z.real());
-  } else if (n2 > 1e-290 && n2 < 1e290 && std::fabs(n2 - 1.0) > 16.0 * machine_real(4)) {
-    a = std::sqrt(n2);
-  } else {
-    a = complex_modulus(z);
-  }
   const double q = static_cast<double>(id);
-
-  if (a < tolerance) {
-    // Tiny argument: Ai ~ c1 - c2 z, Ai' ~ -c2 + c1 z^2 / 2; no scaling factor.
-    const double u = 1000.0 * machine_real(1);
-    if (id == 0) {
-      result = (a > u) ? complex(c1, 0.0) - real_times(c2, z) : complex(c1, 0.0);
-    } else {
-      result = (a > std::sqrt(u)) ? complex(-c2, 0.0) + real_times(c1, (z * z) / 2.0) : complex(-c2, 0.0);
-    }
-    return;
-  }
-
   if (z.imag() == 0.0) {
-    // On the real axis the series in real arithmetic: the same values.
+    // On the real axis |z| = |x| and the series in real arithmetic: the
+    // values of the complex form, whose imaginary parts are exactly zero.
     const double x = z.real();
+    const double a = std::fabs(x);
+    if (a < tolerance) {
+      result = ai_tiny(z, id, a);
+      return;
+    }
     double sr, tr;
     detail::airy_power_series(x, a, q, tolerance, sr, tr);
     double v = (id == 0) ? c1 * sr - c2 * (x * tr) : -(c2 * tr);
@@ -70,13 +59,32 @@ void ai_of_finite(complex z, int id, int scaling, complex& result, int& underflo
     return;
   }
 
+  const double n2 = z.real() * z.real() + z.imag() * z.imag();
   complex s, t;
-  detail::airy_power_series(z, a, q, tolerance, s, t);
+  bool square_term = true;  // the z^2 term of Ai'
+  if (n2 >= 1e-10) {
+    // |z| >= 1e-5 to within roundings: |z| and |z|^3 lie above the
+    // tolerance, so each test on |z| goes the same way, and |z| itself is
+    // not needed.
+    detail::airy_power_series_estrin(z, q, s, t);
+  } else {
+    // |z| for the series bounds: while x^2 + y^2 is far inside the double
+    // range, its square root (within a rounding of complex_modulus, without
+    // the quotient).
+    const double a = (n2 > 1e-290) ? std::sqrt(n2) : complex_modulus(z);
+    if (a < tolerance) {
+      result = ai_tiny(z, id, a);
+      return;
+    }
+    detail::airy_power_series(z, a, q, tolerance, s, t);
+    square_term = a > tolerance;
+  }
+
   if (id == 0) {
     result = real_times(c1, s) - real_times(c2, z * t);
   } else {
     result = -real_times(c2, t);
-    if (a > tolerance) result = result + real_times(c1 / (1.0 + q), (z * z) * s);
+    if (square_term) result = result + real_times(c1 / (1.0 + q), (z * z) * s);
   }
   if (scaling == 2) result = result * std::exp(detail::airy_zeta(z));
 }

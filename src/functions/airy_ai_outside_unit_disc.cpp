@@ -15,8 +15,13 @@
 
 namespace cylfun::detail {
 
-void airy_ai_outside_unit_disc(complex z, int id, int scaling, double tolerance, complex& result,
+void airy_ai_outside_unit_disc(complex z_arg, int id, int scaling, double tolerance, complex& result,
                                int& underflow_count, int& status) noexcept {
+  // z rebuilt from its two parts: the same value, which the compiler then
+  // keeps in registers instead of storing the parts and reloading them as
+  // one 16-byte vector, a load that the store buffer cannot forward (a stall
+  // of about a dozen cycles at the head of every call).
+  const complex z(z_arg.real(), z_arg.imag());
   constexpr double c3 = 0.18377629847393068;  // 1 / (pi sqrt 3)
   const double q = static_cast<double>(id);
   const double nu_a = (1.0 + q) / 3.0;

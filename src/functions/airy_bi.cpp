@@ -25,23 +25,23 @@ constexpr double b2 = 0.4482883573538264;  // Bi'(0)
 // Bi or Bi' of a finite z with +0 for a zero part, after the argument checks.
 void bi_of_finite(complex z, int id, int scaling, complex& result, int& status) noexcept {
   const double tolerance = tolerance_limit();
-  const double a = complex_modulus(z);
-  if (a > 1.0) {
+  // |z| > 1 decided as complex_modulus(z) > 1 decides it, without the
+  // quotient and the square root away from the unit circle.
+  if (detail::airy_beyond_unit_disc(z)) {
     detail::airy_bi_outside_unit_disc(z, id, scaling, tolerance, result, status);
     return;
   }
   const double q = static_cast<double>(id);
-
-  if (a < tolerance) {
-    result = complex(b1 * (1.0 - q) + b2 * q, 0.0);
-    return;
-  }
-
   if (z.imag() == 0.0) {
-    // On the real axis the series in real arithmetic: the complex form
-    // carries imaginary parts that are exactly zero, and its real parts are
-    // these products and sums.
+    // On the real axis |z| = |x| and the series in real arithmetic: the
+    // complex form carries imaginary parts that are exactly zero, and its
+    // real parts are these products and sums.
     const double x = z.real();
+    const double a = std::fabs(x);
+    if (a < tolerance) {
+      result = complex(b1 * (1.0 - q) + b2 * q, 0.0);
+      return;
+    }
     double sr, tr;
     detail::airy_power_series(x, a, q, tolerance, sr, tr);
     double v = (id == 0) ? b1 * sr + b2 * (x * tr) : b2 * tr;
@@ -52,12 +52,27 @@ void bi_of_finite(complex z, int id, int scaling, complex& result, int& status) 
   }
 
   complex s, t;
-  detail::airy_power_series(z, a, q, tolerance, s, t);
+  bool square_term = true;  // the z^2 term of Bi'
+  if (z.real() * z.real() + z.imag() * z.imag() >= 1e-10) {
+    // |z| >= 1e-5 to within roundings: |z| and |z|^3 lie above the
+    // tolerance, so each test on |z| goes the same way, and |z| itself is
+    // not needed.
+    detail::airy_power_series_estrin(z, q, s, t);
+  } else {
+    const double a = complex_modulus(z);
+    if (a < tolerance) {
+      result = complex(b1 * (1.0 - q) + b2 * q, 0.0);
+      return;
+    }
+    detail::airy_power_series(z, a, q, tolerance, s, t);
+    square_term = a > tolerance;
+  }
+
   if (id == 0) {
     result = real_times(b1, s) + real_times(b2, z * t);
   } else {
     result = real_times(b2, t);
-    if (a > tolerance) result = result + real_times(b1 / (1.0 + q), (z * z) * s);
+    if (square_term) result = result + real_times(b1 / (1.0 + q), (z * z) * s);
   }
   if (scaling == 2) result = real_times(std::exp(-std::fabs(detail::airy_zeta(z).real())), result);
 }

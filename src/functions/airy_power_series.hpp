@@ -10,6 +10,16 @@
 //   g = sum 3^k (2/3)_k z^(3k+1) / (3k+1)!.
 // The terms are bounded by b_k = |z|^(3k) / prod emin; the sum stops when
 // b < tolerance * emin, after at most 25 terms (|z| <= 1 needs far fewer).
+//
+// Real z sums the terms in this order.  Complex z, where each step of the
+// term recurrence is a complex product on the dependent chain, takes the
+// same sums as polynomials of degree 7 in w,
+//   S = sum_(k=0..7) w^k / P1_k,  T = sum_(k=0..7) w^k / P2_k,
+//   P1_k = e1_0 ... e1_(k-1),  P2_k = e2_0 ... e2_(k-1),
+// by Estrin's scheme (w^2 and w^4, pairs of terms), three complex products
+// deep instead of seven.  Degree 7 is the largest count of terms the
+// stopping bound takes anywhere in |z| <= 1; the terms beyond it are below
+// the tolerance there.
 #pragma once
 
 #include <cylfun/foundation.hpp>
@@ -54,6 +64,47 @@ constexpr AirySeriesDenominators airy_series_denominators(double q) noexcept {
 inline constexpr std::array<AirySeriesDenominators, 2> airy_denominators{airy_series_denominators(0.0),
                                                                          airy_series_denominators(1.0)};
 
+// The coefficients 1/P1_k and 1/P2_k, k = 0..7, of Estrin's form.  The
+// products P_k are integers below 2^53 (at most about 5.3e14), exact in
+// double arithmetic, so each coefficient is one correctly rounded division.
+struct AirySeriesCoefficients {
+  std::array<double, 8> c1{};
+  std::array<double, 8> c2{};
+};
+
+constexpr AirySeriesCoefficients airy_series_coefficients(double q) noexcept {
+  AirySeriesCoefficients c;
+  double e1 = (2.0 + q) * (3.0 + 2.0 * q);
+  double e2 = (3.0 - 2.0 * q) * (4.0 - q);
+  double h1 = 24.0 + 9.0 * q;
+  double h2 = 30.0 - 9.0 * q;
+  double p1 = 1.0;
+  double p2 = 1.0;
+  for (std::size_t k = 0; k < 8; ++k) {
+    c.c1[k] = 1.0 / p1;
+    c.c2[k] = 1.0 / p2;
+    p1 *= e1;
+    p2 *= e2;
+    e1 += h1;
+    e2 += h2;
+    h1 += 18.0;
+    h2 += 18.0;
+  }
+  return c;
+}
+
+inline constexpr std::array<AirySeriesCoefficients, 2> airy_coefficients{airy_series_coefficients(0.0),
+                                                                         airy_series_coefficients(1.0)};
+
+// sum_(k=0..7) c_k w^k by Estrin's scheme, given w^2 and w^4 (c_0 = 1).
+inline complex airy_estrin(const std::array<double, 8>& c, complex w, complex w2, complex w4) noexcept {
+  const complex p0(1.0 + c[1] * w.real(), c[1] * w.imag());
+  const complex p1(c[2] + c[3] * w.real(), c[3] * w.imag());
+  const complex p2(c[4] + c[5] * w.real(), c[5] * w.imag());
+  const complex p3(c[6] + c[7] * w.real(), c[7] * w.imag());
+  return (p0 + w2 * p1) + w4 * (p2 + w2 * p3);
+}
+
 inline complex scale_by_real(complex w, double r) noexcept { return complex(w.real() * r, w.imag() * r); }
 inline double scale_by_real(double w, double r) noexcept { return w * r; }
 
@@ -76,7 +127,8 @@ inline void airy_power_series_sums(T z, double a, double q, double tolerance, T&
   // exact zero (the sums stay far from 0), so the sums are those of the loop
   // that stops; only its unpredictable exit is saved.  With |z| <= 1 the
   // test is met within these steps.  The complex products cost more than the
-  // exit they would save, so complex sums keep the stopping loop.
+  // exit they would save, so complex sums keep the stopping loop (this loop
+  // is the reference of Estrin's form below).
   std::size_t k0 = 0;
   if constexpr (std::is_same_v<T, double>) {
     constexpr std::size_t fixed_terms = 8;
@@ -102,7 +154,31 @@ inline void airy_power_series_sums(T z, double a, double q, double tolerance, T&
   }
 }
 
+// Complex z: Estrin's form of the same sums, for callers that know |z|^3 to
+// lie above the tolerance ...
+inline void airy_power_series_estrin(complex z, double q, complex& s, complex& t) noexcept {
+  const AirySeriesCoefficients& c = airy_coefficients[q == 0.0 ? 0 : 1];
+  const complex w = z * z * z;
+  const complex w2 = w * w;
+  const complex w4 = w2 * w2;
+  s = airy_estrin(c.c1, w, w2, w4);
+  t = airy_estrin(c.c2, w, w2, w4);
+}
+
+// ... and with that test on a = |z| (1 for both sums below it, as in the
+// loop).
 inline void airy_power_series(complex z, double a, double q, double tolerance, complex& s, complex& t) noexcept {
+  if (a * a * a < tolerance) {
+    s = complex(1.0, 0.0);
+    t = complex(1.0, 0.0);
+    return;
+  }
+  airy_power_series_estrin(z, q, s, t);
+}
+
+// The term-by-term sums for complex z, the reference of Estrin's form.
+inline void airy_power_series_terms(complex z, double a, double q, double tolerance, complex& s,
+                                    complex& t) noexcept {
   airy_power_series_sums<complex>(z, a, q, tolerance, s, t);
 }
 

@@ -122,8 +122,15 @@ int binary_exponent(double a) noexcept {
   return static_cast<int>((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7ffU) - 1023;
 }
 
-// max(0, t) without a library call (t is never NaN here).
-inline double positive_part(double t) noexcept { return t > 0.0 ? t : 0.0; }
+// max(0, t) for a t that is never NaN, the value of t > 0 ? t : +0 (a
+// negative t, -0 included, gives +0), formed on the bits: a compare and
+// select compiles to a branch on the sign of t, which follows the point (v
+// against |z|) and is not predictable.
+inline double positive_part(double t) noexcept {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(t);
+  const std::uint64_t keep = (bits >> 63) - 1U;  // all ones for a clear sign bit, else 0
+  return std::bit_cast<double>(bits & keep);
+}
 
 // Re c at order v in closed form, the same function that leading_exponent
 // forms (with the branch clamps of the Airy form):
@@ -239,8 +246,9 @@ bool pretest_exponents_inside(complex z, double nu, int scaling, int ik_kind, in
 
 }  // namespace detail
 
-void overflow_pretest(complex z, double nu, int scaling, int ik_kind, int n, std::span<complex> y, int& zero_count,
-                      double tolerance, double exp_limit, double exp_scale_limit) noexcept {
+void detail::overflow_pretest_outside_box(complex z, double nu, int scaling, int ik_kind, int n,
+                                          std::span<complex> y, int& zero_count, double tolerance, double exp_limit,
+                                          double exp_scale_limit) noexcept {
   if (detail::pretest_exponents_inside(z, nu, scaling, ik_kind, n, exp_scale_limit)) {
     zero_count = 0;
     return;

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <vector>
 
 #include "arb_reference.hpp"
+#include "functions/airy_power_series.hpp"
 
 namespace cylfun {
 namespace {
@@ -151,6 +154,56 @@ TEST(AiryUnitDisc, TinyArgumentsUseTheLeadingTerms) {
   EXPECT_EQ(got, complex(0.3550280538878172, 0.0) - complex(0.2588194037928068, 0.0) * z);
   airy_bi(z, 1, 1, got, s);
   EXPECT_EQ(got, complex(0.4482883573538264, 0.0) + complex(0.6149266274460007 / 2.0, 0.0) * (z * z));
+}
+
+// Estrin's form of the complex sums against the sums term by term: its
+// coefficients are the correctly rounded reciprocals of the exact integer
+// products of the denominators, and over the disc both forms agree to a few
+// units of the last place of |S|, |T| (the truncation after degree 7 lies
+// below the rounding wherever the stopping bound allows |z|).
+TEST(AiryUnitDisc, EstrinSumsAgreeWithTheTermByTermSums) {
+  for (int id = 0; id < 2; ++id) {
+    const auto& c = detail::airy_coefficients[static_cast<std::size_t>(id)];
+    const std::int64_t q = id;
+    std::int64_t e1 = (2 + q) * (3 + 2 * q), e2 = (3 - 2 * q) * (4 - q), h1 = 24 + 9 * q, h2 = 30 - 9 * q;
+    std::int64_t p1 = 1, p2 = 1;
+    for (std::size_t k = 0; k < 8; ++k) {
+      ASSERT_LT(p1, std::int64_t{1} << 53);
+      ASSERT_LT(p2, std::int64_t{1} << 53);
+      for (const auto& [coef, p] : {std::pair{c.c1[k], p1}, std::pair{c.c2[k], p2}}) {
+        // Nearest double to 1/p: within half an ulp, checked in extended precision.
+        const long double exact = 1.0L / static_cast<long double>(p);
+        const long double half_ulp = 0.5L * (std::nextafter(coef, 2.0) - coef);
+        EXPECT_LE(std::fabs(static_cast<long double>(coef) - exact), half_ulp) << "id " << id << " k " << k;
+      }
+      p1 *= e1;
+      p2 *= e2;
+      e1 += h1;
+      e2 += h2;
+      h1 += 18;
+      h2 += 18;
+    }
+  }
+
+  std::mt19937_64 rng(2718);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  const double tolerance = tolerance_limit();
+  const double eps = machine_real(4);
+  double worst = 0.0;
+  for (int k = 0; k < 20000; ++k) {
+    // Uniform in the disc, every 8th point on the unit circle.
+    const double r = k % 8 == 0 ? 1.0 : std::sqrt(u(rng));
+    const complex z = std::polar(r, 3.141592653589793 * (2.0 * u(rng) - 1.0));
+    const double a = complex_modulus(z);
+    for (int id = 0; id < 2; ++id) {
+      complex s, t, s_ref, t_ref;
+      detail::airy_power_series(z, a, id, tolerance, s, t);
+      detail::airy_power_series_terms(z, a, id, tolerance, s_ref, t_ref);
+      const double e = std::max(std::abs(s - s_ref) / std::abs(s_ref), std::abs(t - t_ref) / std::abs(t_ref)) / eps;
+      worst = std::max(worst, e);
+    }
+  }
+  EXPECT_LE(worst, 4.0);
 }
 
 }  // namespace

@@ -230,6 +230,48 @@ TEST(OverflowPretest, ShortcutAgreesWithTheFullScreen) {
   EXPECT_GT(nonzero, 1000);
 }
 
+// The box of moderate orders and moduli that skips the screen: at random
+// runs inside it and on its faces (top order 86, |z| at the ends of the
+// accepted squares), every direction, both kinds and scalings, the full
+// screen zeroes nothing and writes nothing; just outside its faces the box
+// refuses.
+TEST(OverflowPretest, BoxOfModerateRunsNeedsNoScreen) {
+  std::mt19937_64 gen(8686);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const double m_lo = std::sqrt(0.0157) * (1.0 + 1e-15);
+  const double m_hi = std::sqrt(65000.0) * (1.0 - 1e-15);
+  int inside = 0;
+  for (int i = 0; i < 60000; ++i) {
+    const int n = 1 + static_cast<int>(unit(gen) * (i % 7 == 0 ? 86.0 : 30.0));
+    const double top = (i % 3 == 0) ? 86.0 : static_cast<double>(n - 1) + (86.0 - (n - 1)) * unit(gen);
+    const double nu = top - static_cast<double>(n - 1);
+    const double m = (i % 5 == 0) ? m_lo : (i % 5 == 1) ? m_hi : m_lo * std::pow(m_hi / m_lo, unit(gen));
+    const double theta = (i % 11 == 0) ? pi / 2 * static_cast<double>(i % 4 - 1) : pi * (2.0 * unit(gen) - 1.0);
+    const complex z = std::polar(m, theta);
+    if (!detail::pretest_box_inside(z, nu, n)) continue;  // the rounding of a face
+    ++inside;
+    const int kind = 1 + i % 2;
+    const int scaling = 1 + (i / 2) % 2;
+    testing::MethodResult full = testing::poisoned_result(n, -99);
+    detail::overflow_pretest_full(z, nu, scaling, kind, n, full.y, full.count, lim.tolerance, lim.exp_limit,
+                                  lim.exp_scale_limit);
+    bool untouched = true;
+    for (const complex v : full.y) untouched = untouched && std::memcmp(&v, &poison, sizeof v) == 0;
+    ASSERT_TRUE(full.count == 0 && untouched) << where(z, nu, scaling, kind, n) << ": full " << full.count;
+  }
+  EXPECT_GT(inside, 50000);
+  const complex z(3.0, 4.0);
+  EXPECT_TRUE(detail::pretest_box_inside(z, 80.0, 7));
+  EXPECT_FALSE(detail::pretest_box_inside(z, 80.5, 7));  // top order beyond 86
+  EXPECT_FALSE(detail::pretest_box_inside(z, 0.0, 87));
+  EXPECT_FALSE(detail::pretest_box_inside(z, -0.5, 1));
+  EXPECT_FALSE(detail::pretest_box_inside(z, std::numeric_limits<double>::quiet_NaN(), 1));
+  EXPECT_FALSE(detail::pretest_box_inside(z, 1.0, 0));
+  EXPECT_FALSE(detail::pretest_box_inside(complex(0.0, 0.125), 1.0, 1));
+  EXPECT_FALSE(detail::pretest_box_inside(complex(-256.0, 0.0), 1.0, 1));
+  EXPECT_FALSE(detail::pretest_box_inside(complex(std::numeric_limits<double>::infinity(), 0.0), 1.0, 1));
+}
+
 // Decisions at chosen points.  expect: the count; members beyond
 // n - count are zero, the others untouched.
 TEST(OverflowPretest, ListedDecisions) {
