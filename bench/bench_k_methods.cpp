@@ -14,6 +14,7 @@
 
 #include "k_methods/k_right_half_plane.hpp"
 #include "k_methods/k_right_half_plane_complex.hpp"
+#include "k_methods/k_start_index.hpp"
 
 #include "allocation_counter.hpp"
 
@@ -126,6 +127,30 @@ BENCHMARK(BM_KRightHalfPlaneHighOrder)
     ->Args({2000, 0})
     ->Args({2000, 1})
     ->Args({2000, 2});
+
+// The start index alone where it is tested by its forward recurrence:
+// |z| = 30 and 45 on the real axis (state.range(1) = 1) and at arg z = 0.6
+// (0), reduced order 0.3.
+void BM_KStartIndex(benchmark::State& state) {
+  constexpr cylfun::WorkLimits lim = cylfun::work_limits();
+  const double a = static_cast<double>(state.range(0)) / 100.0;
+  const complex z = state.range(1) != 0 ? complex(a, 0.0) : std::polar(a, 0.6);
+  const double d = 0.3;
+  const double ca = cylfun::k_start_cos(d);
+  const double q = std::fabs(0.25 - d * d);
+  int index = 0;
+  int passes = 0;
+  for (auto _ : state) {
+    complex zz = z;
+    benchmark::DoNotOptimize(zz);
+    cylfun::k_start_index(zz, a, ca, q, lim.tolerance, index, passes);
+    benchmark::DoNotOptimize(index);
+    benchmark::DoNotOptimize(passes);
+  }
+  state.counters["passes"] = passes;
+}
+
+BENCHMARK(BM_KStartIndex)->ArgNames({"z_x100", "real"})->Args({3000, 1})->Args({3000, 0})->Args({4500, 1});
 
 }  // namespace
 

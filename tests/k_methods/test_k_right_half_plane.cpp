@@ -125,6 +125,29 @@ TEST(KRightHalfPlane, AgreesWithArbAcrossTheRightHalfPlane) {
   tally.check("K sweep");
 }
 
+// The Airy orders 1/3 and 2/3 (as doubles, the reference at the same
+// doubles), whose backward recurrence takes its coefficients from the
+// compile-time tables for their two values of q: beyond |z| = 2 on the real
+// axis, the imaginary axis and between, both scalings, with the next member.
+TEST(KRightHalfPlane, AiryOrdersBeyondRadiusTwo) {
+  const double half_pi = std::numbers::pi / 2;
+  testing::AccuracyTally tally;
+  for (const double nu : {1.0 / 3.0, 2.0 / 3.0, 1.0 + 1.0 / 3.0}) {
+    for (const double rad : {2.0000000000000004, 2.1, 2.5, 3.7, 6.0, 11.0, 19.5, 28.0, 29.0, 45.0, 120.0}) {
+      for (const double ang : {0.0, 0.3, 0.9, 1.3, half_pi, -half_pi, -0.7}) {
+        const complex z = (ang == half_pi)    ? complex(0.0, rad)
+                          : (ang == -half_pi) ? complex(0.0, -rad)
+                                              : std::polar(rad, ang);
+        for (int scaling : {1, 2}) {
+          const std::vector<Reference> refs{ref_bessel_k(nu, z, scaling == 2)};
+          check_run(z, nu, scaling, 1, refs, tally);
+        }
+      }
+    }
+  }
+  tally.check("K at the Airy orders", 8.0);
+}
+
 // Near and on the imaginary axis, orders up to 86 and |z| from 2 to 100,
 // non-dyadic orders checked at the exact orders nu + j: the forward
 // recurrence neither grows nor decays there below order |z|, so an error
