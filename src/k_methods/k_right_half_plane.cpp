@@ -497,6 +497,15 @@ int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, d
   } else if (a >= tol) {
     if (!series_passes(f, p, q, c, s1, s2, z * z * 0.25)) return -2;
   }
+  // On the real axis every imaginary part above is a zero, but of either
+  // sign: Im L = arg(2/z) = -0 gives Im w = -0 for d >= 0, and with it
+  // Im exp(w) = -0 in p_0, which the real-axis passes carry unchanged into
+  // K_(d+1).  K is real there: both zeros become +0 (in either form, so
+  // that the two stay identical), and every step below keeps +0.
+  if (z.imag() == 0.0) {
+    s1 = complex(s1.real(), 0.0);
+    s2 = complex(s2.real(), 0.0);
+  }
   if (single) {
     run.y[0] = (scaling == 1) ? s1 : s1 * std::exp(z);
     run.count = 0;

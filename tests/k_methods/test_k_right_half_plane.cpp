@@ -254,8 +254,10 @@ TEST(KRightHalfPlane, LargeOrdersEndWithAnHonestCount) {
 // A zero part of either sign is the same argument: on the real axis the
 // values are real with an imaginary part of exactly 0.
 TEST(KRightHalfPlane, SignedZeroPartsAreZero) {
-  for (const double x : {0.7, 5.0, 40.0}) {
-    for (const double nu : {0.0, 0.3, 12.7}) {
+  // K is real on the real axis: its imaginary parts are +0, from Temme's
+  // series (with and without passes) and from Miller's recurrence.
+  for (const double x : {1e-17, 0.7, 5.0, 40.0}) {
+    for (const double nu : {0.0, 0.3, 1.0 / 3.0, 12.7}) {
       const Result plus = k_run(complex(x, 0.0), nu, 1, 3);
       const Result minus = k_run(complex(x, -0.0), nu, 1, 3);
       ASSERT_EQ(plus.count, 0);
@@ -265,6 +267,7 @@ TEST(KRightHalfPlane, SignedZeroPartsAreZero) {
         const complex b = minus.y[static_cast<std::size_t>(j)];
         EXPECT_EQ(a, b) << x << " " << nu << " member " << j;
         EXPECT_EQ(b.imag(), 0.0) << x << " " << nu << " member " << j;
+        EXPECT_FALSE(std::signbit(a.imag()) || std::signbit(b.imag())) << x << " " << nu << " member " << j;
       }
     }
   }
@@ -490,6 +493,17 @@ TEST(KRightHalfPlane, RealAxisFormMatchesTheComplexFormBitForBit) {
     if (k == 1) nu = std::floor(nu);
     if (k == 2) nu = std::floor(nu) + 0.5;
     const int n = run_length(gen);
+    const double im = (t % 5 == 0) ? -0.0 : 0.0;
+    for (int scaling : {1, 2}) {
+      if (!axis_form_matches(complex(x, im), nu, scaling, n)) ++mismatches;
+    }
+  }
+  // The Airy orders 1/3 and 2/3, whose backward recurrence takes its
+  // coefficients from tables and runs two indices per link, from 0.1 up.
+  for (int t = 0; t < 4000 && mismatches < 10; ++t) {
+    const double x = std::pow(10.0, log_x_large(gen));
+    const double nu = (t % 2 == 0) ? 1.0 / 3.0 : 2.0 / 3.0;
+    const int n = (t % 4 < 2) ? 1 : run_length(gen);
     const double im = (t % 5 == 0) ? -0.0 : 0.0;
     for (int scaling : {1, 2}) {
       if (!axis_form_matches(complex(x, im), nu, scaling, n)) ++mismatches;
