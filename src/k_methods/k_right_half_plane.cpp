@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <type_traits>
 
 #include "k_methods/k_scaled_start.hpp"
 #include "k_methods/k_start_index.hpp"
@@ -348,6 +349,29 @@ bool hand_over_any(Run& run, complex w, complex s1, complex s2) noexcept {
   return hand_over<double>(run, w, s1, s2);
 }
 
+// x / dx and y / dy, from one packed division where the compiler offers
+// one: each lane is the correctly rounded scalar quotient.
+inline void divide_pair(double& x, double& y, double dx, double dy) noexcept {
+#if defined(__GNUC__) && defined(__SSE2__)
+  typedef double lanes __attribute__((vector_size(16)));
+  const lanes q = lanes{x, y} / lanes{dx, dy};
+  x = q[0];
+  y = q[1];
+#else
+  x = x / dx;
+  y = y / dy;
+#endif
+}
+
+// v / s for real s: both parts divided by s, as the complex quotient by a
+// real forms them.
+inline complex divided(complex v, double s) noexcept {
+  double r = v.real();
+  double i = v.imag();
+  divide_pair(r, i, s, s);
+  return complex(r, i);
+}
+
 // Temme's series for |z| <= 2.  Returns 0, -1 when a member overflows, -2
 // when the series does not settle (a NaN argument).
 int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, double exp_scale_limit) noexcept {
@@ -466,13 +490,29 @@ int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, d
     int passes = 0;
     do {
       if (++passes > series_pass_limit) return false;
-      fv = (fv * j + pv + qv) / den;
-      pv = pv / (j - d);
-      qv = qv / (j + d);
-      cv = cv * z4 / j;
+      // The quotients of a pass in packed pairs (both parts of a complex
+      // value, or two real ones), each lane the correctly rounded scalar
+      // quotient: the same values with fewer divisions.
+      if constexpr (std::is_same_v<std::decay_t<decltype(fv)>, complex>) {
+        fv = divided(fv * j + pv + qv, den);
+        pv = divided(pv, j - d);
+        qv = divided(qv, j + d);
+      } else {
+        fv = (fv * j + pv + qv) / den;
+        divide_pair(pv, qv, j - d, j + d);
+      }
+      if constexpr (std::is_same_v<std::decay_t<decltype(cv)>, complex>) {
+        cv = divided(cv * z4, j);
+        b = b * h / j;
+      } else {
+        double cz = cv * z4;
+        double bh = b * h;
+        divide_pair(cz, bh, j, j);
+        cv = cz;
+        b = bh;
+      }
       t1 = t1 + cv * fv;
       if (!single) t2 = t2 + cv * (pv - fv * j);
-      b = b * h / j;
       den = den + j + j + 1.0;
       j = j + 1.0;
     } while (!(b <= tol));
