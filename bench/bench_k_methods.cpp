@@ -14,6 +14,7 @@
 
 #include "k_methods/k_right_half_plane.hpp"
 #include "k_methods/k_right_half_plane_complex.hpp"
+#include "k_methods/k_start_index.hpp"
 
 #include "allocation_counter.hpp"
 
@@ -27,13 +28,15 @@ using cylfun::complex;
 // a point on the real axis, 0 for arg z = 0.6, 2 for a point on the real axis
 // carried through the complex form (the cost the real-axis form saves), 3 and
 // 4 for a point on the imaginary axis at the Airy order 1/3 (the K that Ai
-// needs for x < 0), by the exact-axis form and by the complex form.
+// needs for x < 0), by the exact-axis form and by the complex form, 5 for a
+// point on the real axis at the Airy order 1/3 (the K that Ai needs for
+// x > 0).
 void BM_KRightHalfPlane(benchmark::State& state) {
   constexpr cylfun::WorkLimits lim = cylfun::work_limits();
   const double a = static_cast<double>(state.range(0)) / 100.0;
   const int n = static_cast<int>(state.range(1));
   const long kind = state.range(2);
-  const complex z = kind >= 3 ? complex(0.0, a) : kind != 0 ? complex(a, 0.0) : std::polar(a, 0.6);
+  const complex z = (kind == 3 || kind == 4) ? complex(0.0, a) : kind != 0 ? complex(a, 0.0) : std::polar(a, 0.6);
   const double nu = kind >= 3 ? 1.0 / 3.0 : 0.3;
   const auto method =
       (kind == 2 || kind == 4) ? cylfun::detail::k_right_half_plane_complex : cylfun::k_right_half_plane;
@@ -87,6 +90,9 @@ BENCHMARK(BM_KRightHalfPlane)
     ->Args({250, 1, 4})
     ->Args({2000, 1, 3})
     ->Args({2000, 1, 4})
+    // The real axis at the order 1/3.
+    ->Args({250, 1, 5})
+    ->Args({2000, 1, 5})
     // Runs on the imaginary axis: the forward recurrence in extended
     // precision.
     ->Args({2000, 30, 3})
@@ -126,6 +132,30 @@ BENCHMARK(BM_KRightHalfPlaneHighOrder)
     ->Args({2000, 0})
     ->Args({2000, 1})
     ->Args({2000, 2});
+
+// The start index alone where it is tested by its forward recurrence:
+// |z| = 30 and 45 on the real axis (state.range(1) = 1) and at arg z = 0.6
+// (0), reduced order 0.3.
+void BM_KStartIndex(benchmark::State& state) {
+  constexpr cylfun::WorkLimits lim = cylfun::work_limits();
+  const double a = static_cast<double>(state.range(0)) / 100.0;
+  const complex z = state.range(1) != 0 ? complex(a, 0.0) : std::polar(a, 0.6);
+  const double d = 0.3;
+  const double ca = cylfun::k_start_cos(d);
+  const double q = std::fabs(0.25 - d * d);
+  int index = 0;
+  int passes = 0;
+  for (auto _ : state) {
+    complex zz = z;
+    benchmark::DoNotOptimize(zz);
+    cylfun::k_start_index(zz, a, ca, q, lim.tolerance, index, passes);
+    benchmark::DoNotOptimize(index);
+    benchmark::DoNotOptimize(passes);
+  }
+  state.counters["passes"] = passes;
+}
+
+BENCHMARK(BM_KStartIndex)->ArgNames({"z_x100", "real"})->Args({3000, 1})->Args({3000, 0})->Args({4500, 1});
 
 }  // namespace
 

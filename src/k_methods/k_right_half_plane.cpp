@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <type_traits>
 
 #include "k_methods/k_scaled_start.hpp"
 #include "k_methods/k_start_index.hpp"
@@ -348,6 +349,29 @@ bool hand_over_any(Run& run, complex w, complex s1, complex s2) noexcept {
   return hand_over<double>(run, w, s1, s2);
 }
 
+// x / dx and y / dy, from one packed division where the compiler offers
+// one: each lane is the correctly rounded scalar quotient.
+inline void divide_pair(double& x, double& y, double dx, double dy) noexcept {
+#if defined(__GNUC__) && defined(__SSE2__)
+  typedef double lanes __attribute__((vector_size(16)));
+  const lanes q = lanes{x, y} / lanes{dx, dy};
+  x = q[0];
+  y = q[1];
+#else
+  x = x / dx;
+  y = y / dy;
+#endif
+}
+
+// v / s for real s: both parts divided by s, as the complex quotient by a
+// real forms them.
+inline complex divided(complex v, double s) noexcept {
+  double r = v.real();
+  double i = v.imag();
+  divide_pair(r, i, s, s);
+  return complex(r, i);
+}
+
 // Temme's series for |z| <= 2.  Returns 0, -1 when a member overflows, -2
 // when the series does not settle (a NaN argument).
 int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, double exp_scale_limit) noexcept {
@@ -466,13 +490,29 @@ int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, d
     int passes = 0;
     do {
       if (++passes > series_pass_limit) return false;
-      fv = (fv * j + pv + qv) / den;
-      pv = pv / (j - d);
-      qv = qv / (j + d);
-      cv = cv * z4 / j;
+      // The quotients of a pass in packed pairs (both parts of a complex
+      // value, or two real ones), each lane the correctly rounded scalar
+      // quotient: the same values with fewer divisions.
+      if constexpr (std::is_same_v<std::decay_t<decltype(fv)>, complex>) {
+        fv = divided(fv * j + pv + qv, den);
+        pv = divided(pv, j - d);
+        qv = divided(qv, j + d);
+      } else {
+        fv = (fv * j + pv + qv) / den;
+        divide_pair(pv, qv, j - d, j + d);
+      }
+      if constexpr (std::is_same_v<std::decay_t<decltype(cv)>, complex>) {
+        cv = divided(cv * z4, j);
+        b = b * h / j;
+      } else {
+        double cz = cv * z4;
+        double bh = b * h;
+        divide_pair(cz, bh, j, j);
+        cv = cz;
+        b = bh;
+      }
       t1 = t1 + cv * fv;
       if (!single) t2 = t2 + cv * (pv - fv * j);
-      b = b * h / j;
       den = den + j + j + 1.0;
       j = j + 1.0;
     } while (!(b <= tol));
@@ -496,6 +536,15 @@ int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, d
     if (!series_passes(f, p, q, cr, s1, s2, -(z.imag() * z.imag()) * 0.25)) return -2;
   } else if (a >= tol) {
     if (!series_passes(f, p, q, c, s1, s2, z * z * 0.25)) return -2;
+  }
+  // On the real axis every imaginary part above is a zero, but of either
+  // sign: Im L = arg(2/z) = -0 gives Im w = -0 for d >= 0, and with it
+  // Im exp(w) = -0 in p_0, which the real-axis passes carry unchanged into
+  // K_(d+1).  K is real there: both zeros become +0 (in either form, so
+  // that the two stay identical), and every step below keeps +0.
+  if (z.imag() == 0.0) {
+    s1 = complex(s1.real(), 0.0);
+    s2 = complex(s2.real(), 0.0);
   }
   if (single) {
     run.y[0] = (scaling == 1) ? s1 : s1 * std::exp(z);
@@ -526,16 +575,100 @@ constexpr std::array<double, two_over_next_size> two_over_next = [] {
   return t;
 }();
 
-// The coefficients of Miller's backward recurrence at index k (ki the same
-// index as an int): A = (k^2 + k) / (k^2 - k + q) and G = A 2/(k + 1).  k^2
-// is formed afresh from k (exact for every index the start-index rule
-// gives), so that the only chain from step to step in the coefficients is
-// the decrement of k.
-inline void backward_coefficients(double k, int ki, double q, double& A, double& G) noexcept {
+// The coefficients of Miller's backward recurrence at index k:
+// A = (k^2 + k) / (k^2 - k + q) and G = A 2/(k + 1).  k^2 is formed afresh
+// from k (exact for every index the start-index rule gives), so that the
+// only chain from step to step in the coefficients is the decrement of k.
+struct BackwardCoefficients {
+  double A;
+  double G;
+};
+
+constexpr BackwardCoefficients backward_coefficients(double k, double q) noexcept {
   const double k2 = k * k;
-  A = (k2 + k) / ((k2 - k) + q);
-  const double R = ki < two_over_next_size ? two_over_next[static_cast<std::size_t>(ki)] : 2.0 / (k + 1.0);
-  G = A * R;
+  const double A = (k2 + k) / ((k2 - k) + q);
+  return {A, A * (2.0 / (k + 1.0))};
+}
+
+// The Airy functions need K of the orders 1/3 and 2/3, reduced orders
+// d = 1/3 and d = 2/3 - 1 (as doubles), with q = |1/4 - d^2| formed from
+// d^2 as at run time: two values of q (one unit of the last place apart),
+// whose coefficients are tabled at compile time by the same correctly
+// rounded operations, so that the recurrence for them runs without a
+// division per step and with the same results.
+constexpr double airy_d_third = 1.0 / 3.0;
+constexpr double airy_d_two_thirds = 2.0 / 3.0 - 1.0;
+constexpr double airy_q_third = 0.25 - airy_d_third * airy_d_third;
+constexpr double airy_q_two_thirds = 0.25 - airy_d_two_thirds * airy_d_two_thirds;
+static_assert(airy_q_third > 0.0 && airy_q_two_thirds > 0.0 && airy_q_third != airy_q_two_thirds);
+
+using BackwardTable = std::array<BackwardCoefficients, two_over_next_size>;
+
+constexpr BackwardTable backward_table(double q) noexcept {
+  BackwardTable t{};
+  for (int k = 0; k < two_over_next_size; ++k) t[static_cast<std::size_t>(k)] = backward_coefficients(k, q);
+  return t;
+}
+
+constexpr BackwardTable backward_third = backward_table(airy_q_third);
+constexpr BackwardTable backward_two_thirds = backward_table(airy_q_two_thirds);
+
+// The coefficients at index k (ki the same index as an int): from the Airy
+// table when there is one (table not null, every index below its size),
+// else formed with the table of 2/(k + 1).
+template <const BackwardTable* table>
+inline BackwardCoefficients coefficients_at(double k, int ki, double q) noexcept {
+  if constexpr (table != nullptr) {
+    return (*table)[static_cast<std::size_t>(ki)];
+  } else {
+    const double k2 = k * k;
+    const double A = (k2 + k) / ((k2 - k) + q);
+    const double R = ki < two_over_next_size ? two_over_next[static_cast<std::size_t>(ki)] : 2.0 / (k + 1.0);
+    return {A, A * R};
+  }
+}
+
+// The N steps of Miller's backward recurrence from index N down to 1 on the
+// real axis, where the coefficients and every P_k are real (positive): p1,
+// p2 = P_(N+1), P_N on entry, P_1, P_0 on exit; sum the running sum.
+template <const BackwardTable* table>
+inline void backward_real(int N, double q, double x, double& p1_io, double& p2_io, double& sum_io) noexcept {
+  double p1 = p1_io;
+  double p2 = p2_io;
+  double sum = sum_io;
+  double Fk = static_cast<double>(N);
+  for (int i = 1; i <= N; ++i) {
+    const BackwardCoefficients c = coefficients_at<table>(Fk, N - i + 1, q);
+    const double pn = p2 * ((Fk + x) * c.G) - p1 * c.A;
+    p1 = p2;
+    p2 = pn;
+    sum = sum + p2;
+    Fk = Fk - 1.0;
+  }
+  p1_io = p1;
+  p2_io = p2;
+  sum_io = sum;
+}
+
+// The same steps for complex z.
+template <const BackwardTable* table>
+inline void backward_complex(int N, double q, complex z, complex& P1_io, complex& P2_io, complex& S_io) noexcept {
+  complex P1 = P1_io;
+  complex P2 = P2_io;
+  complex Ssum = S_io;
+  double Fk = static_cast<double>(N);
+  for (int i = 1; i <= N; ++i) {
+    const BackwardCoefficients c = coefficients_at<table>(Fk, N - i + 1, q);
+    const complex BA((Fk + z.real()) * c.G, z.imag() * c.G);
+    const complex Pn = P2 * BA - P1 * c.A;
+    P1 = P2;
+    P2 = Pn;
+    Ssum = Ssum + P2;
+    Fk = Fk - 1.0;
+  }
+  P1_io = P1;
+  P2_io = P2;
+  S_io = Ssum;
 }
 
 // Miller's backward recurrence for |z| > 2 or d = +-1/2.  Returns 0, -1 when
@@ -576,10 +709,9 @@ int large_argument(Run& run, complex z, double a, double d2, int m, int scaling,
   // from a zero above index N, summed for the normalisation:
   //   P_(k-1) = ((k + z) (2/(k+1)) P_k - P_(k+1)) (k^2 + k) / (k^2 - k + q),
   // with q = |1/4 - d^2|, carried as P_(k-1) = P_k ((k + z) G) - P_(k+1) A
-  // (backward_coefficients): the coefficients depend on k alone and are
+  // (coefficients_at): the coefficients depend on k alone and are
   // formed off the chain of dependent steps, which is one product and one
   // difference long.
-  double Fk = static_cast<double>(N);
   complex P1(0.0, 0.0);
   complex P2(tol, 0.0);
   complex Ssum(tol, 0.0);
@@ -590,30 +722,23 @@ int large_argument(Run& run, complex z, double a, double d2, int m, int scaling,
     double p2 = tol;
     double sum = tol;
     const double x = z.real();
-    for (int i = 1; i <= N; ++i) {
-      double A;
-      double G;
-      backward_coefficients(Fk, N - i + 1, q, A, G);
-      const double pn = p2 * ((Fk + x) * G) - p1 * A;
-      p1 = p2;
-      p2 = pn;
-      sum = sum + p2;
-      Fk = Fk - 1.0;
+    if (N < two_over_next_size && q == airy_q_third) {
+      backward_real<&backward_third>(N, q, x, p1, p2, sum);
+    } else if (N < two_over_next_size && q == airy_q_two_thirds) {
+      backward_real<&backward_two_thirds>(N, q, x, p1, p2, sum);
+    } else {
+      backward_real<nullptr>(N, q, x, p1, p2, sum);
     }
     P1 = complex(p1, 0.0);
     P2 = complex(p2, 0.0);
     Ssum = complex(sum, 0.0);
   } else {
-    for (int i = 1; i <= N; ++i) {
-      double A;
-      double G;
-      backward_coefficients(Fk, N - i + 1, q, A, G);
-      const complex BA((Fk + z.real()) * G, z.imag() * G);
-      const complex Pn = P2 * BA - P1 * A;
-      P1 = P2;
-      P2 = Pn;
-      Ssum = Ssum + P2;
-      Fk = Fk - 1.0;
+    if (N < two_over_next_size && q == airy_q_third) {
+      backward_complex<&backward_third>(N, q, z, P1, P2, Ssum);
+    } else if (N < two_over_next_size && q == airy_q_two_thirds) {
+      backward_complex<&backward_two_thirds>(N, q, z, P1, P2, Ssum);
+    } else {
+      backward_complex<nullptr>(N, q, z, P1, P2, Ssum);
     }
   }
   // K_d = h P_0 / sum, with the quotient formed as (P_0/|S|)(conj(S)/|S|).

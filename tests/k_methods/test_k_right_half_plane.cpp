@@ -125,6 +125,29 @@ TEST(KRightHalfPlane, AgreesWithArbAcrossTheRightHalfPlane) {
   tally.check("K sweep");
 }
 
+// The Airy orders 1/3 and 2/3 (as doubles, the reference at the same
+// doubles), whose backward recurrence takes its coefficients from the
+// compile-time tables for their two values of q: beyond |z| = 2 on the real
+// axis, the imaginary axis and between, both scalings, with the next member.
+TEST(KRightHalfPlane, AiryOrdersBeyondRadiusTwo) {
+  const double half_pi = std::numbers::pi / 2;
+  testing::AccuracyTally tally;
+  for (const double nu : {1.0 / 3.0, 2.0 / 3.0, 1.0 + 1.0 / 3.0}) {
+    for (const double rad : {2.0000000000000004, 2.1, 2.5, 3.7, 6.0, 11.0, 19.5, 28.0, 29.0, 45.0, 120.0}) {
+      for (const double ang : {0.0, 0.3, 0.9, 1.3, half_pi, -half_pi, -0.7}) {
+        const complex z = (ang == half_pi)    ? complex(0.0, rad)
+                          : (ang == -half_pi) ? complex(0.0, -rad)
+                                              : std::polar(rad, ang);
+        for (int scaling : {1, 2}) {
+          const std::vector<Reference> refs{ref_bessel_k(nu, z, scaling == 2)};
+          check_run(z, nu, scaling, 1, refs, tally);
+        }
+      }
+    }
+  }
+  tally.check("K at the Airy orders", 8.0);
+}
+
 // Near and on the imaginary axis, orders up to 86 and |z| from 2 to 100,
 // non-dyadic orders checked at the exact orders nu + j: the forward
 // recurrence neither grows nor decays there below order |z|, so an error
@@ -231,8 +254,10 @@ TEST(KRightHalfPlane, LargeOrdersEndWithAnHonestCount) {
 // A zero part of either sign is the same argument: on the real axis the
 // values are real with an imaginary part of exactly 0.
 TEST(KRightHalfPlane, SignedZeroPartsAreZero) {
-  for (const double x : {0.7, 5.0, 40.0}) {
-    for (const double nu : {0.0, 0.3, 12.7}) {
+  // K is real on the real axis: its imaginary parts are +0, from Temme's
+  // series (with and without passes) and from Miller's recurrence.
+  for (const double x : {1e-17, 0.7, 5.0, 40.0}) {
+    for (const double nu : {0.0, 0.3, 1.0 / 3.0, 12.7}) {
       const Result plus = k_run(complex(x, 0.0), nu, 1, 3);
       const Result minus = k_run(complex(x, -0.0), nu, 1, 3);
       ASSERT_EQ(plus.count, 0);
@@ -242,6 +267,7 @@ TEST(KRightHalfPlane, SignedZeroPartsAreZero) {
         const complex b = minus.y[static_cast<std::size_t>(j)];
         EXPECT_EQ(a, b) << x << " " << nu << " member " << j;
         EXPECT_EQ(b.imag(), 0.0) << x << " " << nu << " member " << j;
+        EXPECT_FALSE(std::signbit(a.imag()) || std::signbit(b.imag())) << x << " " << nu << " member " << j;
       }
     }
   }
@@ -467,6 +493,17 @@ TEST(KRightHalfPlane, RealAxisFormMatchesTheComplexFormBitForBit) {
     if (k == 1) nu = std::floor(nu);
     if (k == 2) nu = std::floor(nu) + 0.5;
     const int n = run_length(gen);
+    const double im = (t % 5 == 0) ? -0.0 : 0.0;
+    for (int scaling : {1, 2}) {
+      if (!axis_form_matches(complex(x, im), nu, scaling, n)) ++mismatches;
+    }
+  }
+  // The Airy orders 1/3 and 2/3, whose backward recurrence takes its
+  // coefficients from tables and runs two indices per link, from 0.1 up.
+  for (int t = 0; t < 4000 && mismatches < 10; ++t) {
+    const double x = std::pow(10.0, log_x_large(gen));
+    const double nu = (t % 2 == 0) ? 1.0 / 3.0 : 2.0 / 3.0;
+    const int n = (t % 4 < 2) ? 1 : run_length(gen);
     const double im = (t % 5 == 0) ? -0.0 : 0.0;
     for (int scaling : {1, 2}) {
       if (!axis_form_matches(complex(x, im), nu, scaling, n)) ++mismatches;
