@@ -30,6 +30,24 @@
 
 namespace cylfun::detail {
 
+// The denominators e1_k, e2_k of the series (see above), k = 0, 1, ...,
+// stepped by their second differences; every value is an integer, exact in
+// double arithmetic.
+struct AiryDenominatorSteps {
+  double e1;
+  double e2;
+  double h1;
+  double h2;
+  constexpr explicit AiryDenominatorSteps(double q) noexcept
+      : e1((2.0 + q) * (3.0 + 2.0 * q)), e2((3.0 - 2.0 * q) * (4.0 - q)), h1(24.0 + 9.0 * q), h2(30.0 - 9.0 * q) {}
+  constexpr void next() noexcept {
+    e1 += h1;
+    e2 += h2;
+    h1 += 18.0;
+    h2 += 18.0;
+  }
+};
+
 // The denominators e1_k, e2_k and their smaller one for q = 0 and q = 1,
 // with their reciprocals, formed at compile time (a correctly rounded
 // reciprocal each), so that the terms are products only: w (1/e) differs
@@ -43,20 +61,14 @@ struct AirySeriesDenominators {
 
 constexpr AirySeriesDenominators airy_series_denominators(double q) noexcept {
   AirySeriesDenominators d;
-  double e1 = (2.0 + q) * (3.0 + 2.0 * q);
-  double e2 = (3.0 - 2.0 * q) * (4.0 - q);
-  double h1 = 24.0 + 9.0 * q;
-  double h2 = 30.0 - 9.0 * q;
+  AiryDenominatorSteps e(q);
   for (std::size_t k = 0; k < 26; ++k) {
-    const double m = e1 < e2 ? e1 : e2;
-    d.inv1[k] = 1.0 / e1;
-    d.inv2[k] = 1.0 / e2;
+    const double m = e.e1 < e.e2 ? e.e1 : e.e2;
+    d.inv1[k] = 1.0 / e.e1;
+    d.inv2[k] = 1.0 / e.e2;
     d.inv_min[k] = 1.0 / m;
     d.emin[k] = m;
-    e1 += h1;
-    e2 += h2;
-    h1 += 18.0;
-    h2 += 18.0;
+    e.next();
   }
   return d;
 }
@@ -74,21 +86,15 @@ struct AirySeriesCoefficients {
 
 constexpr AirySeriesCoefficients airy_series_coefficients(double q) noexcept {
   AirySeriesCoefficients c;
-  double e1 = (2.0 + q) * (3.0 + 2.0 * q);
-  double e2 = (3.0 - 2.0 * q) * (4.0 - q);
-  double h1 = 24.0 + 9.0 * q;
-  double h2 = 30.0 - 9.0 * q;
+  AiryDenominatorSteps e(q);
   double p1 = 1.0;
   double p2 = 1.0;
   for (std::size_t k = 0; k < 8; ++k) {
     c.c1[k] = 1.0 / p1;
     c.c2[k] = 1.0 / p2;
-    p1 *= e1;
-    p2 *= e2;
-    e1 += h1;
-    e2 += h2;
-    h1 += 18.0;
-    h2 += 18.0;
+    p1 *= e.e1;
+    p2 *= e.e2;
+    e.next();
   }
   return c;
 }

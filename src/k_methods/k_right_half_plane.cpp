@@ -628,47 +628,41 @@ inline BackwardCoefficients coefficients_at(double k, int ki, double q) noexcept
   }
 }
 
-// The N steps of Miller's backward recurrence from index N down to 1 on the
-// real axis, where the coefficients and every P_k are real (positive): p1,
-// p2 = P_(N+1), P_N on entry, P_1, P_0 on exit; sum the running sum.
-template <const BackwardTable* table>
-inline void backward_real(int N, double q, double x, double& p1_io, double& p2_io, double& sum_io) noexcept {
-  double p1 = p1_io;
-  double p2 = p2_io;
-  double sum = sum_io;
+// The N steps of Miller's backward recurrence from index N down to 1: P1,
+// P2 = P_(N+1), P_N on entry, P_1, P_0 on exit; S the running sum.  T is
+// complex, or double on the real axis, where the coefficients and every P_k
+// are real (positive) and the same steps run on the real parts alone;
+// factor(k, G) forms (k + z) G in T.
+template <const BackwardTable* table, typename T, typename Factor>
+inline void backward_steps(int N, double q, Factor factor, T& P1_io, T& P2_io, T& S_io) noexcept {
+  T P1 = P1_io;
+  T P2 = P2_io;
+  T S = S_io;
   double Fk = static_cast<double>(N);
   for (int i = 1; i <= N; ++i) {
     const BackwardCoefficients c = coefficients_at<table>(Fk, N - i + 1, q);
-    const double pn = p2 * ((Fk + x) * c.G) - p1 * c.A;
-    p1 = p2;
-    p2 = pn;
-    sum = sum + p2;
-    Fk = Fk - 1.0;
-  }
-  p1_io = p1;
-  p2_io = p2;
-  sum_io = sum;
-}
-
-// The same steps for complex z.
-template <const BackwardTable* table>
-inline void backward_complex(int N, double q, complex z, complex& P1_io, complex& P2_io, complex& S_io) noexcept {
-  complex P1 = P1_io;
-  complex P2 = P2_io;
-  complex Ssum = S_io;
-  double Fk = static_cast<double>(N);
-  for (int i = 1; i <= N; ++i) {
-    const BackwardCoefficients c = coefficients_at<table>(Fk, N - i + 1, q);
-    const complex BA((Fk + z.real()) * c.G, z.imag() * c.G);
-    const complex Pn = P2 * BA - P1 * c.A;
+    const T Pn = P2 * factor(Fk, c.G) - P1 * c.A;
     P1 = P2;
     P2 = Pn;
-    Ssum = Ssum + P2;
+    S = S + P2;
     Fk = Fk - 1.0;
   }
   P1_io = P1;
   P2_io = P2;
-  S_io = Ssum;
+  S_io = S;
+}
+
+// The steps with the coefficients from the Airy order's table where q is one
+// of the two Airy values and N inside the table, else formed per step.
+template <typename T, typename Factor>
+inline void backward_any(int N, double q, Factor factor, T& P1, T& P2, T& S) noexcept {
+  if (N < two_over_next_size && q == airy_q_third) {
+    backward_steps<&backward_third>(N, q, factor, P1, P2, S);
+  } else if (N < two_over_next_size && q == airy_q_two_thirds) {
+    backward_steps<&backward_two_thirds>(N, q, factor, P1, P2, S);
+  } else {
+    backward_steps<nullptr>(N, q, factor, P1, P2, S);
+  }
 }
 
 // Miller's backward recurrence for |z| > 2 or d = +-1/2.  Returns 0, -1 when
@@ -722,24 +716,12 @@ int large_argument(Run& run, complex z, double a, double d2, int m, int scaling,
     double p2 = tol;
     double sum = tol;
     const double x = z.real();
-    if (N < two_over_next_size && q == airy_q_third) {
-      backward_real<&backward_third>(N, q, x, p1, p2, sum);
-    } else if (N < two_over_next_size && q == airy_q_two_thirds) {
-      backward_real<&backward_two_thirds>(N, q, x, p1, p2, sum);
-    } else {
-      backward_real<nullptr>(N, q, x, p1, p2, sum);
-    }
+    backward_any(N, q, [x](double k, double G) { return (k + x) * G; }, p1, p2, sum);
     P1 = complex(p1, 0.0);
     P2 = complex(p2, 0.0);
     Ssum = complex(sum, 0.0);
   } else {
-    if (N < two_over_next_size && q == airy_q_third) {
-      backward_complex<&backward_third>(N, q, z, P1, P2, Ssum);
-    } else if (N < two_over_next_size && q == airy_q_two_thirds) {
-      backward_complex<&backward_two_thirds>(N, q, z, P1, P2, Ssum);
-    } else {
-      backward_complex<nullptr>(N, q, z, P1, P2, Ssum);
-    }
+    backward_any(N, q, [z](double k, double G) { return complex((k + z.real()) * G, z.imag() * G); }, P1, P2, Ssum);
   }
   // K_d = h P_0 / sum, with the quotient formed as (P_0/|S|)(conj(S)/|S|).
   // On the real axis |S| and |P_0| are the real parts' moduli exactly.
