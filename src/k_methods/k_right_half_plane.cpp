@@ -372,6 +372,100 @@ inline complex divided(complex v, double s) noexcept {
   return complex(r, i);
 }
 
+// The pieces of Temme's series that depend on the reduced order alone, in
+// extended precision.  sin(pi d) comes from the double sine of the leading
+// part of the extended pi d, corrected to first order by the rest (the
+// cosine, needed only to a few digits there, as sqrt(1 - sin^2) for
+// |pi d| <= pi/2); then sigma = pi d / sin(pi d).
+// Gamma1 = (1/Gamma(1 - d) - 1/Gamma(1 + d)) / (2d) = -(c_1 + c_2 d^2 + ...)
+// and Gamma2 = (1/Gamma(1 - d) + 1/Gamma(1 + d)) / 2 = e_1 + e_2 d^2 + ...,
+// from the Maclaurin series of 1/Gamma(1 + x) whose coefficients are tabled
+// as hi + lo; then 1/Gamma(1 + d) = Gamma2 - d Gamma1 and
+// 1/Gamma(1 - d) = Gamma2 + d Gamma1.  Each series stops after the first
+// term below 1e-19.  Everything but the sine is a constant expression for a
+// constant d; the sine and its cosine are passed in.
+constexpr long double temme_pi_x = 3.14159265358979323846264338327950288L;
+
+template <typename Sine>
+constexpr detail::TemmeOrderPieces temme_pieces(double d, double d2, Sine sine) noexcept {
+  using extended = long double;
+  const extended dx = d;
+  extended sigma = 1.0L;
+  if (d != 0.0) {
+    const extended x = temme_pi_x * dx;
+    const double x_hi = static_cast<double>(x);
+    const double x_lo = static_cast<double>(x - static_cast<extended>(x_hi));
+    double sin_hi = 0.0;
+    double cos_hi = 0.0;
+    sine(x_hi, sin_hi, cos_hi);
+    sigma = x / (static_cast<extended>(sin_hi) + static_cast<extended>(cos_hi * x_lo));
+  }
+  const extended d2x = (d2 == 0.0) ? 0.0L : dx * dx;
+  auto even_series = [d2x](const auto& coeff, const auto& coeff_lo) {
+    extended s = static_cast<extended>(coeff[0]) + static_cast<extended>(coeff_lo[0]);
+    extended t = 1.0L;
+    for (std::size_t k = 1; k < coeff.size(); ++k) {
+      t = t * d2x;
+      const extended u = (static_cast<extended>(coeff[k]) + static_cast<extended>(coeff_lo[k])) * t;
+      s = s + u;
+      if ((u < 0.0L ? -u : u) < 1.0e-19L) break;
+    }
+    return s;
+  };
+  const extended gamma1 = -even_series(detail::temme_coefficients, detail::temme_coefficients_lo);
+  const extended gamma2 = even_series(detail::temme_even_coefficients, detail::temme_even_coefficients_lo);
+  const extended gp = gamma2 - dx * gamma1;  // 1/Gamma(1 + d)
+  const extended gm = gamma2 + dx * gamma1;  // 1/Gamma(1 - d)
+  return {gamma1, gamma2, sigma, 0.5L / gp, 0.5L / gm};
+}
+
+inline detail::TemmeOrderPieces temme_pieces_at_run_time(double d, double d2) noexcept {
+  return temme_pieces(d, d2, [](double x_hi, double& s, double& c) {
+    s = std::sin(x_hi);
+    c = std::sqrt(std::max(0.0, 1.0 - s * s));
+  });
+}
+
+// The Airy functions need the reduced orders d = 1/3 (order 1/3) and
+// d = 2/3 - 1 (order 2/3, as doubles): their pieces are constants, with the
+// double sine and cosine of the leading part of pi d written out (a test
+// checks them, and every piece, against the run-time form bit for bit).
+constexpr double temme_airy_third = 1.0 / 3.0;
+constexpr double temme_airy_two_thirds = 2.0 / 3.0 - 1.0;
+constexpr detail::TemmeOrderPieces temme_pieces_third =
+    temme_pieces(temme_airy_third, temme_airy_third * temme_airy_third, [](double, double& s, double& c) {
+      s = 0x1.bb67ae8584caap-1;
+      c = 0x1.0000000000001p-1;
+    });
+constexpr detail::TemmeOrderPieces temme_pieces_two_thirds =
+    temme_pieces(temme_airy_two_thirds, temme_airy_two_thirds * temme_airy_two_thirds,
+                 [](double, double& s, double& c) {
+                   s = -0x1.bb67ae8584cabp-1;
+                   c = 0x1.ffffffffffffep-2;
+                 });
+
+// The pieces for d (d2 = d^2, or 0 when |d| is below the tolerance): the
+// constants at the Airy orders, else formed at run time.
+inline detail::TemmeOrderPieces order_pieces(double d, double d2) noexcept {
+  if (d2 != 0.0) {
+    if (d == temme_airy_third) return temme_pieces_third;
+    if (d == temme_airy_two_thirds) return temme_pieces_two_thirds;
+  }
+  return temme_pieces_at_run_time(d, d2);
+}
+
+}  // namespace
+
+namespace detail {
+
+TemmeOrderPieces temme_order_pieces(double d, double d2) noexcept { return temme_pieces_at_run_time(d, d2); }
+
+TemmeOrderPieces temme_order_pieces_tabled(double d, double d2) noexcept { return order_pieces(d, d2); }
+
+}  // namespace detail
+
+namespace {
+
 // Temme's series for |z| <= 2.  Returns 0, -1 when a member overflows, -2
 // when the series does not settle (a NaN argument).
 int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, double exp_scale_limit) noexcept {
@@ -424,56 +518,26 @@ int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, d
   }
   // The start values f_0, p_0, q_0 carry their rounding errors into every
   // term, and near |z| = 2 the terms are some 13 times the sum: half a unit
-  // in f_0 alone costs 3.5 units in K_d.  So the Gamma-function pieces and
-  // pi d / sin(pi d) are formed in extended precision, from coefficient
-  // tables that carry each coefficient as hi + lo, and f_0, p_0, q_0 are
+  // in f_0 alone costs 3.5 units in K_d.  So the pieces that depend on the
+  // order alone (Gamma1, Gamma2, pi d / sin(pi d), 1/Gamma(1 +- d)) are in
+  // extended precision (see temme_order_pieces), and f_0, p_0, q_0 are
   // rounded once.
-  constexpr extended pi_x = 3.14159265358979323846264338327950288L;
-  extended sigma = 1.0L;
+  const detail::TemmeOrderPieces o = order_pieces(d, d2);
+  const extended gamma1 = o.gamma1;
+  const extended gamma2 = o.gamma2;
+  const extended sigma = o.sigma;
   complex g = L;
-  if (d != 0.0) {
-    // sin(pi d) from the double sine of the leading part of the extended
-    // pi d, corrected to first order by the rest (the cosine, needed only to
-    // a few digits there, as sqrt(1 - sin^2) for |pi d| <= pi/2).
-    const extended x = pi_x * dx;
-    const double x_hi = static_cast<double>(x);
-    const double x_lo = static_cast<double>(x - static_cast<extended>(x_hi));
-    const double sin_hi = std::sin(x_hi);
-    const double cos_hi = std::sqrt(std::max(0.0, 1.0 - sin_hi * sin_hi));
-    sigma = x / (static_cast<extended>(sin_hi) + static_cast<extended>(cos_hi * x_lo));
-    g = sh / d;
-  }
-  // Gamma1 = (1/Gamma(1 - d) - 1/Gamma(1 + d)) / (2d) = -(c_1 + c_2 d^2 + ...)
-  // and Gamma2 = (1/Gamma(1 - d) + 1/Gamma(1 + d)) / 2 = e_1 + e_2 d^2 + ...,
-  // from the Maclaurin series of 1/Gamma(1 + x); then
-  // 1/Gamma(1 + d) = Gamma2 - d Gamma1 and 1/Gamma(1 - d) = Gamma2 + d Gamma1.
-  // Each series stops after the first term below 1e-19.
-  const extended d2x = (d2 == 0.0) ? 0.0L : dx * dx;
-  auto even_series = [d2x](const auto& coeff, const auto& coeff_lo) {
-    extended s = static_cast<extended>(coeff[0]) + static_cast<extended>(coeff_lo[0]);
-    extended t = 1.0L;
-    for (std::size_t k = 1; k < coeff.size(); ++k) {
-      t = t * d2x;
-      const extended u = (static_cast<extended>(coeff[k]) + static_cast<extended>(coeff_lo[k])) * t;
-      s = s + u;
-      if (std::fabs(u) < 1.0e-19L) break;
-    }
-    return s;
-  };
-  const extended gamma1 = -even_series(detail::temme_coefficients, detail::temme_coefficients_lo);
-  const extended gamma2 = even_series(detail::temme_even_coefficients, detail::temme_even_coefficients_lo);
-  const extended gp = gamma2 - dx * gamma1;  // 1/Gamma(1 + d)
-  const extended gm = gamma2 + dx * gamma1;  // 1/Gamma(1 - d)
+  if (d != 0.0) g = sh / d;
   complex f(static_cast<double>((ch.real() * gamma1 + g.real() * gamma2) * sigma),
             static_cast<double>((ch.imag() * gamma1 + g.imag() * gamma2) * sigma));
   const complex e0 = std::exp(w);
   const complex e = e0 + e0 * w_lo;
-  const extended hp = 0.5L / gp;
+  const extended hp = o.half_gamma_plus;
   complex p(static_cast<double>(e.real() * hp), static_cast<double>(e.imag() * hp));
   // (0.5/gm) / e = (0.5/gm) conj(e) / |e|^2, with |e|^2 in extended precision
   // (no overflow there).
   const extended ee = static_cast<extended>(e.real()) * e.real() + static_cast<extended>(e.imag()) * e.imag();
-  const extended hq = 0.5L / gm / ee;
+  const extended hq = o.half_gamma_minus / ee;
   complex q(static_cast<double>(e.real() * hq), static_cast<double>(-e.imag() * hq));
   complex s1 = f;
   complex s2 = p;

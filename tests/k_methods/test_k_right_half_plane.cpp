@@ -301,6 +301,40 @@ TEST(KRightHalfPlane, TemmeCoefficientsAreTheOddMaclaurinCoefficients) {
   }
 }
 
+// The pieces of Temme's series that depend on the order alone are constants
+// at the Airy orders' reduced orders (1/3, and 2/3 - 1 as doubles): they
+// must be the run-time form's values bit for bit, and that form must be
+// right (against Arb).  With d2 = 0 (a tolerance above |d|) and at other
+// orders the run-time form is taken.
+TEST(KRightHalfPlane, TemmeOrderPiecesAtTheAiryOrdersAreTheRunTimeValues) {
+  constexpr double pi = 3.141592653589793;
+  for (double nu : {1.0 / 3.0, 2.0 / 3.0}) {
+    const double d = nu < 0.5 ? nu : nu - 1.0;
+    for (double d2 : {d * d, 0.0}) {
+      const detail::TemmeOrderPieces run = detail::temme_order_pieces(d, d2);
+      const detail::TemmeOrderPieces tab = detail::temme_order_pieces_tabled(d, d2);
+      EXPECT_TRUE(run.gamma1 == tab.gamma1 && run.gamma2 == tab.gamma2 && run.sigma == tab.sigma &&
+                  run.half_gamma_plus == tab.half_gamma_plus && run.half_gamma_minus == tab.half_gamma_minus)
+          << "nu " << nu << " d2 " << d2;
+    }
+    const detail::TemmeOrderPieces o = detail::temme_order_pieces(d, d * d);
+    const double gp = std::exp(testing::ref_log_gamma(1.0 + d));
+    const double gm = std::exp(testing::ref_log_gamma(1.0 - d));
+    EXPECT_NEAR(static_cast<double>(o.half_gamma_plus), 0.5 * gp, 1e-16 * gp) << nu;
+    EXPECT_NEAR(static_cast<double>(o.half_gamma_minus), 0.5 * gm, 1e-16 * gm) << nu;
+    EXPECT_NEAR(static_cast<double>(o.gamma2), 0.5 * (1.0 / gm + 1.0 / gp), 1e-16) << nu;
+    EXPECT_NEAR(static_cast<double>(o.gamma1), (1.0 / gm - 1.0 / gp) / (2.0 * d), 1e-15) << nu;
+    const double sigma = pi * d / std::sin(pi * d);
+    EXPECT_NEAR(static_cast<double>(o.sigma), sigma, 4e-16 * sigma) << nu;
+  }
+  for (double d : {0.3, -0.3, 0.1, 1.0 / 3.0 + 1e-16}) {
+    const detail::TemmeOrderPieces run = detail::temme_order_pieces(d, d * d);
+    const detail::TemmeOrderPieces tab = detail::temme_order_pieces_tabled(d, d * d);
+    EXPECT_TRUE(run.gamma1 == tab.gamma1 && run.sigma == tab.sigma && run.half_gamma_minus == tab.half_gamma_minus)
+        << d;
+  }
+}
+
 TEST(KRightHalfPlane, StartIndexOfTheBackwardRecurrence) {
   // Integer order (ca = 1, q = 1/4), z on the positive real axis.
   struct Case {
