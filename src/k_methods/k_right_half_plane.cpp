@@ -408,7 +408,7 @@ constexpr detail::TemmeOrderPieces temme_pieces(double d, double d2, Sine sine) 
       t = t * d2x;
       const extended u = (static_cast<extended>(coeff[k]) + static_cast<extended>(coeff_lo[k])) * t;
       s = s + u;
-      if ((u < 0.0L ? -u : u) < 1.0e-19L) break;
+      if (std::fabs(u) < 1.0e-19L) break;
     }
     return s;
   };
