@@ -30,14 +30,17 @@ using cylfun::complex;
 // 4 for a point on the imaginary axis at the Airy order 1/3 (the K that Ai
 // needs for x < 0), by the exact-axis form and by the complex form, 5 for a
 // point on the real axis at the Airy order 1/3 (the K that Ai needs for
-// x > 0).
+// x > 0), 6 for a point on the imaginary axis at the Airy order 2/3 (the K
+// that Ai' needs for x < 0).
 void BM_KRightHalfPlane(benchmark::State& state) {
   constexpr cylfun::WorkLimits lim = cylfun::work_limits();
   const double a = static_cast<double>(state.range(0)) / 100.0;
   const int n = static_cast<int>(state.range(1));
   const long kind = state.range(2);
-  const complex z = (kind == 3 || kind == 4) ? complex(0.0, a) : kind != 0 ? complex(a, 0.0) : std::polar(a, 0.6);
-  const double nu = kind >= 3 ? 1.0 / 3.0 : 0.3;
+  const complex z = (kind == 3 || kind == 4 || kind == 6) ? complex(0.0, a)
+                    : kind != 0                         ? complex(a, 0.0)
+                                                        : std::polar(a, 0.6);
+  const double nu = kind == 6 ? 2.0 / 3.0 : kind >= 3 ? 1.0 / 3.0 : 0.3;
   const auto method =
       (kind == 2 || kind == 4) ? cylfun::detail::k_right_half_plane_complex : cylfun::k_right_half_plane;
   std::array<complex, 30> y{};
@@ -90,6 +93,11 @@ BENCHMARK(BM_KRightHalfPlane)
     ->Args({250, 1, 4})
     ->Args({2000, 1, 3})
     ->Args({2000, 1, 4})
+    // Temme's series at the Airy orders (constants for the pieces that
+    // depend on the order alone): the imaginary axis at the order 2/3, the
+    // real axis at the order 1/3.
+    ->Args({100, 1, 6})
+    ->Args({150, 1, 5})
     // The real axis at the order 1/3.
     ->Args({250, 1, 5})
     ->Args({2000, 1, 5})
