@@ -141,14 +141,14 @@ void BM_KStartIndex(benchmark::State& state) {
   const double a = static_cast<double>(state.range(0)) / 100.0;
   const complex z = state.range(1) != 0 ? complex(a, 0.0) : std::polar(a, 0.6);
   const double d = 0.3;
-  const double ca = cylfun::k_start_cos(d);
+  const double ca = cylfun::k_start_cos_approx(d);
   const double q = std::fabs(0.25 - d * d);
   int index = 0;
   int passes = 0;
   for (auto _ : state) {
     complex zz = z;
     benchmark::DoNotOptimize(zz);
-    cylfun::k_start_index(zz, a, ca, q, lim.tolerance, index, passes);
+    cylfun::k_start_index(zz, a, d, ca, q, lim.tolerance, index, passes);
     benchmark::DoNotOptimize(index);
     benchmark::DoNotOptimize(passes);
   }
