@@ -133,29 +133,42 @@ BENCHMARK(BM_KRightHalfPlaneHighOrder)
     ->Args({2000, 1})
     ->Args({2000, 2});
 
-// The start index alone where it is tested by its forward recurrence:
-// |z| = 30 and 45 on the real axis (state.range(1) = 1) and at arg z = 0.6
-// (0), reduced order 0.3.
+// The start index alone, with its |cos(pi d)| formed in the loop, reduced
+// order 0.3: state.range(0) |z| in hundredths (2.5 and 20 by the formula,
+// 30 and 45 by the forward test recurrence); state.range(1) 1 for the real
+// axis, 0 for arg z = 0.6, 2 for the imaginary axis; state.range(2) 0 for
+// the polynomial forms (k_start_cos_approx, k_start_index), 1 for the
+// library form they reproduce (k_start_cos, detail::k_start_index_reference).
 void BM_KStartIndex(benchmark::State& state) {
   constexpr cylfun::WorkLimits lim = cylfun::work_limits();
   const double a = static_cast<double>(state.range(0)) / 100.0;
-  const complex z = state.range(1) != 0 ? complex(a, 0.0) : std::polar(a, 0.6);
-  const double d = 0.3;
-  const double ca = cylfun::k_start_cos_approx(d);
-  const double q = std::fabs(0.25 - d * d);
+  const long kind = state.range(1);
+  const complex z = kind == 1 ? complex(a, 0.0) : kind == 2 ? complex(0.0, a) : std::polar(a, 0.6);
+  const bool library = state.range(2) != 0;
+  const double d0 = 0.3;
+  const double q = std::fabs(0.25 - d0 * d0);
   int index = 0;
   int passes = 0;
   for (auto _ : state) {
     complex zz = z;
+    double d = d0;
     benchmark::DoNotOptimize(zz);
-    cylfun::k_start_index(zz, a, d, ca, q, lim.tolerance, index, passes);
+    benchmark::DoNotOptimize(d);
+    if (library) {
+      cylfun::detail::k_start_index_reference(zz, a, cylfun::k_start_cos(d), q, lim.tolerance, index, passes);
+    } else {
+      cylfun::k_start_index(zz, a, d, cylfun::k_start_cos_approx(d), q, lim.tolerance, index, passes);
+    }
     benchmark::DoNotOptimize(index);
     benchmark::DoNotOptimize(passes);
   }
   state.counters["passes"] = passes;
+  state.counters["N"] = index;
 }
 
-BENCHMARK(BM_KStartIndex)->ArgNames({"z_x100", "real"})->Args({3000, 1})->Args({3000, 0})->Args({4500, 1});
+BENCHMARK(BM_KStartIndex)
+    ->ArgNames({"z_x100", "real", "library"})
+    ->ArgsProduct({{250, 2000, 3000, 4500}, {1, 0, 2}, {0, 1}});
 
 }  // namespace
 

@@ -16,9 +16,9 @@ constexpr double half_pi = 1.5707963267948966;
 constexpr double six_over_pi = 1.909859317102744;
 constexpr int test_pass_limit = 30;
 // Distance from an integer (of F) and relative distance from T (of |P| x)
-// beyond which the polynomial forms decide.  Their errors stay below 1e-12
-// in F and a few units in the last place in T (bounds in the header's
-// polynomials, measured in the tests), far inside the margin.
+// beyond which the polynomial forms decide.  Their errors stay below 1e-11
+// in F and 1e-13 relative in T (bounds in the polynomials' comments,
+// measured in the tests), far inside the margin.
 constexpr double margin = 1e-9;
 
 // Bits of the arithmetic and the radius that separates the two rules.
@@ -40,8 +40,8 @@ namespace detail {
 
 // ln u for 1e-200 < u < 1e200: u = 2^e m with m in [1/sqrt 2, sqrt 2], and
 // ln m = 2 atanh(s), s = (m - 1)/(m + 1), |s| <= 0.1716, from its series
-// through s^21 (truncation below 2|s| s^22/23 < 3e-19); m - 1 is exact.
-// The error is a few units in the last place of e ln 2 (below 1e-14).
+// through s^15 (truncation below 2|s| s^16/17/(1 - s^2) < 2e-14) by
+// Estrin's scheme in t = s^2; m - 1 is exact.
 double start_log_approx(double u) noexcept {
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(u);
   int e = static_cast<int>(bits >> 52) - 1023;
@@ -53,18 +53,13 @@ double start_log_approx(double u) noexcept {
   const double f = m - 1.0;
   const double s = f / (2.0 + f);
   const double t = s * s;
-  double p = 1.0 / 21.0;
-  p = p * t + 1.0 / 19.0;
-  p = p * t + 1.0 / 17.0;
-  p = p * t + 1.0 / 15.0;
-  p = p * t + 1.0 / 13.0;
-  p = p * t + 1.0 / 11.0;
-  p = p * t + 1.0 / 9.0;
-  p = p * t + 1.0 / 7.0;
-  p = p * t + 1.0 / 5.0;
-  p = p * t + 1.0 / 3.0;
+  const double t2 = t * t;
+  const double t4 = t2 * t2;
+  const double p = (1.0 / 3.0 + t * (1.0 / 5.0)) + t2 * (1.0 / 7.0 + t * (1.0 / 9.0)) +
+                   t4 * ((1.0 / 11.0 + t * (1.0 / 13.0)) + t2 * (1.0 / 15.0));
   constexpr double ln2 = 0.6931471805599453;
-  return static_cast<double>(e) * ln2 + (s + s) * (1.0 + t * p);
+  const double s2 = s + s;
+  return static_cast<double>(e) * ln2 + (s2 + s2 * (t * p));
 }
 
 double k_start_formula_reference(double a, double theta, double ca, double tolerance) noexcept {

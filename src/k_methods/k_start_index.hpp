@@ -58,60 +58,59 @@ bool k_start_index_reference(complex z, double a, double ca, double q, double to
 
 // F of the formula (N = trunc F) with the library functions, and with the
 // polynomial logarithm and cosines (NaN outside their ranges).  They differ
-// by less than 1e-12 (measured in the tests).
+// by less than 1e-11 (measured in the tests).
 double k_start_formula_reference(double a, double theta, double ca, double tolerance) noexcept;
 double k_start_formula_approx(double a, double theta, double ca, double tolerance) noexcept;
 
-// ln u for 1e-200 < u < 1e200 within 1e-14 (checked against Arb in the tests).
+// ln u for 1e-200 < u < 1e200 within 1e-13 (checked against Arb in the tests).
 double start_log_approx(double u) noexcept;
 
-// cos x for |x| <= 1.6 from its Taylor series through x^20 (truncation below
-// 1.6^22/22! < 3e-17); checked against the library cosine in the tests.
+// cos x for |x| <= 1.6 from its Taylor series through x^20 (truncation
+// below 1.6^22/22! < 3e-17), summed by Estrin's scheme (pairs of terms
+// combined by powers t^2, t^4, t^8 of t = x^2) so that the chain of
+// dependent operations is short; checked against Arb in the tests.
 inline double start_cos_poly(double x) noexcept {
   const double t = x * x;
-  double p = 1.0 / 2432902008176640000.0;  // 1/20!
-  p = p * t - 1.0 / 6402373705728000.0;    // 1/18!
-  p = p * t + 1.0 / 20922789888000.0;      // 1/16!
-  p = p * t - 1.0 / 87178291200.0;         // 1/14!
-  p = p * t + 1.0 / 479001600.0;           // 1/12!
-  p = p * t - 1.0 / 3628800.0;             // 1/10!
-  p = p * t + 1.0 / 40320.0;               // 1/8!
-  p = p * t - 1.0 / 720.0;                 // 1/6!
-  p = p * t + 1.0 / 24.0;                  // 1/4!
-  p = p * t - 0.5;
-  return p * t + 1.0;
+  const double t2 = t * t;
+  const double t4 = t2 * t2;
+  const double t8 = t4 * t4;
+  const double p01 = 1.0 - 0.5 * t;
+  const double p23 = 1.0 / 24.0 - t * (1.0 / 720.0);
+  const double p45 = 1.0 / 40320.0 - t * (1.0 / 3628800.0);
+  const double p67 = 1.0 / 479001600.0 - t * (1.0 / 87178291200.0);
+  const double p89 = 1.0 / 20922789888000.0 - t * (1.0 / 6402373705728000.0);
+  const double p10 = 1.0 / 2432902008176640000.0;
+  return (p01 + t2 * p23) + t4 * (p45 + t2 * p67) + t8 * (p89 + t2 * p10);
 }
 
-// sin r for 0 <= r <= pi/4 from its Taylor series through r^17 (truncation
-// below (pi/4)^19/19! < 1e-19 relative).
+// sin r for 0 <= r <= pi/2 from its Taylor series through r^17 (truncation
+// below (pi/2)^19/19! < 5e-14), by Estrin's scheme in t = r^2.
 inline double start_sin_poly(double r) noexcept {
   const double t = r * r;
-  double p = 1.0 / 355687428096000.0;  // 1/17!
-  p = p * t - 1.0 / 1307674368000.0;   // 1/15!
-  p = p * t + 1.0 / 6227020800.0;      // 1/13!
-  p = p * t - 1.0 / 39916800.0;        // 1/11!
-  p = p * t + 1.0 / 362880.0;          // 1/9!
-  p = p * t - 1.0 / 5040.0;            // 1/7!
-  p = p * t + 1.0 / 120.0;             // 1/5!
-  p = p * t - 1.0 / 6.0;
-  return r + r * (p * t);
+  const double t2 = t * t;
+  const double t4 = t2 * t2;
+  const double q12 = -1.0 / 6.0 + t * (1.0 / 120.0);
+  const double q34 = -1.0 / 5040.0 + t * (1.0 / 362880.0);
+  const double q56 = -1.0 / 39916800.0 + t * (1.0 / 6227020800.0);
+  const double q78 = -1.0 / 1307674368000.0 + t * (1.0 / 355687428096000.0);
+  const double q = (q12 + t2 * q34) + t4 * (q56 + t2 * q78);
+  return r + (r * t) * q;
 }
 
 }  // namespace detail
 
-// ca = |cos(pi d)| to a few units in the last place of the library value
+// ca = |cos(pi d)| within 1e-13 relative to the library value
 // k_start_cos(d), for the start index's decisions within their margins.  For
-// |d| < 1/2 it is the cosine of the same double y = pi d: by the Taylor
-// series of cos y for |y| <= pi/4, else by that of sin(pi/2 - y), with
-// pi/2 - y formed exactly (Sterbenz) plus the low part of pi/2, so that the
-// relative error stays small up to y = pi/2.  Both are positive, as the
-// library cosine is, so the test ca == 0 decides the same.  Other d (1/2,
-// NaN) get the library value.
+// |d| < 1/2 it is the cosine of the same double y = pi d, as sin(pi/2 - y)
+// with pi/2 - y formed from pi/2 in two parts (exact by Sterbenz for
+// y >= pi/4, else within half a unit of the difference), so that the
+// relative error stays small up to y = pi/2, where the value falls to 6e-17.
+// It is positive, as the library cosine is, so the test ca == 0 decides the
+// same.  Other d (1/2, NaN) get the library value.
 inline double k_start_cos_approx(double d) noexcept {
   const double ad = std::fabs(d);
   if (!(ad < 0.5)) return k_start_cos(d);
   const double y = 3.141592653589793 * ad;  // the library's argument, |pi d|
-  if (y <= 0.7853981633974483) return detail::start_cos_poly(y);
   constexpr double half_pi_hi = 1.5707963267948966;
   constexpr double half_pi_lo = 6.123233995736766e-17;
   return detail::start_sin_poly((half_pi_hi - y) + half_pi_lo);
