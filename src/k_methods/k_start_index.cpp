@@ -34,15 +34,11 @@ double angle(complex z) noexcept {
                              : std::fabs(std::atan(z.imag() / z.real()));
 }
 
-}  // namespace
-
-namespace detail {
-
 // ln u for 1e-200 < u < 1e200: u = 2^e m with m in [1/sqrt 2, sqrt 2], and
 // ln m = 2 atanh(s), s = (m - 1)/(m + 1), |s| <= 0.1716, from its series
 // through s^15 (truncation below 2|s| s^16/17/(1 - s^2) < 2e-14) by
 // Estrin's scheme in t = s^2; m - 1 is exact.
-double start_log_approx(double u) noexcept {
+inline double log_approx(double u) noexcept {
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(u);
   int e = static_cast<int>(bits >> 52) - 1023;
   double m = std::bit_cast<double>((bits & 0x000fffffffffffffULL) | 0x3ff0000000000000ULL);
@@ -62,6 +58,32 @@ double start_log_approx(double u) noexcept {
   return static_cast<double>(e) * ln2 + (s2 + s2 * (t * p));
 }
 
+inline double formula_approx(double a, double theta, double ca, double tolerance) noexcept {
+  // The argument of the logarithm within its range: ca, tolerance and a
+  // as the start index admits them.
+  if (!(ca > 1e-30 && ca < 2.0 && a > 0.0 && a < 1e30 && tolerance > 1e-30 && tolerance < 1.0)) {
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+  const double u0 = ca * 1.8976999933151775 / (tolerance * std::sqrt(std::sqrt(a)));
+  double u;
+  if (theta == 0.0) {
+    u = log_approx(u0) + a / (1.0 + 0.008 * a);
+  } else {
+    // With theta <= pi/2, beta <= 14.7 (pi/2)/28 < 0.83 and
+    // alpha <= 3 (pi/2)/(1 + a) < 1.6 for a > 2 (the method's range; other
+    // a with a larger alpha get NaN).
+    const double alpha = 3.0 * theta / (1.0 + a);
+    const double beta = 14.7 * theta / (28.0 + a);
+    if (!(alpha <= 1.6 && beta <= 1.6)) return std::numeric_limits<double>::quiet_NaN();
+    u = (log_approx(u0) + a * detail::start_cos_poly(alpha) / (1.0 + 0.008 * a)) / detail::start_cos_poly(beta);
+  }
+  return 0.12125 * u * u / a + 1.5;
+}
+
+}  // namespace
+
+namespace detail {
+
 double k_start_formula_reference(double a, double theta, double ca, double tolerance) noexcept {
   double u = ca * 1.8976999933151775 / (tolerance * std::sqrt(std::sqrt(a)));
   if (theta == 0.0) {
@@ -75,26 +97,10 @@ double k_start_formula_reference(double a, double theta, double ca, double toler
   return 0.12125 * u * u / a + 1.5;
 }
 
+double start_log_approx(double u) noexcept { return log_approx(u); }
+
 double k_start_formula_approx(double a, double theta, double ca, double tolerance) noexcept {
-  // The argument of the logarithm within its range: ca, tolerance and a
-  // as the start index admits them.
-  if (!(ca > 1e-30 && ca < 2.0 && a > 0.0 && a < 1e30 && tolerance > 1e-30 && tolerance < 1.0)) {
-    return std::numeric_limits<double>::quiet_NaN();
-  }
-  const double u0 = ca * 1.8976999933151775 / (tolerance * std::sqrt(std::sqrt(a)));
-  double u;
-  if (theta == 0.0) {
-    u = start_log_approx(u0) + a / (1.0 + 0.008 * a);
-  } else {
-    // With theta <= pi/2, beta <= 14.7 (pi/2)/28 < 0.83 and
-    // alpha <= 3 (pi/2)/(1 + a) < 1.6 for a > 2 (the method's range; other
-    // a with a larger alpha get NaN).
-    const double alpha = 3.0 * theta / (1.0 + a);
-    const double beta = 14.7 * theta / (28.0 + a);
-    if (!(alpha <= 1.6 && beta <= 1.6)) return std::numeric_limits<double>::quiet_NaN();
-    u = (start_log_approx(u0) + a * start_cos_poly(alpha) / (1.0 + 0.008 * a)) / start_cos_poly(beta);
-  }
-  return 0.12125 * u * u / a + 1.5;
+  return formula_approx(a, theta, ca, tolerance);
 }
 
 bool k_start_index_reference(complex z, double a, double ca, double q, double tolerance, int& start_index,
@@ -161,7 +167,7 @@ bool k_start_index(complex z, double a, double d, double ca, double q, double to
   const double theta = angle(z);
   if (rho > a) {
     // The formula with the polynomial logarithm and cosines.
-    const double F = detail::k_start_formula_approx(a, theta, ca, tolerance);
+    const double F = formula_approx(a, theta, ca, tolerance);
     if (F >= 1.0 && F < 999999.0) {
       const double n = std::trunc(F);
       if (F - n > margin && (n + 1.0) - F > margin) {
