@@ -133,42 +133,36 @@ BENCHMARK(BM_KRightHalfPlaneHighOrder)
     ->Args({2000, 1})
     ->Args({2000, 2});
 
-// The start index alone, with its |cos(pi d)| formed in the loop, reduced
-// order 0.3: state.range(0) |z| in hundredths (2.5 and 20 by the formula,
-// 30 and 45 by the forward test recurrence); state.range(1) 1 for the real
-// axis, 0 for arg z = 0.6, 2 for the imaginary axis; state.range(2) 0 for
-// the polynomial forms (k_start_cos_approx, k_start_index), 1 for the
-// library form they reproduce (k_start_cos, detail::k_start_index_reference).
+// The start index alone, with its |cos(pi d)| (k_start_cos) formed in the
+// loop, reduced order 0.3: state.range(0) |z| in hundredths (2.5 and 20 by
+// the formula with its library logarithm and, off the real axis, two
+// cosines; 30 and 45 by the forward test recurrence); state.range(1) 1 for
+// the real axis, 0 for arg z = 0.6, 2 for the imaginary axis.
 void BM_KStartIndex(benchmark::State& state) {
   constexpr cylfun::WorkLimits lim = cylfun::work_limits();
   const double a = static_cast<double>(state.range(0)) / 100.0;
   const long kind = state.range(1);
   const complex z = kind == 1 ? complex(a, 0.0) : kind == 2 ? complex(0.0, a) : std::polar(a, 0.6);
-  const bool library = state.range(2) != 0;
   const double d0 = 0.3;
   const double q = std::fabs(0.25 - d0 * d0);
   int index = 0;
   int passes = 0;
+  // The order through a volatile: DoNotOptimize on a double lvalue may hand
+  // it over in an integer register and lose it (seen here at -O3).
+  volatile double order = d0;
   for (auto _ : state) {
     complex zz = z;
-    double d = d0;
+    const double d = order;
     benchmark::DoNotOptimize(zz);
-    benchmark::DoNotOptimize(d);
-    if (library) {
-      cylfun::detail::k_start_index_reference(zz, a, cylfun::k_start_cos(d), q, lim.tolerance, index, passes);
-    } else {
-      cylfun::k_start_index(zz, a, d, cylfun::k_start_cos_approx(d), q, lim.tolerance, index, passes);
-    }
+    cylfun::k_start_index(zz, a, cylfun::k_start_cos(d), q, lim.tolerance, index, passes);
     benchmark::DoNotOptimize(index);
     benchmark::DoNotOptimize(passes);
   }
   state.counters["passes"] = passes;
-  state.counters["N"] = index;
+  state.counters["index"] = index;
 }
 
-BENCHMARK(BM_KStartIndex)
-    ->ArgNames({"z_x100", "real", "library"})
-    ->ArgsProduct({{250, 2000, 3000, 4500}, {1, 0, 2}, {0, 1}});
+BENCHMARK(BM_KStartIndex)->ArgNames({"z_x100", "real"})->ArgsProduct({{250, 2000, 3000, 4500}, {1, 0, 2}});
 
 }  // namespace
 

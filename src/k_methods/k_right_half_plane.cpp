@@ -691,17 +691,14 @@ int large_argument(Run& run, complex z, double a, double d2, int m, int scaling,
     }
   }
   // K_(-1/2) = K_(1/2) = sqrt(pi/(2z)) exp(-z).
-  // |cos(pi d)| by its polynomial form; positive wherever the library
-  // cosine is, and the start index forms the library value where a decision
-  // needs it.
-  const double ca = k_start_cos_approx(d);
+  const double ca = k_start_cos(d);
   const double q = std::fabs(0.25 - d2);
   if (std::fabs(d) == 0.5 || ca == 0.0 || q == 0.0) {
     return forward_any(run, h, h, 2, near_underflow, m) ? 0 : -1;
   }
   int N = 0;
   int passes = 0;
-  if (!k_start_index(z, a, d, ca, q, tol, N, passes)) return -2;
+  if (!k_start_index(z, a, ca, q, tol, N, passes)) return -2;
   // Miller's backward recurrence for the ratios of U(d + 1/2 + k, 2d + 1, 2z),
   // from a zero above index N, summed for the normalisation:
   //   P_(k-1) = ((k + z) (2/(k+1)) P_k - P_(k+1)) (k^2 + k) / (k^2 - k + q),

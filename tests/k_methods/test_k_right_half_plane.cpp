@@ -311,14 +311,14 @@ TEST(KRightHalfPlane, StartIndexOfTheBackwardRecurrence) {
   for (const Case c : {Case{2.5, 74, 0}, Case{20.0, 18, 0}, Case{30.0, 14, 13}}) {
     int index = -1;
     int passes = -1;
-    ASSERT_TRUE(k_start_index(complex(c.a, 0.0), c.a, 0.0, k_start_cos_approx(0.0), 0.25, lim.tolerance, index, passes)) << c.a;
+    ASSERT_TRUE(k_start_index(complex(c.a, 0.0), c.a, 1.0, 0.25, lim.tolerance, index, passes)) << c.a;
     EXPECT_EQ(index, c.index) << c.a;
     EXPECT_EQ(passes, c.passes) << c.a;
   }
   // Far out the tested index shrinks to a handful of terms, still finite.
   int index = -1;
   int passes = -1;
-  ASSERT_TRUE(k_start_index(complex(0.0, 1e4), 1e4, 0.0, k_start_cos_approx(0.0), 0.25, lim.tolerance, index, passes));
+  ASSERT_TRUE(k_start_index(complex(0.0, 1e4), 1e4, 1.0, 0.25, lim.tolerance, index, passes));
   EXPECT_GE(index, 1);
   EXPECT_LE(index, 5);
 }
