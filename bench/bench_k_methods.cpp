@@ -141,29 +141,36 @@ BENCHMARK(BM_KRightHalfPlaneHighOrder)
     ->Args({2000, 1})
     ->Args({2000, 2});
 
-// The start index alone where it is tested by its forward recurrence:
-// |z| = 30 and 45 on the real axis (state.range(1) = 1) and at arg z = 0.6
-// (0), reduced order 0.3.
+// The start index alone, with its |cos(pi d)| (k_start_cos) formed in the
+// loop, reduced order 0.3: state.range(0) |z| in hundredths (2.5 and 20 by
+// the formula with its library logarithm and, off the real axis, two
+// cosines; 30 and 45 by the forward test recurrence); state.range(1) 1 for
+// the real axis, 0 for arg z = 0.6, 2 for the imaginary axis.
 void BM_KStartIndex(benchmark::State& state) {
   constexpr cylfun::WorkLimits lim = cylfun::work_limits();
   const double a = static_cast<double>(state.range(0)) / 100.0;
-  const complex z = state.range(1) != 0 ? complex(a, 0.0) : std::polar(a, 0.6);
-  const double d = 0.3;
-  const double ca = cylfun::k_start_cos(d);
-  const double q = std::fabs(0.25 - d * d);
+  const long kind = state.range(1);
+  const complex z = kind == 1 ? complex(a, 0.0) : kind == 2 ? complex(0.0, a) : std::polar(a, 0.6);
+  const double d0 = 0.3;
+  const double q = std::fabs(0.25 - d0 * d0);
   int index = 0;
   int passes = 0;
+  // The order through a volatile: DoNotOptimize on a double lvalue may hand
+  // it over in an integer register and lose it (seen here at -O3).
+  volatile double order = d0;
   for (auto _ : state) {
     complex zz = z;
+    const double d = order;
     benchmark::DoNotOptimize(zz);
-    cylfun::k_start_index(zz, a, ca, q, lim.tolerance, index, passes);
+    cylfun::k_start_index(zz, a, cylfun::k_start_cos(d), q, lim.tolerance, index, passes);
     benchmark::DoNotOptimize(index);
     benchmark::DoNotOptimize(passes);
   }
   state.counters["passes"] = passes;
+  state.counters["index"] = index;
 }
 
-BENCHMARK(BM_KStartIndex)->ArgNames({"z_x100", "real"})->Args({3000, 1})->Args({3000, 0})->Args({4500, 1});
+BENCHMARK(BM_KStartIndex)->ArgNames({"z_x100", "real"})->ArgsProduct({{250, 2000, 3000, 4500}, {1, 0, 2}});
 
 }  // namespace
 
