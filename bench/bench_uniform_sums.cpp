@@ -142,9 +142,11 @@ BENCHMARK(BM_OverflowPretestTablePoints)->ArgName("complex")->Arg(0)->Arg(1);
 // Speed peer: the real-argument I of libstdc++ at x = 0.8 v.
 void BM_PeerStdCylBesselI(benchmark::State& state) {
   const double v = static_cast<double>(state.range(0));
-  double x = 0.8 * v;
+  // The argument through a volatile: DoNotOptimize on a double lvalue may
+  // hand it over in an integer register and lose it.
+  volatile double x_in = 0.8 * v;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(x);
+    const double x = x_in;
     double r = std::cyl_bessel_i(v, x);
     benchmark::DoNotOptimize(r);
   }
