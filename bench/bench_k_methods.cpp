@@ -131,15 +131,7 @@ void BM_KRightHalfPlaneHighOrder(benchmark::State& state) {
 
 BENCHMARK(BM_KRightHalfPlaneHighOrder)
     ->ArgNames({"z_x100", "real"})
-    ->Args({50, 0})
-    ->Args({50, 1})
-    ->Args({50, 2})
-    ->Args({250, 0})
-    ->Args({250, 1})
-    ->Args({250, 2})
-    ->Args({2000, 0})
-    ->Args({2000, 1})
-    ->Args({2000, 2});
+    ->ArgsProduct({{50, 250, 2000}, {0, 1, 2}});
 
 // The start index alone, with its |cos(pi d)| (k_start_cos) formed in the
 // loop, reduced order 0.3: state.range(0) |z| in hundredths (2.5 and 20 by

@@ -59,25 +59,19 @@ void ai_of_finite(complex z, int id, int scaling, complex& result, int& underflo
     return;
   }
 
-  const double n2 = z.real() * z.real() + z.imag() * z.imag();
+  // |z| where the series needs it: while x^2 + y^2 is far inside the double
+  // range, its square root (within a rounding of complex_modulus, without
+  // the quotient).
+  const auto modulus = [](complex w) {
+    const double n2 = w.real() * w.real() + w.imag() * w.imag();
+    return (n2 > 1e-290) ? std::sqrt(n2) : complex_modulus(w);
+  };
   complex s, t;
+  double a = 0.0;
   bool square_term = true;  // the z^2 term of Ai'
-  if (n2 >= 1e-10) {
-    // |z| >= 1e-5 to within roundings: |z| and |z|^3 lie above the
-    // tolerance, so each test on |z| goes the same way, and |z| itself is
-    // not needed.
-    detail::airy_power_series_estrin(z, q, s, t);
-  } else {
-    // |z| for the series bounds: while x^2 + y^2 is far inside the double
-    // range, its square root (within a rounding of complex_modulus, without
-    // the quotient).
-    const double a = (n2 > 1e-290) ? std::sqrt(n2) : complex_modulus(z);
-    if (a < tolerance) {
-      result = ai_tiny(z, id, a);
-      return;
-    }
-    detail::airy_power_series(z, a, q, tolerance, s, t);
-    square_term = a > tolerance;
+  if (!detail::airy_power_series_inside(z, q, tolerance, modulus, s, t, a, square_term)) {
+    result = ai_tiny(z, id, a);
+    return;
   }
 
   if (id == 0) {

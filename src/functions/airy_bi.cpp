@@ -22,6 +22,9 @@ namespace {
 constexpr double b1 = 0.6149266274460007;  // Bi(0)
 constexpr double b2 = 0.4482883573538264;  // Bi'(0)
 
+// Tiny argument, |z| below the tolerance: Bi(0) or Bi'(0).
+complex bi_at_zero(double q) noexcept { return complex(b1 * (1.0 - q) + b2 * q, 0.0); }
+
 // Bi or Bi' of a finite z with +0 for a zero part, after the argument checks.
 void bi_of_finite(complex z, int id, int scaling, complex& result, int& status) noexcept {
   const double tolerance = tolerance_limit();
@@ -39,7 +42,7 @@ void bi_of_finite(complex z, int id, int scaling, complex& result, int& status) 
     const double x = z.real();
     const double a = std::fabs(x);
     if (a < tolerance) {
-      result = complex(b1 * (1.0 - q) + b2 * q, 0.0);
+      result = bi_at_zero(q);
       return;
     }
     double sr, tr;
@@ -52,20 +55,12 @@ void bi_of_finite(complex z, int id, int scaling, complex& result, int& status) 
   }
 
   complex s, t;
+  double a = 0.0;
   bool square_term = true;  // the z^2 term of Bi'
-  if (z.real() * z.real() + z.imag() * z.imag() >= 1e-10) {
-    // |z| >= 1e-5 to within roundings: |z| and |z|^3 lie above the
-    // tolerance, so each test on |z| goes the same way, and |z| itself is
-    // not needed.
-    detail::airy_power_series_estrin(z, q, s, t);
-  } else {
-    const double a = complex_modulus(z);
-    if (a < tolerance) {
-      result = complex(b1 * (1.0 - q) + b2 * q, 0.0);
-      return;
-    }
-    detail::airy_power_series(z, a, q, tolerance, s, t);
-    square_term = a > tolerance;
+  if (!detail::airy_power_series_inside(
+          z, q, tolerance, [](complex w) { return complex_modulus(w); }, s, t, a, square_term)) {
+    result = bi_at_zero(q);
+    return;
   }
 
   if (id == 0) {

@@ -182,6 +182,29 @@ inline void airy_power_series(complex z, double a, double q, double tolerance, c
   airy_power_series_estrin(z, q, s, t);
 }
 
+// The sums for complex z in the unit disc as both Airy routines take them.
+// Where |z|^2 >= 1e-10, |z| >= 1e-5 to within roundings: |z| and |z|^3 lie
+// above the tolerance, each test on |z| goes the same way, and Estrin's form
+// needs no |z|.  Below, a = modulus(z) (the caller's form of |z|) serves the
+// tests.  Returns false, with s and t unset and a given, when |z| is below
+// the tolerance, where the caller takes the first terms alone; square_term
+// tells whether the z^2 term of the derivative enters (|z| above the
+// tolerance).
+template <class Modulus>
+inline bool airy_power_series_inside(complex z, double q, double tolerance, Modulus modulus, complex& s, complex& t,
+                                     double& a, bool& square_term) noexcept {
+  square_term = true;
+  if (z.real() * z.real() + z.imag() * z.imag() >= 1e-10) {
+    airy_power_series_estrin(z, q, s, t);
+    return true;
+  }
+  a = modulus(z);
+  if (a < tolerance) return false;
+  airy_power_series(z, a, q, tolerance, s, t);
+  square_term = a > tolerance;
+  return true;
+}
+
 // The term-by-term sums for complex z, the reference of Estrin's form.
 inline void airy_power_series_terms(complex z, double a, double q, double tolerance, complex& s,
                                     complex& t) noexcept {

@@ -426,19 +426,17 @@ inline detail::TemmeOrderPieces temme_pieces_at_run_time(double d, double d2) no
   });
 }
 
-// The Airy functions need the reduced orders d = 1/3 (order 1/3) and
-// d = 2/3 - 1 (order 2/3, as doubles): their pieces are constants, with the
-// double sine and cosine of the leading part of pi d written out (a test
-// checks them, and every piece, against the run-time form bit for bit).
-constexpr double temme_airy_third = 1.0 / 3.0;
-constexpr double temme_airy_two_thirds = 2.0 / 3.0 - 1.0;
+// At the Airy reduced orders airy_d_third and airy_d_two_thirds
+// (k_start_index.hpp) the pieces are constants, with the double sine and
+// cosine of the leading part of pi d written out (a test checks them, and
+// every piece, against the run-time form bit for bit).
 constexpr detail::TemmeOrderPieces temme_pieces_third =
-    temme_pieces(temme_airy_third, temme_airy_third * temme_airy_third, [](double, double& s, double& c) {
+    temme_pieces(airy_d_third, airy_d_third * airy_d_third, [](double, double& s, double& c) {
       s = 0x1.bb67ae8584caap-1;
       c = 0x1.0000000000001p-1;
     });
 constexpr detail::TemmeOrderPieces temme_pieces_two_thirds =
-    temme_pieces(temme_airy_two_thirds, temme_airy_two_thirds * temme_airy_two_thirds,
+    temme_pieces(airy_d_two_thirds, airy_d_two_thirds * airy_d_two_thirds,
                  [](double, double& s, double& c) {
                    s = -0x1.bb67ae8584cabp-1;
                    c = 0x1.ffffffffffffep-2;
@@ -448,8 +446,8 @@ constexpr detail::TemmeOrderPieces temme_pieces_two_thirds =
 // constants at the Airy orders, else formed at run time.
 inline detail::TemmeOrderPieces order_pieces(double d, double d2) noexcept {
   if (d2 != 0.0) {
-    if (d == temme_airy_third) return temme_pieces_third;
-    if (d == temme_airy_two_thirds) return temme_pieces_two_thirds;
+    if (d == airy_d_third) return temme_pieces_third;
+    if (d == airy_d_two_thirds) return temme_pieces_two_thirds;
   }
   return temme_pieces_at_run_time(d, d2);
 }
@@ -655,13 +653,12 @@ constexpr BackwardCoefficients backward_coefficients(double k, double q) noexcep
 }
 
 // The Airy functions need K of the orders 1/3 and 2/3, reduced orders
-// d = 1/3 and d = 2/3 - 1 (as doubles), with q = |1/4 - d^2| formed from
-// d^2 as at run time: two values of q (one unit of the last place apart),
+// airy_d_third and airy_d_two_thirds (k_start_index.hpp), with
+// q = |1/4 - d^2| formed from d^2 as at run time: two values of q (one unit
+// of the last place apart),
 // whose coefficients are tabled at compile time by the same correctly
 // rounded operations, so that the recurrence for them runs without a
 // division per step and with the same results.
-constexpr double airy_d_third = 1.0 / 3.0;
-constexpr double airy_d_two_thirds = 2.0 / 3.0 - 1.0;
 constexpr double airy_q_third = 0.25 - airy_d_third * airy_d_third;
 constexpr double airy_q_two_thirds = 0.25 - airy_d_two_thirds * airy_d_two_thirds;
 static_assert(airy_q_third > 0.0 && airy_q_two_thirds > 0.0 && airy_q_third != airy_q_two_thirds);

@@ -25,14 +25,16 @@ namespace cylfun {
 bool k_start_index(complex z, double a, double ca, double q, double tolerance, int& start_index,
                    int& test_passes) noexcept;
 
-// ca = |cos(pi d)| for the start index.  The reduced orders of the Airy
-// functions, d = 1/3 (order 1/3) and d = 2/3 - 1 (order 2/3, both as
-// doubles), take the library cosine's values from constants.
+// The reduced orders d = nu - m of the Airy functions' K orders, as doubles:
+// 1/3 for the order 1/3 and 2/3 - 1 for the order 2/3.
+inline constexpr double airy_d_third = 1.0 / 3.0;
+inline constexpr double airy_d_two_thirds = 2.0 / 3.0 - 1.0;
+
+// ca = |cos(pi d)| for the start index.  The Airy reduced orders take the
+// library cosine's values from constants.
 inline double k_start_cos(double d) noexcept {
-  constexpr double third = 1.0 / 3.0;
-  constexpr double two_thirds_reduced = 2.0 / 3.0 - 1.0;
-  if (d == third || d == -third) return 0x1.0000000000001p-1;                            // 0.5000000000000001
-  if (d == two_thirds_reduced || d == -two_thirds_reduced) return 0x1.ffffffffffffep-2;  // 0.4999999999999999
+  if (d == airy_d_third || d == -airy_d_third) return 0x1.0000000000001p-1;            // 0.5000000000000001
+  if (d == airy_d_two_thirds || d == -airy_d_two_thirds) return 0x1.ffffffffffffep-2;  // 0.4999999999999999
   return std::fabs(std::cos(3.141592653589793 * d));
 }
 

@@ -533,7 +533,7 @@ TEST(KRightHalfPlane, RealAxisFormMatchesTheComplexFormBitForBit) {
     }
   }
   // The Airy orders 1/3 and 2/3, whose backward recurrence takes its
-  // coefficients from tables and runs two indices per link, from 0.1 up.
+  // coefficients from tables, from 0.1 up.
   for (int t = 0; t < 4000 && mismatches < 10; ++t) {
     const double x = std::pow(10.0, log_x_large(gen));
     const double nu = (t % 2 == 0) ? 1.0 / 3.0 : 2.0 / 3.0;
@@ -544,7 +544,6 @@ TEST(KRightHalfPlane, RealAxisFormMatchesTheComplexFormBitForBit) {
     }
   }
 }
-
 
 // Exactly on the imaginary axis the modulus, the factor exp(-z) and the
 // coefficients c_j of Temme's series drop their zero parts; the results must
