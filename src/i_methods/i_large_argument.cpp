@@ -74,23 +74,36 @@ void i_large_argument(complex z, double nu, int scaling, int n, std::span<comple
     double den = az8;
     bool converged = false;
     // The bound on the next term and the next coefficient c = 4v^2 - (2j+1)^2;
-    // true once the bound falls below the stopping size.
-    auto settled = [&]() noexcept {
-      bound = bound * std::fabs(c) / den;
+    // true once the bound falls below the stopping size.  On the axes the
+    // bound's factor |c| / (8 j |z|) is passed in: there 8 j |z| is exactly
+    // |8 j z|, and the quotient the terms use serves the bound too, off its
+    // chain.
+    auto advance = [&]() noexcept {
       den += az8;
       step += 8.0;
       c -= step;
       return bound <= stop;
     };
+    auto settled_by = [&](double factor) noexcept {
+      bound = bound * factor;
+      return advance();
+    };
+    auto settled = [&]() noexcept {
+      bound = bound * std::fabs(c) / den;
+      return advance();
+    };
     if (real_axis || imaginary_axis) {
       // On an axis every term has one nonzero part (all of them real on the
       // positive real axis; alternately real and imaginary on the imaginary
-      // axis), and so has 8 j z.  The complex quotient then reduces to one
-      // real division of that part: with dz = (0, d), (c a, 0) / dz =
-      // (0, -(c a)/d) and (0, c b) / dz = ((c b)/d, 0); with dz = (d, 0),
-      // (c a, 0) / dz = ((c a)/d, 0).  The zero parts only ever meet nonzero
-      // sums, which they leave unchanged, so the sums are those of the
-      // complex form.
+      // axis), and so has 8 j z = dz.  The complex quotient then reduces to
+      // real arithmetic on that part: with dz = (0, d), (c a, 0) / dz =
+      // (0, -c a/d) and (0, c b) / dz = (c b/d, 0); with dz = (d, 0),
+      // (c a, 0) / dz = (c a/d, 0).  The factor is taken as the one quotient
+      // c/d times the part (two roundings a term, as the product and the
+      // quotient of the complex form; measured against Arb as accurate), so
+      // that the chain from term to term is one product instead of a product
+      // and a division.  The zero parts only ever meet nonzero sums, which
+      // they leave unchanged.
       double all_re = 1.0, all_im = 0.0;
       double alt_re = 1.0, alt_im = 0.0;
       double tv = 1.0;      // the nonzero part of the term
@@ -98,7 +111,8 @@ void i_large_argument(complex z, double nu, int scaling, int n, std::span<comple
       const double dstep = real_axis ? ez.real() : ez.imag();
       double d = dstep;
       for (int j = 1; j <= terms; ++j) {
-        const double q = (c * tv) / d;
+        const double ratio = c / d;
+        const double q = tv * ratio;
         if (real_axis) {
           tv = q;
         } else {
@@ -114,7 +128,7 @@ void i_large_argument(complex z, double nu, int scaling, int n, std::span<comple
           alt_im += sign * tv;
         }
         d += dstep;
-        if (settled()) {
+        if (settled_by(std::fabs(ratio))) {
           converged = true;
           break;
         }
