@@ -132,17 +132,37 @@ void i_power_series(complex z, double nu, int scaling, int n, std::span<complex>
         d1 = d + 1.0;
         complex sum(1.0, 0.0);
         if (aq >= tolerance * d1) {
-          complex term(1.0, 0.0);
           double step = d1 + 2.0;
           double den = d1;  // j (d + j) on the j-th pass
           double bound = 2.0;
-          do {
-            term = term * q / den;
-            sum += term;
-            bound = bound * aq / den;
-            den += step;
-            step += 2.0;
-          } while (bound > stop_level && bound <= machine_real(2));
+          if (q.imag() == 0.0) {
+            // z on either axis: z^2/4 is real, |z^2/4| = |Re|, and every
+            // term is real.  The term's factor (z^2/4) / (j (d + j)) is taken
+            // as one quotient, off the chain of terms (two roundings a term,
+            // as the product and the quotient of the general form; measured
+            // against Arb as accurate); the bound's factor is its modulus.
+            const double qr = q.real();
+            double term = 1.0;
+            double total = 1.0;
+            do {
+              const double ratio = qr / den;
+              term = term * ratio;
+              total += term;
+              bound = bound * std::fabs(ratio);
+              den += step;
+              step += 2.0;
+            } while (bound > stop_level && bound <= machine_real(2));
+            sum = complex(total, sum.imag());
+          } else {
+            complex term(1.0, 0.0);
+            do {
+              term = term * q / den;
+              sum += term;
+              bound = bound * aq / den;
+              den += step;
+              step += 2.0;
+            } while (bound > stop_level && bound <= machine_real(2));
+          }
           // An infinite bound means the terms grow beyond the double range
           // before they turn: |z^2/4| is far above the order and the series
           // cannot be summed here.  Report it as non-convergence.
