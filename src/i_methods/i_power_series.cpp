@@ -24,7 +24,8 @@ namespace {
 constexpr double extended_threshold = 4.0;
 
 // The leading factor exp(t) * scale, t = d ln(z/2) - ln Gamma(d + 1) - shift,
-// with t formed in extended precision: ln|z/2| from the exact sum of squares,
+// with t formed in extended precision: ln|z/2| (ln_h, see i_power_series)
+// from the sum of squares in extended precision,
 // the phase d arg(z/2) and ln Gamma(d + 1) all to about 64 bits, so the
 // factor is correct to working precision even when |t| is in the hundreds.
 // The order d = nu + k is itself formed in extended precision from nu and
@@ -37,10 +38,9 @@ constexpr double extended_threshold = 4.0;
 // positive number), cos and sin of it exactly 1 and 0, and the factor is the
 // real a (1 + re_lo) that the general form then yields, formed without the
 // phase.
-complex leading_factor_extended(complex h, double nu, int k, double shift, double scale) noexcept {
+complex leading_factor_extended(complex h, extended ln_h, double nu, int k, double shift, double scale) noexcept {
   const extended hx = h.real();
   const extended hy = h.imag();
-  const extended ln_h = 0.5L * std::log(hx * hx + hy * hy);
   const extended d = static_cast<extended>(nu) + static_cast<extended>(k);
   const extended re = d * ln_h - log_gamma_extended(d + 1.0L) - static_cast<extended>(shift);
   const double re_hi = static_cast<double>(re);
@@ -87,7 +87,15 @@ void i_power_series(complex z, double nu, int scaling, int n, std::span<complex>
   const complex h = real_times(0.5, z);                     // z/2
   const complex q = (r > root) ? h * h : complex(0.0, 0.0);  // z^2/4, dropped when it underflows
   const double aq = complex_modulus(q);
-  const complex log_h = std::log(h);
+  // ln(z/2): ln|z/2| from the sum of squares in extended precision (absolute
+  // error near 2^-65, which d ln|z/2| needs), its double value for the
+  // exponent tests and the double leading factor; the phase atan2, as the
+  // library's complex logarithm forms it.  (That logarithm spends its time
+  // near |z/2| = 1 on a relatively exact ln|z/2|, which is not needed here.)
+  const extended hx = h.real();
+  const extended hy = h.imag();
+  const extended ln_h = 0.5L * std::log(hx * hx + hy * hy);
+  const complex log_h(static_cast<double>(ln_h), std::atan2(h.imag(), h.real()));
 
   int m = n;  // highest member still to be computed
   bool scaled = false;
@@ -119,7 +127,7 @@ void i_power_series(complex z, double nu, int scaling, int n, std::span<complex>
         if (scaled) a *= s;
         lead = complex(a * std::cos(t.imag()), a * std::sin(t.imag()));
       } else {
-        lead = leading_factor_extended(h, nu, m - 1, scaling == 2 ? z.real() : 0.0, scaled ? s : 1.0);
+        lead = leading_factor_extended(h, ln_h, nu, m - 1, scaling == 2 ? z.real() : 0.0, scaled ? s : 1.0);
       }
       const double stop_level = tolerance * aq / d1;
 
