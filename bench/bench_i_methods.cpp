@@ -163,13 +163,17 @@ BENCHMARK(BM_IRatios)
 
 // K_nu(z) for Re z <= 0 as the Airy routines use it, at the order 1/3: on
 // the imaginary axis (state.range(1) = 0), where zeta lies for Ai on the
-// negative real axis, and at arg z = 2.5 (state.range(1) = 1);
+// negative real axis, at arg z = 2.5 (state.range(1) = 1) and on the
+// negative real axis (state.range(1) = 2, where the recurrences run on real
+// values);
 // state.range(0): |z| in hundredths; state.range(2): 1 the order 1/3, 2 the
 // order 2/3 (Ai').
 void BM_AiryKContinuation(benchmark::State& state) {
   constexpr cylfun::WorkLimits lim = cylfun::work_limits();
   const double modulus = static_cast<double>(state.range(0)) / 100.0;
-  const complex z = state.range(1) == 0 ? complex(0.0, modulus) : std::polar(modulus, 2.5);
+  const complex z = state.range(1) == 0   ? complex(0.0, modulus)
+                    : state.range(1) == 2 ? complex(-modulus, 0.0)
+                                          : std::polar(modulus, 2.5);
   const double nu = state.range(2) == 2 ? 2.0 / 3.0 : 1.0 / 3.0;
   std::array<complex, 1> y{};
   int count = 0;
@@ -195,7 +199,10 @@ BENCHMARK(BM_AiryKContinuation)
     ->Args({2100, 0, 1})
     ->Args({3000, 0, 1})
     ->Args({800, 1, 1})
-    ->Args({800, 1, 2});
+    ->Args({800, 1, 2})
+    ->Args({263, 1, 1})
+    ->Args({1500, 1, 1})
+    ->Args({800, 2, 1});
 
 }  // namespace
 

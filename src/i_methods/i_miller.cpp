@@ -4,7 +4,9 @@
 
 #include "foundation/log_gamma_extended.hpp"
 #include "foundation/two_over_z.hpp"
+#include "k_methods/k_backward_recurrence.hpp"
 
+#include <algorithm>
 #include <cassert>
 #include <climits>
 #include <cmath>
@@ -15,6 +17,21 @@ namespace cylfun {
 namespace {
 
 constexpr int max_estimate_passes = 80;
+
+// A companion: an independent recurrence (Miller's recurrence for K in the
+// Airy continuation) whose steps run one at a time inside the loops below
+// while it has steps left (one per pass of the estimates, one per two
+// passes of the backward recurrence), so that the processor overlaps the two
+// dependent chains.  It never touches the values of this recurrence.  The
+// loops take a local copy and hand it back, so that its state stays in
+// registers.
+template <class Companion>
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline void advance(Companion& c) noexcept {
+  if (!c.done()) c.step();
+}
 
 // Whether |p| > bound, decided on the squared modulus p_r^2 + p_i^2 against
 // bound^2 (no division, no square root) and, within a few units of rounding
@@ -69,29 +86,41 @@ complex exp_of_rest(complex rest) noexcept {
 // go two at a time with the kinds of their values fixed: the same values
 // and decisions as single passes that select their signs at run time.
 static_assert(max_estimate_passes % 2 == 0);
-template <bool imaginary>
-int axis_first_estimate(double ci, double gi, double a, double test) noexcept {
+template <bool imaginary, class Companion>
+int axis_first_estimate(double ci, double gi, double a, double test, Companion& companion) noexcept {
+  Companion c = companion;
+  int settled = 0;
   double q1 = 0.0, q2 = 1.0;
   const double a_last = a + static_cast<double>(max_estimate_passes - 1);
   if (test * a_last * a_last < 0x1p500) {
     for (int k = 1; k < max_estimate_passes; k += 2) {
+      advance(c);
       double t = q2;
       q2 = q1 - ci * t;
       q1 = t;
       ci += gi;
-      if (std::fabs(q2) > test * a * a) return k;
+      if (std::fabs(q2) > test * a * a) {
+        settled = k;
+        break;
+      }
       a += 1.0;
+      advance(c);
       t = q2;
       q2 = imaginary ? q1 + ci * t : q1 - ci * t;
       q1 = t;
       ci += gi;
-      if (std::fabs(q2) > test * a * a) return k + 1;
+      if (std::fabs(q2) > test * a * a) {
+        settled = k + 1;
+        break;
+      }
       a += 1.0;
     }
-    return 0;
+    companion = c;
+    return settled;
   }
   bool q2_real = true;
   for (int k = 1; k <= max_estimate_passes; ++k) {
+    advance(c);
     const double t = q2;
     q2 = q2_real ? q1 - ci * t : q1 + ci * t;
     q1 = t;
@@ -100,10 +129,14 @@ int axis_first_estimate(double ci, double gi, double a, double test) noexcept {
     // |p| is |q2|, and modulus_exceeds decides as |q2| > bound does while
     // the bound's square is inside the double range.
     const double bound = test * a * a;
-    if (bound < 0x1p500 ? std::fabs(q2) > bound : modulus_exceeds(complex(q2, 0.0), bound)) return k;
+    if (bound < 0x1p500 ? std::fabs(q2) > bound : modulus_exceeds(complex(q2, 0.0), bound)) {
+      settled = k;
+      break;
+    }
     a += 1.0;
   }
-  return 0;
+  companion = c;
+  return settled;
 }
 
 // Both estimates of i_miller on an axis: the first as axis_first_estimate
@@ -114,9 +147,10 @@ int axis_first_estimate(double ci, double gi, double a, double test) noexcept {
 // makes the same decisions as when run alone.  first and second receive the
 // passes at which they settle, 0 when they do not within
 // max_estimate_passes.
-template <bool imaginary>
+template <bool imaginary, class Companion>
 void axis_estimates(double c1, double c2, double gi, double a, double test1, double test2, int& first,
-                    int& second) noexcept {
+                    int& second, Companion& companion) noexcept {
+  Companion c = companion;
   struct Forward {
     double ci;
     double q1;
@@ -154,6 +188,7 @@ void axis_estimates(double c1, double c2, double gi, double a, double test1, dou
   second = 0;
   int k = 1;
   for (; k <= max_estimate_passes; ++k) {
+    advance(c);
     f1.pass(gi);
     f2.pass(gi);
     const bool d1 = first_settles();
@@ -166,13 +201,16 @@ void axis_estimates(double c1, double c2, double gi, double a, double test1, dou
     }
   }
   for (; first == 0 && k <= max_estimate_passes; ++k) {
+    advance(c);
     f1.pass(gi);
     if (first_settles()) first = k;
   }
   for (; second == 0 && k <= max_estimate_passes; ++k) {
+    advance(c);
     f2.pass(gi);
     if (second_settles()) second = k;
   }
+  companion = c;
 }
 
 // State of the backward recurrence together with the normalising sum.
@@ -190,22 +228,39 @@ void axis_estimates(double c1, double c2, double gi, double a, double test1, dou
 // local copy of the state whose address never escapes, so that the values,
 // the weight and the sums stay in registers from pass to pass instead of
 // being stored and reloaded on the dependent chain.
-template <class Recurrence>
-bool run_passes(Recurrence& state, long count) noexcept {
+//
+// With a companion, one of its steps goes with each two passes while it has
+// steps left, then the passes run alone.  (The passes carry many operations
+// of their own besides the dependent chain; a second step per two passes
+// only queues behind them.)
+template <class Recurrence, class Companion>
+bool run_passes(Recurrence& state, long count, Companion& companion) noexcept {
   Recurrence r = state;
+  Companion c = companion;
   bool finite = true;
   long k = 0;
 #if defined(__GNUC__) && defined(__SSE2__)
   typedef double pair __attribute__((vector_size(16)));
   const pair num = {r.tf, r.tf};
+  const long paired = 2 * std::min(count / 2, static_cast<long>(c.remaining()));
+  for (; k + 2 <= paired && finite; k += 2) {
+    const pair den = {r.m + r.tf, (r.m - 1.0) + r.tf};
+    const pair q = num / den;
+    c.step();
+    finite = r.pass_two(q[0], q[1]);
+  }
   for (; k + 2 <= count && finite; k += 2) {
     const pair den = {r.m + r.tf, (r.m - 1.0) + r.tf};
     const pair q = num / den;
     finite = r.pass_two(q[0], q[1]);
   }
 #endif
-  for (; k < count && finite; ++k) finite = r.pass();
+  for (; k < count && finite; ++k) {
+    advance(c);
+    finite = r.pass();
+  }
   state = r;
+  companion = c;
   return finite;
 }
 
@@ -239,7 +294,6 @@ struct MillerRecurrence {
   // Two passes given their quotients.
   bool pass_two(double qa, double qb) noexcept { return pass_with(qa) && pass_with(qb); }
 
-  bool passes(long count) noexcept { return run_passes(*this, count); }
 };
 
 // The same recurrence for z on an axis.  On the imaginary axis (Re z = 0,
@@ -318,36 +372,40 @@ struct AxisMillerRecurrence {
     return first & second;
   }
 
-  bool passes(long count) noexcept { return run_passes(*this, count); }
 };
 
 // The backward recurrence from ks down to the fractional order (see
 // i_miller below), for either form of the recurrence; y receives the
 // unnormalised members.  Returns false once the values leave the double
 // range.
-template <class Recurrence, class Value>
-bool run_backward(Recurrence& rec, Value value, double ks, double top, double inu0, int n,
-                  std::span<complex> y) noexcept {
+template <class Recurrence, class Value, class Companion>
+bool run_backward(Recurrence& rec, Value value, double ks, double top, double inu0, int n, std::span<complex> y,
+                  Companion& companion) noexcept {
   // Down to the highest wanted order ...
   const auto to_top = static_cast<long>(ks - top);
-  bool finite = rec.passes(to_top);
+  bool finite = run_passes(rec, to_top, companion);
   y[static_cast<std::size_t>(n - 1)] = value(rec);
   // ... through the wanted orders ...
   for (int j = 2; j <= n && finite; ++j) {
+    advance(companion);
     finite = rec.pass();
     y[static_cast<std::size_t>(n - j)] = value(rec);
   }
   // ... and on to the fractional order f.
   const auto to_f = static_cast<long>(inu0);
-  if (finite) finite = rec.passes(to_f);
+  if (finite) finite = run_passes(rec, to_f, companion);
   return finite;
 }
 
 }  // namespace
 
-void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
-              double tolerance) noexcept {
+namespace detail {
+
+template <class Companion>
+void i_miller_with(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
+                   double tolerance, Companion& companion) noexcept {
   assert(n < 1 || y.size() >= static_cast<std::size_t>(n));
+  Companion cmp = companion;
   underflow_count = 0;
   if (n < 1) return;
 
@@ -404,9 +462,9 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
     const double test2 = std::sqrt(a2 / r / tolerance);
     int first = 0;
     if (imaginary_axis) {
-      axis_estimates<true>(axis_part(c), axis_part(c2), axis_part(g), a, test, test2, first, k);
+      axis_estimates<true>(axis_part(c), axis_part(c2), axis_part(g), a, test, test2, first, k, cmp);
     } else {
-      axis_estimates<false>(axis_part(c), axis_part(c2), axis_part(g), a, test, test2, first, k);
+      axis_estimates<false>(axis_part(c), axis_part(c2), axis_part(g), a, test, test2, first, k, cmp);
     }
     if (first == 0 || k == 0) {
       underflow_count = -2;
@@ -415,12 +473,13 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
     settled = true;
     i = first;
   } else if (axis) {
-    const int pass = imaginary_axis ? axis_first_estimate<true>(axis_part(c), axis_part(g), a, test)
-                                    : axis_first_estimate<false>(axis_part(c), axis_part(g), a, test);
+    const int pass = imaginary_axis ? axis_first_estimate<true>(axis_part(c), axis_part(g), a, test, cmp)
+                                    : axis_first_estimate<false>(axis_part(c), axis_part(g), a, test, cmp);
     settled = pass > 0;
     if (settled) i = pass;
   } else {
     for (; i <= max_estimate_passes; ++i) {
+      advance(cmp);
       const complex t = p2;
       p2 = p1 - c * t;
       p1 = t;
@@ -459,6 +518,7 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
       double q1 = 0.0, q2 = 1.0;
       bool q2_real = true;
       for (k = 1; k <= max_estimate_passes; ++k) {
+        advance(cmp);
         const double t = q2;
         q2 = q2_real ? q1 - ci * t : q1 + ci * t;
         q1 = t;
@@ -478,6 +538,7 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
       }
     } else {
       for (k = 1; k <= max_estimate_passes; ++k) {
+        advance(cmp);
         const complex t = p2;
         p2 = p1 - c * t;
         p1 = t;
@@ -521,16 +582,16 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
   // C(m + 2f, m) (for integer orders they are 1 throughout: wt stays 1).
   if (imaginary_axis) {
     AxisMillerRecurrence<true> rec{two_over_z.hi.imag(), two_over_z.lo.imag(), fr, 2.0 * fr, ks, 1.0, 0.0, start};
-    finite = run_backward(rec, [](const AxisMillerRecurrence<true>& r) { return r.value(); }, ks, top, inu0, n, y);
+    finite = run_backward(rec, [](const AxisMillerRecurrence<true>& r) { return r.value(); }, ks, top, inu0, n, y, cmp);
     total = rec.value() + rec.sum() / rec.wt;
   } else if (real_axis) {
     AxisMillerRecurrence<false> rec{two_over_z.hi.real(), two_over_z.lo.real(), fr, 2.0 * fr, ks, 1.0, 0.0, start};
-    finite = run_backward(rec, [](const AxisMillerRecurrence<false>& r) { return r.value(); }, ks, top, inu0, n, y);
+    finite = run_backward(rec, [](const AxisMillerRecurrence<false>& r) { return r.value(); }, ks, top, inu0, n, y, cmp);
     total = rec.value() + rec.sum() / rec.wt;
   } else {
     MillerRecurrence rec{two_over_z, fr, 2.0 * fr, ks, 1.0, complex(0.0, 0.0), complex(start, 0.0),
                          complex(0.0, 0.0)};
-    finite = run_backward(rec, [](const MillerRecurrence& r) { return r.p2; }, ks, top, inu0, n, y);
+    finite = run_backward(rec, [](const MillerRecurrence& r) { return r.p2; }, ks, top, inu0, n, y, cmp);
     total = rec.p2 + rec.sum / rec.wt;
   }
   if (!finite || !std::isfinite(total.real()) || !std::isfinite(total.imag())) {
@@ -552,6 +613,29 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
   const double d = 1.0 / complex_modulus(total);
   const complex norm = real_times(d, factor) * real_times(d, std::conj(total));
   for (int j = 0; j < n; ++j) y[static_cast<std::size_t>(j)] = y[static_cast<std::size_t>(j)] * norm;
+  companion = cmp;
+}
+
+// The companions of the Airy continuation: Miller's recurrence for K on
+// real or complex values, with the coefficient table of either Airy order or
+// formed per step.
+#define CYLFUN_I_MILLER_WITH(table, T)                                                                          \
+  template void i_miller_with<KBackwardStepper<table, T>>(complex, double, int, int, std::span<complex>, int&, \
+                                                          double, KBackwardStepper<table, T>&) noexcept;
+CYLFUN_I_MILLER_WITH(&backward_third, double)
+CYLFUN_I_MILLER_WITH(&backward_two_thirds, double)
+CYLFUN_I_MILLER_WITH(nullptr, double)
+CYLFUN_I_MILLER_WITH(&backward_third, complex)
+CYLFUN_I_MILLER_WITH(&backward_two_thirds, complex)
+CYLFUN_I_MILLER_WITH(nullptr, complex)
+#undef CYLFUN_I_MILLER_WITH
+
+}  // namespace detail
+
+void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
+              double tolerance) noexcept {
+  detail::NoCompanion none;
+  detail::i_miller_with(z, nu, scaling, n, y, underflow_count, tolerance, none);
 }
 
 }  // namespace cylfun
