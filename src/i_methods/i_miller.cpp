@@ -25,11 +25,14 @@ constexpr int max_estimate_passes = 80;
 // dependent chains.  It never touches the values of this recurrence.  The
 // loops take a local copy and hand it back, so that its state stays in
 // registers.
-template <class Companion>
 #if defined(__GNUC__)
-__attribute__((always_inline))
+#define CYLFUN_MILLER_INLINE __attribute__((always_inline)) inline
+#else
+#define CYLFUN_MILLER_INLINE inline
 #endif
-inline void advance(Companion& c) noexcept {
+
+template <class Companion>
+CYLFUN_MILLER_INLINE void advance(Companion& c) noexcept {
   if (!c.done()) c.step();
 }
 
@@ -38,7 +41,9 @@ inline void advance(Companion& c) noexcept {
 // of the boundary where the two forms could disagree, by complex_modulus.
 // bound is positive and far inside the double range, and so are the moduli
 // the estimates meet before they stop.
-bool modulus_exceeds(complex p, double bound) noexcept {
+// (Both tests are inlined: they sit in the estimate loops, which the
+// companions instantiate several times.)
+CYLFUN_MILLER_INLINE bool modulus_exceeds(complex p, double bound) noexcept {
   const double n2 = p.real() * p.real() + p.imag() * p.imag();
   const double b2 = bound * bound;
   if (std::fabs(n2 - b2) <= 8.0 * machine_real(4) * b2) return complex_modulus(p) > bound;
@@ -46,7 +51,7 @@ bool modulus_exceeds(complex p, double bound) noexcept {
 }
 
 // Whether |p| < bound, by the same rule.
-bool modulus_below(complex p, double bound) noexcept {
+CYLFUN_MILLER_INLINE bool modulus_below(complex p, double bound) noexcept {
   const double n2 = p.real() * p.real() + p.imag() * p.imag();
   const double b2 = bound * bound;
   if (std::fabs(n2 - b2) <= 8.0 * machine_real(4) * b2) return complex_modulus(p) < bound;
@@ -622,12 +627,12 @@ void i_miller_with(complex z, double nu, int scaling, int n, std::span<complex> 
 #define CYLFUN_I_MILLER_WITH(table, T)                                                                          \
   template void i_miller_with<KBackwardStepper<table, T>>(complex, double, int, int, std::span<complex>, int&, \
                                                           double, KBackwardStepper<table, T>&) noexcept;
-CYLFUN_I_MILLER_WITH(&backward_third, double)
-CYLFUN_I_MILLER_WITH(&backward_two_thirds, double)
-CYLFUN_I_MILLER_WITH(nullptr, double)
-CYLFUN_I_MILLER_WITH(&backward_third, complex)
-CYLFUN_I_MILLER_WITH(&backward_two_thirds, complex)
-CYLFUN_I_MILLER_WITH(nullptr, complex)
+CYLFUN_I_MILLER_WITH(BackwardTableKind::third, double)
+CYLFUN_I_MILLER_WITH(BackwardTableKind::two_thirds, double)
+CYLFUN_I_MILLER_WITH(BackwardTableKind::none, double)
+CYLFUN_I_MILLER_WITH(BackwardTableKind::third, complex)
+CYLFUN_I_MILLER_WITH(BackwardTableKind::two_thirds, complex)
+CYLFUN_I_MILLER_WITH(BackwardTableKind::none, complex)
 #undef CYLFUN_I_MILLER_WITH
 
 }  // namespace detail

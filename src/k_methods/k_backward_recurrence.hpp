@@ -69,13 +69,18 @@ constexpr BackwardTable backward_table(double q) noexcept {
 inline constexpr BackwardTable backward_third = backward_table(airy_q_third);
 inline constexpr BackwardTable backward_two_thirds = backward_table(airy_q_two_thirds);
 
+// Which coefficients a recurrence uses: a table of the Airy orders or none.
+enum class BackwardTableKind { none, third, two_thirds };
+
 // The coefficients at index k (ki the same index as an int): from the Airy
-// table when there is one (table not null, every index below its size),
-// else formed with the table of 2/(k + 1).
-template <const BackwardTable* table>
+// table when there is one (every index below its size), else formed with the
+// table of 2/(k + 1).
+template <BackwardTableKind table>
 inline BackwardCoefficients coefficients_at(double k, int ki, double q) noexcept {
-  if constexpr (table != nullptr) {
-    return (*table)[static_cast<std::size_t>(ki)];
+  if constexpr (table == BackwardTableKind::third) {
+    return backward_third[static_cast<std::size_t>(ki)];
+  } else if constexpr (table == BackwardTableKind::two_thirds) {
+    return backward_two_thirds[static_cast<std::size_t>(ki)];
   } else {
     const double k2 = k * k;
     const double A = (k2 + k) / ((k2 - k) + q);
@@ -156,7 +161,7 @@ struct BackwardValues<complex> {
   }
 };
 
-template <const BackwardTable* table, typename T>
+template <BackwardTableKind table, typename T>
 struct KBackwardStepper {
   BackwardValues<T> v;
   double q;
@@ -202,13 +207,13 @@ template <typename T, class Visit>
 inline void visit_backward_table(int N, double q, complex z, T tol, Visit&& visit) noexcept {
   const T zero(0.0);
   if (N < two_over_next_size && q == airy_q_third) {
-    KBackwardStepper<&backward_third, T> s(N, q, z, zero, tol, tol);
+    KBackwardStepper<BackwardTableKind::third, T> s(N, q, z, zero, tol, tol);
     visit(s);
   } else if (N < two_over_next_size && q == airy_q_two_thirds) {
-    KBackwardStepper<&backward_two_thirds, T> s(N, q, z, zero, tol, tol);
+    KBackwardStepper<BackwardTableKind::two_thirds, T> s(N, q, z, zero, tol, tol);
     visit(s);
   } else {
-    KBackwardStepper<nullptr, T> s(N, q, z, zero, tol, tol);
+    KBackwardStepper<BackwardTableKind::none, T> s(N, q, z, zero, tol, tol);
     visit(s);
   }
 }
