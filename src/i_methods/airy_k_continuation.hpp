@@ -23,16 +23,4 @@ void airy_k_continuation(complex z, double nu, int scaling, int rotation, int n,
                          int& underflow_count, double asym_radius, double tolerance, double exp_limit,
                          double exp_scale_limit) noexcept;
 
-namespace detail {
-
-// The same with I_nu(zn) and K_nu(zn) computed one after the other in every
-// case; airy_k_continuation runs the two recurrences side by side where both
-// are Miller's, with identical results.  Kept callable so that tests can
-// compare the two forms bit for bit.
-void airy_k_continuation_sequential(complex z, double nu, int scaling, int rotation, int n, std::span<complex> y,
-                                    int& underflow_count, double asym_radius, double tolerance, double exp_limit,
-                                    double exp_scale_limit) noexcept;
-
-}  // namespace detail
-
 }  // namespace cylfun

@@ -4,9 +4,7 @@
 
 #include "foundation/log_gamma_extended.hpp"
 #include "foundation/two_over_z.hpp"
-#include "k_methods/k_backward_recurrence.hpp"
 
-#include <algorithm>
 #include <cassert>
 #include <climits>
 #include <cmath>
@@ -18,32 +16,12 @@ namespace {
 
 constexpr int max_estimate_passes = 80;
 
-// A companion: an independent recurrence (Miller's recurrence for K in the
-// Airy continuation) whose steps run one at a time inside the loops below
-// while it has steps left (one per pass of the estimates, one per two
-// passes of the backward recurrence), so that the processor overlaps the two
-// dependent chains.  It never touches the values of this recurrence.  The
-// loops take a local copy and hand it back, so that its state stays in
-// registers.
-#if defined(__GNUC__)
-#define CYLFUN_MILLER_INLINE __attribute__((always_inline)) inline
-#else
-#define CYLFUN_MILLER_INLINE inline
-#endif
-
-template <class Companion>
-CYLFUN_MILLER_INLINE void advance(Companion& c) noexcept {
-  if (!c.done()) c.step();
-}
-
 // Whether |p| > bound, decided on the squared modulus p_r^2 + p_i^2 against
 // bound^2 (no division, no square root) and, within a few units of rounding
 // of the boundary where the two forms could disagree, by complex_modulus.
 // bound is positive and far inside the double range, and so are the moduli
 // the estimates meet before they stop.
-// (Both tests are inlined: they sit in the estimate loops, which the
-// companions instantiate several times.)
-CYLFUN_MILLER_INLINE bool modulus_exceeds(complex p, double bound) noexcept {
+bool modulus_exceeds(complex p, double bound) noexcept {
   const double n2 = p.real() * p.real() + p.imag() * p.imag();
   const double b2 = bound * bound;
   if (std::fabs(n2 - b2) <= 8.0 * machine_real(4) * b2) return complex_modulus(p) > bound;
@@ -51,7 +29,7 @@ CYLFUN_MILLER_INLINE bool modulus_exceeds(complex p, double bound) noexcept {
 }
 
 // Whether |p| < bound, by the same rule.
-CYLFUN_MILLER_INLINE bool modulus_below(complex p, double bound) noexcept {
+bool modulus_below(complex p, double bound) noexcept {
   const double n2 = p.real() * p.real() + p.imag() * p.imag();
   const double b2 = bound * bound;
   if (std::fabs(n2 - b2) <= 8.0 * machine_real(4) * b2) return complex_modulus(p) < bound;
@@ -91,41 +69,29 @@ complex exp_of_rest(complex rest) noexcept {
 // go two at a time with the kinds of their values fixed: the same values
 // and decisions as single passes that select their signs at run time.
 static_assert(max_estimate_passes % 2 == 0);
-template <bool imaginary, class Companion>
-int axis_first_estimate(double ci, double gi, double a, double test, Companion& companion) noexcept {
-  Companion c = companion;
-  int settled = 0;
+template <bool imaginary>
+int axis_first_estimate(double ci, double gi, double a, double test) noexcept {
   double q1 = 0.0, q2 = 1.0;
   const double a_last = a + static_cast<double>(max_estimate_passes - 1);
   if (test * a_last * a_last < 0x1p500) {
     for (int k = 1; k < max_estimate_passes; k += 2) {
-      advance(c);
       double t = q2;
       q2 = q1 - ci * t;
       q1 = t;
       ci += gi;
-      if (std::fabs(q2) > test * a * a) {
-        settled = k;
-        break;
-      }
+      if (std::fabs(q2) > test * a * a) return k;
       a += 1.0;
-      advance(c);
       t = q2;
       q2 = imaginary ? q1 + ci * t : q1 - ci * t;
       q1 = t;
       ci += gi;
-      if (std::fabs(q2) > test * a * a) {
-        settled = k + 1;
-        break;
-      }
+      if (std::fabs(q2) > test * a * a) return k + 1;
       a += 1.0;
     }
-    companion = c;
-    return settled;
+    return 0;
   }
   bool q2_real = true;
   for (int k = 1; k <= max_estimate_passes; ++k) {
-    advance(c);
     const double t = q2;
     q2 = q2_real ? q1 - ci * t : q1 + ci * t;
     q1 = t;
@@ -134,14 +100,10 @@ int axis_first_estimate(double ci, double gi, double a, double test, Companion& 
     // |p| is |q2|, and modulus_exceeds decides as |q2| > bound does while
     // the bound's square is inside the double range.
     const double bound = test * a * a;
-    if (bound < 0x1p500 ? std::fabs(q2) > bound : modulus_exceeds(complex(q2, 0.0), bound)) {
-      settled = k;
-      break;
-    }
+    if (bound < 0x1p500 ? std::fabs(q2) > bound : modulus_exceeds(complex(q2, 0.0), bound)) return k;
     a += 1.0;
   }
-  companion = c;
-  return settled;
+  return 0;
 }
 
 // Both estimates of i_miller on an axis: the first as axis_first_estimate
@@ -152,10 +114,9 @@ int axis_first_estimate(double ci, double gi, double a, double test, Companion& 
 // makes the same decisions as when run alone.  first and second receive the
 // passes at which they settle, 0 when they do not within
 // max_estimate_passes.
-template <bool imaginary, class Companion>
+template <bool imaginary>
 void axis_estimates(double c1, double c2, double gi, double a, double test1, double test2, int& first,
-                    int& second, Companion& companion) noexcept {
-  Companion c = companion;
+                    int& second) noexcept {
   struct Forward {
     double ci;
     double q1;
@@ -193,7 +154,6 @@ void axis_estimates(double c1, double c2, double gi, double a, double test1, dou
   second = 0;
   int k = 1;
   for (; k <= max_estimate_passes; ++k) {
-    advance(c);
     f1.pass(gi);
     f2.pass(gi);
     const bool d1 = first_settles();
@@ -206,16 +166,13 @@ void axis_estimates(double c1, double c2, double gi, double a, double test1, dou
     }
   }
   for (; first == 0 && k <= max_estimate_passes; ++k) {
-    advance(c);
     f1.pass(gi);
     if (first_settles()) first = k;
   }
   for (; second == 0 && k <= max_estimate_passes; ++k) {
-    advance(c);
     f2.pass(gi);
     if (second_settles()) second = k;
   }
-  companion = c;
 }
 
 // State of the backward recurrence together with the normalising sum.
@@ -233,39 +190,22 @@ void axis_estimates(double c1, double c2, double gi, double a, double test1, dou
 // local copy of the state whose address never escapes, so that the values,
 // the weight and the sums stay in registers from pass to pass instead of
 // being stored and reloaded on the dependent chain.
-//
-// With a companion, one of its steps goes with each two passes while it has
-// steps left, then the passes run alone.  (The passes carry many operations
-// of their own besides the dependent chain; a second step per two passes
-// only queues behind them.)
-template <class Recurrence, class Companion>
-bool run_passes(Recurrence& state, long count, Companion& companion) noexcept {
+template <class Recurrence>
+bool run_passes(Recurrence& state, long count) noexcept {
   Recurrence r = state;
-  Companion c = companion;
   bool finite = true;
   long k = 0;
 #if defined(__GNUC__) && defined(__SSE2__)
   typedef double pair __attribute__((vector_size(16)));
   const pair num = {r.tf, r.tf};
-  const long paired = 2 * std::min(count / 2, static_cast<long>(c.remaining()));
-  for (; k + 2 <= paired && finite; k += 2) {
-    const pair den = {r.m + r.tf, (r.m - 1.0) + r.tf};
-    const pair q = num / den;
-    c.step();
-    finite = r.pass_two(q[0], q[1]);
-  }
   for (; k + 2 <= count && finite; k += 2) {
     const pair den = {r.m + r.tf, (r.m - 1.0) + r.tf};
     const pair q = num / den;
     finite = r.pass_two(q[0], q[1]);
   }
 #endif
-  for (; k < count && finite; ++k) {
-    advance(c);
-    finite = r.pass();
-  }
+  for (; k < count && finite; ++k) finite = r.pass();
   state = r;
-  companion = c;
   return finite;
 }
 
@@ -299,6 +239,7 @@ struct MillerRecurrence {
   // Two passes given their quotients.
   bool pass_two(double qa, double qb) noexcept { return pass_with(qa) && pass_with(qb); }
 
+  bool passes(long count) noexcept { return run_passes(*this, count); }
 };
 
 // The same recurrence for z on an axis.  On the imaginary axis (Re z = 0,
@@ -377,40 +318,36 @@ struct AxisMillerRecurrence {
     return first & second;
   }
 
+  bool passes(long count) noexcept { return run_passes(*this, count); }
 };
 
 // The backward recurrence from ks down to the fractional order (see
 // i_miller below), for either form of the recurrence; y receives the
 // unnormalised members.  Returns false once the values leave the double
 // range.
-template <class Recurrence, class Value, class Companion>
-bool run_backward(Recurrence& rec, Value value, double ks, double top, double inu0, int n, std::span<complex> y,
-                  Companion& companion) noexcept {
+template <class Recurrence, class Value>
+bool run_backward(Recurrence& rec, Value value, double ks, double top, double inu0, int n,
+                  std::span<complex> y) noexcept {
   // Down to the highest wanted order ...
   const auto to_top = static_cast<long>(ks - top);
-  bool finite = run_passes(rec, to_top, companion);
+  bool finite = rec.passes(to_top);
   y[static_cast<std::size_t>(n - 1)] = value(rec);
   // ... through the wanted orders ...
   for (int j = 2; j <= n && finite; ++j) {
-    advance(companion);
     finite = rec.pass();
     y[static_cast<std::size_t>(n - j)] = value(rec);
   }
   // ... and on to the fractional order f.
   const auto to_f = static_cast<long>(inu0);
-  if (finite) finite = run_passes(rec, to_f, companion);
+  if (finite) finite = rec.passes(to_f);
   return finite;
 }
 
 }  // namespace
 
-namespace detail {
-
-template <class Companion>
-void i_miller_with(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
-                   double tolerance, Companion& companion) noexcept {
+void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
+              double tolerance) noexcept {
   assert(n < 1 || y.size() >= static_cast<std::size_t>(n));
-  Companion cmp = companion;
   underflow_count = 0;
   if (n < 1) return;
 
@@ -467,9 +404,9 @@ void i_miller_with(complex z, double nu, int scaling, int n, std::span<complex> 
     const double test2 = std::sqrt(a2 / r / tolerance);
     int first = 0;
     if (imaginary_axis) {
-      axis_estimates<true>(axis_part(c), axis_part(c2), axis_part(g), a, test, test2, first, k, cmp);
+      axis_estimates<true>(axis_part(c), axis_part(c2), axis_part(g), a, test, test2, first, k);
     } else {
-      axis_estimates<false>(axis_part(c), axis_part(c2), axis_part(g), a, test, test2, first, k, cmp);
+      axis_estimates<false>(axis_part(c), axis_part(c2), axis_part(g), a, test, test2, first, k);
     }
     if (first == 0 || k == 0) {
       underflow_count = -2;
@@ -478,13 +415,12 @@ void i_miller_with(complex z, double nu, int scaling, int n, std::span<complex> 
     settled = true;
     i = first;
   } else if (axis) {
-    const int pass = imaginary_axis ? axis_first_estimate<true>(axis_part(c), axis_part(g), a, test, cmp)
-                                    : axis_first_estimate<false>(axis_part(c), axis_part(g), a, test, cmp);
+    const int pass = imaginary_axis ? axis_first_estimate<true>(axis_part(c), axis_part(g), a, test)
+                                    : axis_first_estimate<false>(axis_part(c), axis_part(g), a, test);
     settled = pass > 0;
     if (settled) i = pass;
   } else {
     for (; i <= max_estimate_passes; ++i) {
-      advance(cmp);
       const complex t = p2;
       p2 = p1 - c * t;
       p1 = t;
@@ -523,7 +459,6 @@ void i_miller_with(complex z, double nu, int scaling, int n, std::span<complex> 
       double q1 = 0.0, q2 = 1.0;
       bool q2_real = true;
       for (k = 1; k <= max_estimate_passes; ++k) {
-        advance(cmp);
         const double t = q2;
         q2 = q2_real ? q1 - ci * t : q1 + ci * t;
         q1 = t;
@@ -543,7 +478,6 @@ void i_miller_with(complex z, double nu, int scaling, int n, std::span<complex> 
       }
     } else {
       for (k = 1; k <= max_estimate_passes; ++k) {
-        advance(cmp);
         const complex t = p2;
         p2 = p1 - c * t;
         p1 = t;
@@ -587,16 +521,16 @@ void i_miller_with(complex z, double nu, int scaling, int n, std::span<complex> 
   // C(m + 2f, m) (for integer orders they are 1 throughout: wt stays 1).
   if (imaginary_axis) {
     AxisMillerRecurrence<true> rec{two_over_z.hi.imag(), two_over_z.lo.imag(), fr, 2.0 * fr, ks, 1.0, 0.0, start};
-    finite = run_backward(rec, [](const AxisMillerRecurrence<true>& r) { return r.value(); }, ks, top, inu0, n, y, cmp);
+    finite = run_backward(rec, [](const AxisMillerRecurrence<true>& r) { return r.value(); }, ks, top, inu0, n, y);
     total = rec.value() + rec.sum() / rec.wt;
   } else if (real_axis) {
     AxisMillerRecurrence<false> rec{two_over_z.hi.real(), two_over_z.lo.real(), fr, 2.0 * fr, ks, 1.0, 0.0, start};
-    finite = run_backward(rec, [](const AxisMillerRecurrence<false>& r) { return r.value(); }, ks, top, inu0, n, y, cmp);
+    finite = run_backward(rec, [](const AxisMillerRecurrence<false>& r) { return r.value(); }, ks, top, inu0, n, y);
     total = rec.value() + rec.sum() / rec.wt;
   } else {
     MillerRecurrence rec{two_over_z, fr, 2.0 * fr, ks, 1.0, complex(0.0, 0.0), complex(start, 0.0),
                          complex(0.0, 0.0)};
-    finite = run_backward(rec, [](const MillerRecurrence& r) { return r.p2; }, ks, top, inu0, n, y, cmp);
+    finite = run_backward(rec, [](const MillerRecurrence& r) { return r.p2; }, ks, top, inu0, n, y);
     total = rec.p2 + rec.sum / rec.wt;
   }
   if (!finite || !std::isfinite(total.real()) || !std::isfinite(total.imag())) {
@@ -618,29 +552,6 @@ void i_miller_with(complex z, double nu, int scaling, int n, std::span<complex> 
   const double d = 1.0 / complex_modulus(total);
   const complex norm = real_times(d, factor) * real_times(d, std::conj(total));
   for (int j = 0; j < n; ++j) y[static_cast<std::size_t>(j)] = y[static_cast<std::size_t>(j)] * norm;
-  companion = cmp;
-}
-
-// The companions of the Airy continuation: Miller's recurrence for K on
-// real or complex values, with the coefficient table of either Airy order or
-// formed per step.
-#define CYLFUN_I_MILLER_WITH(table, T)                                                                          \
-  template void i_miller_with<KBackwardStepper<table, T>>(complex, double, int, int, std::span<complex>, int&, \
-                                                          double, KBackwardStepper<table, T>&) noexcept;
-CYLFUN_I_MILLER_WITH(BackwardTableKind::third, double)
-CYLFUN_I_MILLER_WITH(BackwardTableKind::two_thirds, double)
-CYLFUN_I_MILLER_WITH(BackwardTableKind::none, double)
-CYLFUN_I_MILLER_WITH(BackwardTableKind::third, complex)
-CYLFUN_I_MILLER_WITH(BackwardTableKind::two_thirds, complex)
-CYLFUN_I_MILLER_WITH(BackwardTableKind::none, complex)
-#undef CYLFUN_I_MILLER_WITH
-
-}  // namespace detail
-
-void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
-              double tolerance) noexcept {
-  detail::NoCompanion none;
-  detail::i_miller_with(z, nu, scaling, n, y, underflow_count, tolerance, none);
 }
 
 }  // namespace cylfun

@@ -62,27 +62,4 @@ inline constexpr MillerPhase miller_airy_phases[2] = {
 void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
               double tolerance) noexcept;
 
-namespace detail {
-
-// i_miller with a companion: an independent recurrence whose steps
-// (companion.step() while !companion.done(); companion.remaining() the steps
-// left) run one by one inside the loops of the estimates and of the backward
-// recurrence, so that the processor overlaps the two dependent chains.  The
-// values, counts and y are those of i_miller; on return (count 0) the
-// companion has taken some of its steps, possibly none, and the caller runs
-// the rest.  Instantiated for the steppers of Miller's recurrence for K
-// (KBackwardStepper in k_methods/k_backward_recurrence.hpp).
-template <class Companion>
-void i_miller_with(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
-                   double tolerance, Companion& companion) noexcept;
-
-// The companion with no steps: i_miller itself.
-struct NoCompanion {
-  static constexpr bool done() noexcept { return true; }
-  static constexpr int remaining() noexcept { return 0; }
-  void step() noexcept {}
-};
-
-}  // namespace detail
-
 }  // namespace cylfun

@@ -3,7 +3,6 @@
 // k_right_half_plane.hpp.
 #include "k_methods/k_right_half_plane.hpp"
 #include "k_methods/k_right_half_plane_complex.hpp"
-#include "k_methods/k_backward_recurrence.hpp"
 
 #include <algorithm>
 #include <array>
@@ -28,15 +27,6 @@ constexpr int series_pass_limit = 60;
 // Orders below 2^17: the forward recurrence then takes at most about 131000
 // steps (about 4 ms in extended precision); larger orders are refused.
 constexpr double order_limit = 131072.0;
-
-// Pieces shared by k_right_half_plane and the split form of its Miller path
-// (k_miller_single_plan, k_miller_single_value), inlined into both so that
-// each stays one piece of code for the compiler.
-#if defined(__GNUC__)
-#define always_inline_fn __attribute__((always_inline)) inline
-#else
-#define always_inline_fn inline
-#endif
 
 inline double larger_part(complex p) noexcept { return std::max(std::fabs(p.real()), std::fabs(p.imag())); }
 
@@ -637,76 +627,103 @@ int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, d
   return forward_any(run, s1, s2, k, false, m) ? 0 : -1;
 }
 
+// 2/(k + 1) for the indices k of Miller's recurrence (the start-index rule
+// gives at most about 160 for |z| > 2), formed at compile time: the same
+// correctly rounded quotients as at run time, without a division per step.
+constexpr int two_over_next_size = 512;
+constexpr std::array<double, two_over_next_size> two_over_next = [] {
+  std::array<double, two_over_next_size> t{};
+  for (int k = 0; k < two_over_next_size; ++k) t[static_cast<std::size_t>(k)] = 2.0 / (k + 1.0);
+  return t;
+}();
+
+// The coefficients of Miller's backward recurrence at index k:
+// A = (k^2 + k) / (k^2 - k + q) and G = A 2/(k + 1).  k^2 is formed afresh
+// from k (exact for every index the start-index rule gives), so that the
+// only chain from step to step in the coefficients is the decrement of k.
+struct BackwardCoefficients {
+  double A;
+  double G;
+};
+
+constexpr BackwardCoefficients backward_coefficients(double k, double q) noexcept {
+  const double k2 = k * k;
+  const double A = (k2 + k) / ((k2 - k) + q);
+  return {A, A * (2.0 / (k + 1.0))};
+}
+
+// The Airy functions need K of the orders 1/3 and 2/3, reduced orders
+// airy_d_third and airy_d_two_thirds (k_start_index.hpp), with
+// q = |1/4 - d^2| formed from d^2 as at run time: two values of q (one unit
+// of the last place apart),
+// whose coefficients are tabled at compile time by the same correctly
+// rounded operations, so that the recurrence for them runs without a
+// division per step and with the same results.
+constexpr double airy_q_third = 0.25 - airy_d_third * airy_d_third;
+constexpr double airy_q_two_thirds = 0.25 - airy_d_two_thirds * airy_d_two_thirds;
+static_assert(airy_q_third > 0.0 && airy_q_two_thirds > 0.0 && airy_q_third != airy_q_two_thirds);
+
+using BackwardTable = std::array<BackwardCoefficients, two_over_next_size>;
+
+constexpr BackwardTable backward_table(double q) noexcept {
+  BackwardTable t{};
+  for (int k = 0; k < two_over_next_size; ++k) t[static_cast<std::size_t>(k)] = backward_coefficients(k, q);
+  return t;
+}
+
+constexpr BackwardTable backward_third = backward_table(airy_q_third);
+constexpr BackwardTable backward_two_thirds = backward_table(airy_q_two_thirds);
+
+// The coefficients at index k (ki the same index as an int): from the Airy
+// table when there is one (table not null, every index below its size),
+// else formed with the table of 2/(k + 1).
+template <const BackwardTable* table>
+inline BackwardCoefficients coefficients_at(double k, int ki, double q) noexcept {
+  if constexpr (table != nullptr) {
+    return (*table)[static_cast<std::size_t>(ki)];
+  } else {
+    const double k2 = k * k;
+    const double A = (k2 + k) / ((k2 - k) + q);
+    const double R = ki < two_over_next_size ? two_over_next[static_cast<std::size_t>(ki)] : 2.0 / (k + 1.0);
+    return {A, A * R};
+  }
+}
+
+// The N steps of Miller's backward recurrence from index N down to 1: P1,
+// P2 = P_(N+1), P_N on entry, P_1, P_0 on exit; S the running sum.  T is
+// complex, or double on the real axis, where the coefficients and every P_k
+// are real (positive) and the same steps run on the real parts alone;
+// factor(k, G) forms (k + z) G in T.
+template <const BackwardTable* table, typename T, typename Factor>
+inline void backward_steps(int N, double q, Factor factor, T& P1_io, T& P2_io, T& S_io) noexcept {
+  T P1 = P1_io;
+  T P2 = P2_io;
+  T S = S_io;
+  double Fk = static_cast<double>(N);
+  for (int i = 1; i <= N; ++i) {
+    const BackwardCoefficients c = coefficients_at<table>(Fk, N - i + 1, q);
+    const T Pn = P2 * factor(Fk, c.G) - P1 * c.A;
+    P1 = P2;
+    P2 = Pn;
+    S = S + P2;
+    Fk = Fk - 1.0;
+  }
+  P1_io = P1;
+  P2_io = P2;
+  S_io = S;
+}
+
 // The steps with the coefficients from the Airy order's table where q is one
-// of the two Airy values and N inside the table, else formed per step; on
-// the real axis on real values, else on complex ones.
-always_inline_fn void backward_any(int N, double q, bool real_axis, complex z, double tolerance, complex& P1, complex& P2,
-                         complex& S) noexcept {
-  detail::visit_backward_stepper(N, q, real_axis, z, tolerance, [&](auto& stepper) noexcept {
-    stepper.finish();
-    P1 = detail::backward_value(stepper.P1());
-    P2 = detail::backward_value(stepper.P2());
-    S = detail::backward_value(stepper.S());
-  });
-}
-
-// What Miller's method for K needs before its backward loop: h =
-// sqrt(pi/(2z)), times exp(-z) on scale unless the values are carried as
-// K exp(z) (scaled, or near underflow: near_underflow) ...
-always_inline_fn complex miller_h(complex z, bool real_axis, bool imaginary_axis, bool on_scale,
-                                  const ScaleSets& S) noexcept {
-  if (real_axis) {
-    // On the real axis sqrt(z) = (sqrt x, +0); the quotient by it and the
-    // product with exp(-x) keep an imaginary part of +0, and their real parts
-    // are the real quotient and product.
-    const double hr = sqrt_half_pi / complex_sqrt(z).real();
-    return complex(on_scale ? hr * (std::exp(-z.real()) * S.scale[1]) : hr, 0.0);
+// of the two Airy values and N inside the table, else formed per step.
+template <typename T, typename Factor>
+inline void backward_any(int N, double q, Factor factor, T& P1, T& P2, T& S) noexcept {
+  if (N < two_over_next_size && q == airy_q_third) {
+    backward_steps<&backward_third>(N, q, factor, P1, P2, S);
+  } else if (N < two_over_next_size && q == airy_q_two_thirds) {
+    backward_steps<&backward_two_thirds>(N, q, factor, P1, P2, S);
+  } else {
+    backward_steps<nullptr>(N, q, factor, P1, P2, S);
   }
-  complex h = sqrt_half_pi / complex_sqrt(z);
-  if (on_scale) {
-    // On the imaginary axis exp(-0) = 1 exactly.
-    const double e = (imaginary_axis ? 1.0 : std::exp(-z.real())) * S.scale[1];
-    h = h * complex(e * std::cos(z.imag()), -e * std::sin(z.imag()));
-  }
-  return h;
-}
-
-// ... and, unless d = +-1/2 (where K_(-1/2) = K_(1/2) = h and no recurrence
-// runs: returns 1), q = |1/4 - d^2| and the start index N.  Returns 0, or -2
-// when the start-index test does not stop within its cap.
-always_inline_fn int miller_start(complex z, double a, double d, double d2, double tolerance, double& q,
-                                  int& N) noexcept {
-  const double ca = k_start_cos(d);
-  q = std::fabs(0.25 - d2);
-  if (std::fabs(d) == 0.5 || ca == 0.0 || q == 0.0) return 1;
-  N = 0;
-  int passes = 0;
-  if (!k_start_index(z, a, ca, q, tolerance, N, passes)) return -2;
-  return 0;
-}
-
-// K_d = h P_0 / S from the end of the backward recurrence (P0 = P_0), with
-// the quotient formed as (P_0/|S|)(conj(S)/|S|).  On the real axis |S| and
-// |P_0| are the real parts' moduli exactly, and every factor has imaginary
-// part +0 or -0 and the products' imaginary parts come out +0: the real
-// parts alone.
-always_inline_fn complex miller_first(bool real_axis, complex h, complex P0, complex Ssum) noexcept {
-  const double t = real_axis ? std::fabs(Ssum.real()) : complex_modulus(Ssum);
-  return real_axis ? complex(h.real() * ((P0.real() / t) * (Ssum.real() / t)), 0.0)
-                   : h * ((P0 / t) * (std::conj(Ssum) / t));
-}
-
-// K_(d+1) = K_d (1 + (d + 1/2 - P_1/P_0) / z), s1 = K_d.
-always_inline_fn complex miller_second(bool real_axis, complex z, double d, complex s1, complex P1, complex P0) noexcept {
-  const double mp = real_axis ? std::fabs(P0.real()) : complex_modulus(P0);
-  if (real_axis) {
-    const double p = (P1.real() / mp) * (P0.real() / mp);
-    return complex(((d + 0.5 - p) / z.real() + 1.0) * s1.real(), 0.0);
-  }
-  const complex p1n = P1 / mp;
-  const complex p2n = std::conj(P0) / mp;
-  const complex p = p1n * p2n;
-  return ((complex(d + 0.5 - p.real(), -p.imag()) / z) + 1.0) * s1;
 }
 
 // Miller's backward recurrence for |z| > 2 or d = +-1/2.  Returns 0, -1 when
@@ -714,20 +731,66 @@ always_inline_fn complex miller_second(bool real_axis, complex z, double d, comp
 // cap.
 int large_argument(Run& run, complex z, double a, double d2, int m, int scaling, double exp_scale_limit) noexcept {
   const double d = run.d;
+  const double tol = run.tolerance;
   const ScaleSets& S = run.sets;
+  // h = sqrt(pi/(2z)), times exp(-z) on scale unless the values are
+  // carried as K exp(z) (scaled, or near underflow).
   const bool near_underflow = scaling != 2 && z.real() > exp_scale_limit;
-  const complex h = miller_h(z, run.axis, run.imaginary_axis, scaling != 2 && !near_underflow, S);
-  double q = 0.0;
-  int N = 0;
-  const int start = miller_start(z, a, d, d2, run.tolerance, q, N);
-  if (start < 0) return start;
+  complex h;
+  if (run.axis) {
+    // On the real axis sqrt(z) = (sqrt x, +0); the quotient by it and the
+    // product with exp(-x) keep an imaginary part of +0, and their real parts
+    // are the real quotient and product.
+    const double hr = sqrt_half_pi / complex_sqrt(z).real();
+    h = complex((scaling != 2 && !near_underflow) ? hr * (std::exp(-z.real()) * S.scale[1]) : hr, 0.0);
+  } else {
+    h = sqrt_half_pi / complex_sqrt(z);
+    if (scaling != 2 && !near_underflow) {
+      // On the imaginary axis exp(-0) = 1 exactly.
+      const double e = (run.imaginary_axis ? 1.0 : std::exp(-z.real())) * S.scale[1];
+      h = h * complex(e * std::cos(z.imag()), -e * std::sin(z.imag()));
+    }
+  }
   // K_(-1/2) = K_(1/2) = sqrt(pi/(2z)) exp(-z).
-  if (start == 1) return forward_any(run, h, h, 2, near_underflow, m) ? 0 : -1;
-  complex P1;
-  complex P2;
-  complex Ssum;
-  backward_any(N, q, run.axis, z, run.tolerance, P1, P2, Ssum);
-  const complex s1 = miller_first(run.axis, h, P2, Ssum);
+  const double ca = k_start_cos(d);
+  const double q = std::fabs(0.25 - d2);
+  if (std::fabs(d) == 0.5 || ca == 0.0 || q == 0.0) {
+    return forward_any(run, h, h, 2, near_underflow, m) ? 0 : -1;
+  }
+  int N = 0;
+  int passes = 0;
+  if (!k_start_index(z, a, ca, q, tol, N, passes)) return -2;
+  // Miller's backward recurrence for the ratios of U(d + 1/2 + k, 2d + 1, 2z),
+  // from a zero above index N, summed for the normalisation:
+  //   P_(k-1) = ((k + z) (2/(k+1)) P_k - P_(k+1)) (k^2 + k) / (k^2 - k + q),
+  // with q = |1/4 - d^2|, carried as P_(k-1) = P_k ((k + z) G) - P_(k+1) A
+  // (coefficients_at): the coefficients depend on k alone and are
+  // formed off the chain of dependent steps, which is one product and one
+  // difference long.
+  complex P1(0.0, 0.0);
+  complex P2(tol, 0.0);
+  complex Ssum(tol, 0.0);
+  if (run.axis) {
+    // On the real axis the coefficients and every P_k are real (positive):
+    // the same steps on the real parts alone.
+    double p1 = 0.0;
+    double p2 = tol;
+    double sum = tol;
+    const double x = z.real();
+    backward_any(N, q, [x](double k, double G) { return (k + x) * G; }, p1, p2, sum);
+    P1 = complex(p1, 0.0);
+    P2 = complex(p2, 0.0);
+    Ssum = complex(sum, 0.0);
+  } else {
+    backward_any(N, q, [z](double k, double G) { return complex((k + z.real()) * G, z.imag() * G); }, P1, P2, Ssum);
+  }
+  // K_d = h P_0 / sum, with the quotient formed as (P_0/|S|)(conj(S)/|S|).
+  // On the real axis |S| and |P_0| are the real parts' moduli exactly.
+  const double t = run.axis ? std::fabs(Ssum.real()) : complex_modulus(Ssum);
+  // On the real axis every factor has imaginary part +0 or -0 and the
+  // products' imaginary parts come out +0: the real parts alone.
+  complex s1 = run.axis ? complex(h.real() * ((P2.real() / t) * (Ssum.real() / t)), 0.0)
+                        : h * ((P2 / t) * (std::conj(Ssum) / t));
   if (m <= 0 && run.n == 1) {
     if (near_underflow) {
       return hand_over_any(run, z, s1, s1) ? 0 : -1;
@@ -735,25 +798,24 @@ int large_argument(Run& run, complex z, double a, double d2, int m, int scaling,
     run.y[0] = s1 * S.unscale[1];
     return 0;
   }
-  const complex s2 = miller_second(run.axis, z, d, s1, P1, P2);
+  // K_(d+1) = K_d (1 + (d + 1/2 - P_1/P_0) / z).
+  const double mp = run.axis ? std::fabs(P2.real()) : complex_modulus(P2);
+  complex s2;
+  if (run.axis) {
+    const double p = (P1.real() / mp) * (P2.real() / mp);
+    s2 = complex(((d + 0.5 - p) / z.real() + 1.0) * s1.real(), 0.0);
+  } else {
+    const complex p1n = P1 / mp;
+    const complex p2n = std::conj(P2) / mp;
+    const complex p = p1n * p2n;
+    s2 = ((complex(d + 0.5 - p.real(), -p.imag()) / z) + 1.0) * s1;
+  }
   return forward_any(run, s1, s2, 2, near_underflow, m) ? 0 : -1;
 }
 
-// nu = m + d with m = trunc(nu + 1/2) and d in [-1/2, 1/2), both exact:
-// nu + 1/2 itself can round up to the next integer (nu just below 1/2).
-// nu is finite, in [0, order_limit).
-always_inline_fn void split_order(double nu, int& m, double& d) noexcept {
-  const double whole = std::floor(nu);
-  const double frac = nu - whole;  // exact
-  const bool up = frac >= 0.5;
-  m = static_cast<int>(whole) + (up ? 1 : 0);
-  d = up ? frac - 1.0 : frac;  // exact (Sterbenz)
-}
+}  // namespace
 
-// d^2, or 0 when |d| is at most the tolerance.
-inline double reduced_square(double d, double tolerance) noexcept {
-  return (std::fabs(d) > tolerance) ? d * d : 0.0;
-}
+namespace {
 
 void k_right_half_plane_any(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
                             double tolerance, double exp_limit, double exp_scale_limit, bool axis_form) noexcept {
@@ -792,9 +854,13 @@ void k_right_half_plane_any(complex z, double nu, int scaling, int n, std::span<
   } else {
     r = complex(2.0, 0.0) / z;
   }
-  int m = 0;
-  double d = 0.0;
-  split_order(nu, m, d);
+  // nu = m + d with m = trunc(nu + 1/2) and d in [-1/2, 1/2), both exact:
+  // nu + 1/2 itself can round up to the next integer (nu just below 1/2).
+  const double whole = std::floor(nu);
+  const double frac = nu - whole;  // exact
+  const bool up = frac >= 0.5;
+  const int m = static_cast<int>(whole) + (up ? 1 : 0);
+  const double d = up ? frac - 1.0 : frac;  // exact (Sterbenz)
   // Within 45 degrees of the imaginary axis the forward recurrence runs in
   // extended precision, with the rounding error of r for its coefficients:
   // lo = (2 - r z)/z = (2 - r z) r / 2 with the residual formed in extended
@@ -820,7 +886,7 @@ void k_right_half_plane_any(complex z, double nu, int scaling, int n, std::span<
   if (std::fabs(d) == 0.5) {
     status = large_argument(run, z, a, 0.0, m, scaling, exp_scale_limit);
   } else {
-    const double d2 = reduced_square(d, tolerance);
+    const double d2 = (std::fabs(d) > tolerance) ? d * d : 0.0;
     if (a > series_radius) {
       status = large_argument(run, z, a, d2, m, scaling, exp_scale_limit);
     } else {
@@ -843,42 +909,6 @@ void k_right_half_plane_complex(complex z, double nu, int scaling, int n, std::s
                                 int& underflow_count, double tolerance, double exp_limit,
                                 double exp_scale_limit) noexcept {
   k_right_half_plane_any(z, nu, scaling, n, y, underflow_count, tolerance, exp_limit, exp_scale_limit, false);
-}
-
-bool k_miller_single_plan(complex z, double nu, int scaling, double tolerance, double exp_scale_limit,
-                          KMillerSingle& plan) noexcept {
-  // The checks, the argument with zero parts as +0, the exact-axis forms
-  // and |z| as k_right_half_plane forms them (see there).
-  if (!(nu >= 0.0 && nu < order_limit) || !std::isfinite(z.real()) || !std::isfinite(z.imag())) return false;
-  z = complex(z.real() + 0.0, z.imag() + 0.0);
-  const bool real_axis = z.imag() == 0.0;
-  const bool imaginary_axis = z.real() == 0.0 && !real_axis;
-  const double a = real_axis ? std::fabs(z.real()) : imaginary_axis ? std::fabs(z.imag()) : complex_modulus(z);
-  int m = 0;
-  double d = 0.0;
-  split_order(nu, m, d);
-  // Temme's series up to |z| = 2, d = +-1/2 without recurrence, and orders
-  // that need forward steps take the general path.
-  if (std::fabs(d) == 0.5 || !(a > series_radius) || m > 1) return false;
-  const ScaleSets sets = scale_sets(tolerance);
-  const bool near_underflow = scaling != 2 && z.real() > exp_scale_limit;
-  if (near_underflow) return false;
-  plan.h = miller_h(z, real_axis, imaginary_axis, scaling != 2, sets);
-  if (miller_start(z, a, d, reduced_square(d, tolerance), tolerance, plan.q, plan.N) != 0) return false;
-  plan.z = z;
-  plan.d = d;
-  plan.m = m;
-  plan.real_axis = real_axis;
-  plan.unscale = sets.unscale[1];
-  return true;
-}
-
-complex k_miller_single_value(const KMillerSingle& plan, complex P1, complex P0, complex S) noexcept {
-  // As k_right_half_plane for one member: K_d (order d = nu), or K_(d+1)
-  // (order m + d with m = 1, no forward step), in set 2.
-  const complex s1 = miller_first(plan.real_axis, plan.h, P0, S);
-  if (plan.m <= 0) return s1 * plan.unscale;
-  return miller_second(plan.real_axis, plan.z, plan.d, s1, P1, P0) * plan.unscale;
 }
 
 }  // namespace detail

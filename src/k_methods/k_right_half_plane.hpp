@@ -38,36 +38,4 @@ namespace cylfun {
 void k_right_half_plane(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
                         double tolerance, double exp_limit, double exp_scale_limit) noexcept;
 
-namespace detail {
-
-// One member K_nu(z) by Miller's backward recurrence, split around the
-// recurrence's loop so that the loop can run beside an independent
-// computation (see k_backward_recurrence.hpp).  k_miller_single_plan does
-// what k_right_half_plane(z, nu, scaling, 1, ...) does before the loop and
-// returns true when that call takes the plain large-argument path: |z| > 2,
-// |d| != 1/2, no forward step (nu < 3/2), values on scale (no near-underflow
-// hand-over) and a start index found; otherwise false (plan unusable, the
-// caller calls k_right_half_plane).  The loop is the stepper that
-// visit_backward_stepper(plan.N, plan.q, plan.real_axis, plan.z, tolerance,
-// ...) passes, run to its end; k_miller_single_value(plan, P_1, P_0, S)
-// then returns what k_right_half_plane stores in y[0], bit for bit, with
-// count 0.
-struct KMillerSingle {
-  complex z;        // the argument, zero parts as +0
-  double d;         // reduced order, nu = m + d
-  int m;            // 0 or 1
-  bool real_axis;   // the recurrence on real values
-  complex h;        // sqrt(pi/(2z)), times exp(-z) unless scaled
-  double q;         // |1/4 - d^2|
-  int N;            // start index
-  double unscale;   // of the scale set the values are in
-};
-
-bool k_miller_single_plan(complex z, double nu, int scaling, double tolerance, double exp_scale_limit,
-                          KMillerSingle& plan) noexcept;
-
-complex k_miller_single_value(const KMillerSingle& plan, complex P1, complex P0, complex S) noexcept;
-
-}  // namespace detail
-
 }  // namespace cylfun
