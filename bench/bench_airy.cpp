@@ -66,13 +66,14 @@ void api_median(benchmark::State& state, double r) {
   state.counters["median_ns_incl_clock"] = ns[ns.size() / 2];
 }
 
-// x uniform in [-r, r] and z = |x| e^(i t), t uniform in (-pi, pi].
+// x uniform in [-r, r] (in [r, 0] for r < 0) and z = |x| e^(i t), t uniform
+// in (-pi, pi].
 std::vector<cylfun::complex> line(double r, bool complex_points) {
   std::mt19937_64 rng(20261224);
   std::uniform_real_distribution<double> u(0.0, 1.0);
   std::vector<cylfun::complex> z(4096);
   for (auto& p : z) {
-    const double x = r * (2.0 * u(rng) - 1.0);
+    const double x = r < 0.0 ? r * u(rng) : r * (2.0 * u(rng) - 1.0);
     const double t = pi * (2.0 * u(rng) - 1.0);
     p = complex_points ? std::polar(std::fabs(x), t) : cylfun::complex(x, 0.0);
   }
@@ -100,8 +101,32 @@ void single(benchmark::State& state, bool bi, int id, double r, bool complex_poi
                                                           benchmark::Counter::kInvert);
 }
 
+// Time per call of Ai (id 0) or Ai' at one point x of the negative real axis
+// (x < -1: zeta on the imaginary axis, K continued to the left half plane
+// from I and K of the order 1/3 or 2/3), or at |x| e^(i t).  The point is
+// read through a volatile so that the call cannot be folded.
+void fixed(benchmark::State& state, int id, double x, double t) {
+  volatile double xr = t == 0.0 ? x : std::fabs(x) * std::cos(t);
+  volatile double xi = t == 0.0 ? 0.0 : std::fabs(x) * std::sin(t);
+  for (auto _ : state) {
+    const cylfun::complex z(xr, xi);
+    cylfun::complex v;
+    int s = 0, uc = 0;
+    cylfun::airy_ai(z, id, 1, v, uc, s);
+    benchmark::DoNotOptimize(v);
+  }
+}
+
 }  // namespace
 
+BENCHMARK_CAPTURE(fixed, ai_x_m2_5, 0, -2.5, 0.0);
+BENCHMARK_CAPTURE(fixed, ai_x_m6, 0, -6.0, 0.0);
+BENCHMARK_CAPTURE(fixed, ai_x_m10, 0, -10.0, 0.0);
+BENCHMARK_CAPTURE(fixed, ai_x_m20, 0, -20.0, 0.0);
+BENCHMARK_CAPTURE(fixed, aip_x_m2_5, 1, -2.5, 0.0);
+BENCHMARK_CAPTURE(fixed, aip_x_m6, 1, -6.0, 0.0);
+BENCHMARK_CAPTURE(fixed, ai_r6_arg2_5, 0, 6.0, 2.5);
+BENCHMARK_CAPTURE(single, ai_negative_10, false, 0, -10.0, false);
 BENCHMARK_CAPTURE(single, ai_real_1, false, 0, 1.0, false);
 BENCHMARK_CAPTURE(single, ai_complex_1, false, 0, 1.0, true);
 BENCHMARK_CAPTURE(single, bi_real_1, true, 0, 1.0, false);

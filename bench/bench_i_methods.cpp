@@ -163,17 +163,23 @@ BENCHMARK(BM_IRatios)
 
 // K_nu(z) for Re z <= 0 as the Airy routines use it, at the order 1/3: on
 // the imaginary axis (state.range(1) = 0), where zeta lies for Ai on the
-// negative real axis, and at arg z = 2.5 (state.range(1) = 1);
-// state.range(0): |z| in hundredths.
+// negative real axis, at arg z = 2.5 (state.range(1) = 1) and on the
+// negative real axis (state.range(1) = 2, where the recurrences run on real
+// values);
+// state.range(0): |z| in hundredths; state.range(2): 1 the order 1/3, 2 the
+// order 2/3 (Ai').
 void BM_AiryKContinuation(benchmark::State& state) {
   constexpr cylfun::WorkLimits lim = cylfun::work_limits();
   const double modulus = static_cast<double>(state.range(0)) / 100.0;
-  const complex z = state.range(1) == 0 ? complex(0.0, modulus) : std::polar(modulus, 2.5);
+  const complex z = state.range(1) == 0   ? complex(0.0, modulus)
+                    : state.range(1) == 2 ? complex(-modulus, 0.0)
+                                          : std::polar(modulus, 2.5);
+  const double nu = state.range(2) == 2 ? 2.0 / 3.0 : 1.0 / 3.0;
   std::array<complex, 1> y{};
   int count = 0;
   const long before = allocations.load();
   for (auto _ : state) {
-    cylfun::airy_k_continuation(z, 1.0 / 3.0, 1, 1, 1, y, count, lim.asym_radius, lim.tolerance, lim.exp_limit,
+    cylfun::airy_k_continuation(z, nu, 1, 1, 1, y, count, lim.asym_radius, lim.tolerance, lim.exp_limit,
                                 lim.exp_scale_limit);
     benchmark::DoNotOptimize(y.data());
     benchmark::DoNotOptimize(count);
@@ -184,12 +190,19 @@ void BM_AiryKContinuation(benchmark::State& state) {
 }
 
 BENCHMARK(BM_AiryKContinuation)
-    ->ArgNames({"z_x100", "complex"})
-    ->Args({150, 0})
-    ->Args({800, 0})
-    ->Args({1500, 0})
-    ->Args({3000, 0})
-    ->Args({800, 1});
+    ->ArgNames({"z_x100", "complex", "order"})
+    ->Args({150, 0, 1})
+    ->Args({263, 0, 1})
+    ->Args({800, 0, 1})
+    ->Args({800, 0, 2})
+    ->Args({1500, 0, 1})
+    ->Args({2100, 0, 1})
+    ->Args({3000, 0, 1})
+    ->Args({800, 1, 1})
+    ->Args({800, 1, 2})
+    ->Args({263, 1, 1})
+    ->Args({1500, 1, 1})
+    ->Args({800, 2, 1});
 
 }  // namespace
 
