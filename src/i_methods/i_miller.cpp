@@ -2,6 +2,7 @@
 // i_miller.hpp.
 #include "i_methods/i_miller.hpp"
 
+#include "foundation/divide_pair.hpp"
 #include "foundation/log_gamma_extended.hpp"
 #include "foundation/two_over_z.hpp"
 
@@ -57,11 +58,39 @@ complex exp_of_rest(complex rest) noexcept {
   return std::exp(rest);
 }
 
-// The first estimate's forward recurrence on an axis (see i_miller): c_k
-// = ci + (k - 1) gi the nonzero part of c on the pass k, the values p
-// alternately real and imaginary on the imaginary axis (with t = p_(k-1)
-// real, p_(k-2) - c_k t lies in the imaginary part as p_(k-2) - ci t; with t
-// imaginary, -c_k t = ci t in the real part) and real on the real axis.
+// One pass of an estimate's forward recurrence on an axis,
+// p_(k+1) = p_(k-1) - c_k p_k on the one nonzero part q of each value, with
+// ci the nonzero part of c_k (grown by step): on the real axis all is
+// real; on the imaginary axis the values are alternately real and
+// imaginary (with t = p_(k) real, p_(k-1) - c_k t lies in the imaginary
+// part as p_(k-1) - ci t; with t imaginary, -c_k t = ci t in the real part).
+template <bool imaginary>
+struct AxisForward {
+  double ci;
+  double q1;
+  double q2;
+  bool q2_real;
+  void pass(double step) noexcept {
+    const double t = q2;
+    q2 = q2_real ? q1 - ci * t : q1 + ci * t;
+    q1 = t;
+    if (imaginary) q2_real = !q2_real;
+    ci += step;
+  }
+};
+
+// |p| > bound and |p| < bound for a value p whose one nonzero part is q: |p|
+// is |q|, and modulus_exceeds / modulus_below decide as the plain
+// comparisons do while the bound's square is inside the double range.
+inline bool axis_exceeds(double q, double bound) noexcept {
+  return bound < 0x1p500 ? std::fabs(q) > bound : modulus_exceeds(complex(q, 0.0), bound);
+}
+inline bool axis_below(double q, double bound) noexcept {
+  return bound < 0x1p500 ? std::fabs(q) < bound : modulus_below(complex(q, 0.0), bound);
+}
+
+// The first estimate's forward recurrence on an axis (see i_miller and
+// AxisForward): c_k = ci + (k - 1) gi the nonzero part of c on the pass k.
 // Returns the first pass k at which |p_k| > test a_k^2, a_k = a + k - 1, or 0
 // when none does within max_estimate_passes.  The bound rises with a_k
 // (rounding is monotonic); when its last value is below 2^500 every test is
@@ -90,17 +119,10 @@ int axis_first_estimate(double ci, double gi, double a, double test) noexcept {
     }
     return 0;
   }
-  bool q2_real = true;
+  AxisForward<imaginary> f{ci, q1, q2, true};
   for (int k = 1; k <= max_estimate_passes; ++k) {
-    const double t = q2;
-    q2 = q2_real ? q1 - ci * t : q1 + ci * t;
-    q1 = t;
-    if (imaginary) q2_real = !q2_real;
-    ci += gi;
-    // |p| is |q2|, and modulus_exceeds decides as |q2| > bound does while
-    // the bound's square is inside the double range.
-    const double bound = test * a * a;
-    if (bound < 0x1p500 ? std::fabs(q2) > bound : modulus_exceeds(complex(q2, 0.0), bound)) return k;
+    f.pass(gi);
+    if (axis_exceeds(f.q2, test * a * a)) return k;
     a += 1.0;
   }
   return 0;
@@ -117,30 +139,18 @@ int axis_first_estimate(double ci, double gi, double a, double test) noexcept {
 template <bool imaginary>
 void axis_estimates(double c1, double c2, double gi, double a, double test1, double test2, int& first,
                     int& second) noexcept {
-  struct Forward {
-    double ci;
-    double q1;
-    double q2;
-    bool q2_real;
-    void pass(double step) noexcept {
-      const double t = q2;
-      q2 = q2_real ? q1 - ci * t : q1 + ci * t;
-      q1 = t;
-      if (imaginary) q2_real = !q2_real;
-      ci += step;
-    }
-  };
-  Forward f1{c1, 0.0, 1.0, true};
-  Forward f2{c2, 0.0, 1.0, true};
+  AxisForward<imaginary> f1{c1, 0.0, 1.0, true};
+  AxisForward<imaginary> f2{c2, 0.0, 1.0, true};
   bool raised = false;
   const auto first_settles = [&]() noexcept {
-    const double bound = test1 * a * a;
-    if (bound < 0x1p500 ? std::fabs(f1.q2) > bound : modulus_exceeds(complex(f1.q2, 0.0), bound)) return true;
+    if (axis_exceeds(f1.q2, test1 * a * a)) return true;
     a += 1.0;
     return false;
   };
+  // The tests of the general form of the second estimate, on the one
+  // nonzero part.
   const auto second_settles = [&]() noexcept {
-    if (test2 < 0x1p500 ? std::fabs(f2.q2) < test2 : modulus_below(complex(f2.q2, 0.0), test2)) return false;
+    if (axis_below(f2.q2, test2)) return false;
     if (raised) return true;
     const double ac = std::fabs(f2.ci);
     const double lam = ac + std::sqrt(ac * ac - 1.0);
@@ -195,15 +205,12 @@ bool run_passes(Recurrence& state, long count) noexcept {
   Recurrence r = state;
   bool finite = true;
   long k = 0;
-#if defined(__GNUC__) && defined(__SSE2__)
-  typedef double pair __attribute__((vector_size(16)));
-  const pair num = {r.tf, r.tf};
   for (; k + 2 <= count && finite; k += 2) {
-    const pair den = {r.m + r.tf, (r.m - 1.0) + r.tf};
-    const pair q = num / den;
-    finite = r.pass_two(q[0], q[1]);
+    double qa = r.tf;
+    double qb = r.tf;
+    divide_pair(qa, qb, r.m + r.tf, (r.m - 1.0) + r.tf);
+    finite = r.pass_two(qa, qb);
   }
-#endif
   for (; k < count && finite; ++k) finite = r.pass();
   state = r;
   return finite;
@@ -442,7 +449,8 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
   // truncation of the ratio at the top order.  The forward recurrence from
   // top + 1 must cross the bound twice; after the first crossing the bound is
   // raised by the observed growth rate.
-  if (top >= iz && !both_on_axis) {
+  // On an axis both estimates ran together above.
+  if (top >= iz && !axis) {
     p1 = complex(0.0, 0.0);
     p2 = complex(1.0, 0.0);
     a0 = top + 1.0;
@@ -450,51 +458,23 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
     test = std::sqrt(a0 / r / tolerance);
     bool second = false;
     settled = false;
-    if (axis) {
-      // On an axis |p| is the modulus of its one nonzero part, and the
-      // tests on it are those of the general form below, decided on |q2|
-      // directly while the bound is finite (its square then is too).
-      double ci = axis_part(c);
-      const double gi = axis_part(g);
-      double q1 = 0.0, q2 = 1.0;
-      bool q2_real = true;
-      for (k = 1; k <= max_estimate_passes; ++k) {
-        const double t = q2;
-        q2 = q2_real ? q1 - ci * t : q1 + ci * t;
-        q1 = t;
-        if (imaginary_axis) q2_real = !q2_real;
-        ci += gi;
-        if (test < 0x1p500 ? std::fabs(q2) < test : modulus_below(complex(q2, 0.0), test)) continue;
-        if (second) {
-          settled = true;
-          break;
-        }
-        const double ac = std::fabs(ci);
-        const double lam = ac + std::sqrt(ac * ac - 1.0);
-        const double kap = std::fabs(q2) / std::fabs(q1);
-        rho = lam < kap ? lam : kap;
-        test = test * std::sqrt(rho / (rho * rho - 1.0));
-        second = true;
+    for (k = 1; k <= max_estimate_passes; ++k) {
+      const complex t = p2;
+      p2 = p1 - c * t;
+      p1 = t;
+      c += g;
+      if (modulus_below(p2, test)) continue;
+      const double mp = complex_modulus(p2);
+      if (second) {
+        settled = true;
+        break;
       }
-    } else {
-      for (k = 1; k <= max_estimate_passes; ++k) {
-        const complex t = p2;
-        p2 = p1 - c * t;
-        p1 = t;
-        c += g;
-        if (modulus_below(p2, test)) continue;
-        const double mp = complex_modulus(p2);
-        if (second) {
-          settled = true;
-          break;
-        }
-        const double ac = complex_modulus(c);
-        const double lam = ac + std::sqrt(ac * ac - 1.0);
-        const double kap = mp / complex_modulus(p1);
-        rho = lam < kap ? lam : kap;
-        test = test * std::sqrt(rho / (rho * rho - 1.0));
-        second = true;
-      }
+      const double ac = complex_modulus(c);
+      const double lam = ac + std::sqrt(ac * ac - 1.0);
+      const double kap = mp / complex_modulus(p1);
+      rho = lam < kap ? lam : kap;
+      test = test * std::sqrt(rho / (rho * rho - 1.0));
+      second = true;
     }
     if (!settled) {
       underflow_count = -2;

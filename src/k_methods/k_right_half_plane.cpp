@@ -13,6 +13,7 @@
 #include "k_methods/k_start_index.hpp"
 #include "k_methods/k_temme_coefficients.hpp"
 #include "foundation/constants.hpp"
+#include "foundation/divide_pair.hpp"
 
 namespace cylfun {
 
@@ -349,20 +350,6 @@ bool hand_over_any(Run& run, complex w, complex s1, complex s2) noexcept {
   return hand_over<double>(run, w, s1, s2);
 }
 
-// x / dx and y / dy, from one packed division where the compiler offers
-// one: each lane is the correctly rounded scalar quotient.
-inline void divide_pair(double& x, double& y, double dx, double dy) noexcept {
-#if defined(__GNUC__) && defined(__SSE2__)
-  typedef double lanes __attribute__((vector_size(16)));
-  const lanes q = lanes{x, y} / lanes{dx, dy};
-  x = q[0];
-  y = q[1];
-#else
-  x = x / dx;
-  y = y / dy;
-#endif
-}
-
 // v / s for real s: both parts divided by s, as the complex quotient by a
 // real forms them.
 inline complex divided(complex v, double s) noexcept {
@@ -646,9 +633,13 @@ struct BackwardCoefficients {
   double G;
 };
 
-constexpr BackwardCoefficients backward_coefficients(double k, double q) noexcept {
+constexpr double backward_a(double k, double q) noexcept {
   const double k2 = k * k;
-  const double A = (k2 + k) / ((k2 - k) + q);
+  return (k2 + k) / ((k2 - k) + q);
+}
+
+constexpr BackwardCoefficients backward_coefficients(double k, double q) noexcept {
+  const double A = backward_a(k, q);
   return {A, A * (2.0 / (k + 1.0))};
 }
 
@@ -682,8 +673,7 @@ inline BackwardCoefficients coefficients_at(double k, int ki, double q) noexcept
   if constexpr (table != nullptr) {
     return (*table)[static_cast<std::size_t>(ki)];
   } else {
-    const double k2 = k * k;
-    const double A = (k2 + k) / ((k2 - k) + q);
+    const double A = backward_a(k, q);
     const double R = ki < two_over_next_size ? two_over_next[static_cast<std::size_t>(ki)] : 2.0 / (k + 1.0);
     return {A, A * R};
   }
