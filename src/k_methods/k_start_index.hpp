@@ -18,6 +18,8 @@
 
 #include <cylfun/foundation.hpp>
 
+#include "k_methods/sin_pi_coefficients.hpp"
+
 #include <cmath>
 
 namespace cylfun {
@@ -31,11 +33,30 @@ inline constexpr double airy_d_third = 1.0 / 3.0;
 inline constexpr double airy_d_two_thirds = 2.0 / 3.0 - 1.0;
 
 // ca = |cos(pi d)| for the start index.  The Airy reduced orders take the
-// library cosine's values from constants.
+// library cosine's values from constants, and d = 0 the exact 1.  Any other
+// |d| <= 1/2 takes cos(pi d) = sin(pi s), s = 1/2 - |d| (exact for
+// |d| >= 1/4), from the Taylor polynomial whose coefficients
+// sin_pi_coefficients.hpp holds, evaluated by Estrin's scheme: a dependent
+// chain of five products and sums where the library cosine's is several
+// times longer, and no rounding of pi d, which near |d| = 1/2 costs the
+// library form of cos(pi d) its relative accuracy.  Within a few units of
+// the last place of cos(pi d); the start index needs it to a few digits.
+// Outside |d| <= 1/2 the library cosine.
 inline double k_start_cos(double d) noexcept {
   if (d == airy_d_third || d == -airy_d_third) return 0x1.0000000000001p-1;            // 0.5000000000000001
   if (d == airy_d_two_thirds || d == -airy_d_two_thirds) return 0x1.ffffffffffffep-2;  // 0.4999999999999999
-  return std::fabs(std::cos(3.141592653589793 * d));
+  if (d == 0.0) return 1.0;  // the integer orders, exactly as the library cosine gives it
+  if (!(std::fabs(d) <= 0.5)) return std::fabs(std::cos(3.141592653589793 * d));
+  const auto& b = detail::sin_pi_coefficients;
+  const double s = 0.5 - std::fabs(d);
+  const double u = s * s;
+  const double u2 = u * u;
+  const double u4 = u2 * u2;
+  const double u8 = u4 * u4;
+  const double q0 = (b[0] + b[1] * u) + (b[2] + b[3] * u) * u2;
+  const double q1 = (b[4] + b[5] * u) + (b[6] + b[7] * u) * u2;
+  const double q2 = (b[8] + b[9] * u) + (b[10] + b[11] * u) * u2;
+  return s * ((q0 + q1 * u4) + q2 * u8);
 }
 
 }  // namespace cylfun

@@ -22,6 +22,8 @@
 #include "k_methods/k_start_index.hpp"
 #include "k_methods/k_temme_coefficients.hpp"
 
+#include <arb.h>
+
 namespace cylfun {
 namespace {
 
@@ -357,15 +359,75 @@ TEST(KRightHalfPlane, StartIndexOfTheBackwardRecurrence) {
   EXPECT_LE(index, 5);
 }
 
-// The start index's |cos(pi d)| at the Airy reduced orders 1/3 and 2/3 - 1
-// comes from constants; they must be the library cosine's values, and every
-// other d goes to the library cosine itself.
-TEST(KRightHalfPlane, StartIndexCosineConstantsAreTheLibraryValues) {
+// |cos(pi d)| from Arb at the exact d, and the distance of v from it in
+// units of the last place of the reference.
+double cos_pi_ulps(double d, double v) {
+  arb_t x;
+  arb_init(x);
+  arb_set_d(x, d);
+  arb_cos_pi(x, x, 128);
+  const double ref = std::fabs(arf_get_d(arb_midref(x), ARF_RND_NEAR));
+  arb_clear(x);
+  if (ref == 0.0) return v == 0.0 ? 0.0 : std::numeric_limits<double>::infinity();
+  return std::fabs(v - ref) / std::ldexp(1.0, std::ilogb(ref) - 52);
+}
+
+// The start index's |cos(pi d)|: at the Airy reduced orders 1/3 and 2/3 - 1
+// constants, which must be the library cosine's values; every other
+// |d| <= 1/2 from the polynomial in sin(pi (1/2 - |d|)), within a few units
+// of the last place of the exact value (a wrong coefficient, sign or
+// reduction shows as thousands), including d near 0, +-1/4 and +-1/2 where
+// the library form of cos(pi d) loses its relative accuracy; beyond 1/2 the
+// library cosine.
+TEST(KRightHalfPlane, StartIndexCosine) {
   constexpr double pi = std::numbers::pi;
-  for (const double d : {1.0 / 3.0, -1.0 / 3.0, 2.0 / 3.0 - 1.0, 1.0 - 2.0 / 3.0, 0.3, -0.4999, 0.0}) {
+  for (const double d : {1.0 / 3.0, -1.0 / 3.0, 2.0 / 3.0 - 1.0, 1.0 - 2.0 / 3.0}) {
     EXPECT_EQ(std::bit_cast<std::uint64_t>(k_start_cos(d)), std::bit_cast<std::uint64_t>(std::fabs(std::cos(pi * d))))
         << d;
   }
+  EXPECT_EQ(k_start_cos(0.0), 1.0);
+  EXPECT_EQ(k_start_cos(0.5), 0.0);
+  EXPECT_EQ(k_start_cos(-0.5), 0.0);
+  std::mt19937_64 gen(20261224);
+  std::uniform_real_distribution<double> unit(0.0, 0.5);
+  double worst = 0.0;
+  double worst_d = 0.0;
+  for (int t = 0; t < 30000; ++t) {
+    const double w = unit(gen);
+    // Uniform, near 0, near +-1/4 and near +-1/2.
+    const int kind = t % 4;
+    double d = kind == 0   ? w
+               : kind == 1 ? std::ldexp(w, -(t % 50))
+               : kind == 2 ? 0.25 + std::ldexp(w - 0.25, -(t % 40))
+                           : 0.5 - std::ldexp(w, -(t % 50));
+    if (t % 2 == 1) d = -d;
+    const double e = cos_pi_ulps(d, k_start_cos(d));
+    if (e > worst) {
+      worst = e;
+      worst_d = d;
+    }
+  }
+  EXPECT_LE(worst, 8.0) << "at d = " << worst_d;
+  for (const double d : {0.75, -1.5, 2.3}) EXPECT_EQ(k_start_cos(d), std::fabs(std::cos(pi * d))) << d;
+}
+
+// The polynomial's coefficients: (-1)^k pi^(2k+1) / (2k+1)!, each the double
+// nearest the value Arb gives.
+TEST(KRightHalfPlane, SinPiCoefficientsAreTheRoundedTaylorCoefficients) {
+  arb_t b;
+  arb_t f;
+  arb_init(b);
+  arb_init(f);
+  for (std::size_t k = 0; k < detail::sin_pi_coefficients.size(); ++k) {
+    arb_const_pi(b, 256);
+    arb_pow_ui(b, b, 2 * k + 1, 256);
+    arb_fac_ui(f, 2 * k + 1, 256);
+    arb_div(b, b, f, 256);
+    if (k % 2 == 1) arb_neg(b, b);
+    EXPECT_EQ(detail::sin_pi_coefficients[k], arf_get_d(arb_midref(b), ARF_RND_NEAR)) << "b_" << k;
+  }
+  arb_clear(b);
+  arb_clear(f);
 }
 
 TEST(KRightHalfPlane, NearUnderflowModeAndItsCount) {
