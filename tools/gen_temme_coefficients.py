@@ -74,27 +74,7 @@ def main():
     lines += ["    %s," % repr(c) for c in table_lo]
     lines += ["};", "", "inline constexpr std::array<double, %d> temme_even_coefficients_lo{" % TERMS]
     lines += ["    %s," % repr(c) for c in even_lo]
-    lines += ["};", ""]
-    lines += [
-        "// The pieces of Temme's series that depend on the reduced order d alone,",
-        "// in extended precision: Gamma1, Gamma2, sigma = pi d / sin(pi d), and",
-        "// 0.5 Gamma(1 + d), 0.5 Gamma(1 - d) (as 0.5 over the reciprocals).",
-        "struct TemmeOrderPieces {",
-        "  long double gamma1;",
-        "  long double gamma2;",
-        "  long double sigma;",
-        "  long double half_gamma_plus;",
-        "  long double half_gamma_minus;",
-        "};",
-        "",
-        "// As Temme's series forms them at run time (d2 = d^2, or 0 when |d| is",
-        "// below the tolerance), and as it takes them: constants at the Airy",
-        "// orders' d = 1/3 and d = 2/3 - 1 (as doubles), else the run-time form.",
-        "TemmeOrderPieces temme_order_pieces(double d, double d2) noexcept;",
-        "TemmeOrderPieces temme_order_pieces_tabled(double d, double d2) noexcept;",
-        "",
-        "}  // namespace cylfun::detail",
-    ]
+    lines += ["};", "", "}  // namespace cylfun::detail"]
     print("\n".join(lines))
 
 

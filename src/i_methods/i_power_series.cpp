@@ -160,7 +160,7 @@ void i_power_series(complex z, double nu, int scaling, int n, std::span<complex>
               den += step;
               step += 2.0;
             } while (bound > stop_level && bound <= machine_real(2));
-            sum = complex(total, sum.imag());
+            sum = complex(total, 0.0);
           } else {
             complex term(1.0, 0.0);
             do {

@@ -12,6 +12,7 @@
 #include "k_methods/k_scaled_start.hpp"
 #include "k_methods/k_start_index.hpp"
 #include "k_methods/k_temme_coefficients.hpp"
+#include "k_methods/k_temme_order_pieces.hpp"
 #include "foundation/constants.hpp"
 #include "foundation/divide_pair.hpp"
 
@@ -633,14 +634,13 @@ struct BackwardCoefficients {
   double G;
 };
 
-constexpr double backward_a(double k, double q) noexcept {
+// The coefficients at index k (ki the same index as an int), with 2/(k + 1)
+// from its table inside it.
+constexpr BackwardCoefficients backward_coefficients(double k, int ki, double q) noexcept {
   const double k2 = k * k;
-  return (k2 + k) / ((k2 - k) + q);
-}
-
-constexpr BackwardCoefficients backward_coefficients(double k, double q) noexcept {
-  const double A = backward_a(k, q);
-  return {A, A * (2.0 / (k + 1.0))};
+  const double A = (k2 + k) / ((k2 - k) + q);
+  const double R = ki < two_over_next_size ? two_over_next[static_cast<std::size_t>(ki)] : 2.0 / (k + 1.0);
+  return {A, A * R};
 }
 
 // The Airy functions need K of the orders 1/3 and 2/3, reduced orders
@@ -658,7 +658,7 @@ using BackwardTable = std::array<BackwardCoefficients, two_over_next_size>;
 
 constexpr BackwardTable backward_table(double q) noexcept {
   BackwardTable t{};
-  for (int k = 0; k < two_over_next_size; ++k) t[static_cast<std::size_t>(k)] = backward_coefficients(k, q);
+  for (int k = 0; k < two_over_next_size; ++k) t[static_cast<std::size_t>(k)] = backward_coefficients(k, k, q);
   return t;
 }
 
@@ -667,15 +667,13 @@ constexpr BackwardTable backward_two_thirds = backward_table(airy_q_two_thirds);
 
 // The coefficients at index k (ki the same index as an int): from the Airy
 // table when there is one (table not null, every index below its size),
-// else formed with the table of 2/(k + 1).
+// else formed.
 template <const BackwardTable* table>
 inline BackwardCoefficients coefficients_at(double k, int ki, double q) noexcept {
   if constexpr (table != nullptr) {
     return (*table)[static_cast<std::size_t>(ki)];
   } else {
-    const double A = backward_a(k, q);
-    const double R = ki < two_over_next_size ? two_over_next[static_cast<std::size_t>(ki)] : 2.0 / (k + 1.0);
-    return {A, A * R};
+    return backward_coefficients(k, ki, q);
   }
 }
 

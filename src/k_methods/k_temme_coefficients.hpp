@@ -74,21 +74,4 @@ inline constexpr std::array<double, 12> temme_even_coefficients_lo{
     -1.4747481491954336e-30,
 };
 
-// The pieces of Temme's series that depend on the reduced order d alone,
-// in extended precision: Gamma1, Gamma2, sigma = pi d / sin(pi d), and
-// 0.5 Gamma(1 + d), 0.5 Gamma(1 - d) (as 0.5 over the reciprocals).
-struct TemmeOrderPieces {
-  long double gamma1;
-  long double gamma2;
-  long double sigma;
-  long double half_gamma_plus;
-  long double half_gamma_minus;
-};
-
-// As Temme's series forms them at run time (d2 = d^2, or 0 when |d| is
-// below the tolerance), and as it takes them: constants at the Airy
-// orders' d = 1/3 and d = 2/3 - 1 (as doubles), else the run-time form.
-TemmeOrderPieces temme_order_pieces(double d, double d2) noexcept;
-TemmeOrderPieces temme_order_pieces_tabled(double d, double d2) noexcept;
-
 }  // namespace cylfun::detail

@@ -21,6 +21,7 @@
 #include "arb_reference.hpp"
 #include "k_methods/k_start_index.hpp"
 #include "k_methods/k_temme_coefficients.hpp"
+#include "k_methods/k_temme_order_pieces.hpp"
 
 #include <arb.h>
 
