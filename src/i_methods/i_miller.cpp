@@ -501,16 +501,16 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
   // C(m + 2f, m) (for integer orders they are 1 throughout: wt stays 1).
   if (imaginary_axis) {
     AxisMillerRecurrence<true> rec{two_over_z.hi.imag(), two_over_z.lo.imag(), fr, 2.0 * fr, ks, 1.0, 0.0, start};
-    finite = run_backward(rec, [](const AxisMillerRecurrence<true>& r) { return r.value(); }, ks, top, inu0, n, y);
+    finite = run_backward(rec, [](const AxisMillerRecurrence<true>& q) { return q.value(); }, ks, top, inu0, n, y);
     total = rec.value() + rec.sum() / rec.wt;
   } else if (real_axis) {
     AxisMillerRecurrence<false> rec{two_over_z.hi.real(), two_over_z.lo.real(), fr, 2.0 * fr, ks, 1.0, 0.0, start};
-    finite = run_backward(rec, [](const AxisMillerRecurrence<false>& r) { return r.value(); }, ks, top, inu0, n, y);
+    finite = run_backward(rec, [](const AxisMillerRecurrence<false>& q) { return q.value(); }, ks, top, inu0, n, y);
     total = rec.value() + rec.sum() / rec.wt;
   } else {
     MillerRecurrence rec{two_over_z, fr, 2.0 * fr, ks, 1.0, complex(0.0, 0.0), complex(start, 0.0),
                          complex(0.0, 0.0)};
-    finite = run_backward(rec, [](const MillerRecurrence& r) { return r.p2; }, ks, top, inu0, n, y);
+    finite = run_backward(rec, [](const MillerRecurrence& q) { return q.p2; }, ks, top, inu0, n, y);
     total = rec.p2 + rec.sum / rec.wt;
   }
   if (!finite || !std::isfinite(total.real()) || !std::isfinite(total.imag())) {

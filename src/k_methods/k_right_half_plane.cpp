@@ -857,8 +857,8 @@ void k_right_half_plane_any(complex z, double nu, int scaling, int n, std::span<
   // a run of two m steps, longer runs more); it is left out where |z|^2 is
   // not a normal number (|z| beyond 1e154 or below 1e-154).
   complex r_lo(0.0, 0.0);
-  const bool extended = std::fabs(z.real()) < std::fabs(z.imag());
-  if (extended && normal && (m > (n == 1 ? 1 : 0) || n > 2)) {
+  const bool near_imaginary_axis = std::fabs(z.real()) < std::fabs(z.imag());
+  if (near_imaginary_axis && normal && (m > (n == 1 ? 1 : 0) || n > 2)) {
     using extended = long double;
     const extended hr = r.real();
     const extended hi = r.imag();
@@ -869,7 +869,7 @@ void k_right_half_plane_any(complex z, double nu, int scaling, int n, std::span<
   }
   underflow_count = 0;
   Run run{z, nu, n, y, underflow_count, r, d, m, ForwardCoefficients(r, r_lo, d),
-          extended, sets, tolerance, exp_limit, real_axis, imaginary_axis};
+          near_imaginary_axis, sets, tolerance, exp_limit, real_axis, imaginary_axis};
   int status = 0;
   if (std::fabs(d) == 0.5) {
     status = large_argument(run, z, a, 0.0, m, scaling, exp_scale_limit);

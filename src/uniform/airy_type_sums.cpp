@@ -232,13 +232,13 @@ void airy_type_sums(complex z, double order, int params_only, double tolerance, 
     complex even = complex(0.0, 0.0);  // tu_2 + tu_4 + ... (no tu_0)
     complex odd = complex(0.0, 0.0);
     ps.set(0, complex(1.0, 0.0));
-    for (std::size_t m = 1; m <= 13; ++m) {
-      if (m % 2 == 1) {
-        odd += tu[m];
-        ps.set(m, odd);
+    for (std::size_t t = 1; t <= 13; ++t) {
+      if (t % 2 == 1) {
+        odd += tu[t];
+        ps.set(t, odd);
       } else {
-        even += tu[m];
-        ps.set(m, 1.0 + even);
+        even += tu[t];
+        ps.set(t, 1.0 + even);
       }
     }
     // From the smallest factors up, in two accumulators each.

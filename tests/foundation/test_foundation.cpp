@@ -381,7 +381,6 @@ namespace cylfun {
 namespace {
 
 TEST(ComplexSqrt, PrincipalBranchAndAccuracy) {
-  constexpr double inf = std::numeric_limits<double>::infinity();
   // A zero part of either sign counts as +0: the negative real axis is
   // approached from above (argument pi), and no zero part comes back as -0.
   struct Case {

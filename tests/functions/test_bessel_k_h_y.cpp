@@ -131,7 +131,7 @@ TEST_P(Sweep, AgreesWithArbInEveryDirection) {
 
 INSTANTIATE_TEST_SUITE_P(BesselKHY, Sweep,
                          ::testing::Values(BesselFamily::K, BesselFamily::H1, BesselFamily::H2, BesselFamily::Y),
-                         [](const auto& info) { return std::string(name(info.param)); });
+                         [](const auto& param_info) { return std::string(name(param_info.param)); });
 
 // Single points that decide a branch: the large-argument and continuation
 // regions far out (|z| to 10^4), orders on both sides of uniform_order
