@@ -161,16 +161,19 @@ void bessel_loop(char** args, const npy_intp* dimensions, const npy_intp* steps,
   const char* nu_p = args[0];
   const char* z_p = args[1];
   char* out_p = args[2];
+  // Locals, not reloads through f and steps after every call.
+  const npy_intp nu_step = steps[0], z_step = steps[1], out_step = steps[2];
+  const int code = f.code, scaling = f.scaling;
   // Real z: the real loops' values, and the companions' flags for them
   // (the Hankel functions stay complex on the real axis).
   const bool real_result = is_real<Z> && !f.hankel();
-  for (npy_intp i = 0; i < count; ++i, nu_p += steps[0], z_p += steps[1], out_p += steps[2]) {
+  for (npy_intp i = 0; i < count; ++i, nu_p += nu_step, z_p += z_step, out_p += out_step) {
     int status = 0;
     const double nu = static_cast<double>(load<Nu>(nu_p));
     const complex z = load_z<Z>(z_p);
-    complex v = bessel_value(f.code, nu, z, f.scaling, work, status);
+    complex v = bessel_value(code, nu, z, scaling, work, status);
     if constexpr (is_real<Z>) {
-      if (real_result && !bessel_real_at(f.code, nu, z.real())) mark_not_real(v, status);
+      if (real_result && !bessel_real_at(code, nu, z.real())) mark_not_real(v, status);
     }
     store_element<Out, WantStatus>(out_p, v, status, flags);
   }
@@ -188,12 +191,14 @@ void airy_one_loop(char** args, const npy_intp* dimensions, const npy_intp* step
   FlagCounts flags;
   const char* z_p = args[0];
   char* out_p = args[1];
-  for (npy_intp i = 0; i < count; ++i, z_p += steps[0], out_p += steps[1]) {
+  const npy_intp z_step = steps[0], out_step = steps[1];
+  const int code = f.code, id = f.id, scaling = f.scaling;
+  for (npy_intp i = 0; i < count; ++i, z_p += z_step, out_p += out_step) {
     int status = 0;
     const complex z = load_z<Z>(z_p);
-    complex v = airy_element(f.code, f.id, z, f.scaling, work, status);
+    complex v = airy_element(code, id, z, scaling, work, status);
     if constexpr (is_real<Z>) {
-      if (!airy_real_at(f.code, f.scaling, z.real())) mark_not_real(v, status);
+      if (!airy_real_at(code, scaling, z.real())) mark_not_real(v, status);
     }
     store_element<Out, WantStatus>(out_p, v, status, flags);
   }
