@@ -150,69 +150,88 @@ struct Function {
 // ---------------------------------------------------------------------------
 // Loops.
 
-// (nu, z) -> value, or (nu, z) -> status when WantStatus.
-template <class Nu, class Z, class Out, bool WantStatus>
-void bessel_loop(char** args, const npy_intp* dimensions, const npy_intp* steps, void* data) {
-  const auto& f = *static_cast<const Function*>(data);
-  const npy_intp count = dimensions[0];
+// What every elementwise loop keeps: its function, work arrays of one value
+// (the gateway's evaluations write there) and the flag counts it reports.
+struct ElementLoop {
+  const Function& f;
   complex values[1] = {}, first[1] = {}, second[1] = {}, scratch[1] = {};
   const cylfun::gateway::WorkArrays work{values, first, second, scratch};
   FlagCounts flags;
-  const char* nu_p = args[0];
-  const char* z_p = args[1];
-  char* out_p = args[2];
-  // Locals, not reloads through f and steps after every call.
-  const npy_intp nu_step = steps[0], z_step = steps[1], out_step = steps[2];
-  const int code = f.code, scaling = f.scaling;
+  explicit ElementLoop(void* data) noexcept : f(*static_cast<const Function*>(data)) {}
+  void finish() noexcept { report(f.name, flags); }  // status companions count nothing and only clear
+};
+
+// One Airy value at z, NaN with status 1 where Z is real and the value is not.
+template <class Z>
+complex airy_member(int code, int id, complex z, int scaling, const cylfun::gateway::WorkArrays& work,
+                    int& status) noexcept {
+  complex v = airy_element(code, id, z, scaling, work, status);
+  if constexpr (is_real<Z>) {
+    if (!airy_real_at(code, scaling, z.real())) mark_not_real(v, status);
+  }
+  return v;
+}
+
+// The walk of a loop with Nin inputs and one output: element(inputs,
+// output) for each element, the pointers advanced by their steps (held in
+// locals, not reloaded after every call), then the report.
+template <int Nin, class Element>
+void each_element(char** args, const npy_intp* dimensions, const npy_intp* steps, ElementLoop& loop,
+                  Element element) noexcept {
+  const char* in[Nin];
+  npy_intp in_step[Nin];
+  for (int k = 0; k < Nin; ++k) {
+    in[k] = args[k];
+    in_step[k] = steps[k];
+  }
+  char* out = args[Nin];
+  const npy_intp out_step = steps[Nin];
+  const npy_intp count = dimensions[0];
+  for (npy_intp i = 0; i < count; ++i, out += out_step) {
+    element(in, out);
+    for (int k = 0; k < Nin; ++k) in[k] += in_step[k];
+  }
+  loop.finish();
+}
+
+// (nu, z) -> value, or (nu, z) -> status when WantStatus.
+template <class Nu, class Z, class Out, bool WantStatus>
+void bessel_loop(char** args, const npy_intp* dimensions, const npy_intp* steps, void* data) {
+  ElementLoop loop(data);
+  const int code = loop.f.code, scaling = loop.f.scaling;
   // Real z: the real loops' values, and the companions' flags for them
   // (the Hankel functions stay complex on the real axis).
-  const bool real_result = is_real<Z> && !f.hankel();
-  for (npy_intp i = 0; i < count; ++i, nu_p += nu_step, z_p += z_step, out_p += out_step) {
+  const bool real_result = is_real<Z> && !loop.f.hankel();
+  each_element<2>(args, dimensions, steps, loop, [&](const char* const* in, char* out) {
     int status = 0;
-    const double nu = static_cast<double>(load<Nu>(nu_p));
-    const complex z = load_z<Z>(z_p);
-    complex v = bessel_value(code, nu, z, scaling, work, status);
+    const double nu = static_cast<double>(load<Nu>(in[0]));
+    const complex z = load_z<Z>(in[1]);
+    complex v = bessel_value(code, nu, z, scaling, loop.work, status);
     if constexpr (is_real<Z>) {
       if (real_result && !bessel_real_at(code, nu, z.real())) mark_not_real(v, status);
     }
-    store_element<Out, WantStatus>(out_p, v, status, flags);
-  }
-  report(f.name, flags);  // status companions count nothing and only clear
+    store_element<Out, WantStatus>(out, v, status, loop.flags);
+  });
 }
 
 // z -> one Airy value (function or derivative, plain or scaled), or its
 // status when WantStatus.
 template <class Z, class Out, bool WantStatus>
 void airy_one_loop(char** args, const npy_intp* dimensions, const npy_intp* steps, void* data) {
-  const auto& f = *static_cast<const Function*>(data);
-  const npy_intp count = dimensions[0];
-  complex values[1] = {}, first[1] = {}, second[1] = {}, scratch[1] = {};
-  const cylfun::gateway::WorkArrays work{values, first, second, scratch};
-  FlagCounts flags;
-  const char* z_p = args[0];
-  char* out_p = args[1];
-  const npy_intp z_step = steps[0], out_step = steps[1];
-  const int code = f.code, id = f.id, scaling = f.scaling;
-  for (npy_intp i = 0; i < count; ++i, z_p += z_step, out_p += out_step) {
+  ElementLoop loop(data);
+  const int code = loop.f.code, id = loop.f.id, scaling = loop.f.scaling;
+  each_element<1>(args, dimensions, steps, loop, [&](const char* const* in, char* out) {
     int status = 0;
-    const complex z = load_z<Z>(z_p);
-    complex v = airy_element(code, id, z, scaling, work, status);
-    if constexpr (is_real<Z>) {
-      if (!airy_real_at(code, scaling, z.real())) mark_not_real(v, status);
-    }
-    store_element<Out, WantStatus>(out_p, v, status, flags);
-  }
-  report(f.name, flags);  // status companions count nothing and only clear
+    const complex v = airy_member<Z>(code, id, load_z<Z>(in[0]), scaling, loop.work, status);
+    store_element<Out, WantStatus>(out, v, status, loop.flags);
+  });
 }
 
 // z -> (Ai, Ai', Bi, Bi'), or their statuses when WantStatus.
 template <class Z, class Out, bool WantStatus>
 void airy_loop(char** args, const npy_intp* dimensions, const npy_intp* steps, void* data) {
-  const auto& f = *static_cast<const Function*>(data);
+  ElementLoop loop(data);
   const npy_intp count = dimensions[0];
-  complex values[1] = {}, first[1] = {}, second[1] = {}, scratch[1] = {};
-  const cylfun::gateway::WorkArrays work{values, first, second, scratch};
-  FlagCounts flags;
   constexpr int codes[4] = {cylfun::python::code_ai, cylfun::python::code_ai, cylfun::python::code_bi,
                             cylfun::python::code_bi};
   constexpr int ids[4] = {0, 1, 0, 1};
@@ -220,14 +239,11 @@ void airy_loop(char** args, const npy_intp* dimensions, const npy_intp* steps, v
     const complex z = load_z<Z>(args[0] + i * steps[0]);
     for (int k = 0; k < 4; ++k) {
       int status = 0;
-      complex v = airy_element(codes[k], ids[k], z, f.scaling, work, status);
-      if constexpr (is_real<Z>) {
-        if (!airy_real_at(codes[k], f.scaling, z.real())) mark_not_real(v, status);
-      }
-      store_element<Out, WantStatus>(args[1 + k] + i * steps[1 + k], v, status, flags);
+      const complex v = airy_member<Z>(codes[k], ids[k], z, loop.f.scaling, loop.work, status);
+      store_element<Out, WantStatus>(args[1 + k] + i * steps[1 + k], v, status, loop.flags);
     }
   }
-  report(f.name, flags);  // status companions count nothing and only clear
+  loop.finish();
 }
 
 // Runs of orders, signature (),(),(n)->(n),(n): values and statuses of the
@@ -343,27 +359,32 @@ struct OrdersLoops {
 
 constexpr int airy_loop_count = 4;
 
+// Output types of the Airy loops for z float32, complex64, float64 and
+// complex128: the precision of z (real stays real), int32 for statuses.
 template <bool WantStatus>
-struct AiryOneLoops {
+struct AiryOutputTypes {
   static constexpr char f = WantStatus ? NPY_INT32 : NPY_FLOAT;
   static constexpr char cf = WantStatus ? NPY_INT32 : NPY_CFLOAT;
   static constexpr char d = WantStatus ? NPY_INT32 : NPY_DOUBLE;
   static constexpr char cd = WantStatus ? NPY_INT32 : NPY_CDOUBLE;
+};
+
+template <bool WantStatus>
+struct AiryOneLoops {
+  using T = AiryOutputTypes<WantStatus>;
   static inline PyUFuncGenericFunction functions[airy_loop_count] = {
       airy_one_loop<float, float, WantStatus>,
       airy_one_loop<std::complex<float>, std::complex<float>, WantStatus>,
       airy_one_loop<double, double, WantStatus>,
       airy_one_loop<std::complex<double>, std::complex<double>, WantStatus>,
   };
-  static inline char types[airy_loop_count * 2] = {NPY_FLOAT, f, NPY_CFLOAT, cf, NPY_DOUBLE, d, NPY_CDOUBLE, cd};
+  static inline char types[airy_loop_count * 2] = {NPY_FLOAT,  T::f, NPY_CFLOAT,  T::cf,
+                                                   NPY_DOUBLE, T::d, NPY_CDOUBLE, T::cd};
 };
 
 template <bool WantStatus>
 struct AiryLoops {
-  static constexpr char f = WantStatus ? NPY_INT32 : NPY_FLOAT;
-  static constexpr char cf = WantStatus ? NPY_INT32 : NPY_CFLOAT;
-  static constexpr char d = WantStatus ? NPY_INT32 : NPY_DOUBLE;
-  static constexpr char cd = WantStatus ? NPY_INT32 : NPY_CDOUBLE;
+  using T = AiryOutputTypes<WantStatus>;
   static inline PyUFuncGenericFunction functions[airy_loop_count] = {
       airy_loop<float, float, WantStatus>,
       airy_loop<std::complex<float>, std::complex<float>, WantStatus>,
@@ -371,8 +392,8 @@ struct AiryLoops {
       airy_loop<std::complex<double>, std::complex<double>, WantStatus>,
   };
   static inline char types[airy_loop_count * 5] = {
-      NPY_FLOAT,  f, f, f, f, NPY_CFLOAT,  cf, cf, cf, cf,
-      NPY_DOUBLE, d, d, d, d, NPY_CDOUBLE, cd, cd, cd, cd,
+      NPY_FLOAT,  T::f, T::f, T::f, T::f, NPY_CFLOAT,  T::cf, T::cf, T::cf, T::cf,
+      NPY_DOUBLE, T::d, T::d, T::d, T::d, NPY_CDOUBLE, T::cd, T::cd, T::cd, T::cd,
   };
 };
 
