@@ -34,10 +34,6 @@ void bessel_k(complex z, double nu, int scaling, int n, std::span<complex> y, in
   const double modulus = complex_modulus(w);
   const double highest = nu + static_cast<double>(n - 1);
   bessel_range_check(modulus, highest, lim.tolerance, status);
-  if (modulus < 1000.0 * machine_real(1)) {
-    status = 2;
-    return;
-  }
   const auto members = y.first(static_cast<std::size_t>(n));
   // A NaN or infinite order has no value the methods could converge to.
   if (!std::isfinite(nu)) {

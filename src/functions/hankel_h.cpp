@@ -37,10 +37,6 @@ void hankel_h(complex z, double nu, int scaling, int hankel_kind, int n, std::sp
   const double modulus = complex_modulus(z);
   const double highest = nu + static_cast<double>(n - 1);
   bessel_range_check(modulus, highest, lim.tolerance, status);
-  if (modulus < 1000.0 * machine_real(1)) {
-    status = 2;
-    return;
-  }
   // A NaN or infinite order has no value the methods could converge to.
   if (!std::isfinite(nu)) {
     status = 5;

@@ -20,7 +20,13 @@ inline int k_failure_status(int count) noexcept { return count == -1 ? 2 : 5; }
 // Highest order F above 2: the overflow and underflow pre-test of the run
 // from the leading terms of the uniform expansions.  F in (1, 2] with
 // |z| <= tolerance: K_F(w) ~ Gamma(F)/2 (2/w)^F, which overflows when
-// -F ln(|z|/2) > exp_limit.
+// -F ln(|z|/2) > exp_limit.  0 < F <= 1 with |z| <= tolerance: the same
+// leading term with its factor, ln |K_F| ~ F ln(2/|z|) + ln Gamma(F) - ln 2
+// (for F near 0 the term overstates K_F, which stays near ln(2/|z|), but it
+// then lies far below exp_limit); K_0 ~ ln(2/z) never overflows.  So every
+// |z| down to the smallest subnormal is computed unless the run's top member
+// leaves the range.  ln(2/|z|) is formed as ln 2 - ln|z| from the modulus,
+// which is finite and nonzero for every z != 0.
 //
 // Returns false when the routine is done: status 2 (overflow, count 0), or
 // every member underflows in the right half plane (all zero, count n_w).
@@ -47,6 +53,15 @@ inline bool screen_k_run(complex w, double nu, int scaling, double highest, doub
     n_w -= count;
   } else if (highest > 1.0 && modulus <= lim.tolerance) {
     if (-highest * std::log(modulus / 2.0) > lim.exp_limit) {
+      status = 2;
+      underflow_count = 0;
+      return false;
+    }
+  } else if (highest > 0.0 && modulus <= lim.tolerance) {
+    constexpr double ln_two = 0.6931471805599453;
+    int domain_error = 0;
+    const double log_k = highest * (ln_two - std::log(modulus)) + log_gamma(highest, domain_error) - ln_two;
+    if (log_k > lim.exp_limit) {
       status = 2;
       underflow_count = 0;
       return false;

@@ -226,10 +226,13 @@ TEST(IPowerSeries, LimitingValuesForZeroAndTinyArguments) {
     int n;
     int expected_count;
   };
+  // At z = 0 the limits themselves; below 1000 x the smallest normal the
+  // orders from 1 up fall below exp(-exp_limit) and are counted zeros, while
+  // I_0 is 1.
   const Case cases[] = {
       {{0.0, 0.0}, 0.0, 3, 0},          {{0.0, 0.0}, 1.5, 2, 0},        {{0.0, 0.0}, 0.0, 1, 0},
       {{0.5 * tiny, 0.0}, 0.0, 3, 2},   {{0.5 * tiny, 0.0}, 0.0, 1, 0}, {{0.0, 0.9 * tiny}, 2.0, 4, 4},
-      {{1e-310, -1e-309}, 0.5, 1, 1},   {{0.3 * tiny, 0.3 * tiny}, 0.0, 20, 19},
+      {{5e-324, 0.0}, 0.0, 3, 2},       {{0.3 * tiny, 0.3 * tiny}, 0.0, 20, 19},
   };
   for (const Case& c : cases) {
     for (const int scaling : {1, 2}) {
@@ -252,6 +255,47 @@ TEST(IPowerSeries, LimitingValuesForZeroAndTinyArguments) {
   EXPECT_EQ(run.count, 0);
   EXPECT_LE(ulp_error(run.y[0], ref_bessel_i(0.0, w)), 2.0);
   EXPECT_LE(ulp_error(run.y[1], ref_bessel_i(1.0, w)), 2.0);
+}
+
+// Below 1000 x the smallest normal, down to the smallest subnormal, every
+// member of an order below 1 is computed from its leading factor through
+// the logarithm (taken from z, as z/2 loses bits there), and the members
+// from order 1 up, below exp(-exp_limit), are counted zeros: single orders
+// and runs, real, imaginary and complex z, non-dyadic orders.
+TEST(IPowerSeries, TinyArgumentsDownToTheSmallestSubnormal) {
+  struct Case {
+    complex z;
+    double nu;
+    int n;
+    int expected_count;
+  };
+  const Case cases[] = {
+      {{1e-310, -1e-309}, 0.5, 1, 0},
+      {{1e-306, 0.0}, 1e-10, 1, 0},
+      {{1e-305, 0.0}, 0.1, 3, 2},
+      {{5e-324, 0.0}, 0.3, 1, 0},
+      {{0.0, 5e-324}, 0.25, 2, 1},
+      {{-0.0, 1.5e-323}, 0.0, 2, 1},
+      {{3e-320, 7e-321}, 0.71, 2, 1},
+      {{2.5e-318, -1.75e-317}, 0.039, 3, 2},
+      {{1e-300, 1e-300}, 0.157, 3, 2},
+  };
+  for (const Case& c : cases) {
+    for (const int scaling : {1, 2}) {
+      const testing::MethodResult run = series(c.z, c.nu, scaling, c.n);
+      const std::string where = testing::describe_run(c.z, c.nu, scaling, c.n, 0);
+      EXPECT_EQ(run.count, c.expected_count) << where;
+      for (int j = 0; j < c.n; ++j) {
+        const complex got = run.y[static_cast<std::size_t>(j)];
+        if (j >= c.n - c.expected_count) {
+          EXPECT_EQ(got, complex(0.0, 0.0)) << where << " member " << j;
+        } else {
+          const double error = ulp_error(got, ref_bessel_i(c.nu, j, c.z, scaling == 2));
+          EXPECT_LE(error, 4.0) << where << " member " << j << ": " << got;
+        }
+      }
+    }
+  }
 }
 
 TEST(IPowerSeries, SingleTermSeriesForTinyZSquared) {
