@@ -615,13 +615,28 @@ int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, d
   // top of the run would pass the bound of set 2.
   const int k = ((run.nu + 1.0) * std::fabs(g.real()) > exp_scale_limit) ? 3 : 2;
   const double sk = run.sets.scale[k - 1];
-  s2 = finite_r ? (s2 * sk) * run.r : times_two_over_z_extended(s2 * sk, z);
+  if (finite_r) {
+    s2 = (s2 * sk) * run.r;
+  } else {
+    // |z| below 2 / the largest double: only orders below 3/2 can fit (K_v
+    // grows like (2/|z|)^v), so a run that needs a forward step, whose top
+    // order is d + 2 or more, overflows, and K_(d+1) itself is formed with
+    // 2/z in extended precision and tested against the double range.
+    const bool steps = (run.n == 1) ? m >= 2 : (m >= 1 || run.n >= 3);
+    if (steps) return -1;
+    s2 = times_two_over_z_extended(s2 * sk, z);
+  }
   s1 = s1 * sk;
   if (scaling != 1) {
     const complex ez = std::exp(z);
     s1 = s1 * ez;
     s2 = s2 * ez;
   }
+  // For tiny |z| K_(d+1) may lie beyond the double range (an order near 3/2
+  // at |z| = 1e-300): the member the output would store unscaled is an
+  // overflow, not an infinity.  (K_d, the smaller, fits when K_(d+1) does;
+  // later members are tested by the forward steps.)
+  if (!(larger_part(s2) <= machine_real(2) * sk)) return -1;
   return forward_any(run, s1, s2, k, false, m) ? 0 : -1;
 }
 
