@@ -480,7 +480,7 @@ int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, d
   if (m_d > 0.5 && m_d < 2.0) {
     const double m_lo = static_cast<double>(m_x - static_cast<extended>(m_d));
     log_m = static_cast<extended>(std::log(m_d)) + static_cast<extended>(m_lo / m_d);
-  } else if (!(a >= 0x1p-1000)) {
+  } else if (!(a >= 1000.0 * machine_real(1))) {
     // |z| near the bottom of the double range: |z| itself may be a rounded
     // subnormal (and |z|/2 lose bits), but the extended |z|^2/4 is exact to
     // 64 bits, and so is its extended logarithm.

@@ -136,7 +136,8 @@ const Fn functions[] = {Fn::I, Fn::J, Fn::K, Fn::H1, Fn::H2, Fn::Y, Fn::Ai, Fn::
 // largest double (below which 2/z overflows), the smallest normal, 1000 x
 // the smallest normal (the old cut-off of every routine) and its
 // neighbours, the square root of that (below which z^2/4 is dropped), and
-// values of orders just below 1, where K of the smallest |z| still fits.
+// orders up to 1 where K (and with it H and Y) comes within a factor of 2 to
+// 10 of the largest double, or just beyond it.
 TEST(TinyArguments, ReproductionsAndThresholds) {
   struct Case {
     Fn f;
@@ -165,6 +166,11 @@ TEST(TinyArguments, ReproductionsAndThresholds) {
       {Fn::K, 0.0, {std::nextafter(u, 0.0), 0.0}, 2},
       {Fn::K, 0.0, {u, 0.0}, 2},
       {Fn::H1, 0.0, {0.0, std::nextafter(u, 1.0)}, 2},
+      {Fn::K, 0.95, {5e-324, 0.0}, 1},
+      {Fn::Y, 0.952, {0.0, 5e-324}, 1},
+      {Fn::K, 1.0, {1.2e-308, 0.0}, 1},
+      {Fn::H1, 1.0, {1.2e-308, 0.0}, 1},
+      {Fn::K, 1.0, {1.1e-308, 0.0}, 1},
       {Fn::I, 0.7, {1.2e-152, 1.4e-152}, 3},
       {Fn::K, 0.7, {1.2e-152, 1.4e-152}, 3},
       {Fn::Ai, 0.0, {1e-306, 1e-306}, 1},
