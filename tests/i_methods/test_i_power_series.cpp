@@ -1,7 +1,7 @@
 // Power series for I on runs of orders, against Arb: accuracy in the series
 // region, members zeroed at the top (positive and negative counts), the
-// values at z = 0 and at |z| down to the smallest subnormal, the single-term series, and termination on
-// arguments far outside the series region.
+// values at z = 0 and at |z| down to the smallest subnormal, the single-term
+// series, and termination on arguments far outside the series region.
 #include <gtest/gtest.h>
 
 #include <array>
