@@ -143,6 +143,7 @@ def seterr(all=None, overflow=None, loss=None, noconvergence=None):
     See also: cylfun.errstate (the same as a context manager), cylfun.geterr."""
     old = _policy.get()
     new = _resolve(old, all=all, overflow=overflow, loss=loss, noconvergence=noconvergence)
+    _dask.install_if_loaded()
     _cylfun._adjust_active_policies(int(_is_active(new)) - int(_is_active(old)))
     _policy.set(new)
     return dict(old)
@@ -172,6 +173,7 @@ def errstate(all=None, overflow=None, loss=None, noconvergence=None):
     old = _policy.get()
     new = _resolve(old, all=all, overflow=overflow, loss=loss, noconvergence=noconvergence)
     delta = int(_is_active(new)) - int(_is_active(old))
+    _dask.install_if_loaded()
     _cylfun._adjust_active_policies(delta)
     token = _policy.set(new)
     try:

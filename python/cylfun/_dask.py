@@ -164,6 +164,12 @@ class _Finder(importlib.abc.MetaPathFinder):
         return spec
 
 
+def install_if_loaded():
+    """For errstate: dask.array imported by a route the import hook missed."""
+    if not _state.get("installed") and "dask.array" in sys.modules:
+        install()
+
+
 def register(get_policy, is_active):
     _state.update(get_policy=get_policy, is_active=is_active)
     if "dask.array" in sys.modules:

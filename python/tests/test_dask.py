@@ -3,6 +3,8 @@ time and all four, errstate carried into the tasks (threaded scheduler and
 a local cluster of two worker processes), and on the cluster bitwise the
 NumPy result."""
 import os
+import subprocess
+import sys
 
 import numpy as np
 import pytest
@@ -73,6 +75,28 @@ def test_airy_functions_are_lazy(name, scaled):
             assert same_bits(lazy.compute(scheduler="threads"), expected[member])
             assert same_bits(four[member].compute(scheduler="threads"), expected[member])
             assert same_bits(flags[member].compute(scheduler="threads"), expected_flags[member])
+
+
+@pytest.mark.parametrize("imports", ["import cylfun; import dask.array as da",
+                                     "import dask.array as da; import cylfun"])
+def test_dask_support_whatever_the_import_order(imports):
+    # Importing cylfun does not import Dask; Dask's part is installed when
+    # dask.array is (or has been) imported.
+    package_root = os.path.dirname(os.path.dirname(cylfun.__file__))
+    code = (f"import sys; {imports}; import numpy as np; "
+            "four = cylfun.airy(da.from_array(np.array([0.5, np.nan]), chunks=1)); print(len(four)); "
+            "ok = False\n"
+            "with cylfun.errstate(noconvergence='raise'):\n"
+            "    try: four[0].compute(scheduler='threads')\n"
+            "    except cylfun.SpecialFunctionError: ok = True\n"
+            "print(ok)")
+    result = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, timeout=120,
+                            env=dict(os.environ, PYTHONPATH=package_root))
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.split() == ["4", "True"]
+    lone = subprocess.run([sys.executable, "-c", "import sys, cylfun; print('dask' in sys.modules)"],
+                          capture_output=True, text=True, timeout=60, env=dict(os.environ, PYTHONPATH=package_root))
+    assert lone.stdout.strip() == "False", lone.stderr
 
 
 def flagged_arrays():
