@@ -65,6 +65,16 @@ def test_out_where_and_strided_inputs():
     flags = np.zeros((3, 4), dtype=np.int64)
     cylfun.airy_status(z, out=(flags, None, None, None))
     np.testing.assert_array_equal(flags, 0)
+    # Real z: a float out, where= and a complex out (the real values widened).
+    x = np.linspace(-2, 3, 6)
+    out = np.full(6, 7.0)
+    cylfun.jv(0.5, x, out=out, where=x > 0)
+    np.testing.assert_array_equal(out, np.where(x > 0, cylfun.jv(0.5, x), 7.0))
+    wide = np.empty(6, dtype=np.complex128)
+    cylfun.iv(1.0, x, out=wide)
+    np.testing.assert_array_equal(wide, cylfun.iv(1.0, x).astype(np.complex128))
+    # dtype=complex asks for the complex loop: the complex values at x + 0i.
+    np.testing.assert_array_equal(cylfun.jv(0.5, x, dtype=complex), cylfun.jv(0.5, x + 0j))
 
 
 # (nu, z, dtype of a function real on the real axis, dtype of a Hankel function)
