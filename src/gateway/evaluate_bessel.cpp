@@ -44,9 +44,10 @@
 // factor that the scaled values take out (exp(|Re z|) for I, exp(|Im z|) for
 // J and Y, exp(-z) for K, exp(+-i z) for the Hankel functions) is beyond the
 // range by itself.  When the lowest order alone is within the range, the
-// longest prefix of the run that does not overflow is found by doubling and
-// bisection on calls from the same first order; the members above it are
-// tried one at a time until one overflows alone.  When the lowest order
+// first member that overflows alone is found by bisection on single orders,
+// and the members below it come from one call of the run from the same
+// first order (with a fallback, in keep_prefix, where that call overflows
+// all the same).  When the lowest order
 // overflows alone (or a single order overflows), the run is computed scaled (its own top members kept the
 // same way) and each member multiplied by the exponential factor, +inf with
 // status 2 where the product leaves the range; members whose scaled value
@@ -226,11 +227,14 @@ void member_statuses(int s, complex z, double nu, std::span<int> st) noexcept {
 }
 
 // Members 0 .. m-1 (m = w.values.size()) of the run from order nu, keeping
-// the longest prefix that does not overflow: trial prefixes of 1, 2, 4, ...
-// members, then bisection between the last that is within the range and
-// the first that is not, each trial in w.first (scratch w.second) and copied
-// into w.values when it succeeds; then the members above it one at a time
-// until one overflows alone; the rest get status 2.  known_overflow: the
+// the longest prefix that does not overflow.  The first member that
+// overflows alone is found by bisection on calls of one order (cheap next to
+// a run), and the members below it are computed in one call from nu.  Should
+// that call overflow all the same, trial prefixes of 1, 2, 4, ... members
+// and bisection between the last that is within the range and the first
+// that is not find the longest one (each trial in w.first, scratch
+// w.second, copied into w.values when it succeeds), and the members above
+// it are tried one at a time.  The rest get status 2.  known_overflow: the
 // whole run has been called and overflowed.
 void keep_prefix(int kind_code, complex z, double nu, int scaling, const Spans& w, std::span<int> st,
                  bool known_overflow) noexcept {
@@ -242,8 +246,27 @@ void keep_prefix(int kind_code, complex z, double nu, int scaling, const Spans& 
       return;
     }
   }
-  std::size_t lo = 0;  // members 0 .. lo-1 are stored
-  std::size_t hi = m;  // a prefix of hi members overflows
+  const auto alone = [&](std::size_t j) {
+    return call_routine(kind_code, z, nu + static_cast<double>(j), scaling, w.first.first(1), w.second.first(1));
+  };
+  std::size_t first_beyond = 0;  // the first member that overflows alone
+  for (std::size_t up = m; first_beyond < up;) {
+    const std::size_t mid = first_beyond + (up - first_beyond) / 2;
+    if (alone(mid) == 2) {
+      up = mid;
+    } else {
+      first_beyond = mid + 1;
+    }
+  }
+  std::size_t lo = 0;             // members 0 .. lo-1 are stored
+  std::size_t hi = first_beyond;  // a prefix of hi members overflows
+  if (hi > 0) {
+    const int s = call_routine(kind_code, z, nu, scaling, w.values.first(hi), w.scratch.first(hi));
+    if (s != 2) {
+      member_statuses(s, z, nu, st.first(hi));
+      lo = hi;
+    }
+  }
   const auto trial = [&](std::size_t p) {
     const int s = call_routine(kind_code, z, nu, scaling, w.first.first(p), w.second.first(p));
     if (s == 2) {
@@ -255,12 +278,13 @@ void keep_prefix(int kind_code, complex z, double nu, int scaling, const Spans& 
     lo = p;
     return true;
   };
-  for (std::size_t p = 1; p < hi && trial(p);) p = std::min(2 * p, hi);
-  while (hi - lo > 1) trial(lo + (hi - lo) / 2);
+  if (lo < hi) {
+    for (std::size_t p = 1; p < hi && trial(p);) p = std::min(2 * p, hi);
+    while (hi - lo > 1) trial(lo + (hi - lo) / 2);
+  }
   std::size_t j = lo;
-  for (; j < m; ++j) {
-    const int s = call_routine(kind_code, z, nu + static_cast<double>(j), scaling, w.first.first(1),
-                               w.second.first(1));
+  for (; j < first_beyond; ++j) {
+    const int s = alone(j);
     if (s == 2) break;
     w.values[j] = w.first[0];
     st[j] = s;
