@@ -38,23 +38,25 @@
 // calls, else the larger loss-of-significance status.
 //
 // A run whose call reports overflow keeps the members that are within the
-// range (keep_members below).  The members beyond it lie at one end of the
-// run or at both: the top orders, where K, Y and the Hankel functions grow
+// range (keep_members below); the routines' own overflow tests keep a margin
+// below the largest double.  The members beyond the range lie at one end of
+// the run or at both: the top orders, where K, Y and the Hankel functions grow
 // like Gamma(nu) (2/|z|)^nu, and the bottom orders, where the exponential
 // factor that the scaled values take out (exp(|Re z|) for I, exp(|Im z|) for
 // J and Y, exp(-z) for K, exp(+-i z) for the Hankel functions) is beyond the
-// range by itself.  When the lowest order alone is within the range, the
-// first member that overflows alone is found by bisection on single orders,
-// and the members below it come from one call of the run from the same
-// first order (with a fallback, in keep_prefix, where that call overflows
-// all the same).  When the lowest order
-// overflows alone (or a single order overflows), the run is computed scaled (its own top members kept the
-// same way) and each member multiplied by the exponential factor, +inf with
-// status 2 where the product leaves the range; members whose scaled value
-// is too small to carry its digits through that product are computed plain
-// from their own order.  A range-check status (3 or 4) goes to the members
-// whose own order, with |z|, fails the check.  A run that does not overflow
-// costs one call, as before.
+// range by itself.  Where the plain values are no larger than the scaled
+// ones (that factor at most 1), the members within the range are a prefix
+// of the run: the first member that overflows alone is found by bisection
+// on single orders, and the members below it come from one call of the run
+// from the same first order (with a fallback, in keep_prefix, where that
+// call overflows all the same).  Where the factor exceeds 1, the run (a
+// single order too) is computed scaled, its top members kept the same way,
+// and each member multiplied by the factor, +inf with status 2 where the
+// product leaves the range; members whose scaled value is too small to carry
+// its digits through that product are computed plain from their own order.
+// A range-check status (3 or 4) goes to the members whose own order, with
+// |z|, fails the check.  A run that does not overflow costs one call, as
+// before.
 #include <cylfun/bessel.hpp>
 
 #include <algorithm>
@@ -341,9 +343,11 @@ void keep_members(int kind_code, complex z, double nu, int scaling, const Spans&
     member_statuses(s, z, nu, st);
     return;
   }
-  const bool lowest_overflows =
-      m == 1 || call_routine(kind_code, z, nu, 1, w.first.first(1), w.second.first(1)) == 2;
-  if (scaling != 1 || !lowest_overflows) {
+  const ScaleFactor f = scale_factor(kind_code, z);
+  if (scaling != 1 || !(f.t > 0.0)) {
+    // The scaled values are no smaller than the plain ones: the members
+    // within the range are the longest prefix of the run that does not
+    // overflow.
     if (m == 1) {
       st[0] = 2;
     } else {
@@ -351,9 +355,9 @@ void keep_members(int kind_code, complex z, double nu, int scaling, const Spans&
     }
     return;
   }
-  // The lowest order overflows alone: scaled values times the factor.
+  // Plain values larger than the scaled ones by exp(t): the scaled values
+  // (their own top members kept as above) times the factor.
   keep_prefix(kind_code, z, nu, 2, w, st, false);
-  const ScaleFactor f = scale_factor(kind_code, z);
   for (std::size_t j = 0; j < m; ++j) {
     if (is_failure(st[j])) continue;
     const complex v = w.values[j];
