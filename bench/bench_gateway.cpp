@@ -54,36 +54,9 @@ void api(benchmark::State& state, bool ai, int id) {
 // Sequence mode: Z a column of the points, NU the row nu0, nu0 + 1, ...,
 // nu0 + 29; reports ns per run (one row of the output).
 void runs(benchmark::State& state, double code, double nu0, const std::vector<cylfun::complex>& pts) {
-  constexpr std::size_t orders = 30;
-  zxArray* c = zx_create_numeric(1, 1, ZX_DOUBLE_CLASS, ZX_REAL);
-  zxArray* nu = zx_create_numeric(1, orders, ZX_DOUBLE_CLASS, ZX_REAL);
-  zxArray* z = zx_create_numeric(pts.size(), 1, ZX_DOUBLE_CLASS, ZX_COMPLEX);
-  static_cast<double*>(ZXGETDATA(c))[0] = code;
-  auto* nus = static_cast<double*>(ZXGETDATA(nu));
-  nus[0] = nu0;
-  for (std::size_t j = 1; j < orders; ++j) nus[j] = nus[j - 1] + 1.0;
-  auto* re = static_cast<double*>(ZXGETDATA(z));
-  auto* im = static_cast<double*>(ZXGETIMAGDATA(z));
-  for (std::size_t k = 0; k < pts.size(); ++k) {
-    re[k] = pts[k].real();
-    im[k] = pts[k].imag();
-  }
-  zxArray* inputs[3] = {c, nu, z};
-  zxError err{};
-  for (auto _ : state) {
-    zxArray* out[2] = {nullptr, nullptr};
-    if (zx_call(zx_module_entry(cylfun_bench::module()), 2, out, 3, inputs, &err) != 0) {
-      state.SkipWithError(err.message);
-    }
-    benchmark::DoNotOptimize(out[0]);
-    zx_destroy(out[0]);
-    zx_destroy(out[1]);
-  }
-  state.counters["ns_per_run"] = benchmark::Counter(
-      static_cast<double>(pts.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  zx_destroy(c);
-  zx_destroy(nu);
-  zx_destroy(z);
+  std::vector<double> orders{nu0};
+  while (orders.size() < 30) orders.push_back(orders.back() + 1.0);
+  cylfun_bench::run_gateway(state, code, orders, pts, "ns_per_run");
 }
 
 // Points with 0.5 <= |z| <= 20 in every direction: no member of a run from

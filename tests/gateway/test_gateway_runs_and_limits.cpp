@@ -18,15 +18,6 @@ namespace {
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 
-BesselFamily family_of(double code) {
-  if (code == 74) return BesselFamily::J;
-  if (code == 89) return BesselFamily::Y;
-  if (code == 73) return BesselFamily::I;
-  if (code == 75) return BesselFamily::K;
-  if (code == 72) return BesselFamily::H1;
-  return BesselFamily::H2;
-}
-
 // Unit-spaced orders from nu0 (kept to a multiple of 2^-40, so that every
 // order of a run of up to 2^12 members is the previous one plus exactly 1,
 // the spacing the entry point demands, while 0.3 stays far from a short
@@ -103,7 +94,7 @@ TEST_F(GatewayRuns, OverflowingRunsKeepTheirMembersWithinTheRange) {
     int finite = 0, beyond = 0;
     for (std::size_t j = 0; j < c.n; ++j) {
       const std::string what = describe(c.code, orders[j], c.z, c.scale) + " member " + std::to_string(j);
-      const Reference ref = ref_bessel_family(family_of(c.code), orders[j], 0, c.z, c.scale == 1);
+      const Reference ref = ref_bessel_family(family_of_code(c.code), orders[j], 0, c.z, c.scale == 1);
       const double size = std::max(std::fabs(ref.value.real()), std::fabs(ref.value.imag()));
       if (!(size < largest)) {
         ++beyond;
@@ -172,7 +163,7 @@ TEST_F(GatewayRuns, SingleOutputsBeyondTheSingleRangeAreOverflows) {
   };
   for (const auto& c : cases) {
     const Member got = single(c.code, c.nu, c.z, 0, ZX_SINGLE_CLASS);
-    const Reference ref = c.code == 66 ? ref_airy_bi(c.z, 0) : ref_bessel_family(family_of(c.code), c.nu, 0, c.z);
+    const Reference ref = c.code == 66 ? ref_airy_bi(c.z, 0) : ref_bessel_family(family_of_code(c.code), c.nu, 0, c.z);
     const std::string what = describe(c.code, c.nu, c.z, 0);
     if (std::max(std::fabs(ref.value.real()), std::fabs(ref.value.imag())) >= single_limit) {
       EXPECT_EQ(got.flag, 2.0) << what;
@@ -208,7 +199,7 @@ TEST_F(GatewayRuns, ValuesAtZeroAreTheLimitsAlongThePositiveRealAxis) {
   const double orders[] = {-3.0, -2.5, -1.4, -1.0, -0.6, -0.5, -0.3, 0.0, 0.5, 2.0, -7.5, -6.5, -40.25};
   const complex tiny(1e-300, 0.0);
   auto check = [&](double code, double nu, const Member& got, const std::string& what) {
-    const Reference near_zero = ref_bessel_family(family_of(code), nu, 0, tiny);
+    const Reference near_zero = ref_bessel_family(family_of_code(code), nu, 0, tiny);
     const double limit = near_zero.value.real();
     EXPECT_EQ(got.flag, 0.0) << what;
     if (std::fabs(limit) > 10.0) {
