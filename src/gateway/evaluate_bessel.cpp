@@ -53,7 +53,8 @@
 // single order too) is computed scaled, its top members kept the same way,
 // and each member multiplied by the factor, +inf with status 2 where the
 // product leaves the range; members whose scaled value is too small to carry
-// its digits through that product are computed plain from their own order.
+// its digits through that product are computed plain, each stretch of them
+// in one call from its own first order.
 // A range-check status (3 or 4) goes to the members whose own order, with
 // |z|, fails the check.  A run that does not overflow costs one call, as
 // before.
@@ -358,20 +359,29 @@ void keep_members(int kind_code, complex z, double nu, int scaling, const Spans&
   // Plain values larger than the scaled ones by exp(t): the scaled values
   // (their own top members kept as above) times the factor.
   keep_prefix(kind_code, z, nu, 2, w, st, false);
-  for (std::size_t j = 0; j < m; ++j) {
-    if (is_failure(st[j])) continue;
+  const auto too_small = [&](std::size_t j) {
     const complex v = w.values[j];
-    if (std::max(std::fabs(v.real()), std::fabs(v.imag())) < least_scaled) {
-      // Plain values from this order on, from their own calls.
-      keep_prefix(kind_code, z, nu + static_cast<double>(j), 1, w.sub(j, m - j), st.subspan(j), false);
-      return;
+    return !is_failure(st[j]) && std::max(std::fabs(v.real()), std::fabs(v.imag())) < least_scaled;
+  };
+  for (std::size_t j = 0; j < m;) {
+    if (too_small(j)) {
+      // Plain values for this stretch of members, from their own call.
+      std::size_t end = j + 1;
+      while (end < m && too_small(end)) ++end;
+      keep_prefix(kind_code, z, nu + static_cast<double>(j), 1, w.sub(j, end - j), st.subspan(j, end - j), false);
+      j = end;
+      continue;
     }
-    const complex u = times_exp(f.rotate ? v * f.rotation : v, f.t);
-    if (std::isfinite(u.real()) && std::isfinite(u.imag())) {
-      w.values[j] = u;
-    } else {
-      st[j] = 2;
+    if (!is_failure(st[j])) {
+      const complex v = w.values[j];
+      const complex u = times_exp(f.rotate ? v * f.rotation : v, f.t);
+      if (std::isfinite(u.real()) && std::isfinite(u.imag())) {
+        w.values[j] = u;
+      } else {
+        st[j] = 2;
+      }
     }
+    ++j;
   }
 }
 
