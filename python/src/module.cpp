@@ -111,6 +111,19 @@ complex load_z(const char* p) noexcept {
 
 template <class Z>
 constexpr bool is_real = std::is_floating_point_v<Z>;
+template <class Out>
+constexpr bool is_single = std::is_same_v<Out, float> || std::is_same_v<Out, std::complex<float>>;
+
+// A value where a real result is asked for: its real part (the imaginary
+// part, 0 or rounding noise, dropped before the range checks), or NaN with
+// status 1 where the function is not real there.
+inline void real_member(bool not_real, complex& v, int& status) noexcept {
+  if (not_real) {
+    mark_not_real(v, status);
+  } else {
+    v.imag(0.0);
+  }
+}
 
 // A real Out (a function real where the caller gave a real z) takes the real
 // part, the imaginary part being 0 or the value NaN.
@@ -128,6 +141,7 @@ void store_value(char* p, complex v) noexcept {
 // status companions, otherwise the value, its flag counted for the report.
 template <class Out, bool WantStatus>
 void store_element(char* p, complex v, int status, FlagCounts& flags) noexcept {
+  if constexpr (is_single<Out>) cylfun::python::apply_single_range(v, status);
   if constexpr (WantStatus) {
     store(p, static_cast<npy_int32>(status));
   } else {
@@ -161,14 +175,13 @@ struct ElementLoop {
   void finish() noexcept { report(f.name, flags); }  // status companions count nothing and only clear
 };
 
-// One Airy value at z, NaN with status 1 where Z is real and the value is not.
+// One Airy value at z; for a real Z the real value (NaN with status 1 where
+// the value is not real).
 template <class Z>
 complex airy_member(int code, int id, complex z, int scaling, const cylfun::gateway::WorkArrays& work,
                     int& status) noexcept {
   complex v = airy_element(code, id, z, scaling, work, status);
-  if constexpr (is_real<Z>) {
-    if (!airy_real_at(code, scaling, z.real())) mark_not_real(v, status);
-  }
+  if constexpr (is_real<Z>) real_member(!airy_real_at(code, scaling, z.real()), v, status);
   return v;
 }
 
@@ -208,7 +221,7 @@ void bessel_loop(char** args, const npy_intp* dimensions, const npy_intp* steps,
     const complex z = load_z<Z>(in[1]);
     complex v = bessel_value(code, nu, z, scaling, loop.work, status);
     if constexpr (is_real<Z>) {
-      if (real_result && !bessel_real_at(code, nu, z.real())) mark_not_real(v, status);
+      if (real_result) real_member(!bessel_real_at(code, nu, z.real()), v, status);
     }
     store_element<Out, WantStatus>(out, v, status, loop.flags);
   });
@@ -286,7 +299,8 @@ void orders_loop(char** args, const npy_intp* dimensions, const npy_intp* steps,
     for (std::size_t j = 0; j < size; ++j) {
       complex v = work.values[j];
       int member_status = status[j];
-      if (not_real) mark_not_real(v, member_status);
+      if constexpr (is_real<Out>) real_member(not_real, v, member_status);
+      if constexpr (is_single<Out>) cylfun::python::apply_single_range(v, member_status);
       store_value<Out>(out + static_cast<npy_intp>(j) * steps[6], v);
       store(st + static_cast<npy_intp>(j) * steps[7], static_cast<npy_int32>(member_status));
       flags.add(member_status);
