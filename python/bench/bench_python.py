@@ -9,7 +9,9 @@ points.  The C++ reference loop is built with the benchmarks:
     PYTHONPATH=build/bench/python /usr/bin/python3 python/bench/bench_python.py [--no-dask]
 
 Targets: ufunc at most 1.05x the C++ API for jv, kv and airyai; Dask at most
-0.7x one process."""
+0.7x one process.  The column "element" shows how much of the ratio the
+per-element evaluation of the module's entry point (which the ufuncs call)
+takes by itself."""
 import argparse
 import os
 import pathlib
@@ -51,26 +53,29 @@ def ufuncs(n, repeats):
     for kind, arg in [("complex", z), ("real", x)]:
         out = np.empty(n, dtype=arg.dtype)
         outs = tuple(np.empty(n, dtype=arg.dtype) for _ in range(4))
-        rows += [
-            ("jv", kind, lambda a=arg, o=out: cylfun.jv(0.5, a, out=o),
-             lambda a=arg: _cpp_api_timer.time("jv", 0.5, a, cpp_out)),
-            ("kv", kind, lambda a=arg, o=out: cylfun.kv(0.5, a, out=o),
-             lambda a=arg: _cpp_api_timer.time("kv", 0.5, a, cpp_out)),
-            ("airyai", kind, lambda a=arg, o=out: cylfun.airyai(a, out=o),
-             lambda a=arg: _cpp_api_timer.time("airyai", 0.0, a, cpp_out)),
-            ("airy", kind, lambda a=arg, o=outs: cylfun.airy(a, out=o),
-             lambda a=arg: _cpp_api_timer.time("airy", 0.0, a, cpp_out)),
-        ]
-    print(f"{'function':10s} {'z':8s} {'ufunc ns/el':>12s} {'C++ API ns/el':>14s} {'ratio':>7s}")
-    for name, kind, ufunc, cpp in rows:
+        for name, nu in [("jv", 0.5), ("kv", 0.5), ("airyai", 0.0), ("airy", 0.0)]:
+            ufunc = getattr(cylfun, name)
+            call = (lambda a=arg, f=ufunc, o=outs: f(a, out=o)) if name == "airy" else \
+                (lambda a=arg, f=ufunc, o=out: f(a, out=o)) if name.startswith("airy") else \
+                (lambda a=arg, f=ufunc, o=out, v=nu: f(v, a, out=o))
+            rows.append((name, kind, call,
+                         lambda a=arg, n=name, v=nu: _cpp_api_timer.time(n, v, a, cpp_out),
+                         lambda a=arg, n=name, v=nu: _cpp_api_timer.time_element(n, v, a, cpp_out)))
+    # ratio: ufunc / C++ API; element: the per-element evaluation alone (in
+    # C++, no NumPy) / C++ API, the part of the ratio that lies there.
+    print(f"{'function':10s} {'z':8s} {'ufunc ns/el':>12s} {'C++ API ns/el':>14s} {'ratio':>7s} "
+          f"{'element':>8s}")
+    for name, kind, ufunc, cpp, element in rows:
         ufunc()  # warm up
-        # Alternate the two so that both see the same state of the machine.
-        t_ufunc, t_cpp = [], []
+        # Alternate the three so that all see the same state of the machine.
+        t_ufunc, t_cpp, t_element = [], [], []
         for _ in range(repeats):
             t_ufunc.append(best_of(1, ufunc))
             t_cpp.append(cpp())
-        t_ufunc, t_cpp = min(t_ufunc), min(t_cpp)
-        print(f"{name:10s} {kind:8s} {1e9 * t_ufunc / n:12.1f} {1e9 * t_cpp / n:14.1f} {t_ufunc / t_cpp:7.3f}")
+            t_element.append(element())
+        t_ufunc, t_cpp, t_element = min(t_ufunc), min(t_cpp), min(t_element)
+        print(f"{name:10s} {kind:8s} {1e9 * t_ufunc / n:12.1f} {1e9 * t_cpp / n:14.1f} {t_ufunc / t_cpp:7.3f} "
+              f"{t_element / t_cpp:8.3f}")
 
 
 def dask_scaling(n, repeats):

@@ -1,9 +1,12 @@
-// _cpp_api_timer: the reference loop of python/bench/bench_python.py, the
-// C++ API alone.  time(name, nu, z, out) calls the public routine of one
-// function at order nu >= 0 once per element of z (complex128, or float64
-// taken as x + 0i), writes the values into out (complex128) and returns the
-// seconds taken: the cost a C++ caller pays for the same values, without
-// the gateway's per-element rules or NumPy's machinery.
+// _cpp_api_timer: the reference loops of python/bench/bench_python.py.
+// time(name, nu, z, out) calls the public routine of one function at order
+// nu >= 0 once per element of z (complex128, or float64 taken as x + 0i),
+// writes the values into out (complex128) and returns the seconds taken:
+// the cost a C++ caller pays for the same values, without the entry point's
+// per-element rules or NumPy's machinery.  time_element(name, nu, z, out)
+// does the same through the per-element evaluation the ufuncs call (the
+// entry point's, with its output rule), without NumPy: the share of the
+// ufuncs' cost that lies in that evaluation.
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 #define NPY_NO_DEPRECATED_API NPY_1_7_API_VERSION
@@ -16,6 +19,8 @@
 
 #include <cylfun/airy.hpp>
 #include <cylfun/bessel.hpp>
+
+#include "element.hpp"
 
 namespace {
 
@@ -60,7 +65,34 @@ bool run(const std::string& name, double nu, const Z* zs, complex* ys, npy_intp 
   return true;
 }
 
-PyObject* time_cpp_api(PyObject*, PyObject* args) {
+// The same through the ufuncs' per-element evaluation.
+template <class Z>
+bool run_element(const std::string& name, double nu, const Z* zs, complex* ys, npy_intp n) noexcept {
+  namespace py = cylfun::python;
+  complex values[1] = {}, first[1] = {}, second[1] = {}, scratch[1] = {};
+  const cylfun::gateway::WorkArrays work{values, first, second, scratch};
+  int status = 0;
+  if (name == "jv" || name == "kv") {
+    const int code = name == "jv" ? py::code_j : py::code_k;
+    for (npy_intp i = 0; i < n; ++i) ys[i] = py::bessel_value(code, nu, argument(zs[i]), 1, work, status);
+  } else if (name == "airyai") {
+    for (npy_intp i = 0; i < n; ++i) ys[i] = py::airy_element(py::code_ai, 0, argument(zs[i]), 1, work, status);
+  } else if (name == "airy") {
+    for (npy_intp i = 0; i < n; ++i) {
+      const complex z = argument(zs[i]);
+      complex sum = py::airy_element(py::code_ai, 0, z, 1, work, status);
+      sum += py::airy_element(py::code_ai, 1, z, 1, work, status);
+      sum += py::airy_element(py::code_bi, 0, z, 1, work, status);
+      ys[i] = sum + py::airy_element(py::code_bi, 1, z, 1, work, status);
+    }
+  } else {
+    return false;
+  }
+  return true;
+}
+
+template <bool Element>
+PyObject* time_loop(PyObject*, PyObject* args) {
   const char* name = nullptr;
   double nu = 0.0;
   PyObject* z_obj = nullptr;
@@ -85,8 +117,13 @@ PyObject* time_cpp_api(PyObject*, PyObject* args) {
   bool known = true;
   Py_BEGIN_ALLOW_THREADS;
   const auto start = std::chrono::steady_clock::now();
-  known = real ? run(which, nu, static_cast<const double*>(PyArray_DATA(z)), ys, n)
-               : run(which, nu, static_cast<const complex*>(PyArray_DATA(z)), ys, n);
+  if constexpr (Element) {
+    known = real ? run_element(which, nu, static_cast<const double*>(PyArray_DATA(z)), ys, n)
+                 : run_element(which, nu, static_cast<const complex*>(PyArray_DATA(z)), ys, n);
+  } else {
+    known = real ? run(which, nu, static_cast<const double*>(PyArray_DATA(z)), ys, n)
+                 : run(which, nu, static_cast<const complex*>(PyArray_DATA(z)), ys, n);
+  }
   seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   Py_END_ALLOW_THREADS;
   Py_DECREF(z);
@@ -99,10 +136,12 @@ PyObject* time_cpp_api(PyObject*, PyObject* args) {
 }
 
 PyMethodDef methods[] = {
-    {"time", time_cpp_api, METH_VARARGS, "time(name, nu, z, out): seconds the C++ API takes over z."},
+    {"time", time_loop<false>, METH_VARARGS, "time(name, nu, z, out): seconds the C++ API takes over z."},
+    {"time_element", time_loop<true>, METH_VARARGS,
+     "time_element(name, nu, z, out): seconds the ufuncs' per-element evaluation takes over z."},
     {nullptr, nullptr, 0, nullptr}};
 
-PyModuleDef module_def = {PyModuleDef_HEAD_INIT, "_cpp_api_timer", "The C++ API timed element by element.", -1,
+PyModuleDef module_def = {PyModuleDef_HEAD_INIT, "_cpp_api_timer", "The C++ API and the per-element evaluation timed.", -1,
                           methods, nullptr, nullptr, nullptr, nullptr};
 
 }  // namespace
