@@ -356,4 +356,30 @@ TEST(ToolModule, ToolWithoutModuleFailsCleanly) {
   EXPECT_NE(r.err.find("cannot load module"), std::string::npos) << r.err;
 }
 
+TEST(ToolModule, ModuleFromItsInstalledPlaceOrFromTheEnvironment) {
+  // The layout of an installed tree: bin/cylfun and lib/cylfun/<module>.
+  cylfun_test::TempDir dir;
+  fs::create_directories(dir.path() / "bin");
+  fs::create_directories(dir.path() / "lib" / "cylfun");
+  const std::string lone_tool = (dir.path() / "bin" / "cylfun").string();
+  fs::copy_file(CYLFUN_CLI_PATH, lone_tool);
+  fs::copy_file(CYLFUN_ECHO_MODULE_PATH, dir.path() / "lib" / "cylfun" / CYLFUN_MODULE_FILE_NAME);
+  auto r = run_tool(lone_tool, {"batch"}, "1 0 5 6\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "5 6 1\n");
+  // CYLFUN_MODULE names the module to load instead: here one that is not
+  // there, then the echo module from another place.
+  fs::remove(dir.path() / "lib" / "cylfun" / CYLFUN_MODULE_FILE_NAME);
+  const std::string missing = (dir.path() / "none.so").string();
+  ASSERT_EQ(setenv("CYLFUN_MODULE", missing.c_str(), 1), 0);
+  r = run_tool(lone_tool, {"batch"}, "1 0 5 6\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("none.so"), std::string::npos) << r.err;
+  ASSERT_EQ(setenv("CYLFUN_MODULE", CYLFUN_ECHO_MODULE_PATH, 1), 0);
+  r = run_tool(lone_tool, {"batch"}, "1 0 7 8\n");
+  unsetenv("CYLFUN_MODULE");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "7 8 1\n");
+}
+
 }  // namespace
