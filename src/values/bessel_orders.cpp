@@ -4,9 +4,9 @@
 //
 // The evaluation needs, besides the n values, three work arrays of n values
 // (the two functions a reflection formula combines and the scratch of the
-// Y routine), zero-filled as the entry point allocates them: on the stack
-// for short runs, from the heap otherwise (a run the memory cannot hold
-// gives NaN with flag 5 throughout, having computed nothing).
+// Y routine): on the stack for short runs, from the heap otherwise (a run
+// the memory cannot hold gives NaN with flag 5 throughout, having computed
+// nothing).
 #include <climits>
 #include <cstddef>
 #include <memory>
@@ -54,7 +54,9 @@ void bessel_run(int code, double nu, complex z, Scaling scaling, std::span<compl
     }
     work_storage = std::span<complex>(heap.get(), 3 * n);
   }
-  for (complex& v : work_storage) v = complex(0.0, 0.0);
+  // The evaluation writes the work arrays before it reads them (the entry
+  // point reuses its arrays from element to element without clearing
+  // them); the values start from zero as the entry point's do.
   for (complex& v : out) v = complex(0.0, 0.0);
   const gateway::WorkArrays work{out, work_storage.subspan(0, n), work_storage.subspan(n, n),
                                  work_storage.subspan(2 * n, n)};
