@@ -5,5 +5,4 @@
 
 #include <cylfun/airy.hpp>
 #include <cylfun/bessel.hpp>
-#include <cylfun/foundation.hpp>
 #include <cylfun/values.hpp>

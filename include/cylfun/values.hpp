@@ -49,6 +49,8 @@ enum class Flag : int {
   no_convergence = 5,  // no convergence, a NaN or infinite part of z or order; value NaN
 };
 
+#pragma GCC visibility push(default)
+
 // J_nu(z), Bessel function of the first kind.
 std::complex<double> cyl_bessel_j(double nu, std::complex<double> z, Scaling scaling = Scaling::plain) noexcept;
 std::complex<double> cyl_bessel_j(double nu, std::complex<double> z, Flag& flag) noexcept;
@@ -161,5 +163,7 @@ std::complex<double> airy_bi_prime(std::complex<double> z, Scaling scaling, Flag
 double airy_bi_prime(double x, Scaling scaling = Scaling::plain) noexcept;
 double airy_bi_prime(double x, Flag& flag) noexcept;
 double airy_bi_prime(double x, Scaling scaling, Flag& flag) noexcept;
+
+#pragma GCC visibility pop
 
 }  // namespace cylfun
