@@ -112,7 +112,7 @@ without printing a value.
 Environment:
   CYLFUN_MODULE   the module file to load; by default the one beside this
                   program, or else the one installed with it
-                  (../lib/cylfun/ from this program's directory)
+                  ()" CYLFUN_MODULE_INSTALL_DIR R"( from this program's directory)
 
 Batch mode evaluates on every processor it may run on (taskset narrows
 them); the output is the same however many there are.
