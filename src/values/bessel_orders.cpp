@@ -1,6 +1,8 @@
 // Runs of orders nu, nu + 1, ..., nu + n - 1 at one z (values.hpp): the
 // entry point's sequence mode for one element of Z, that is one element
-// evaluation with n orders followed by the output rule for each member.
+// evaluation with n orders, which gives each member its own status (a run
+// whose top overflows keeps its members within the range), followed by the
+// output rule for each member.
 //
 // The evaluation needs, besides the n values, three work arrays of n values
 // (the two functions a reflection formula combines and the scratch of the
@@ -42,31 +44,36 @@ void bessel_run(int code, double nu, complex z, Scaling scaling, std::span<compl
     return;
   }
   complex stack[3 * stack_orders];
+  int stack_status[stack_orders];
   std::unique_ptr<complex[]> heap;
+  std::unique_ptr<int[]> heap_status;
   std::span<complex> work_storage;
+  std::span<int> status;
   if (n <= stack_orders) {
     work_storage = std::span<complex>(stack, 3 * n);
+    status = std::span<int>(stack_status, n);
   } else {
     heap.reset(new (std::nothrow) complex[3 * n]);
-    if (!heap) {
+    heap_status.reset(new (std::nothrow) int[n]);
+    if (!heap || !heap_status) {
       fail_all(out, flags, Flag::no_convergence);
       return;
     }
     work_storage = std::span<complex>(heap.get(), 3 * n);
+    status = std::span<int>(heap_status.get(), n);
   }
   // The evaluation writes the work arrays before it reads them (the entry
   // point reuses its arrays from element to element without clearing
-  // them); the values start from zero as the entry point's do.
+  // them); the values and statuses start from zero as the entry point's do.
   for (complex& v : out) v = complex(0.0, 0.0);
+  for (int& s : status) s = 0;
   const gateway::WorkArrays work{out, work_storage.subspan(0, n), work_storage.subspan(n, n),
                                  work_storage.subspan(2 * n, n)};
-  int status = 0;
-  int underflow_count = 0;
   gateway::evaluate_bessel(code, nu, gateway::evaluation_argument(z), values::routine_scaling(scaling),
-                           static_cast<int>(n), work, status, underflow_count);
+                           static_cast<int>(n), work, status);
   const bool hankel = code == values::code_h1 || code == values::code_h2;
   for (std::size_t j = 0; j < n; ++j) {
-    int member_status = status;
+    int member_status = status[j];
     gateway::apply_output_rule(z.real(), z.imag(), hankel, out[j], member_status);
     if (with_flags) flags[j] = static_cast<Flag>(member_status);
   }

@@ -295,6 +295,14 @@ TEST(ValueFunctionsFlags, NonRealValuesZeroArgumentsAndBadScalings) {
   EXPECT_EQ(flag, Flag::input_error);
   EXPECT_TRUE(std::isnan(cylfun::airy_bi(1.0, static_cast<Scaling>(-1), flag)));
   EXPECT_EQ(flag, Flag::input_error);
+  // A run whose top overflows keeps the members within the range.
+  std::vector<complex> run(300);
+  std::vector<Flag> flags(300);
+  cylfun::cyl_bessel_k_orders(0.0, {2.0, 0.0}, run, flags);
+  EXPECT_EQ(flags[0], Flag::ok);
+  EXPECT_LE(cylfun::testing::ulp_error(run[0], cylfun::testing::ref_bessel_k(0.0, {2.0, 0.0})), 8.0);
+  EXPECT_EQ(flags[299], Flag::overflow);
+  EXPECT_EQ(run[299], complex(std::numeric_limits<double>::infinity(), 0.0));
   // A NaN argument: flag 5.
   EXPECT_TRUE(std::isnan(cylfun::airy_ai(std::numeric_limits<double>::quiet_NaN(), flag)));
   EXPECT_EQ(flag, Flag::no_convergence);
