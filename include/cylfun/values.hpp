@@ -25,11 +25,15 @@
 // and K of any order at x < 0, the scaled Ai and Ai' at x < 0).  The
 // Hankel functions, complex on the real axis, take complex z only.
 //
-// The *_orders functions give the run of orders nu, nu + 1, ...,
-// nu + out.size() - 1 at z in one pass (out[k] holds order nu + k), the
-// module's sequence mode; flags, when given, must have out.size() entries
-// and receive each member's flag (a flags span of another size gives NaN
-// and Flag::input_error throughout).
+// The *_orders functions give the orders nu, nu + 1, ..., nu + out.size() - 1
+// at z, out[k] holding order nu + k, as `cylfun batch` gives a line with
+// that COUNT: in one pass (the module's sequence mode) when these orders,
+// made by repeated addition of 1, are spaced exactly 1 apart in double
+// arithmetic (integers, halves, short binary fractions), otherwise order by
+// order at the orders nu + k, each rounded once.  A member within the range
+// keeps its value when the top of the run overflows.  flags, when given,
+// must have out.size() entries and receive each member's flag (a flags span
+// of another size gives NaN and Flag::input_error throughout).
 #pragma once
 
 #include <complex>

@@ -2,7 +2,9 @@
 // entry point's sequence mode for one element of Z, that is one element
 // evaluation with n orders, which gives each member its own status (a run
 // whose top overflows keeps its members within the range), followed by the
-// output rule for each member.
+// output rule for each member.  Orders that are not spaced exactly 1 apart
+// in double arithmetic cannot form such a run; they are evaluated one by
+// one, as the tool's batch form does.
 //
 // The evaluation needs, besides the n values, three work arrays of n values
 // (the two functions a reflection formula combines and the scratch of the
@@ -30,6 +32,21 @@ void fail_all(std::span<complex> out, std::span<Flag> flags, Flag flag) noexcept
   for (Flag& f : flags) f = flag;
 }
 
+// Whether the orders nu, nu + 1, ..., nu + n - 1, made by repeated addition
+// of 1, are spaced exactly 1 apart in double arithmetic, as the entry
+// point's sequence mode demands: integers and halves are, most decimal
+// fractions are not once a sum crosses a power of two (0.2, 1.2, 2.2), nor
+// are an order beyond 2^53 and a non-finite one.
+bool exactly_spaced(double nu, std::size_t n) noexcept {
+  double previous = nu;
+  for (std::size_t k = 1; k < n; ++k) {
+    const double current = previous + 1.0;
+    if (!(current - previous == 1.0)) return false;
+    previous = current;
+  }
+  return true;
+}
+
 void bessel_run(int code, double nu, complex z, Scaling scaling, std::span<complex> out, std::span<Flag> flags,
                 bool with_flags) noexcept {
   const std::size_t n = out.size();
@@ -38,6 +55,16 @@ void bessel_run(int code, double nu, complex z, Scaling scaling, std::span<compl
     return;
   }
   if (n == 0) return;
+  if (!exactly_spaced(nu, n)) {
+    // No run of orders: order by order at nu + k, each rounded once, as the
+    // tool's batch form evaluates such a COUNT.
+    for (std::size_t k = 0; k < n; ++k) {
+      Flag flag{};
+      out[k] = values::bessel_element(code, nu + static_cast<double>(k), z, scaling, flag);
+      if (with_flags) flags[k] = flag;
+    }
+    return;
+  }
   // The routines count orders in 32-bit integers.
   if (n > static_cast<std::size_t>(INT_MAX)) {
     fail_all(out, flags, Flag::input_error);
