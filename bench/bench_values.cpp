@@ -2,7 +2,8 @@
 // cyl_bessel_j, cyl_bessel_k, cyl_hankel_1 and airy_ai next to bessel_j,
 // bessel_k, hankel_h with n = 1 and the six-argument airy_ai, on the same
 // points (orders in [0, 10), |z| in [0.1, 20)), and a run of 30 orders of K
-// through cyl_bessel_k_orders next to bessel_k with n = 30.  The difference
+// (from orders in steps of 1/4) through cyl_bessel_k_orders next to
+// bessel_k with n = 30.  The difference
 // of a pair of rows is the cost of the element evaluation and the output
 // rule around the routine.
 #include <benchmark/benchmark.h>
@@ -63,7 +64,10 @@ void per_value(benchmark::State& state, Kind kind, bool value_function) {
 }
 
 void k_run(benchmark::State& state, bool value_function) {
-  const std::vector<Point> pts = points();
+  // Orders in steps of 1/4, whose runs are spaced exactly 1 apart (one
+  // pass, as the routine's).
+  std::vector<Point> pts = points();
+  for (Point& p : pts) p.nu = std::round(4.0 * p.nu) / 4.0;
   std::vector<cylfun::complex> out(30);
   std::vector<cylfun::Flag> flags(30);
   for (auto _ : state) {
