@@ -11,9 +11,8 @@
 // The terms are bounded by b_k = |z|^(3k) / prod emin; the sum stops when
 // b < tolerance * emin, after at most 25 terms (|z| <= 1 needs far fewer).
 //
-// Real z sums the terms in this order.  Complex z, where each step of the
-// term recurrence is a complex product on the dependent chain, takes the
-// same sums as polynomials of degree 7 in w,
+// Each step of the term recurrence is a complex product on the dependent
+// chain; the routines take the same sums as polynomials of degree 7 in w,
 //   S = sum_(k=0..7) w^k / P1_k,  T = sum_(k=0..7) w^k / P2_k,
 //   P1_k = e1_0 ... e1_(k-1),  P2_k = e2_0 ... e2_(k-1),
 // by Estrin's scheme (w^2 and w^4, pairs of terms), three complex products
@@ -26,7 +25,6 @@
 
 #include <array>
 #include <cstddef>
-#include <type_traits>
 
 namespace cylfun::detail {
 
@@ -112,45 +110,21 @@ inline complex airy_estrin(const std::array<double, 8>& c, complex w, complex w2
 }
 
 inline complex scale_by_real(complex w, double r) noexcept { return complex(w.real() * r, w.imag() * r); }
-inline double scale_by_real(double w, double r) noexcept { return w * r; }
 
-// The sums for z (complex) or for a real x; on the real axis the complex
-// recurrence carries imaginary parts that are exactly zero, so the real one
-// gives the same values with a quarter of the products.
-template <class T>
-inline void airy_power_series_sums(T z, double a, double q, double tolerance, T& s, T& t) noexcept {
-  s = T(1.0);
-  t = T(1.0);
+// The sums term by term, stopping on the bound above: the reference of
+// Estrin's form below.
+inline void airy_power_series_terms(complex z, double a, double q, double tolerance, complex& s,
+                                    complex& t) noexcept {
+  s = complex(1.0);
+  t = complex(1.0);
   if (a * a * a < tolerance) return;  // both sums are 1 to working precision
   const AirySeriesDenominators& den = airy_denominators[q == 0.0 ? 0 : 1];
-  T u(1.0);
-  T v(1.0);
-  const T w = z * z * z;
+  complex u(1.0);
+  complex v(1.0);
+  const complex w = z * z * z;
   const double a3 = a * a * a;
   double b = 1.0;
-  // Real sums: the first fixed_terms steps without a branch on the stopping
-  // test.  Once it is met, the later terms are multiplied by 0 and add an
-  // exact zero (the sums stay far from 0), so the sums are those of the loop
-  // that stops; only its unpredictable exit is saved.  With |z| <= 1 the
-  // test is met within these steps.  The complex products cost more than the
-  // exit they would save, so complex sums keep the stopping loop (this loop
-  // is the reference of Estrin's form below).
-  std::size_t k0 = 0;
-  if constexpr (std::is_same_v<T, double>) {
-    constexpr std::size_t fixed_terms = 8;
-    double live = 1.0;
-    for (std::size_t k = 0; k < fixed_terms; ++k) {
-      u = u * (w * den.inv1[k]);
-      s = s + u * live;
-      v = v * (w * den.inv2[k]);
-      t = t + v * live;
-      b = b * (a3 * den.inv_min[k]);
-      live = (b < tolerance * den.emin[k + 1]) ? 0.0 : live;
-    }
-    if (live == 0.0) return;
-    k0 = fixed_terms;
-  }
-  for (std::size_t k = k0; k < 25; ++k) {
+  for (std::size_t k = 0; k < 25; ++k) {
     u = u * scale_by_real(w, den.inv1[k]);
     s = s + u;
     v = v * scale_by_real(w, den.inv2[k]);
@@ -203,16 +177,6 @@ inline bool airy_power_series_inside(complex z, double q, double tolerance, Modu
   airy_power_series(z, a, q, tolerance, s, t);
   square_term = a > tolerance;
   return true;
-}
-
-// The term-by-term sums for complex z, the reference of Estrin's form.
-inline void airy_power_series_terms(complex z, double a, double q, double tolerance, complex& s,
-                                    complex& t) noexcept {
-  airy_power_series_sums<complex>(z, a, q, tolerance, s, t);
-}
-
-inline void airy_power_series(double x, double a, double q, double tolerance, double& s, double& t) noexcept {
-  airy_power_series_sums<double>(x, a, q, tolerance, s, t);
 }
 
 // Argument checks of both Airy routines: status 1 (and false) for a scaling
@@ -296,5 +260,12 @@ void airy_ai_outside_unit_disc(complex z, int id, int scaling, double tolerance,
                                int& underflow_count, int& status) noexcept;
 void airy_bi_outside_unit_disc(complex z, int id, int scaling, double tolerance, complex& result,
                                int& status) noexcept;
+
+// The complex forms of airy_ai and airy_bi (argument checks included) on any
+// z, real z too, which the public routines send to the methods of real
+// arithmetic instead.
+void airy_ai_complex_form(complex z, int id, int scaling, complex& result, int& underflow_count,
+                          int& status) noexcept;
+void airy_bi_complex_form(complex z, int id, int scaling, complex& result, int& status) noexcept;
 
 }  // namespace cylfun::detail

@@ -1,0 +1,318 @@
+// Ai, Ai', Bi, Bi' of real x in real arithmetic, with the fits of
+// airy_real_coef.hpp (tools/gen_airy_real_coef.py).
+//
+// |x| <= 1: on the eight intervals of width 1/4, f = head + (low + u T(u)),
+//   u = x minus the interval's centre, T a polynomial (Estrin's scheme) and
+//   head + low the leading coefficient as a double-double, added last.
+// |x| > 1, t = |x|, zeta = (2/3) t^(3/2), d = t^(-3/2), each fit a polynomial
+// in d - c on one of nine intervals of t (the half binades from 1 to 16 and
+// t >= 16), chosen from the exponent and the leading mantissa bit of t:
+//   x > 1:   Ai = exp(-zeta) t^(-1/4) a(d),   Ai' = -exp(-zeta) t^(1/4) a1(d),
+//            Bi = exp(zeta) t^(-1/4) b(d),    Bi' =  exp(zeta) t^(1/4) b1(d);
+//   x < -1:  Ai = t^(-1/4) m(d) cos psi,      Bi  = -t^(-1/4) m(d) sin psi,
+//            Ai' = t^(1/4) n(d) sin psi1,     Bi' =  t^(1/4) n(d) cos psi1,
+//            psi = zeta - pi/4 + e(d), psi1 = zeta - pi/4 + e1(d)
+// (the modulus and phase form: m, n the moduli of Ai - i Bi, Ai' - i Bi'
+// times t^(+-1/4), e, e1 the corrections of their phases).
+//
+// zeta is formed as a double-double: sqrt(t) = s + s_lo with s_lo from the
+// residual s^2 - t (Dekker's split of s), t s and (2/3)(t s) by Dekker's
+// exact products.  For x > 1, exp(-zeta) = exp(-zeta_hi) (1 - zeta_lo): the
+// exponential keeps its relative accuracy though zeta reaches 700.  For
+// x < -1 the phase psi = zeta_hi + zeta_lo + e - pi/4 is a double-double,
+// reduced modulo pi/2 by Cody and Waite's scheme (reduce_half_pi), and its
+// sine and cosine are the Taylor sums on |r| <= pi/4 corrected to first order
+// by the low part: the value keeps its accuracy relative to the amplitude
+// near the zeros, where psi is a large multiple of pi/2 plus a small rest.
+//
+// The statuses follow the complex forms at the same x: the range check on
+// |x|, and for x > 1 unscaled the same pretest on zeta_hi (the complex
+// forms' zeta, 0.6666666666666666 (x sqrt x)) and log x that sets Ai, Ai' to
+// a counted zero or flags Bi, Bi' as overflowing.
+#include "real_axis/airy_real.hpp"
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#include "functions/airy_power_series.hpp"
+#include "real_axis/airy_real_coef.hpp"
+#include "real_axis/phase_reduction.hpp"
+#include "real_axis/polynomial.hpp"
+
+namespace cylfun::real_axis {
+
+namespace {
+
+using detail::airy_interval_count;
+using detail::airy_outer_centres;
+
+enum Kind { ai = 0, ai1 = 1, bi = 2, bi1 = 3 };
+
+// Dekker's split of a into halves of 26 bits or fewer.
+struct Split {
+  double hi;
+  double lo;
+};
+inline Split split(double a) noexcept {
+  const double c = 134217729.0 * a;
+  const double h = c - (c - a);
+  return {h, a - h};
+}
+
+// |x| <= 1: head + (low + u T(u)) on the interval j of x, u = x - c_j; the
+// leading constant added last to the smaller rest.
+template <Kind k>
+inline double inner(double x) noexcept {
+  using namespace detail;
+  constexpr const auto& head = (k == ai) ? airy_inner_ai_head : (k == ai1) ? airy_inner_ai1_head
+                               : (k == bi) ? airy_inner_bi_head : airy_inner_bi1_head;
+  constexpr const auto& low = (k == ai) ? airy_inner_ai_low : (k == ai1) ? airy_inner_ai1_low
+                              : (k == bi) ? airy_inner_bi_low : airy_inner_bi1_low;
+  constexpr const auto& tail = (k == ai) ? airy_inner_ai : (k == ai1) ? airy_inner_ai1
+                               : (k == bi) ? airy_inner_bi : airy_inner_bi1;
+  int j = static_cast<int>((x + 1.0) * 4.0);  // 0..8 on [-1, 1]
+  j = (j < 7) ? j : 7;
+  const auto i = static_cast<std::size_t>(j);
+  const double u = x - (-0.875 + 0.25 * static_cast<double>(j));
+  return head[i] + (low[i] + u * estrin(tail[i], u));
+}
+
+// The quantities of t = |x| > 1 that every form takes.
+struct Outer {
+  double d;        // t^(-3/2)
+  double v;        // d minus the centre of the interval
+  double q;        // t^(1/4)
+  double r;        // t^(-1/4)
+  double zeta_hi;  // zeta = zeta_hi + zeta_lo
+  double zeta_lo;
+  int j;           // the interval
+};
+
+inline Outer outer(double t) noexcept {
+  using namespace detail;
+  const double s = std::sqrt(t);
+  const double p = t * s;
+  const double d = 1.0 / p;
+  const double q = std::sqrt(s);
+  const double r = 1.0 / q;
+  const auto bits = std::bit_cast<std::uint64_t>(t);
+  int j = static_cast<int>(bits >> 51) - 2046;
+  j = (j < airy_interval_count - 1) ? j : airy_interval_count - 1;
+  // sqrt(t) = s - (s^2 - t) / (2 s), the residual exact from the halves of s.
+  const Split sh = split(s);
+  const Split th = split(t);
+  const double residual = ((sh.hi * sh.hi - t) + 2.0 * (sh.hi * sh.lo)) + sh.lo * sh.lo;
+  const double s_lo = -0.5 * residual * (t * d);  // t d = 1/s
+  // t sqrt(t) = p + p_lo, with the rounding error of t s exact.
+  const double p_err = ((th.hi * sh.hi - p) + th.hi * sh.lo + th.lo * sh.hi) + th.lo * sh.lo;
+  const double p_lo = p_err + t * s_lo;
+  // zeta = (2/3)(p + p_lo), with the rounding error of two_thirds_hi p exact.
+  const double zh = two_thirds_hi * p;
+  double zl = 0.0;
+  if (p < 1e290) {
+    const Split ph = split(p);
+    const double z_err = ((two_thirds_hi_hi * ph.hi - zh) + two_thirds_hi_hi * ph.lo + two_thirds_hi_lo * ph.hi) +
+                         two_thirds_hi_lo * ph.lo;
+    zl = z_err + (two_thirds_hi * p_lo + two_thirds_lo * p);
+  }  // beyond, the split would overflow and zeta_lo is below a rounding of the phase's reduction anyway
+  return {d, d - airy_outer_centres[static_cast<std::size_t>(j)], q, r, zh, zl, j};
+}
+
+template <Kind k>
+inline double amplitude(const Outer& o, bool negative) noexcept {
+  using namespace detail;
+  const auto j = static_cast<std::size_t>(o.j);
+  if (negative) {
+    return (k == ai || k == bi) ? estrin(airy_outer_m[j], o.v) : estrin(airy_outer_n[j], o.v);
+  }
+  switch (k) {
+    case ai: return estrin(airy_outer_a[j], o.v);
+    case ai1: return estrin(airy_outer_a1[j], o.v);
+    case bi: return estrin(airy_outer_b[j], o.v);
+    default: return estrin(airy_outer_b1[j], o.v);
+  }
+}
+
+// sum_(i>=1) c_i y^(i-1) by Horner's rule.
+template <std::size_t N>
+inline double tail_sum(const std::array<double, N>& c, double y) noexcept {
+  double s = c[N - 1];
+  for (std::size_t i = N - 1; i-- > 1;) s = s * y + c[i];
+  return s;
+}
+
+// sin and cos of the double-double phase hi + lo.
+inline SinCos sin_cos_reduced(double hi, double lo) noexcept {
+  if (!(std::fabs(hi) < 6.7e9)) return sin_cos_phase(hi, lo);
+  const ReducedPhase p = reduce_half_pi(hi, lo);
+  const double r = p.hi;
+  const double r2 = r * r;
+  const double s = r + r * (r2 * tail_sum(detail::airy_sin_taylor, r2));
+  const double c = 1.0 + r2 * tail_sum(detail::airy_cos_taylor, r2);
+  const double sr = s + c * p.lo;
+  const double cr = c - s * p.lo;
+  // cos of k pi/2 + r, k = 0..3, is cr, -sr, -cr, sr; sin is that of k - 1.
+  const std::array<double, 4> cosines{cr, -sr, -cr, sr};
+  const auto q = static_cast<std::size_t>(p.quadrant);
+  return {cosines[(q + 3) & 3], cosines[q]};
+}
+
+// sin and cos of psi = zeta - pi/4 + e, |e| < pi/4.
+inline SinCos phase(const Outer& o, double e) noexcept {
+  using namespace detail;
+  const double a = e - quarter_pi_hi;
+  const double a_err = e - (a + quarter_pi_hi);  // exact: |quarter_pi_hi| > |e|
+  const double hi = o.zeta_hi + a;
+  const double b = hi - o.zeta_hi;
+  const double hi_err = (o.zeta_hi - (hi - b)) + (a - b);
+  const double lo = ((a_err + hi_err) + o.zeta_lo) - quarter_pi_lo;
+  return sin_cos_reduced(hi, lo);
+}
+
+// f(x) for |x| > 1, x = -t when negative; unscaled.  x > 1: the amplitude
+// without exp(-+zeta) goes to the caller in scaled form (exp_sign 0).
+template <Kind k>
+inline double outer_value(const Outer& o, bool negative) noexcept {
+  const double amp = amplitude<k>(o, negative);
+  const double power = (k == ai || k == bi) ? o.r : o.q;
+  if (negative) {
+    const auto j = static_cast<std::size_t>(o.j);
+    const double e = (k == ai || k == bi) ? estrin(detail::airy_outer_e[j], o.v) : estrin(detail::airy_outer_e1[j], o.v);
+    const SinCos sc = phase(o, e);
+    const double u = power * amp;
+    switch (k) {
+      case ai: return u * sc.cos;
+      case bi: return -(u * sc.sin);
+      case ai1: return u * sc.sin;
+      default: return u * sc.cos;
+    }
+  }
+  double u = power * amp;
+  if (k == ai1) u = -u;
+  // exp(-+zeta) times the value, exp(-+zeta_lo) to first order.
+  if (k == ai || k == ai1) {
+    u = std::exp(-o.zeta_hi) * u;
+    return u - u * o.zeta_lo;
+  }
+  u = std::exp(o.zeta_hi) * u;
+  return u + u * o.zeta_lo;
+}
+
+// x > 1, scaled: the amplitude times t^(-+1/4), no exponential.
+template <Kind k>
+inline double outer_scaled_positive(const Outer& o) noexcept {
+  const double u = ((k == ai || k == bi) ? o.r : o.q) * amplitude<k>(o, false);
+  return (k == ai1) ? -u : u;
+}
+
+template <Kind k>
+inline double value(double x) noexcept {
+  const double t = std::fabs(x);
+  if (t <= 1.0) return inner<k>(x);
+  return outer_value<k>(outer(t), x < 0.0);
+}
+
+// zeta = (2/3) t sqrt(t) as the complex forms take it, for |x| <= 1.
+inline double inner_zeta(double t) noexcept { return detail::two_thirds_hi * (t * std::sqrt(t)); }
+
+template <Kind k>
+void ai_real(double x, int scaling, complex& result, int& underflow_count, int& status) noexcept {
+  constexpr WorkLimits limits = work_limits();
+  const double t = std::fabs(x);
+  if (t <= 1.0) {
+    const double v = inner<k>(x);
+    if (scaling == 1) {
+      result = complex(v, 0.0);
+    } else if (x >= 0.0) {
+      result = complex(v * std::exp(inner_zeta(t)), 0.0);
+    } else {
+      // exp(zeta), zeta = -i (2/3) t^(3/2) on the upper side of the cut.
+      const double z = inner_zeta(t);
+      result = complex(v * std::cos(z), -(v * std::sin(z)));
+    }
+    return;
+  }
+  cylfun::detail::airy_outer_range_check(complex(x, 0.0), t, tolerance_limit(), status);
+  const Outer o = outer(t);
+  if (x > 0.0 && scaling == 1 && o.zeta_hi >= limits.exp_scale_limit &&
+      -o.zeta_hi - 0.25 * std::log(complex_modulus(complex(x, 0.0))) < -limits.exp_limit) {
+    result = complex(0.0, 0.0);
+    underflow_count = 1;
+    return;
+  }
+  if (!std::isfinite(o.zeta_hi)) {
+    status = 5;  // |x| so large that zeta is not representable
+    return;
+  }
+  if (x > 0.0) {
+    result = complex(scaling == 1 ? outer_value<k>(o, false) : outer_scaled_positive<k>(o), 0.0);
+    return;
+  }
+  const double v = outer_value<k>(o, true);
+  if (scaling == 1) {
+    result = complex(v, 0.0);
+    return;
+  }
+  const SinCos sc = sin_cos_phase(o.zeta_hi, o.zeta_lo);
+  result = complex(v * sc.cos, -(v * sc.sin));
+}
+
+template <Kind k>
+void bi_real(double x, int scaling, complex& result, int& status) noexcept {
+  constexpr WorkLimits limits = work_limits();
+  const double t = std::fabs(x);
+  if (t <= 1.0) {
+    const double v = inner<k>(x);
+    result = complex((scaling == 2 && x > 0.0) ? v * std::exp(-inner_zeta(t)) : v, 0.0);
+    return;
+  }
+  cylfun::detail::airy_outer_range_check(complex(x, 0.0), t, tolerance_limit(), status);
+  const Outer o = outer(t);
+  if (x > 0.0 && scaling == 1 && o.zeta_hi >= limits.exp_scale_limit &&
+      o.zeta_hi + 0.25 * std::log(complex_modulus(complex(x, 0.0))) > limits.exp_limit) {
+    status = 2;
+    return;
+  }
+  if (!std::isfinite(o.zeta_hi)) {
+    status = 5;
+    return;
+  }
+  const double v = (x > 0.0 && scaling == 2) ? outer_scaled_positive<k>(o) : outer_value<k>(o, x < 0.0);
+  result = complex(v, 0.0);
+}
+
+}  // namespace
+
+AiryPair airy_real_pair(double x, bool want_bi) noexcept {
+  const double t = std::fabs(x);
+  if (t <= 1.0) return want_bi ? AiryPair{inner<bi>(x), inner<bi1>(x)} : AiryPair{inner<ai>(x), inner<ai1>(x)};
+  const Outer o = outer(t);
+  const bool negative = x < 0.0;
+  return want_bi ? AiryPair{outer_value<bi>(o, negative), outer_value<bi1>(o, negative)}
+                 : AiryPair{outer_value<ai>(o, negative), outer_value<ai1>(o, negative)};
+}
+
+double airy_ai_value(double x) noexcept { return value<ai>(x); }
+double airy_ai_derivative(double x) noexcept { return value<ai1>(x); }
+double airy_bi_value(double x) noexcept { return value<bi>(x); }
+double airy_bi_derivative(double x) noexcept { return value<bi1>(x); }
+
+void airy_ai_real(double x, int id, int scaling, complex& result, int& underflow_count, int& status) noexcept {
+  if (id == 0) {
+    ai_real<ai>(x, scaling, result, underflow_count, status);
+  } else {
+    ai_real<ai1>(x, scaling, result, underflow_count, status);
+  }
+}
+
+void airy_bi_real(double x, int id, int scaling, complex& result, int& status) noexcept {
+  if (id == 0) {
+    bi_real<bi>(x, scaling, result, status);
+  } else {
+    bi_real<bi1>(x, scaling, result, status);
+  }
+}
+
+}  // namespace cylfun::real_axis
