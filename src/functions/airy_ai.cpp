@@ -67,17 +67,30 @@ void ai_of_finite(complex z, int id, int scaling, complex& result, int& underflo
   if (scaling == 2) result = result * std::exp(detail::airy_zeta(z));
 }
 
+// The complex form from the two parts of z (passed apart, so that the real
+// path above never waits on z stored and reloaded as one vector).
+[[gnu::noinline]] void ai_of_parts(double x, double y, int id, int scaling, complex& result, int& underflow_count,
+                                   int& status) noexcept {
+  complex z(x, y);
+  if (!normalise_argument(z, status)) return;
+  ai_of_finite(z, id, scaling, result, underflow_count, status);
+}
+
 }  // namespace
 
 void airy_ai(complex z, int id, int scaling, complex& result, int& underflow_count, int& status) noexcept {
   underflow_count = 0;
   if (!detail::airy_arguments_valid(id, scaling, status)) return;
-  if (!normalise_argument(z, status)) return;
-  if (z.imag() == 0.0) {
-    real_axis::airy_ai_real(z.real(), id, scaling, result, underflow_count, status);
+  // A real z (imaginary part +-0, finite real part, -0 taken as +0) goes to
+  // the methods of real arithmetic, decided on the two parts as doubles
+  // before z is formed again as a vector.
+  const double x = z.real();
+  const double y = z.imag();
+  if (y == 0.0 && std::isfinite(x)) {
+    real_axis::airy_ai_real(x + 0.0, id, scaling, result, underflow_count, status);
     return;
   }
-  ai_of_finite(z, id, scaling, result, underflow_count, status);
+  ai_of_parts(x, y, id, scaling, result, underflow_count, status);
 }
 
 namespace detail {

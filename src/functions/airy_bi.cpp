@@ -56,16 +56,25 @@ void bi_of_finite(complex z, int id, int scaling, complex& result, int& status) 
   if (scaling == 2) result = real_times(std::exp(-std::fabs(detail::airy_zeta(z).real())), result);
 }
 
+// The complex form from the two parts of z (see airy_ai).
+[[gnu::noinline]] void bi_of_parts(double x, double y, int id, int scaling, complex& result, int& status) noexcept {
+  complex z(x, y);
+  if (!normalise_argument(z, status)) return;
+  bi_of_finite(z, id, scaling, result, status);
+}
+
 }  // namespace
 
 void airy_bi(complex z, int id, int scaling, complex& result, int& status) noexcept {
   if (!detail::airy_arguments_valid(id, scaling, status)) return;
-  if (!normalise_argument(z, status)) return;
-  if (z.imag() == 0.0) {
-    real_axis::airy_bi_real(z.real(), id, scaling, result, status);
+  // A real z (see airy_ai) goes to the methods of real arithmetic.
+  const double x = z.real();
+  const double y = z.imag();
+  if (y == 0.0 && std::isfinite(x)) {
+    real_axis::airy_bi_real(x + 0.0, id, scaling, result, status);
     return;
   }
-  bi_of_finite(z, id, scaling, result, status);
+  bi_of_parts(x, y, id, scaling, result, status);
 }
 
 namespace detail {
