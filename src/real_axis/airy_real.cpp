@@ -28,7 +28,8 @@
 // The statuses follow the complex forms at the same x: the range check on
 // |x|, and for x > 1 unscaled the same pretest on zeta_hi (the complex
 // forms' zeta, 0.6666666666666666 (x sqrt x)) and log x that sets Ai, Ai' to
-// a counted zero or flags Bi, Bi' as overflowing.
+// a counted zero or flags Bi, Bi' as overflowing, and for Ai, Ai' the
+// complex form's test on K_nu(zeta) beyond the scaling limit (see ai_real).
 #include "real_axis/airy_real.hpp"
 
 #include <array>
@@ -63,8 +64,13 @@ inline Split split(double a) noexcept {
 
 // |x| <= 1: head + (low + u T(u)) on the interval j of x, u = x - c_j; the
 // leading constant added last to the smaller rest.
+struct DoubleDouble {
+  double hi;
+  double lo;
+};
+
 template <Kind k>
-inline double inner(double x) noexcept {
+inline DoubleDouble inner_parts(double x) noexcept {
   using namespace detail;
   constexpr const auto& head = (k == ai) ? airy_inner_ai_head : (k == ai1) ? airy_inner_ai1_head
                                : (k == bi) ? airy_inner_bi_head : airy_inner_bi1_head;
@@ -76,7 +82,25 @@ inline double inner(double x) noexcept {
   j = (j < 7) ? j : 7;
   const auto i = static_cast<std::size_t>(j);
   const double u = x - (-0.875 + 0.25 * static_cast<double>(j));
-  return head[i] + (low[i] + u * estrin(tail[i], u));
+  const double rest = low[i] + u * estrin(tail[i], u);
+  const double hi = head[i] + rest;
+  const double b = hi - head[i];
+  return {hi, (head[i] - (hi - b)) + (rest - b)};
+}
+
+template <Kind k>
+inline double inner(double x) noexcept {
+  return inner_parts<k>(x).hi;
+}
+
+// (hi + lo) c with the rounding error of hi c carried (Dekker's product):
+// the value's own last rounding and the product's drop out.
+inline double product(const DoubleDouble& v, double c) noexcept {
+  const double p = v.hi * c;
+  const Split a = split(v.hi);
+  const Split b = split(c);
+  const double err = ((a.hi * b.hi - p) + a.hi * b.lo + a.lo * b.hi) + a.lo * b.lo;
+  return p + (err + v.lo * c);
 }
 
 // The quantities of t = |x| > 1 that every form takes.
@@ -222,25 +246,53 @@ void ai_real(double x, int scaling, complex& result, int& underflow_count, int& 
   constexpr WorkLimits limits = work_limits();
   const double t = std::fabs(x);
   if (t <= 1.0) {
-    const double v = inner<k>(x);
     if (scaling == 1) {
-      result = complex(v, 0.0);
-    } else if (x >= 0.0) {
-      result = complex(v * std::exp(inner_zeta(t)), 0.0);
+      result = complex(inner<k>(x), 0.0);
+      return;
+    }
+    // The value as a double-double times the factor, so that the product
+    // adds no rounding of its own to the factor's.
+    const DoubleDouble v = inner_parts<k>(x);
+    const double z = inner_zeta(t);
+    if (x >= 0.0) {
+      result = complex(product(v, std::exp(z)), 0.0);
     } else {
       // exp(zeta), zeta = -i (2/3) t^(3/2) on the upper side of the cut.
-      const double z = inner_zeta(t);
-      result = complex(v * std::cos(z), -(v * std::sin(z)));
+      result = complex(product(v, std::cos(z)), -product(v, std::sin(z)));
     }
     return;
   }
   cylfun::detail::airy_outer_range_check(complex(x, 0.0), t, tolerance_limit(), status);
   const Outer o = outer(t);
-  if (x > 0.0 && scaling == 1 && o.zeta_hi >= limits.exp_scale_limit &&
-      -o.zeta_hi - 0.25 * std::log(complex_modulus(complex(x, 0.0))) < -limits.exp_limit) {
-    result = complex(0.0, 0.0);
-    underflow_count = 1;
-    return;
+  if (x > 0.0 && scaling == 1 && o.zeta_hi >= limits.exp_scale_limit) {
+    if (-o.zeta_hi - 0.25 * std::log(complex_modulus(complex(x, 0.0))) < -limits.exp_limit) {
+      result = complex(0.0, 0.0);
+      underflow_count = 1;
+      return;
+    }
+    if (std::isfinite(o.zeta_hi)) {
+      // The complex form then takes K_nu(zeta) from its value carried at
+      // exp(zeta) and counts an underflow where ln(K_nu(zeta) exp(zeta)) -
+      // zeta < -exp_limit: K_(1/3)(zeta) = Ai / (c3 sqrt x), K_(2/3)(zeta) =
+      // -Ai' / (c3 x).  Decided here from the scaled value, and by the
+      // complex form itself within a band around the limit where the two
+      // logarithms could round to different sides.
+      constexpr double c3 = 0.18377629847393068;  // 1 / (pi sqrt 3)
+      const double scaled = outer_scaled_positive<k>(o);
+      const double kv = (k == ai) ? scaled / (c3 * std::sqrt(t)) : -scaled / (c3 * t);
+      const double margin = std::log(kv) - o.zeta_hi + limits.exp_limit;
+      if (std::fabs(margin) < 1e-9) {
+        status = 0;
+        cylfun::detail::airy_ai_complex_form(complex(x, 0.0), k == ai ? 0 : 1, scaling, result, underflow_count,
+                                             status);
+        return;
+      }
+      if (margin < 0.0) {
+        result = complex(0.0, 0.0);
+        underflow_count = 1;
+        return;
+      }
+    }
   }
   if (!std::isfinite(o.zeta_hi)) {
     status = 5;  // |x| so large that zeta is not representable
@@ -264,8 +316,8 @@ void bi_real(double x, int scaling, complex& result, int& status) noexcept {
   constexpr WorkLimits limits = work_limits();
   const double t = std::fabs(x);
   if (t <= 1.0) {
-    const double v = inner<k>(x);
-    result = complex((scaling == 2 && x > 0.0) ? v * std::exp(-inner_zeta(t)) : v, 0.0);
+    result = complex((scaling == 2 && x > 0.0) ? product(inner_parts<k>(x), std::exp(-inner_zeta(t))) : inner<k>(x),
+                     0.0);
     return;
   }
   cylfun::detail::airy_outer_range_check(complex(x, 0.0), t, tolerance_limit(), status);
