@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 """Generate src/real_axis/airy_real_coef.hpp, the fits of Ai, Ai', Bi, Bi' of real x.
 
-|x| <= 1: each of Ai, Ai', Bi, Bi' on the eight intervals [-1 + j/4,
-  -1 + (j+1)/4], j = 0..7, as a Chebyshev interpolant in u = x - c_j written
+|x| <= 2: each of Ai, Ai', Bi, Bi' on the sixteen intervals [-2 + j/4,
+  -2 + (j+1)/4], j = 0..15, as a Chebyshev interpolant in u = x - c_j written
   in powers of u, f = p0 + u T(u), with p0 (the value at the centre, nearly)
   as a double-double: the routine adds the leading constant last to the
   smaller rest.
 
-|x| > 1, t = |x|, zeta = (2/3) t^(3/2), d = t^(-3/2) in (0, 1):
+|x| > 2, t = |x|, zeta = (2/3) t^(3/2), d = t^(-3/2) in (0, 0.36):
     Ai(t)  = exp(-zeta) t^(-1/4) a(d),     Ai'(t) = -exp(-zeta) t^(1/4) a1(d),
     Bi(t)  = exp(+zeta) t^(-1/4) b(d),     Bi'(t) =  exp(+zeta) t^(1/4) b1(d),
     Ai(-t) = t^(-1/4) m(d) cos(psi),       Bi(-t) = -t^(-1/4) m(d) sin(psi),
@@ -17,13 +17,14 @@
   N = sqrt(Ai'^2 + Bi'^2) at -t, and the phase corrections e, e1 -> 0 as
   t -> oo: psi and psi1 - pi/2 are the phases of Ai - i Bi and Ai' - i Bi'
   at -t, M and N their moduli.
-  Each of a, a1, b, b1, m, n, e, e1 is fitted on nine intervals of t: the
-  half binades [2^k, 1.5 2^k), [1.5 2^k, 2^(k+1)) for k = 0..3 and
+  Each of a, a1, b, b1, m, n, e, e1 is fitted on seven intervals of t: the
+  half binades [2^k, 1.5 2^k), [1.5 2^k, 2^(k+1)) for k = 1..3 and
   [16, oo) (d in [0, 1/64]), as a Chebyshev interpolant in d written in
   powers of d - c, c the interval's centre in d.  The interval index of t is
   read off the exponent and the leading mantissa bit of t.
 
-Also: the Taylor coefficients of sin r and cos r on |r| <= pi/4, and the
+Also: the Taylor coefficients of sin r and cos r on |r| <= 0.95 (pi/4 and the
+phase corrections e, e1, which the routine adds after the reduction), and the
 double-double constants 2/3 (with the Dekker split of its leading part) and
 pi/4.
 
@@ -43,18 +44,19 @@ import mpmath as mp
 
 mp.mp.dps = 40
 
-INTERVALS = 9
+INTERVALS = 7
 LAST_D = mp.mpf(1) / 64  # t >= 16
 
 # Coefficients per table: (name, count, relative?)
 OUTER = [
-    ("a", 16, True), ("a1", 16, True), ("b", 20, True), ("b1", 20, True),
-    ("m", 17, True), ("n", 17, True), ("e", 17, False), ("e1", 17, False),
+    ("a", 14, True), ("a1", 14, True), ("b", 18, True), ("b1", 18, True),
+    ("m", 15, True), ("n", 15, True), ("e", 15, False), ("e1", 15, False),
 ]
-INNER_INTERVALS = 8
+INNER_INTERVALS = 16
 INNER_COUNT = 12
 SIN_TERMS = 9   # r (1 - r^2/3! + ... ), through r^17
 COS_TERMS = 10  # through r^18
+R_MAX = mp.mpf(0.95)
 
 
 def interval_t(j):
@@ -62,6 +64,7 @@ def interval_t(j):
     if j == INTERVALS - 1:
         return mp.mpf(16), mp.inf
     k, half = divmod(j, 2)
+    k += 1  # from t = 2
     lo = mp.mpf(2) ** k * (mp.mpf(1.5) if half else 1)
     hi = mp.mpf(2) ** k * (2 if half else mp.mpf(1.5))
     return lo, hi
@@ -170,7 +173,7 @@ def main():
     for fname, f in airy.items():
         heads, lows, tails = [], [], []
         for j in range(INNER_INTERVALS):
-            lo, hi = mp.mpf(-1) + mp.mpf(j) / 4, mp.mpf(-1) + mp.mpf(j + 1) / 4
+            lo, hi = mp.mpf(-2) + mp.mpf(j) / 4, mp.mpf(-2) + mp.mpf(j + 1) / 4
             p, centre = fit(f, lo, hi, INNER_COUNT)
             head = float(p[0])
             head_lo = float(p[0] - mp.mpf(head))
@@ -211,12 +214,19 @@ def main():
             outer[name].append(pd)
         centres.append(float(centre))
 
-    sin_c = [(-1) ** k / mp.factorial(2 * k + 1) for k in range(SIN_TERMS)]
-    cos_c = [(-1) ** k / mp.factorial(2 * k) for k in range(COS_TERMS)]
-    r = mp.pi / 4
-    if r ** (2 * SIN_TERMS + 1) / mp.factorial(2 * SIN_TERMS + 1) > mp.mpf(2) ** -62 or \
-            r ** (2 * COS_TERMS) / mp.factorial(2 * COS_TERMS) > mp.mpf(2) ** -62:
-        sys.exit("too few Taylor terms for sin, cos on |r| <= pi/4")
+    # sin r = r + r^3 S(r^2), cos r = 1 + r^2 C(r^2): the Taylor coefficients
+    # from the second on, for |r| <= R_MAX (pi/4 plus the largest phase
+    # correction, which is added after the reduction).
+    sin_c = [(-1) ** k / mp.factorial(2 * k + 1) for k in range(1, SIN_TERMS)]
+    sin_c += [mp.mpf(0)] * (COS_TERMS - SIN_TERMS)  # both sums of one length
+    cos_c = [(-1) ** k / mp.factorial(2 * k) for k in range(1, COS_TERMS)]
+    r = R_MAX
+    if r ** (2 * SIN_TERMS) / mp.factorial(2 * SIN_TERMS + 1) > mp.mpf(2) ** -57 or \
+            r ** (2 * COS_TERMS) / mp.factorial(2 * COS_TERMS) > mp.mpf(2) ** -57:
+        sys.exit("too few Taylor terms for sin, cos on |r| <= %s" % R_MAX)
+    largest_correction = max(abs(v) for name in ("e", "e1") for tab in outer[name] for v in tab[:1])
+    if mp.pi / 4 + 1.5 * largest_correction > R_MAX:
+        sys.exit("a phase correction reaches beyond the range of the sine and cosine sums")
 
     two_thirds = mp.mpf(2) / 3
     tt_hi = float(two_thirds)
@@ -232,13 +242,13 @@ def main():
 
     w("// Generated by tools/gen_airy_real_coef.py; do not edit.\n//\n")
     w("// Fits of Ai, Ai', Bi, Bi' of real x (see the script for the forms):\n")
-    w("// on |x| <= 1 polynomials in x - c on eight intervals (%d coefficients),\n" % INNER_COUNT)
-    w("// and for t = |x| > 1 the amplitudes a, a1, b, b1 (x > 1), m, n and the phase\n")
-    w("// corrections e, e1 (x < -1) on nine intervals of t, in powers of d - centre,\n")
-    w("// d = t^(-3/2); Taylor coefficients of sin r / r and cos r in r^2 on |r| <= pi/4.\n")
+    w("// on |x| <= 2 polynomials in x - c on sixteen intervals (%d coefficients),\n" % INNER_COUNT)
+    w("// and for t = |x| > 2 the amplitudes a, a1, b, b1 (x > 2), m, n and the phase\n")
+    w("// corrections e, e1 (x < -2) on seven intervals of t, in powers of d - centre,\n")
+    w("// d = t^(-3/2); Taylor coefficients of sin r and cos r in r^2.\n")
     w("#pragma once\n\n#include <array>\n\nnamespace cylfun::real_axis::detail {\n\n")
     w("inline constexpr int airy_interval_count = %d;\n\n" % INTERVALS)
-    w("// |x| <= 1, interval j = [-1 + j/4, -1 + (j+1)/4] with centre c_j:\n")
+    w("// |x| <= 2, interval j = [-2 + j/4, -2 + (j+1)/4] with centre c_j:\n")
     w("// f = head_j + (low_j + u T_j(u)), u = x - c_j, T_j in powers of u.\n")
     for fname in ("ai", "ai1", "bi", "bi1"):
         heads, lows, tails = inner[fname]
@@ -259,8 +269,10 @@ def main():
             w("    {{  // t in [%s, %s)\n" % (mp.nstr(lo, 3), "oo" if hi == mp.inf else mp.nstr(hi, 3)))
             w(hexlist(tab, "        ") + "    }},\n")
         w("}};\n\n")
-    w("inline constexpr std::array<double, %d> airy_sin_taylor{\n" % SIN_TERMS + hexlist(sin_c, "    ") + "};\n\n")
-    w("inline constexpr std::array<double, %d> airy_cos_taylor{\n" % COS_TERMS + hexlist(cos_c, "    ") + "};\n\n")
+    w("// sin r = r + r^3 S(r^2), cos r = 1 + r^2 C(r^2) on |r| <= %s: S, C (S padded\n" % mp.nstr(R_MAX, 3))
+    w("// with zeros to the length of C).\n")
+    w("inline constexpr std::array<double, %d> airy_sin_taylor{\n" % (COS_TERMS - 1) + hexlist(sin_c, "    ") + "};\n\n")
+    w("inline constexpr std::array<double, %d> airy_cos_taylor{\n" % (COS_TERMS - 1) + hexlist(cos_c, "    ") + "};\n\n")
     w("// 2/3 = two_thirds_hi + two_thirds_lo; two_thirds_hi = two_thirds_hi_hi +\n")
     w("// two_thirds_hi_lo, halves of 26 bits or fewer (Dekker's split).\n")
     w("inline constexpr double two_thirds_hi = %s;  // %s\n" % (float.hex(tt_hi), repr(tt_hi)))

@@ -1,15 +1,15 @@
 // Ai, Ai', Bi, Bi' of real x in real arithmetic, with the fits of
 // airy_real_coef.hpp (tools/gen_airy_real_coef.py).
 //
-// |x| <= 1: on the eight intervals of width 1/4, f = head + (low + u T(u)),
+// |x| <= 2: on the sixteen intervals of width 1/4, f = head + (low + u T(u)),
 //   u = x minus the interval's centre, T a polynomial (Estrin's scheme) and
 //   head + low the leading coefficient as a double-double, added last.
-// |x| > 1, t = |x|, zeta = (2/3) t^(3/2), d = t^(-3/2), each fit a polynomial
-// in d - c on one of nine intervals of t (the half binades from 1 to 16 and
+// |x| > 2, t = |x|, zeta = (2/3) t^(3/2), d = t^(-3/2), each fit a polynomial
+// in d - c on one of seven intervals of t (the half binades from 2 to 16 and
 // t >= 16), chosen from the exponent and the leading mantissa bit of t:
-//   x > 1:   Ai = exp(-zeta) t^(-1/4) a(d),   Ai' = -exp(-zeta) t^(1/4) a1(d),
+//   x > 2:   Ai = exp(-zeta) t^(-1/4) a(d),   Ai' = -exp(-zeta) t^(1/4) a1(d),
 //            Bi = exp(zeta) t^(-1/4) b(d),    Bi' =  exp(zeta) t^(1/4) b1(d);
-//   x < -1:  Ai = t^(-1/4) m(d) cos psi,      Bi  = -t^(-1/4) m(d) sin psi,
+//   x < -2:  Ai = t^(-1/4) m(d) cos psi,      Bi  = -t^(-1/4) m(d) sin psi,
 //            Ai' = t^(1/4) n(d) sin psi1,     Bi' =  t^(1/4) n(d) cos psi1,
 //            psi = zeta - pi/4 + e(d), psi1 = zeta - pi/4 + e1(d)
 // (the modulus and phase form: m, n the moduli of Ai - i Bi, Ai' - i Bi'
@@ -17,16 +17,17 @@
 //
 // zeta is formed as a double-double: sqrt(t) = s + s_lo with s_lo from the
 // residual s^2 - t (Dekker's split of s), t s and (2/3)(t s) by Dekker's
-// exact products.  For x > 1, exp(-zeta) = exp(-zeta_hi) (1 - zeta_lo): the
+// exact products.  For x > 2, exp(-zeta) = exp(-zeta_hi) (1 - zeta_lo): the
 // exponential keeps its relative accuracy though zeta reaches 700.  For
-// x < -1 the phase psi = zeta_hi + zeta_lo + e - pi/4 is a double-double,
-// reduced modulo pi/2 by Cody and Waite's scheme (reduce_half_pi), and its
-// sine and cosine are the Taylor sums on |r| <= pi/4 corrected to first order
-// by the low part: the value keeps its accuracy relative to the amplitude
-// near the zeros, where psi is a large multiple of pi/2 plus a small rest.
+// x < -2, zeta - pi/4 as a double-double is reduced modulo pi/2 by Cody and
+// Waite's scheme (reduce_half_pi) while the fit of e is evaluated, e is added
+// to the reduced rest, and the sine and cosine are the Taylor sums on
+// |r| <= 0.95 corrected to first order by the low part: the value keeps its
+// accuracy relative to the amplitude near the zeros, where psi is a large
+// multiple of pi/2 plus a small rest.
 //
 // The statuses follow the complex forms at the same x: the range check on
-// |x|, and for x > 1 unscaled the same pretest on zeta_hi (the complex
+// |x|, and for x > 2 unscaled the same pretest on zeta_hi (the complex
 // forms' zeta, 0.6666666666666666 (x sqrt x)) and log x that sets Ai, Ai' to
 // a counted zero or flags Bi, Bi' as overflowing, and for Ai, Ai' the
 // complex form's test on K_nu(zeta) beyond the scaling limit (see ai_real).
@@ -62,7 +63,7 @@ inline Split split(double a) noexcept {
   return {h, a - h};
 }
 
-// |x| <= 1: head + (low + u T(u)) on the interval j of x, u = x - c_j; the
+// |x| <= 2: head + (low + u T(u)) on the interval j of x, u = x - c_j; the
 // leading constant added last to the smaller rest.
 struct DoubleDouble {
   double hi;
@@ -78,10 +79,10 @@ inline DoubleDouble inner_parts(double x) noexcept {
                               : (k == bi) ? airy_inner_bi_low : airy_inner_bi1_low;
   constexpr const auto& tail = (k == ai) ? airy_inner_ai : (k == ai1) ? airy_inner_ai1
                                : (k == bi) ? airy_inner_bi : airy_inner_bi1;
-  int j = static_cast<int>((x + 1.0) * 4.0);  // 0..8 on [-1, 1]
-  j = (j < 7) ? j : 7;
+  int j = static_cast<int>((x + 2.0) * 4.0);  // 0..16 on [-2, 2]
+  j = (j < 15) ? j : 15;
   const auto i = static_cast<std::size_t>(j);
-  const double u = x - (-0.875 + 0.25 * static_cast<double>(j));
+  const double u = x - (-1.875 + 0.25 * static_cast<double>(j));
   const double rest = low[i] + u * estrin(tail[i], u);
   const double hi = head[i] + rest;
   const double b = hi - head[i];
@@ -103,7 +104,7 @@ inline double product(const DoubleDouble& v, double c) noexcept {
   return p + (err + v.lo * c);
 }
 
-// The quantities of t = |x| > 1 that every form takes.
+// The quantities of t = |x| > 2 that every form takes.
 struct Outer {
   double d;        // t^(-3/2)
   double v;        // d minus the centre of the interval
@@ -122,7 +123,7 @@ inline Outer outer(double t) noexcept {
   const double q = std::sqrt(s);
   const double r = 1.0 / q;
   const auto bits = std::bit_cast<std::uint64_t>(t);
-  int j = static_cast<int>(bits >> 51) - 2046;
+  int j = static_cast<int>(bits >> 51) - 2048;  // 0 on [2, 3), 1 on [3, 4), ...
   j = (j < airy_interval_count - 1) ? j : airy_interval_count - 1;
   // sqrt(t) = s - (s^2 - t) / (2 s), the residual exact from the halves of s.
   const Split sh = split(s);
@@ -159,43 +160,54 @@ inline double amplitude(const Outer& o, bool negative) noexcept {
   }
 }
 
-// sum_(i>=1) c_i y^(i-1) by Horner's rule.
-template <std::size_t N>
-inline double tail_sum(const std::array<double, N>& c, double y) noexcept {
-  double s = c[N - 1];
-  for (std::size_t i = N - 1; i-- > 1;) s = s * y + c[i];
-  return s;
-}
+// zeta - pi/4 reduced modulo pi/2: r = hi + lo, |hi| <= pi/4, and the
+// quadrant; beyond the reduction's range (reduced false) the unreduced
+// double-double.
+struct ReducedZeta {
+  double hi;
+  double lo;
+  std::size_t quadrant;
+  bool reduced;
+};
 
-// sin and cos of the double-double phase hi + lo.
-inline SinCos sin_cos_reduced(double hi, double lo) noexcept {
-  if (!(std::fabs(hi) < 6.7e9)) return sin_cos_phase(hi, lo);
-  const ReducedPhase p = reduce_half_pi(hi, lo);
-  const double r = p.hi;
-  const double r2 = r * r;
-  const double s = r + r * (r2 * tail_sum(detail::airy_sin_taylor, r2));
-  const double c = 1.0 + r2 * tail_sum(detail::airy_cos_taylor, r2);
-  const double sr = s + c * p.lo;
-  const double cr = c - s * p.lo;
-  // cos of k pi/2 + r, k = 0..3, is cr, -sr, -cr, sr; sin is that of k - 1.
-  const std::array<double, 4> cosines{cr, -sr, -cr, sr};
-  const auto q = static_cast<std::size_t>(p.quadrant);
-  return {cosines[(q + 3) & 3], cosines[q]};
-}
-
-// sin and cos of psi = zeta - pi/4 + e, |e| < pi/4.
-inline SinCos phase(const Outer& o, double e) noexcept {
+inline ReducedZeta reduced_zeta(const Outer& o) noexcept {
   using namespace detail;
-  const double a = e - quarter_pi_hi;
-  const double a_err = e - (a + quarter_pi_hi);  // exact: |quarter_pi_hi| > |e|
-  const double hi = o.zeta_hi + a;
-  const double b = hi - o.zeta_hi;
-  const double hi_err = (o.zeta_hi - (hi - b)) + (a - b);
-  const double lo = ((a_err + hi_err) + o.zeta_lo) - quarter_pi_lo;
-  return sin_cos_reduced(hi, lo);
+  const double a = o.zeta_hi - quarter_pi_hi;
+  const double b = a - o.zeta_hi;
+  const double a_err = (o.zeta_hi - (a - b)) + (-quarter_pi_hi - b);
+  const double lo = (a_err + o.zeta_lo) - quarter_pi_lo;
+  if (!(std::fabs(a) < 6.7e9)) return {a, lo, 0, false};
+  const ReducedPhase p = reduce_half_pi(a, lo);
+  return {p.hi, p.lo, static_cast<std::size_t>(p.quadrant), true};
 }
 
-// f(x) for |x| > 1, x = -t when negative; unscaled.  x > 1: the amplitude
+// cos psi (want_sin false) or sin psi alone: cos(k pi/2 + r) is +-cos r for
+// even k and -+sin r for odd k, sin psi the cosine of quadrant k - 1; the one
+// Taylor sum needed, chosen by the quadrant's parity through tables rather
+// than branches (the quadrant of random points is unpredictable), with the
+// low part to first order: sin(r + l) = sin r + l (1 - r^2/2), cos(r + l) =
+// cos r - r l.
+inline double phase_part(const ReducedZeta& z, double e, bool want_sin) noexcept {
+  const double h = z.hi + e;
+  const double b = h - z.hi;
+  const double l = z.lo + ((z.hi - (h - b)) + (e - b));
+  if (!z.reduced) {
+    const SinCos sc = sin_cos_phase(h, l);
+    return want_sin ? sc.sin : sc.cos;
+  }
+  const std::size_t k = want_sin ? ((z.quadrant + 3) & 3) : z.quadrant;
+  const std::size_t odd = k & 1;
+  constexpr std::array<const std::array<double, 9>*, 2> sums{&detail::airy_cos_taylor, &detail::airy_sin_taylor};
+  constexpr std::array<double, 4> signs{1.0, -1.0, -1.0, 1.0};
+  const double r2 = h * h;
+  const std::array<double, 2> lead{1.0, h};
+  const double a = lead[odd];
+  const double v = a + a * (r2 * estrin(*sums[odd], r2));
+  const std::array<double, 2> corrections{-(h * l), l - (0.5 * r2) * l};
+  return signs[k] * (v + corrections[odd]);
+}
+
+// f(x) for |x| > 2, x = -t when negative; unscaled.  x > 2: the amplitude
 // without exp(-+zeta) goes to the caller in scaled form (exp_sign 0).
 template <Kind k>
 inline double outer_value(const Outer& o, bool negative) noexcept {
@@ -204,14 +216,9 @@ inline double outer_value(const Outer& o, bool negative) noexcept {
   if (negative) {
     const auto j = static_cast<std::size_t>(o.j);
     const double e = (k == ai || k == bi) ? estrin(detail::airy_outer_e[j], o.v) : estrin(detail::airy_outer_e1[j], o.v);
-    const SinCos sc = phase(o, e);
     const double u = power * amp;
-    switch (k) {
-      case ai: return u * sc.cos;
-      case bi: return -(u * sc.sin);
-      case ai1: return u * sc.sin;
-      default: return u * sc.cos;
-    }
+    const double trig = phase_part(reduced_zeta(o), e, k == bi || k == ai1);
+    return (k == bi) ? -(u * trig) : u * trig;
   }
   double u = power * amp;
   if (k == ai1) u = -u;
@@ -224,7 +231,7 @@ inline double outer_value(const Outer& o, bool negative) noexcept {
   return u + u * o.zeta_lo;
 }
 
-// x > 1, scaled: the amplitude times t^(-+1/4), no exponential.
+// x > 2, scaled: the amplitude times t^(-+1/4), no exponential.
 template <Kind k>
 inline double outer_scaled_positive(const Outer& o) noexcept {
   const double u = ((k == ai || k == bi) ? o.r : o.q) * amplitude<k>(o, false);
@@ -234,18 +241,18 @@ inline double outer_scaled_positive(const Outer& o) noexcept {
 template <Kind k>
 inline double value(double x) noexcept {
   const double t = std::fabs(x);
-  if (t <= 1.0) return inner<k>(x);
+  if (t <= 2.0) return inner<k>(x);
   return outer_value<k>(outer(t), x < 0.0);
 }
 
-// zeta = (2/3) t sqrt(t) as the complex forms take it, for |x| <= 1.
+// zeta = (2/3) t sqrt(t) as the complex forms take it, for |x| <= 2.
 inline double inner_zeta(double t) noexcept { return detail::two_thirds_hi * (t * std::sqrt(t)); }
 
 template <Kind k>
 void ai_real(double x, int scaling, complex& result, int& underflow_count, int& status) noexcept {
   constexpr WorkLimits limits = work_limits();
   const double t = std::fabs(x);
-  if (t <= 1.0) {
+  if (t <= 2.0) {
     if (scaling == 1) {
       result = complex(inner<k>(x), 0.0);
       return;
@@ -315,7 +322,7 @@ template <Kind k>
 void bi_real(double x, int scaling, complex& result, int& status) noexcept {
   constexpr WorkLimits limits = work_limits();
   const double t = std::fabs(x);
-  if (t <= 1.0) {
+  if (t <= 2.0) {
     result = complex((scaling == 2 && x > 0.0) ? product(inner_parts<k>(x), std::exp(-inner_zeta(t))) : inner<k>(x),
                      0.0);
     return;
@@ -339,7 +346,7 @@ void bi_real(double x, int scaling, complex& result, int& status) noexcept {
 
 AiryPair airy_real_pair(double x, bool want_bi) noexcept {
   const double t = std::fabs(x);
-  if (t <= 1.0) return want_bi ? AiryPair{inner<bi>(x), inner<bi1>(x)} : AiryPair{inner<ai>(x), inner<ai1>(x)};
+  if (t <= 2.0) return want_bi ? AiryPair{inner<bi>(x), inner<bi1>(x)} : AiryPair{inner<ai>(x), inner<ai1>(x)};
   const Outer o = outer(t);
   const bool negative = x < 0.0;
   return want_bi ? AiryPair{outer_value<bi>(o, negative), outer_value<bi1>(o, negative)}
