@@ -193,9 +193,8 @@ inline complex airy_zeta(complex z) noexcept { return real_times(0.6666666666666
 // where n2 lies clear of 1 by more than its roundings, and on
 // complex_modulus(z) in the band around 1 and where the squares could
 // overflow or underflow, so that the decision is the one complex_modulus
-// gives.  On the real axis the modulus is |x| exactly.
+// gives.
 inline bool airy_beyond_unit_disc(complex z) noexcept {
-  if (z.imag() == 0.0) return std::fabs(z.real()) > 1.0;
   const double n2 = z.real() * z.real() + z.imag() * z.imag();
   if (n2 > 1e-290 && n2 < 1e290 && std::fabs(n2 - 1.0) > 16.0 * machine_real(4)) return n2 > 1.0;
   return complex_modulus(z) > 1.0;
@@ -206,9 +205,9 @@ inline bool airy_beyond_unit_disc(complex z) noexcept {
 // on |z| (B^(2/3) and its root for the IEEE tolerance, status 4 and 3).
 //
 // They are the values of complex_sqrt, airy_zeta and airy_range_check on
-// complex_modulus(z), formed with less work: on the real axis the modulus
-// is |x|, and elsewhere the modulus sqrt(x^2 + y^2) that complex_sqrt forms
-// is formed once and serves the range check as well, with complex_modulus
+// complex_modulus(z), formed with less work: the modulus sqrt(x^2 + y^2)
+// that complex_sqrt forms is formed once and serves the range check as
+// well, with complex_modulus
 // itself only within a relative 1e-12 of a bound of the check, where the
 // two could decide differently.
 struct AiryOuterSetup {
@@ -234,21 +233,16 @@ inline AiryOuterSetup airy_outer_setup(complex z, double tolerance, int& status)
   const double x = z.real();
   const double y = z.imag();
   complex r;
-  if (y == 0.0) {
-    r = complex_sqrt(z);
-    airy_outer_range_check(z, std::fabs(x), tolerance, status);
+  const double big = std::max(std::fabs(x), std::fabs(y));
+  if (big > 1e-150 && big < 1e150) {
+    // complex_sqrt's own steps on m = sqrt(x^2 + y^2).
+    const double m = std::sqrt(x * x + y * y);
+    const double t = std::sqrt(0.5 * (std::fabs(x) + m));
+    r = (x >= 0.0) ? complex(t, y / (t + t)) : complex(std::fabs(y) / (t + t), std::copysign(t, y));
+    airy_outer_range_check(z, m, tolerance, status);
   } else {
-    const double big = std::max(std::fabs(x), std::fabs(y));
-    if (big > 1e-150 && big < 1e150) {
-      // complex_sqrt's own steps on m = sqrt(x^2 + y^2).
-      const double m = std::sqrt(x * x + y * y);
-      const double t = std::sqrt(0.5 * (std::fabs(x) + m));
-      r = (x >= 0.0) ? complex(t, y / (t + t)) : complex(std::fabs(y) / (t + t), std::copysign(t, y));
-      airy_outer_range_check(z, m, tolerance, status);
-    } else {
-      r = complex_sqrt(z);
-      airy_range_check(complex_modulus(z), tolerance, status);
-    }
+    r = complex_sqrt(z);
+    airy_range_check(complex_modulus(z), tolerance, status);
   }
   return AiryOuterSetup{r, real_times(0.6666666666666666, z * r)};
 }
