@@ -207,35 +207,41 @@ inline double phase_part(const ReducedZeta& z, double e, bool want_sin) noexcept
   return signs[k] * (v + corrections[odd]);
 }
 
-// f(x) for |x| > 2, x = -t when negative; unscaled.  x > 2: the amplitude
-// without exp(-+zeta) goes to the caller in scaled form (exp_sign 0).
-template <Kind k>
-inline double outer_value(const Outer& o, bool negative) noexcept {
-  const double amp = amplitude<k>(o, negative);
-  const double power = (k == ai || k == bi) ? o.r : o.q;
-  if (negative) {
-    const auto j = static_cast<std::size_t>(o.j);
-    const double e = (k == ai || k == bi) ? estrin(detail::airy_outer_e[j], o.v) : estrin(detail::airy_outer_e1[j], o.v);
-    const double u = power * amp;
-    const double trig = phase_part(reduced_zeta(o), e, k == bi || k == ai1);
-    return (k == bi) ? -(u * trig) : u * trig;
-  }
-  double u = power * amp;
-  if (k == ai1) u = -u;
-  // exp(-+zeta) times the value, exp(-+zeta_lo) to first order.
-  if (k == ai || k == ai1) {
-    u = std::exp(-o.zeta_hi) * u;
-    return u - u * o.zeta_lo;
-  }
-  u = std::exp(o.zeta_hi) * u;
-  return u + u * o.zeta_lo;
-}
-
 // x > 2, scaled: the amplitude times t^(-+1/4), no exponential.
 template <Kind k>
 inline double outer_scaled_positive(const Outer& o) noexcept {
   const double u = ((k == ai || k == bi) ? o.r : o.q) * amplitude<k>(o, false);
   return (k == ai1) ? -u : u;
+}
+
+// The scaled value u of x > 2 times exp(-+zeta) = e (1 -+ zeta_lo), e =
+// exp(-+zeta_hi) (Ai, Ai': minus; Bi, Bi': plus).
+template <Kind k>
+inline double times_exponential(double u, double e, const Outer& o) noexcept {
+  const double v = e * u;
+  return (k == ai || k == ai1) ? v - v * o.zeta_lo : v + v * o.zeta_lo;
+}
+
+template <Kind k>
+inline double exponential(const Outer& o) noexcept {
+  return std::exp((k == ai || k == ai1) ? -o.zeta_hi : o.zeta_hi);
+}
+
+// f(-t) for t > 2, given zeta - pi/4 reduced.
+template <Kind k>
+inline double negative_value(const Outer& o, const ReducedZeta& z) noexcept {
+  const auto j = static_cast<std::size_t>(o.j);
+  const double e = (k == ai || k == bi) ? estrin(detail::airy_outer_e[j], o.v) : estrin(detail::airy_outer_e1[j], o.v);
+  const double u = ((k == ai || k == bi) ? o.r : o.q) * amplitude<k>(o, true);
+  const double trig = phase_part(z, e, k == bi || k == ai1);
+  return (k == bi) ? -(u * trig) : u * trig;
+}
+
+// f(x) for |x| > 2, x = -t when negative; unscaled.
+template <Kind k>
+inline double outer_value(const Outer& o, bool negative) noexcept {
+  if (negative) return negative_value<k>(o, reduced_zeta(o));
+  return times_exponential<k>(outer_scaled_positive<k>(o), exponential<k>(o), o);
 }
 
 template <Kind k>
@@ -348,9 +354,21 @@ AiryPair airy_real_pair(double x, bool want_bi) noexcept {
   const double t = std::fabs(x);
   if (t <= 2.0) return want_bi ? AiryPair{inner<bi>(x), inner<bi1>(x)} : AiryPair{inner<ai>(x), inner<ai1>(x)};
   const Outer o = outer(t);
-  const bool negative = x < 0.0;
-  return want_bi ? AiryPair{outer_value<bi>(o, negative), outer_value<bi1>(o, negative)}
-                 : AiryPair{outer_value<ai>(o, negative), outer_value<ai1>(o, negative)};
+  if (x < 0.0) {
+    // Both phases from the one reduction of zeta - pi/4.
+    const ReducedZeta z = reduced_zeta(o);
+    return want_bi ? AiryPair{negative_value<bi>(o, z), negative_value<bi1>(o, z)}
+                   : AiryPair{negative_value<ai>(o, z), negative_value<ai1>(o, z)};
+  }
+  // One exponential for both.
+  if (want_bi) {
+    const double e = exponential<bi>(o);
+    return {times_exponential<bi>(outer_scaled_positive<bi>(o), e, o),
+            times_exponential<bi1>(outer_scaled_positive<bi1>(o), e, o)};
+  }
+  const double e = exponential<ai>(o);
+  return {times_exponential<ai>(outer_scaled_positive<ai>(o), e, o),
+          times_exponential<ai1>(outer_scaled_positive<ai1>(o), e, o)};
 }
 
 double airy_ai_value(double x) noexcept { return value<ai>(x); }
