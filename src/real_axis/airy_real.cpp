@@ -104,15 +104,39 @@ inline double product(const DoubleDouble& v, double c) noexcept {
   return p + (err + v.lo * c);
 }
 
-// The quantities of t = |x| > 2 that every form takes.
+// The quantities of t = |x| > 2 that every form takes, and those that some
+// take, formed where they are needed (t^(-1/4), the low part of zeta).
 struct Outer {
+  double t;
+  double s;        // sqrt(t) rounded
+  double p;        // t s rounded
   double d;        // t^(-3/2)
   double v;        // d minus the centre of the interval
   double q;        // t^(1/4)
-  double r;        // t^(-1/4)
-  double zeta_hi;  // zeta = zeta_hi + zeta_lo
-  double zeta_lo;
+  double zeta_hi;  // zeta = zeta_hi + zeta_lo()
   int j;           // the interval
+
+  double r() const noexcept { return 1.0 / q; }  // t^(-1/4)
+
+  // sqrt(t) = s - (s^2 - t) / (2 s), the residual exact from the halves of s;
+  // t sqrt(t) = p + p_lo with the rounding error of t s exact; zeta =
+  // (2/3)(p + p_lo) with the rounding error of two_thirds_hi p exact.  Beyond
+  // p = 1e290 the split would overflow, and zeta_lo is below a rounding of
+  // the phase's reduction anyway.
+  double zeta_lo() const noexcept {
+    using namespace detail;
+    if (!(p < 1e290)) return 0.0;
+    const Split sh = split(s);
+    const Split th = split(t);
+    const double residual = ((sh.hi * sh.hi - t) + 2.0 * (sh.hi * sh.lo)) + sh.lo * sh.lo;
+    const double s_lo = -0.5 * residual * (t * d);  // t d = 1/s
+    const double p_err = ((th.hi * sh.hi - p) + th.hi * sh.lo + th.lo * sh.hi) + th.lo * sh.lo;
+    const double p_lo = p_err + t * s_lo;
+    const Split ph = split(p);
+    const double z_err = ((two_thirds_hi_hi * ph.hi - zeta_hi) + two_thirds_hi_hi * ph.lo + two_thirds_hi_lo * ph.hi) +
+                         two_thirds_hi_lo * ph.lo;
+    return z_err + (two_thirds_hi * p_lo + two_thirds_lo * p);
+  }
 };
 
 inline Outer outer(double t) noexcept {
@@ -120,29 +144,10 @@ inline Outer outer(double t) noexcept {
   const double s = std::sqrt(t);
   const double p = t * s;
   const double d = 1.0 / p;
-  const double q = std::sqrt(s);
-  const double r = 1.0 / q;
   const auto bits = std::bit_cast<std::uint64_t>(t);
   int j = static_cast<int>(bits >> 51) - 2048;  // 0 on [2, 3), 1 on [3, 4), ...
   j = (j < airy_interval_count - 1) ? j : airy_interval_count - 1;
-  // sqrt(t) = s - (s^2 - t) / (2 s), the residual exact from the halves of s.
-  const Split sh = split(s);
-  const Split th = split(t);
-  const double residual = ((sh.hi * sh.hi - t) + 2.0 * (sh.hi * sh.lo)) + sh.lo * sh.lo;
-  const double s_lo = -0.5 * residual * (t * d);  // t d = 1/s
-  // t sqrt(t) = p + p_lo, with the rounding error of t s exact.
-  const double p_err = ((th.hi * sh.hi - p) + th.hi * sh.lo + th.lo * sh.hi) + th.lo * sh.lo;
-  const double p_lo = p_err + t * s_lo;
-  // zeta = (2/3)(p + p_lo), with the rounding error of two_thirds_hi p exact.
-  const double zh = two_thirds_hi * p;
-  double zl = 0.0;
-  if (p < 1e290) {
-    const Split ph = split(p);
-    const double z_err = ((two_thirds_hi_hi * ph.hi - zh) + two_thirds_hi_hi * ph.lo + two_thirds_hi_lo * ph.hi) +
-                         two_thirds_hi_lo * ph.lo;
-    zl = z_err + (two_thirds_hi * p_lo + two_thirds_lo * p);
-  }  // beyond, the split would overflow and zeta_lo is below a rounding of the phase's reduction anyway
-  return {d, d - airy_outer_centres[static_cast<std::size_t>(j)], q, r, zh, zl, j};
+  return {t, s, p, d, d - airy_outer_centres[static_cast<std::size_t>(j)], std::sqrt(s), two_thirds_hi * p, j};
 }
 
 template <Kind k>
@@ -175,7 +180,7 @@ inline ReducedZeta reduced_zeta(const Outer& o) noexcept {
   const double a = o.zeta_hi - quarter_pi_hi;
   const double b = a - o.zeta_hi;
   const double a_err = (o.zeta_hi - (a - b)) + (-quarter_pi_hi - b);
-  const double lo = (a_err + o.zeta_lo) - quarter_pi_lo;
+  const double lo = (a_err + o.zeta_lo()) - quarter_pi_lo;
   if (!(std::fabs(a) < 6.7e9)) return {a, lo, 0, false};
   const ReducedPhase p = reduce_half_pi(a, lo);
   return {p.hi, p.lo, static_cast<std::size_t>(p.quadrant), true};
@@ -210,7 +215,7 @@ inline double phase_part(const ReducedZeta& z, double e, bool want_sin) noexcept
 // x > 2, scaled: the amplitude times t^(-+1/4), no exponential.
 template <Kind k>
 inline double outer_scaled_positive(const Outer& o) noexcept {
-  const double u = ((k == ai || k == bi) ? o.r : o.q) * amplitude<k>(o, false);
+  const double u = ((k == ai || k == bi) ? o.r() : o.q) * amplitude<k>(o, false);
   return (k == ai1) ? -u : u;
 }
 
@@ -219,7 +224,7 @@ inline double outer_scaled_positive(const Outer& o) noexcept {
 template <Kind k>
 inline double times_exponential(double u, double e, const Outer& o) noexcept {
   const double v = e * u;
-  return (k == ai || k == ai1) ? v - v * o.zeta_lo : v + v * o.zeta_lo;
+  return (k == ai || k == ai1) ? v - v * o.zeta_lo() : v + v * o.zeta_lo();
 }
 
 template <Kind k>
@@ -232,7 +237,7 @@ template <Kind k>
 inline double negative_value(const Outer& o, const ReducedZeta& z) noexcept {
   const auto j = static_cast<std::size_t>(o.j);
   const double e = (k == ai || k == bi) ? estrin(detail::airy_outer_e[j], o.v) : estrin(detail::airy_outer_e1[j], o.v);
-  const double u = ((k == ai || k == bi) ? o.r : o.q) * amplitude<k>(o, true);
+  const double u = ((k == ai || k == bi) ? o.r() : o.q) * amplitude<k>(o, true);
   const double trig = phase_part(z, e, k == bi || k == ai1);
   return (k == bi) ? -(u * trig) : u * trig;
 }
@@ -320,7 +325,7 @@ void ai_real(double x, int scaling, complex& result, int& underflow_count, int& 
     result = complex(v, 0.0);
     return;
   }
-  const SinCos sc = sin_cos_phase(o.zeta_hi, o.zeta_lo);
+  const SinCos sc = sin_cos_phase(o.zeta_hi, o.zeta_lo());
   result = complex(v * sc.cos, -(v * sc.sin));
 }
 
