@@ -102,8 +102,7 @@ void airy_ai_complex_form(complex z, int id, int scaling, complex& result, int& 
                           int& status) noexcept {
   underflow_count = 0;
   if (!airy_arguments_valid(id, scaling, status)) return;
-  if (!normalise_argument(z, status)) return;
-  ai_of_finite(z, id, scaling, result, underflow_count, status);
+  ai_of_parts(z.real(), z.imag(), id, scaling, result, underflow_count, status);
   const bool real_value = z.imag() == 0.0 && (scaling == 1 || z.real() >= 0.0);
   if (real_value && status != 2 && status != 5) result.imag(0.0);
 }

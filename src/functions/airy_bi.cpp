@@ -88,8 +88,7 @@ namespace detail {
 
 void airy_bi_complex_form(complex z, int id, int scaling, complex& result, int& status) noexcept {
   if (!airy_arguments_valid(id, scaling, status)) return;
-  if (!normalise_argument(z, status)) return;
-  bi_of_finite(z, id, scaling, result, status);
+  bi_of_parts(z.real(), z.imag(), id, scaling, result, status);
   if (z.imag() == 0.0 && status != 2 && status != 5) result.imag(0.0);
 }
 
