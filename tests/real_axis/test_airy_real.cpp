@@ -231,6 +231,29 @@ TEST(AiryReal, AtTheJoinsOfTheFits) {
   }
 }
 
+// Beyond the range checks (status 3 past about 1024, 4 past about 1048576)
+// the values are still those of the forms above: within 4 ulps of
+// max(|f|, |x f'|) of Arb's where they are representable; the smallest
+// arguments (subnormal, near the tolerance) within the same bound.
+TEST(AiryReal, ValuesWithTheRangeStatusesAndTinyArguments) {
+  struct Case {
+    double x;
+    int status;
+  };
+  const Case cases[] = {{-1500.5, 3}, {-7.3e5, 3},  {-2.1e6, 4}, {-1.3e7, 4}, {-3.3e9, 4}, {-1e12, 4},
+                        {1500.5, 3},  {2.1e6, 4},   {4e-320, 0}, {-4e-320, 0}, {1e-17, 0}, {-3e-9, 0}};
+  for (const Case& c : cases) {
+    for (int f = 0; f < 4; ++f) {
+      for (int scaling = 1; scaling <= 2; ++scaling) {
+        const Call v = call_public(f, complex(c.x, 0.0), scaling);
+        if (v.status == 2 || v.underflow_count == 1) continue;  // Bi overflows, Ai underflows for large x
+        EXPECT_EQ(v.status, c.status) << where(f, c.x, scaling);
+        EXPECT_LE(ulp_error(v.value, reference(f, c.x, scaling)), 4.0) << where(f, c.x, scaling);
+      }
+    }
+  }
+}
+
 // x where the complex form's status (or count) at id, scaling changes between
 // lo and hi (the two sides differ), by bisection on the doubles.
 double complex_form_switch(int f, int scaling, double lo, double hi) {
