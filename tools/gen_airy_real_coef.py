@@ -25,8 +25,7 @@
 
 Also: the Taylor coefficients of sin r and cos r on |r| <= 0.95 (pi/4 and the
 phase corrections e, e1, which the routine adds after the reduction), and the
-double-double constants 2/3 (with the Dekker split of its leading part) and
-pi/4.
+double-double constants 2/3 and pi/4.
 
 Before it writes anything the script checks each fit's truncation error
 against mpmath at points between the nodes (relative for the amplitudes,
@@ -231,9 +230,6 @@ def main():
     two_thirds = mp.mpf(2) / 3
     tt_hi = float(two_thirds)
     tt_lo = float(two_thirds - mp.mpf(tt_hi))
-    split = 134217729.0 * tt_hi
-    tt_hi_hi = split - (split - tt_hi)
-    tt_hi_lo = tt_hi - tt_hi_hi
     qp_hi = float(mp.pi / 4)
     qp_lo = float(mp.pi / 4 - mp.mpf(qp_hi))
 
@@ -273,12 +269,9 @@ def main():
     w("// with zeros to the length of C).\n")
     w("inline constexpr std::array<double, %d> airy_sin_taylor{\n" % (COS_TERMS - 1) + hexlist(sin_c, "    ") + "};\n\n")
     w("inline constexpr std::array<double, %d> airy_cos_taylor{\n" % (COS_TERMS - 1) + hexlist(cos_c, "    ") + "};\n\n")
-    w("// 2/3 = two_thirds_hi + two_thirds_lo; two_thirds_hi = two_thirds_hi_hi +\n")
-    w("// two_thirds_hi_lo, halves of 26 bits or fewer (Dekker's split).\n")
+    w("// 2/3 = two_thirds_hi + two_thirds_lo.\n")
     w("inline constexpr double two_thirds_hi = %s;  // %s\n" % (float.hex(tt_hi), repr(tt_hi)))
     w("inline constexpr double two_thirds_lo = %s;  // %s\n" % (float.hex(tt_lo), repr(tt_lo)))
-    w("inline constexpr double two_thirds_hi_hi = %s;  // %s\n" % (float.hex(tt_hi_hi), repr(tt_hi_hi)))
-    w("inline constexpr double two_thirds_hi_lo = %s;  // %s\n" % (float.hex(tt_hi_lo), repr(tt_hi_lo)))
     w("// pi/4 = quarter_pi_hi + quarter_pi_lo.\n")
     w("inline constexpr double quarter_pi_hi = %s;  // %s\n" % (float.hex(qp_hi), repr(qp_hi)))
     w("inline constexpr double quarter_pi_lo = %s;  // %s\n\n" % (float.hex(qp_lo), repr(qp_lo)))

@@ -63,12 +63,22 @@ inline Split split(double a) noexcept {
   return {h, a - h};
 }
 
-// |x| <= 2: head + (low + u T(u)) on the interval j of x, u = x - c_j; the
-// leading constant added last to the smaller rest.
+// a b - p exactly, p = a b rounded (Dekker's product; no fused
+// multiply-add).
+inline double product_error(double a, double b, double p) noexcept {
+  const Split x = split(a);
+  const Split y = split(b);
+  return ((x.hi * y.hi - p) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo;
+}
+
 struct DoubleDouble {
   double hi;
   double lo;
 };
+
+// |x| <= 2: head + (low + u T(u)) on the interval j of x, u = x - c_j; the
+// leading constant added last to the smaller rest, whose rounding comes back
+// as the low part.
 
 template <Kind k>
 inline DoubleDouble inner_parts(double x) noexcept {
@@ -98,10 +108,7 @@ inline double inner(double x) noexcept {
 // the value's own last rounding and the product's drop out.
 inline double product(const DoubleDouble& v, double c) noexcept {
   const double p = v.hi * c;
-  const Split a = split(v.hi);
-  const Split b = split(c);
-  const double err = ((a.hi * b.hi - p) + a.hi * b.lo + a.lo * b.hi) + a.lo * b.lo;
-  return p + (err + v.lo * c);
+  return p + (product_error(v.hi, c, p) + v.lo * c);
 }
 
 // The quantities of t = |x| > 2 that every form takes, and those that some
@@ -127,15 +134,10 @@ struct Outer {
     using namespace detail;
     if (!(p < 1e290)) return 0.0;
     const Split sh = split(s);
-    const Split th = split(t);
     const double residual = ((sh.hi * sh.hi - t) + 2.0 * (sh.hi * sh.lo)) + sh.lo * sh.lo;
     const double s_lo = -0.5 * residual * (t * d);  // t d = 1/s
-    const double p_err = ((th.hi * sh.hi - p) + th.hi * sh.lo + th.lo * sh.hi) + th.lo * sh.lo;
-    const double p_lo = p_err + t * s_lo;
-    const Split ph = split(p);
-    const double z_err = ((two_thirds_hi_hi * ph.hi - zeta_hi) + two_thirds_hi_hi * ph.lo + two_thirds_hi_lo * ph.hi) +
-                         two_thirds_hi_lo * ph.lo;
-    return z_err + (two_thirds_hi * p_lo + two_thirds_lo * p);
+    const double p_lo = product_error(t, s, p) + t * s_lo;
+    return product_error(two_thirds_hi, p, zeta_hi) + (two_thirds_hi * p_lo + two_thirds_lo * p);
   }
 };
 

@@ -2044,12 +2044,9 @@ inline constexpr std::array<double, 9> airy_cos_taylor{
     -0x1.6827863b97d97p-53,  // -1.5619206968586225e-16
 };
 
-// 2/3 = two_thirds_hi + two_thirds_lo; two_thirds_hi = two_thirds_hi_hi +
-// two_thirds_hi_lo, halves of 26 bits or fewer (Dekker's split).
+// 2/3 = two_thirds_hi + two_thirds_lo.
 inline constexpr double two_thirds_hi = 0x1.5555555555555p-1;  // 0.6666666666666666
 inline constexpr double two_thirds_lo = 0x1.5555555555555p-55;  // 3.700743415417188e-17
-inline constexpr double two_thirds_hi_hi = 0x1.5555558000000p-1;  // 0.6666666716337204
-inline constexpr double two_thirds_hi_lo = -0x1.5555558000000p-28;  // -4.967053768289986e-09
 // pi/4 = quarter_pi_hi + quarter_pi_lo.
 inline constexpr double quarter_pi_hi = 0x1.921fb54442d18p-1;  // 0.7853981633974483
 inline constexpr double quarter_pi_lo = 0x1.1a62633145c07p-55;  // 3.061616997868383e-17
