@@ -17,8 +17,9 @@
 //
 // zeta is formed as a double-double: sqrt(t) = s + s_lo with s_lo from the
 // residual s^2 - t (Dekker's split of s), t s and (2/3)(t s) by Dekker's
-// exact products.  For x > 2, exp(-zeta) = exp(-zeta_hi) (1 - zeta_lo): the
-// exponential keeps its relative accuracy though zeta reaches 700.  For
+// exact products.  For x > 2, exp(-+zeta) of the double-double zeta
+// (exp_double_double): the exponential keeps its relative accuracy though
+// zeta reaches 700.  For
 // x < -2, zeta - pi/4 as a double-double is reduced modulo pi/2 by Cody and
 // Waite's scheme (reduce_half_pi) while the fit of e is evaluated, e is added
 // to the reduced rest, and the sine and cosine are the Taylor sums on
@@ -39,6 +40,7 @@
 #include <cstdint>
 
 #include "functions/airy_power_series.hpp"
+#include "real_axis/airy_exp.hpp"
 #include "real_axis/airy_real_coef.hpp"
 #include "real_axis/phase_reduction.hpp"
 #include "real_axis/polynomial.hpp"
@@ -221,17 +223,11 @@ inline double outer_scaled_positive(const Outer& o) noexcept {
   return (k == ai1) ? -u : u;
 }
 
-// The scaled value u of x > 2 times exp(-+zeta) = e (1 -+ zeta_lo), e =
-// exp(-+zeta_hi) (Ai, Ai': minus; Bi, Bi': plus).
-template <Kind k>
-inline double times_exponential(double u, double e, const Outer& o) noexcept {
-  const double v = e * u;
-  return (k == ai || k == ai1) ? v - v * o.zeta_lo() : v + v * o.zeta_lo();
-}
-
+// exp(-+zeta) of the double-double zeta (Ai, Ai': minus; Bi, Bi': plus).
 template <Kind k>
 inline double exponential(const Outer& o) noexcept {
-  return std::exp((k == ai || k == ai1) ? -o.zeta_hi : o.zeta_hi);
+  const double lo = o.zeta_lo();
+  return (k == ai || k == ai1) ? exp_double_double(-o.zeta_hi, -lo) : exp_double_double(o.zeta_hi, lo);
 }
 
 // f(-t) for t > 2, given zeta - pi/4 reduced.
@@ -248,7 +244,7 @@ inline double negative_value(const Outer& o, const ReducedZeta& z) noexcept {
 template <Kind k>
 inline double outer_value(const Outer& o, bool negative) noexcept {
   if (negative) return negative_value<k>(o, reduced_zeta(o));
-  return times_exponential<k>(outer_scaled_positive<k>(o), exponential<k>(o), o);
+  return exponential<k>(o) * outer_scaled_positive<k>(o);
 }
 
 template <Kind k>
@@ -275,7 +271,7 @@ void ai_real(double x, int scaling, complex& result, int& underflow_count, int& 
     const DoubleDouble v = inner_parts<k>(x);
     const double z = inner_zeta(t);
     if (x >= 0.0) {
-      result = complex(product(v, std::exp(z)), 0.0);
+      result = complex(product(v, exp_double_double(z, 0.0)), 0.0);
     } else {
       // exp(zeta), zeta = -i (2/3) t^(3/2) on the upper side of the cut.
       result = complex(product(v, std::cos(z)), -product(v, std::sin(z)));
@@ -336,7 +332,7 @@ void bi_real(double x, int scaling, complex& result, int& status) noexcept {
   constexpr WorkLimits limits = work_limits();
   const double t = std::fabs(x);
   if (t <= 2.0) {
-    result = complex((scaling == 2 && x > 0.0) ? product(inner_parts<k>(x), std::exp(-inner_zeta(t))) : inner<k>(x),
+    result = complex((scaling == 2 && x > 0.0) ? product(inner_parts<k>(x), exp_double_double(-inner_zeta(t), 0.0)) : inner<k>(x),
                      0.0);
     return;
   }
@@ -370,12 +366,10 @@ AiryPair airy_real_pair(double x, bool want_bi) noexcept {
   // One exponential for both.
   if (want_bi) {
     const double e = exponential<bi>(o);
-    return {times_exponential<bi>(outer_scaled_positive<bi>(o), e, o),
-            times_exponential<bi1>(outer_scaled_positive<bi1>(o), e, o)};
+    return {e * outer_scaled_positive<bi>(o), e * outer_scaled_positive<bi1>(o)};
   }
   const double e = exponential<ai>(o);
-  return {times_exponential<ai>(outer_scaled_positive<ai>(o), e, o),
-          times_exponential<ai1>(outer_scaled_positive<ai1>(o), e, o)};
+  return {e * outer_scaled_positive<ai>(o), e * outer_scaled_positive<ai1>(o)};
 }
 
 double airy_ai_value(double x) noexcept { return value<ai>(x); }
