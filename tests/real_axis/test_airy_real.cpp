@@ -323,8 +323,9 @@ TEST(AiryReal, StatusesAndCountsAgreeWithTheComplexForm) {
   EXPECT_GT(compared, 1000);
 }
 
-// The values users check first: a real value has an imaginary part of
-// exactly +0 (the scaled Ai, Ai' at x < 0 are complex); x - 0i and -0 give
+// The values users check first: the values at 0; a real value has an
+// imaginary part of exactly +0 (the scaled Ai, Ai' at x < 0 are complex);
+// x - 0i and -0 give
 // the bits of x + 0i and +0; infinite and NaN parts give status 5 with the
 // result untouched; a bad id or scaling status 1.
 TEST(AiryReal, ExactRealsSignedZerosAndBadArguments) {
@@ -346,8 +347,12 @@ TEST(AiryReal, ExactRealsSignedZerosAndBadArguments) {
       }
     }
   }
+  // At z = 0 the values Ai(0), Ai'(0), Bi(0), Bi'(0), the doubles nearest
+  // them, with either scaling.
+  const double at_zero[4] = {0.3550280538878172, -0.2588194037928068, 0.6149266274460007, 0.4482883573538264};
   for (int f = 0; f < 4; ++f) {
     for (int scaling = 1; scaling <= 2; ++scaling) {
+      EXPECT_EQ(call_public(f, complex(0.0, 0.0), scaling).value, complex(at_zero[f], 0.0)) << name(f);
       const Call p = call_public(f, complex(0.0, 0.0), scaling);
       const Call m = call_public(f, complex(-0.0, -0.0), scaling);
       EXPECT_EQ(bits(p.value.real()), bits(m.value.real())) << name(f);
