@@ -113,6 +113,23 @@ inline double product(const DoubleDouble& v, double c) noexcept {
   return p + (product_error(v.hi, c, p) + v.lo * c);
 }
 
+// The low part of zeta = (2/3) t^(3/2) = zeta_hi + zeta_low, given s =
+// sqrt(t), inv_s = 1/s and p = t s rounded and zeta_hi = two_thirds_hi p:
+// sqrt(t) = s - (s^2 - t) / (2 s), the residual exact from the halves of s;
+// t sqrt(t) = p + p_lo with the rounding error of t s exact; zeta =
+// (2/3)(p + p_lo) with the rounding error of two_thirds_hi p exact.  Beyond
+// p = 1e290 the split would overflow, and below 1e-290 the low part is
+// negligible (and 1/s may not exist): 0 there.
+inline double zeta_low(double t, double s, double inv_s, double p, double zeta_hi) noexcept {
+  using namespace detail;
+  if (!(p > 1e-290 && p < 1e290)) return 0.0;
+  const Split sh = split(s);
+  const double residual = ((sh.hi * sh.hi - t) + 2.0 * (sh.hi * sh.lo)) + sh.lo * sh.lo;
+  const double s_lo = -0.5 * residual * inv_s;
+  const double p_lo = product_error(t, s, p) + t * s_lo;
+  return product_error(two_thirds_hi, p, zeta_hi) + (two_thirds_hi * p_lo + two_thirds_lo * p);
+}
+
 // The quantities of t = |x| > 2 that every form takes, and those that some
 // take, formed where they are needed (t^(-1/4), the low part of zeta).
 struct Outer {
@@ -127,20 +144,7 @@ struct Outer {
 
   double r() const noexcept { return 1.0 / q; }  // t^(-1/4)
 
-  // sqrt(t) = s - (s^2 - t) / (2 s), the residual exact from the halves of s;
-  // t sqrt(t) = p + p_lo with the rounding error of t s exact; zeta =
-  // (2/3)(p + p_lo) with the rounding error of two_thirds_hi p exact.  Beyond
-  // p = 1e290 the split would overflow, and zeta_lo is below a rounding of
-  // the phase's reduction anyway.
-  double zeta_lo() const noexcept {
-    using namespace detail;
-    if (!(p < 1e290)) return 0.0;
-    const Split sh = split(s);
-    const double residual = ((sh.hi * sh.hi - t) + 2.0 * (sh.hi * sh.lo)) + sh.lo * sh.lo;
-    const double s_lo = -0.5 * residual * (t * d);  // t d = 1/s
-    const double p_lo = product_error(t, s, p) + t * s_lo;
-    return product_error(two_thirds_hi, p, zeta_hi) + (two_thirds_hi * p_lo + two_thirds_lo * p);
-  }
+  double zeta_lo() const noexcept { return zeta_low(t, s, t * d, p, zeta_hi); }  // t d = 1/s
 };
 
 inline Outer outer(double t) noexcept {
@@ -254,8 +258,14 @@ inline double value(double x) noexcept {
   return outer_value<k>(outer(t), x < 0.0);
 }
 
-// zeta = (2/3) t sqrt(t) as the complex forms take it, for |x| <= 2.
-inline double inner_zeta(double t) noexcept { return detail::two_thirds_hi * (t * std::sqrt(t)); }
+// zeta = (2/3) t sqrt(t) for |x| <= 2 as a double-double; its high part is
+// the complex forms' zeta.
+inline DoubleDouble inner_zeta(double t) noexcept {
+  const double s = std::sqrt(t);
+  const double p = t * s;
+  const double hi = detail::two_thirds_hi * p;
+  return {hi, zeta_low(t, s, 1.0 / s, p, hi)};
+}
 
 template <Kind k>
 void ai_real(double x, int scaling, complex& result, int& underflow_count, int& status) noexcept {
@@ -269,12 +279,15 @@ void ai_real(double x, int scaling, complex& result, int& underflow_count, int& 
     // The value as a double-double times the factor, so that the product
     // adds no rounding of its own to the factor's.
     const DoubleDouble v = inner_parts<k>(x);
-    const double z = inner_zeta(t);
+    const DoubleDouble z = inner_zeta(t);
     if (x >= 0.0) {
-      result = complex(product(v, exp_double_double(z, 0.0)), 0.0);
+      result = complex(product(v, exp_double_double(z.hi, z.lo)), 0.0);
     } else {
-      // exp(zeta), zeta = -i (2/3) t^(3/2) on the upper side of the cut.
-      result = complex(product(v, std::cos(z)), -product(v, std::sin(z)));
+      // exp(zeta), zeta = -i (2/3) t^(3/2) on the upper side of the cut; the
+      // cosine and sine of zeta_hi + zeta_lo to first order in zeta_lo.
+      const double c = std::cos(z.hi);
+      const double sn = std::sin(z.hi);
+      result = complex(product(v, c - sn * z.lo), -product(v, sn + c * z.lo));
     }
     return;
   }
@@ -332,8 +345,12 @@ void bi_real(double x, int scaling, complex& result, int& status) noexcept {
   constexpr WorkLimits limits = work_limits();
   const double t = std::fabs(x);
   if (t <= 2.0) {
-    result = complex((scaling == 2 && x > 0.0) ? product(inner_parts<k>(x), exp_double_double(-inner_zeta(t), 0.0)) : inner<k>(x),
-                     0.0);
+    if (scaling == 2 && x > 0.0) {
+      const DoubleDouble z = inner_zeta(t);
+      result = complex(product(inner_parts<k>(x), exp_double_double(-z.hi, -z.lo)), 0.0);
+    } else {
+      result = complex(inner<k>(x), 0.0);
+    }
     return;
   }
   cylfun::detail::airy_outer_range_check(complex(x, 0.0), t, tolerance_limit(), status);
