@@ -21,7 +21,7 @@
 // the tolerance there.
 #pragma once
 
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 
 #include <array>
 #include <cstddef>

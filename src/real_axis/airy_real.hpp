@@ -19,7 +19,7 @@
 // exponential or the phase reduction.
 #pragma once
 
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 
 namespace cylfun::real_axis {
 
