@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "gateway/evaluate.hpp"
+#include "gateway/real_on_axis.hpp"
 
 namespace cylfun::python {
 
@@ -63,23 +64,12 @@ inline complex airy_element(int code, int id, complex z, int scaling, const gate
   return v;
 }
 
-// Real arguments.  J and I of an integer order are real on the whole real
-// axis; every Bessel-type function is real for x >= 0 (at x = 0 the values
-// the entry point fixes, +inf, -inf, 1 or 0, are real).  For x < 0, J and I
-// of a non-integer order carry the factor z^nu and Y and K lie on their
-// branch cut: their values there are complex.  The scaled forms follow
-// their functions (exp(-|Im z|) and exp(-|Re z|) are real; exp(z) K is
-// complex where K is).  A NaN order is not an integer.
-inline bool bessel_real_at(int code, double nu, double x) noexcept {
-  if (!(x < 0.0)) return true;
-  return (code == code_j || code == code_i) && std::trunc(nu) == nu;
-}
-
-// Ai, Ai', Bi and Bi' are real on the whole real axis and so are the scaled
-// Bi and Bi' (exp(-|Re zeta|) = 1 for x < 0); exp(zeta) Ai and exp(zeta) Ai'
-// are complex for x < 0, where zeta = (2/3) x^(3/2) is imaginary.
+// Whether the value at a real x is real (gateway/real_on_axis.hpp holds the
+// rule): Bessel codes plain or scaled alike, the Airy codes with their
+// scaling selector.
+inline bool bessel_real_at(int code, double nu, double x) noexcept { return gateway::real_on_axis(code, nu, 1, x); }
 inline bool airy_real_at(int code, int scaling, double x) noexcept {
-  return !(x < 0.0 && code == code_ai && scaling == 2);
+  return gateway::real_on_axis(code, 0.0, scaling, x);
 }
 
 // A member whose value is not real where a real result is asked for: NaN

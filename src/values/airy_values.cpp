@@ -24,7 +24,7 @@ namespace cylfun {
   }                                                                                                   \
   double NAME(double x, Scaling scaling, Flag& flag) noexcept {                                       \
     const complex v = values::airy_element(CODE, ID, complex(x, 0.0), scaling, flag);                 \
-    return values::real_value(v, x, (CODE) == values::code_bi || scaling == Scaling::plain, flag);    \
+    return values::real_value(v, gateway::real_on_axis(CODE, 0.0, scaling == Scaling::scaled ? 2 : 1, x), flag); \
   }                                                                                                   \
   double NAME(double x, Scaling scaling) noexcept {                                                   \
     Flag flag{};                                                                                      \

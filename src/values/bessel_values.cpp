@@ -15,13 +15,6 @@
 
 namespace cylfun {
 
-namespace {
-
-bool integer_order(double nu) noexcept { return std::isfinite(nu) && std::trunc(nu) == nu; }
-bool never_real(double) noexcept { return false; }
-
-}  // namespace
-
 // The overloads of complex z of one function of code CODE.
 #define CYLFUN_COMPLEX_VALUE_FUNCTIONS(NAME, CODE)                                                   \
   complex NAME(double nu, complex z, Scaling scaling) noexcept {                                      \
@@ -35,12 +28,12 @@ bool never_real(double) noexcept { return false; }
     return values::bessel_element(CODE, nu, z, scaling, flag);                                        \
   }
 
-// The overloads of real x; REAL_AT_NEGATIVE(nu) tells whether the value at
-// x < 0 is real.
-#define CYLFUN_REAL_VALUE_FUNCTIONS(NAME, CODE, REAL_AT_NEGATIVE)                                     \
+// The overloads of real x: the real part where the value at x is real
+// (gateway/real_on_axis.hpp), NaN with flag 1 where it is not.
+#define CYLFUN_REAL_VALUE_FUNCTIONS(NAME, CODE)                                     \
   double NAME(double nu, double x, Scaling scaling, Flag& flag) noexcept {                            \
     const complex v = values::bessel_element(CODE, nu, complex(x, 0.0), scaling, flag);               \
-    return values::real_value(v, x, REAL_AT_NEGATIVE(nu), flag);                                      \
+    return values::real_value(v, gateway::real_on_axis(CODE, nu, 1, x), flag);                          \
   }                                                                                                   \
   double NAME(double nu, double x, Scaling scaling) noexcept {                                        \
     Flag flag{};                                                                                      \
@@ -49,13 +42,13 @@ bool never_real(double) noexcept { return false; }
   double NAME(double nu, double x, Flag& flag) noexcept { return NAME(nu, x, Scaling::plain, flag); }
 
 CYLFUN_COMPLEX_VALUE_FUNCTIONS(cyl_bessel_j, values::code_j)
-CYLFUN_REAL_VALUE_FUNCTIONS(cyl_bessel_j, values::code_j, integer_order)
+CYLFUN_REAL_VALUE_FUNCTIONS(cyl_bessel_j, values::code_j)
 CYLFUN_COMPLEX_VALUE_FUNCTIONS(cyl_neumann, values::code_y)
-CYLFUN_REAL_VALUE_FUNCTIONS(cyl_neumann, values::code_y, never_real)
+CYLFUN_REAL_VALUE_FUNCTIONS(cyl_neumann, values::code_y)
 CYLFUN_COMPLEX_VALUE_FUNCTIONS(cyl_bessel_i, values::code_i)
-CYLFUN_REAL_VALUE_FUNCTIONS(cyl_bessel_i, values::code_i, integer_order)
+CYLFUN_REAL_VALUE_FUNCTIONS(cyl_bessel_i, values::code_i)
 CYLFUN_COMPLEX_VALUE_FUNCTIONS(cyl_bessel_k, values::code_k)
-CYLFUN_REAL_VALUE_FUNCTIONS(cyl_bessel_k, values::code_k, never_real)
+CYLFUN_REAL_VALUE_FUNCTIONS(cyl_bessel_k, values::code_k)
 CYLFUN_COMPLEX_VALUE_FUNCTIONS(cyl_hankel_1, values::code_h1)
 CYLFUN_COMPLEX_VALUE_FUNCTIONS(cyl_hankel_2, values::code_h2)
 #undef CYLFUN_REAL_VALUE_FUNCTIONS

@@ -11,6 +11,7 @@
 #include <cylfun/values.hpp>
 
 #include "gateway/evaluate.hpp"
+#include "gateway/real_on_axis.hpp"
 
 namespace cylfun::values {
 
@@ -59,11 +60,10 @@ inline complex airy_element(int code, int id, complex z, Scaling scaling, Flag& 
 }
 
 // The real value of an element at a real x: its real part where the value
-// is real, NaN with flag 1 where it is not.  real_here tells whether the
-// function is real at x < 0 (x >= 0 and NaN x keep the element's own value
-// and flag).
-inline double real_value(complex v, double x, bool real_here, Flag& flag) noexcept {
-  if (x < 0.0 && !real_here && flag != Flag::input_error && flag != Flag::no_convergence) {
+// is real there (real_here, from gateway::real_on_axis), NaN with flag 1
+// where it is not (a NaN value with flag 1 or 5 keeps its flag).
+inline double real_value(complex v, bool real_here, Flag& flag) noexcept {
+  if (!real_here && flag != Flag::input_error && flag != Flag::no_convergence) {
     flag = Flag::input_error;
     return module_nan();
   }
