@@ -40,16 +40,20 @@ inline complex evaluation_argument(complex z) noexcept { return complex(z.real()
 
 // The entry point's output rule for one member v of an element at z =
 // zr + i zi (the parts as the caller gave them): status 1 and 5 give
-// NaN + NaN i, status 2 gives +inf + 0i; a NaN part of z gives status 5 and
-// NaN (with a 0 imaginary part for a real z); a function that is real on the
-// positive real axis gets an imaginary part of exactly 0 there (every code
-// but the Hankel functions).
+// NaN + NaN i, status 2 gives +inf + 0i; a value with a NaN part under any
+// other status was not computed, and is status 5 with NaN + NaN i; a NaN
+// part of z gives status 5 and NaN (with a 0 imaginary part for a real z); a
+// function that is real on the positive real axis gets an imaginary part of
+// exactly 0 there (every code but the Hankel functions).
 inline void apply_output_rule(double zr, double zi, bool hankel, complex& v, int& status) noexcept {
   const double nan = std::bit_cast<double>(std::uint64_t{0xFFF8000000000000ull});
   if (status == 1 || status == 5) {
     v = complex(nan, nan);
   } else if (status == 2) {
     v = complex(std::numeric_limits<double>::infinity(), 0.0);
+  } else if (std::isnan(v.real()) || std::isnan(v.imag())) {
+    status = 5;
+    v = complex(nan, nan);
   }
   if (std::isnan(zr) || std::isnan(zi)) {
     status = 5;

@@ -149,6 +149,42 @@ TEST_F(GatewaySignedZerosAndNonFinite, InfinitePartGivesNaNWithFlag5) {
   }
 }
 
+TEST_F(GatewaySignedZerosAndNonFinite, HugeFiniteArgumentsNeverGiveNaNWithALossFlag) {
+  // Near the top of the double range some methods come back with a NaN part
+  // and the range check's flag 4: such a member was not computed, and is
+  // NaN with flag 5 (a real value or flag 4 with a finite value is fine).
+  struct Case {
+    double code, nu;
+    std::complex<double> z;
+    double scale;
+    std::size_t n;  // members in the run
+  };
+  const Case cases[] = {
+      {74, 0.0, {1e308, 0.0}, 0, 1},  {74, 1.5, {1e308, 0.0}, 0, 1}, {89, 0.3, {5e307, 0.0}, 0, 1},
+      {75, 0.0, {5e307, 0.0}, 0, 1},  {75, 0.0, {1e308, 0.0}, 1, 1}, {72, 0.0, {5e307, 0.0}, 0, 1},
+      {144, 3.0, {1e308, 0.0}, 1, 1}, {74, 0.0, {1e308, 0.0}, 0, 3}, {89, -2.5, {1e308, -0.0}, 0, 4},
+  };
+  for (const Case& c : cases) {
+    std::vector<double> orders;
+    for (std::size_t j = 0; j < c.n; ++j) orders.push_back(c.nu + static_cast<double>(j));
+    SCOPED_TRACE(describe(c.code, c.nu, c.scale, c.z) + " members " + std::to_string(c.n));
+    Array code = scalar(c.code), nu = make_array(ZX_DOUBLE_CLASS, 1, c.n, orders), z = cscalar(c.z),
+          s = scalar(c.scale);
+    const CallResult r = call(2, {code.get(), nu.get(), z.get(), s.get()});
+    ASSERT_TRUE(r.ok);
+    for (std::size_t j = 0; j < c.n; ++j) {
+      const auto v = element(r.values.get(), j);
+      const double flag = element(r.flags.get(), j).real();
+      if (std::isnan(v.real()) || std::isnan(v.imag())) {
+        EXPECT_EQ(flag, 5.0) << "member " << j << ": " << v;
+        EXPECT_TRUE(std::isnan(v.real())) << "member " << j;
+      } else {
+        EXPECT_TRUE(flag == 4.0 || flag == 2.0) << "member " << j << ": " << v << " flag " << flag;
+      }
+    }
+  }
+}
+
 TEST_F(GatewaySignedZerosAndNonFinite, NonFiniteOrderGivesNaNWithFlag5) {
   // At z = 0 too, where the fixed values of negative orders once took a NaN
   // order for a negative non-integer one (and -inf passes for an even
