@@ -32,8 +32,10 @@ inline bool computed(int status) noexcept { return status == 0 || status == 3 ||
 //   Y = i (H(2) - J) for Im z >= 0,   Y = -i (H(1) - J) for Im z < 0,
 // and both terms are taken at the scaling exp(-|Im z|) of Y: J scaled, and
 // the other Hankel function scaled times exp(-+i Re z).  The kept Hankel
-// values are in `hankel` when `have_hankel`.  Members that come out exactly
-// 0 are counted.
+// values are in `hankel` when `have_hankel`.  A term that its method set to
+// zero by underflow is known only to lie below the underflow limit: where
+// the other term is no larger, their difference is unknown as well and the
+// member is 0.  Members that come out exactly 0 are counted.
 void y_from_j_and_hankel(complex z, double nu, int n, std::span<complex> y, std::span<complex> hankel,
                          bool have_hankel, int& underflow_count, int& status) noexcept {
   const bool upper = z.imag() >= 0.0;
@@ -54,10 +56,16 @@ void y_from_j_and_hankel(complex z, double nu, int n, std::span<complex> y, std:
   status = std::max(status_h, status_j);
   const complex phase(std::cos(z.real()), upper ? -std::sin(z.real()) : std::sin(z.real()));
   const complex factor(0.0, upper ? 1.0 : -1.0);
+  const double limit = underflow_limit(work_limits().tolerance);
+  auto below_limit = [limit](complex v) noexcept {
+    return std::max(std::fabs(v.real()), std::fabs(v.imag())) <= limit;
+  };
+  const complex zero(0.0, 0.0);
   underflow_count = 0;
   for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k) {
-    y[k] = factor * (hankel[k] * phase - y[k]);
-    if (y[k] == complex(0.0, 0.0)) ++underflow_count;
+    const bool lost = (hankel[k] == zero && below_limit(y[k])) || (y[k] == zero && below_limit(hankel[k]));
+    y[k] = lost ? zero : factor * (hankel[k] * phase - y[k]);
+    if (y[k] == zero) ++underflow_count;
   }
 }
 

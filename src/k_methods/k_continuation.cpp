@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/constants.hpp"
+#include "foundation/times_exp_minus.hpp"
 #include "foundation/two_over_z.hpp"
 #include "i_methods/i_right_half_plane.hpp"
 #include "k_methods/k_right_half_plane.hpp"
@@ -24,8 +26,37 @@ inline double larger_part(complex p) noexcept { return std::max(std::fabs(p.real
 // rebuild through the logarithm would add the rounding of ln|first| (large
 // for large K values, near z = 0) to the result.  Further from the
 // imaginary axis select_scaled_pair works on the logarithm.
+//
+// A K term carried at 2^(-power) of its size (power > 0: the forward
+// recurrence has left the double range before exp(-2w) could bring it back)
+// is tested on ln|first| + power ln 2 - 2 Re w and, when not negligible,
+// formed as first 2^power exp(-2 Re w) (cos 2 Im w, -sin 2 Im w) with the
+// power of two and the exponential entering together.
 void scale_k_term(complex w, complex& first, complex& second, int& zeroed, double b1, double exp_limit,
-                  double exp_scale_limit, int& rescale_count) noexcept {
+                  double exp_scale_limit, int& rescale_count, int power) noexcept {
+  if (power != 0) {
+    zeroed = 0;
+    double a1 = 0.0;
+    const double a2 = complex_modulus(second);
+    const complex c = first;
+    first = complex(0.0, 0.0);
+    if (c.real() != 0.0 || c.imag() != 0.0) {
+      const double t = std::log(complex_modulus(c)) + static_cast<double>(power) * constants::ln2_hi +
+                       static_cast<double>(power) * constants::ln2_lo - 2.0 * w.real();
+      if (t >= -exp_scale_limit) {
+        const double angle = 2.0 * w.imag();
+        first = times_exp_minus(c * complex(std::cos(angle), -std::sin(angle)), 2.0 * w.real(), power);
+        a1 = complex_modulus(first);
+        ++rescale_count;
+      }
+    }
+    if (std::max(a1, a2) > b1) return;
+    first = complex(0.0, 0.0);
+    second = complex(0.0, 0.0);
+    zeroed = 1;
+    rescale_count = 0;
+    return;
+  }
   if (!(2.0 * w.real() < exp_limit)) {
     select_scaled_pair(w, first, second, zeroed, b1, exp_scale_limit, rescale_count);
     return;
@@ -101,7 +132,7 @@ void k_continuation(complex z, double nu, int scaling, int rotation, int n, std:
   complex first = pair[0];
   complex second = y[0];
   if (scaled) {
-    scale_k_term(w, first, second, zeroed, b1, exp_limit, exp_scale_limit, rescale_count);
+    scale_k_term(w, first, second, zeroed, b1, exp_limit, exp_scale_limit, rescale_count, 0);
     underflow_count += zeroed;
   }
   y[0] = cs * first + cg * second;
@@ -113,7 +144,7 @@ void k_continuation(complex z, double nu, int scaling, int rotation, int n, std:
   second = y[1];
   complex klast = first;
   if (scaled) {
-    scale_k_term(w, first, second, zeroed, b1, exp_limit, exp_scale_limit, rescale_count);
+    scale_k_term(w, first, second, zeroed, b1, exp_limit, exp_scale_limit, rescale_count, 0);
     underflow_count += zeroed;
     klast = first;
   }
@@ -134,6 +165,11 @@ void k_continuation(complex z, double nu, int scaling, int rotation, int n, std:
   double u = sets.unscale[k - 1];
   double bound = sets.bound[k - 1];
   complex kprev = klast;
+  // For scaled values, until the recurrence runs on damped K terms, the K
+  // term of w may outgrow the double range long before exp(-2w) makes it
+  // count (Re w beyond about 700, a long run through the orders where both
+  // terms underflow): the pair is then carried at 2^(-power) of its size.
+  int power = 0;
   for (int i = 3; i <= n; ++i) {
     complex t = s2;
     s2 = r.times(nu + static_cast<double>(i - 2)) * t + s1;
@@ -142,7 +178,7 @@ void k_continuation(complex z, double nu, int scaling, int rotation, int n, std:
     t = first;
     second = y[static_cast<std::size_t>(i - 1)];
     if (scaled && rescale_count >= 0) {
-      scale_k_term(w, first, second, zeroed, b1, exp_limit, exp_scale_limit, rescale_count);
+      scale_k_term(w, first, second, zeroed, b1, exp_limit, exp_scale_limit, rescale_count, power);
       underflow_count += zeroed;
       kprev = klast;
       klast = first;
@@ -150,6 +186,7 @@ void k_continuation(complex z, double nu, int scaling, int rotation, int n, std:
         // Three rebuilds through the logarithm: from here on the recurrence
         // runs on K terms that already carry exp(-2w).
         rescale_count = -4;
+        power = 0;
         s1 = kprev * sets.scale[k - 1];
         s2 = klast * sets.scale[k - 1];
         t = klast;
@@ -174,6 +211,16 @@ void k_continuation(complex z, double nu, int scaling, int rotation, int n, std:
       ++k;
       u = sets.unscale[k - 1];
       bound = sets.bound[k - 1];
+    }
+    if (scaled && rescale_count >= 0 && larger_part(t) > 0x1p960) {
+      // Exact rescaling by 2^-600.  This happens only for Re w beyond
+      // exp_limit / 2 (nearer the imaginary axis the damped terms take over
+      // by the third member), where one step grows the pair by at most
+      // 1 + 2v/|w| < 2^24, far less than the 2^64 left below the largest
+      // double.
+      s1 = complex(std::scalbn(s1.real(), -600), std::scalbn(s1.imag(), -600));
+      s2 = complex(std::scalbn(s2.real(), -600), std::scalbn(s2.imag(), -600));
+      power += 600;
     }
   }
 }
