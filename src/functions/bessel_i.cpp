@@ -7,18 +7,24 @@
 // with the factor for the first order, exp(+-i pi (nu - p)) (-1)^p,
 // p = trunc(nu), formed from the fractional part of the order (accurate for
 // large orders), and advanced exactly by -1 from one member to the next.
+//
+// Real z (after the argument normalisation, Im z = +0), and negative real z
+// for integer orders, go to the real-axis methods (real_axis/bessel_ik_real),
+// which hand back to the complex path wherever its overflow and underflow
+// decisions could apply.
 #include <cylfun/bessel.hpp>
 
 #include "functions/bessel_i_j_rotation.hpp"
 #include "i_methods/i_right_half_plane.hpp"
+#include "real_axis/bessel_ik_real.hpp"
 
 namespace cylfun {
 
-void bessel_i(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
-              int& status) noexcept {
-  WorkLimits limits{};
-  if (!detail::open_bessel_call(z, nu, scaling, n, underflow_count, status, limits)) return;
+namespace {
 
+// The complex path after the common opening.
+void complex_path(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
+                  int& status, const WorkLimits& limits) noexcept {
   const bool left = z.real() < 0.0;
   const complex w = left ? complex(-z.real() + 0.0, -z.imag() + 0.0) : z;  // -z with +0 for a zero part
   i_right_half_plane(w, nu, scaling, n, y, underflow_count, limits.asym_radius, limits.uniform_order,
@@ -40,6 +46,23 @@ void bessel_i(complex z, double nu, int scaling, int n, std::span<complex> y, in
     }
   }
   detail::make_real_on_real_axis(z, nu, n, y);
+}
+
+}  // namespace
+
+void bessel_i(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
+              int& status) noexcept {
+  WorkLimits limits{};
+  if (!detail::open_bessel_call(z, nu, scaling, n, underflow_count, status, limits)) return;
+  if (z.imag() == 0.0 && real_axis::bessel_i_real(z.real(), nu, scaling, n, y, underflow_count, limits)) return;
+  complex_path(z, nu, scaling, n, y, underflow_count, status, limits);
+}
+
+void detail::bessel_i_complex(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
+                              int& status) noexcept {
+  WorkLimits limits{};
+  if (!detail::open_bessel_call(z, nu, scaling, n, underflow_count, status, limits)) return;
+  complex_path(z, nu, scaling, n, y, underflow_count, status, limits);
 }
 
 }  // namespace cylfun
