@@ -102,4 +102,42 @@ inline double bessel_k1_real(double x, bool scaled) noexcept {
   return (scaled ? g : g * std::exp(-x)) / std::sqrt(x);
 }
 
+// K0 and K1 together (the run 0, 1 and the start of the forward recurrence):
+// one exponential, square root and reciprocal for both.
+struct K01 {
+  double k0;
+  double k1;
+};
+
+inline K01 bessel_k01_real(double x, bool scaled) noexcept {
+  using namespace detail;
+  if (x <= 1.0) return {bessel_k0_real(x, scaled), bessel_k1_real(x, scaled)};
+  const double t = 1.0 / x;
+  double g0 = 0.0;
+  double g1 = 0.0;
+  if (x <= 2.0) {
+    g0 = fit_at(k0_large_0, t);
+    g1 = fit_at(k1_large_0, t);
+  } else if (x <= 4.0) {
+    g0 = fit_at(k0_large_1, t);
+    g1 = fit_at(k1_large_1, t);
+  } else if (x <= 8.0) {
+    g0 = fit_at(k0_large_2, t);
+    g1 = fit_at(k1_large_2, t);
+  } else if (x <= 16.0) {
+    g0 = fit_at(k0_large_3, t);
+    g1 = fit_at(k1_large_3, t);
+  } else {
+    g0 = fit_at(k0_large_4, t);
+    g1 = fit_at(k1_large_4, t);
+  }
+  const double r = std::sqrt(x);
+  if (!scaled) {
+    const double e = std::exp(-x);
+    g0 *= e;
+    g1 *= e;
+  }
+  return {g0 / r, g1 / r};
+}
+
 }  // namespace cylfun::real_axis

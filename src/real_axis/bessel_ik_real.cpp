@@ -1,26 +1,223 @@
 // The real-axis path of bessel_i and bessel_k; see bessel_ik_real.hpp.
 //
-// Orders 0 and 1: the fits of bessel_ik01.hpp.  The path stays clear of the
-// complex path's decisions:
+// Orders 0 and 1 (single members, and the run 0, 1): the fits of
+// bessel_ik01.hpp.
+//
+// Other orders nu <= uniform_order, with nu = m + d, m = floor(nu + 1/2),
+// d in [-1/2, 1/2):
+//   - K_d, K_(d+1): for d = 0 the fits of K0 and K1; otherwise Temme's series for x <= 2; Steed's form of the second
+//     continued fraction (Thompson and Barnett) for x > 2, which gives
+//     exp(x) K directly;
+//   - K up the run by the forward recurrence
+//       K_(v+1) = (2v/x) K_v + K_(v-1),
+//     stable in that direction (K grows with the order);
+//   - I of runs (n >= 2, x <= 60) at the top order t of the run from the
+//     Wronskian
+//       I_t K_(t+1) + I_(t+1) K_t = 1/x,  so  I_t = 1/(x (K_(t+1) + f K_t)),
+//     f = I_(t+1)/I_t from the first continued fraction
+//       f = 1/(2(t+1)/x + 1/(2(t+2)/x + ...)) (Lentz's method), with the
+//     scaled K giving exp(-x) I; then down the run by the backward recurrence
+//       I_(v-1) = (2v/x) I_v + I_(v+1), stable in that direction.
+//
+// The path stays clear of the complex path's decisions:
 //   - tiny |x| (below 1e-150): the power series' and Temme's underflow and
 //     overflow tests;
 //   - plain I beyond exp_limit: the large-argument expansion reports overflow;
 //   - plain K beyond exp_scale_limit: the complex path carries K exp(x) and
-//     tests the product with exp(-x) for underflow.
+//     tests the product with exp(-x) for underflow;
+//   - general orders: any member (or, for I, its K partner) outside
+//     [1e-280, 1e280], far inside the bounds exp(+-(exp_scale_limit - 1))
+//     of the overflow and underflow pre-test and its estimates; orders above
+//     uniform_order (the uniform expansions); plain I beyond exp_limit.
 #include "real_axis/bessel_ik_real.hpp"
 
 #include <cmath>
 #include <cstddef>
 
 #include "real_axis/bessel_ik01.hpp"
+#include "real_axis/temme_gamma.hpp"
 
 namespace cylfun::real_axis {
 
 namespace {
 
 constexpr double tiny_x = 1e-150;
+constexpr double eps = 2.220446049250313e-16;
+constexpr double pi = 3.141592653589793;
+constexpr double sqrt_half_pi = 1.2533141373155003;
+// Members beyond these bounds go to the complex path.
+constexpr double box_low = 1e-280;
+constexpr double box_high = 1e280;
+// Caps of the series and fractions (never reached inside the box).
+constexpr int max_terms = 100000;
+// Longer runs of K go to the complex path (the real path keeps the run on the
+// stack).
+constexpr int max_run = 256;
+constexpr double i_run_limit = 60.0;
 
 inline void store(std::span<complex> y, std::size_t j, double v) noexcept { y[j] = complex(v, 0.0); }
+
+inline bool inside(double v) noexcept { return v >= box_low && v <= box_high; }
+
+struct Pair {
+  double lo;  // K_d
+  double hi;  // K_(d+1)
+};
+
+// Temme's series for K_d(x), K_(d+1)(x), |d| <= 1/2, 0 < x <= 2:
+//   K_d = sum c_k f_k,  K_(d+1) = (2/x) sum c_k (p_k - k f_k),  c_k = (x^2/4)^k / k!,
+//   f_0 = (pi d / sin(pi d)) (cosh(s) Gamma1 + (sinh(s)/s) ln(2/x) Gamma2),
+//   p_0 = (x/2)^(-d) Gamma(1 + d) / 2,  q_0 = (x/2)^d Gamma(1 - d) / 2,
+//   f_k = (k f_(k-1) + p_(k-1) + q_(k-1)) / (k^2 - d^2),
+//   p_k = p_(k-1) / (k - d),  q_k = q_(k-1) / (k + d),  s = d ln(2/x).
+bool temme_series(double x, double d, Pair& k) noexcept {
+  const double half_x = 0.5 * x;
+  const double l = -std::log(half_x);
+  const double s = d * l;
+  const double fact = (d == 0.0) ? 1.0 : (pi * d) / std::sin(pi * d);
+  const double sinhc = (s == 0.0) ? 1.0 : std::sinh(s) / s;
+  const TemmeGamma g = temme_gamma(d);
+  const double inv_gamma_plus = g.gamma2 - d * g.gamma1;   // 1/Gamma(1 + d)
+  const double inv_gamma_minus = g.gamma2 + d * g.gamma1;  // 1/Gamma(1 - d)
+  double f = fact * (g.gamma1 * std::cosh(s) + g.gamma2 * sinhc * l);
+  const double es = std::exp(s);
+  double p = 0.5 * es / inv_gamma_plus;
+  double q = 0.5 / (es * inv_gamma_minus);
+  const double q4 = half_x * half_x;
+  const double d2 = d * d;
+  double c = 1.0;
+  double sum = f;
+  double sum1 = p;
+  for (int i = 1; i < max_terms; ++i) {
+    const double di = static_cast<double>(i);
+    f = (di * f + p + q) / (di * di - d2);
+    c *= q4 / di;
+    p /= di - d;
+    q /= di + d;
+    const double term = c * f;
+    sum += term;
+    sum1 += c * (p - di * f);
+    if (std::fabs(term) < std::fabs(sum) * eps) {
+      k = {sum, sum1 / half_x};
+      return true;
+    }
+  }
+  return false;
+}
+
+// Steed's algorithm for the second continued fraction (Thompson and
+// Barnett): exp(x) K_d(x) = sqrt(pi/(2x)) / S and
+// K_(d+1) = K_d (d + x + 1/2 - a1 H) / x, x > 2, a1 = 1/4 - d^2.
+bool steed_fraction(double x, double d, Pair& k) noexcept {
+  double b = 2.0 * (1.0 + x);
+  double dd = 1.0 / b;
+  double h = dd;
+  double delh = dd;
+  double q1 = 0.0;
+  double q2 = 1.0;
+  const double a1 = 0.25 - d * d;
+  double q = a1;
+  double c = a1;
+  double a = -a1;
+  double s = 1.0 + q * delh;
+  for (int i = 2; i < max_terms; ++i) {
+    const double di = static_cast<double>(i);
+    a -= 2.0 * (di - 1.0);
+    c = -a * c / di;
+    const double qnew = (q1 - b * q2) / a;
+    q1 = q2;
+    q2 = qnew;
+    q += c * qnew;
+    b += 2.0;
+    dd = 1.0 / (b + a * dd);
+    delh = (b * dd - 1.0) * delh;
+    h += delh;
+    const double dels = q * delh;
+    s += dels;
+    if (std::fabs(dels) < std::fabs(s) * eps) {
+      const double kd = sqrt_half_pi / (std::sqrt(x) * s);
+      k = {kd, kd * (d + x + 0.5 - a1 * h) / x};
+      return true;
+    }
+  }
+  return false;
+}
+
+// K_d, K_(d+1) at x, scaled by exp(x) or not.
+bool k_reduced_pair(double x, double d, bool scaled, Pair& k) noexcept {
+  if (x <= 2.0) {
+    if (!temme_series(x, d, k)) return false;
+    if (scaled) {
+      const double e = std::exp(x);
+      k = {k.lo * e, k.hi * e};
+    }
+    return true;
+  }
+  if (!steed_fraction(x, d, k)) return false;
+  if (!scaled) {
+    const double e = std::exp(-x);
+    k = {k.lo * e, k.hi * e};
+  }
+  return true;
+}
+
+// f = I_(v+1)(x) / I_v(x) by Lentz's method on
+// f = 1/(b_1 + 1/(b_2 + ...)), b_k = 2(v + k)/x (every b_k > 0).
+bool i_ratio(double x, double v, double& f) noexcept {
+  const double tx = 2.0 / x;
+  double g = (v + 1.0) * tx;
+  double c = g;
+  double dd = 0.0;
+  for (int k = 2; k < max_terms; ++k) {
+    const double b = (v + static_cast<double>(k)) * tx;
+    dd = 1.0 / (b + dd);
+    c = b + 1.0 / c;
+    const double delta = c * dd;
+    g *= delta;
+    if (std::fabs(delta - 1.0) < eps) {
+      f = 1.0 / g;
+      return true;
+    }
+  }
+  return false;
+}
+
+// K_(nu+j), j = 0 .. n (one member beyond the run, for the Wronskian of I),
+// into k[0 .. n]; false when a member leaves the box or a method fails.
+bool k_general(double x, double nu, bool scaled, int n, double* k) noexcept {
+  const double m = std::floor(nu + 0.5);
+  const double d = nu - m;  // exact, in [-1/2, 1/2)
+  Pair p{};
+  if (d == 0.0) {
+    // Integer orders start from the fits of K0 and K1.
+    const K01 k01 = bessel_k01_real(x, scaled);
+    p = {k01.k0, k01.k1};
+  } else if (!k_reduced_pair(x, d, scaled, p)) {
+    return false;
+  }
+  const double tx = 2.0 / x;
+  double lo = p.lo;
+  double hi = p.hi;
+  // Up to order nu: m steps from (K_d, K_(d+1)) give (K_(d+m), K_(d+m+1)).
+  double v = d + 1.0;
+  for (double j = 1.0; j <= m; j += 1.0) {
+    const double next = (v * tx) * hi + lo;
+    lo = hi;
+    hi = next;
+    v += 1.0;
+    if (!(hi <= box_high)) return false;
+  }
+  // lo = K_nu, hi = K_(nu+1).
+  k[0] = lo;
+  k[1] = hi;
+  for (int j = 2; j <= n; ++j) {
+    const double next = (v * tx) * k[j - 1] + k[j - 2];
+    v += 1.0;
+    if (!(next <= box_high)) return false;
+    k[j] = next;
+  }
+  return inside(k[0]) && inside(k[n]);
+}
 
 }  // namespace
 
@@ -44,7 +241,41 @@ bool bessel_i_real(double x, double nu, int scaling, int n, std::span<complex> y
     underflow_count = 0;
     return true;
   }
-  return false;
+  // Single members of other orders keep the complex path (Miller's algorithm
+  // there is faster than the first continued fraction, whose length grows
+  // with x); runs below x = 60 take the Wronskian and the backward recurrence.
+  if (!(nu <= lim.uniform_order) || n < 2 || n > max_run || a > i_run_limit) return false;
+  // K at the top order t and t + 1, then I_t by the Wronskian.
+  const double top = nu + static_cast<double>(n - 1);
+  double k[2] = {0.0, 0.0};
+  if (!k_general(a, top, scaled, 1, k)) return false;
+  double f = 0.0;
+  if (!i_ratio(a, top, f)) return false;
+  double hi = 1.0 / (a * (k[1] + f * k[0]));  // I_t
+  if (!inside(hi)) return false;
+  double upper = f * hi;                       // I_(t+1)
+  const double tx = 2.0 / a;
+  // Down the run: I_(v-1) = (2v/x) I_v + I_(v+1); the sign (-1)^(nu + j) for
+  // x < 0 with nu an integer.
+  double w[max_run];
+  double v = top;
+  for (int j = n - 1;; --j) {
+    w[j] = hi;
+    if (j == 0) break;
+    const double next = (v * tx) * hi + upper;
+    upper = hi;
+    hi = next;
+    v -= 1.0;
+  }
+  if (!inside(hi)) return false;
+  // I_(nu+j)(-x) = (-1)^(nu+j) I_(nu+j)(x) for an integer nu.
+  bool negative = x < 0.0 && std::fmod(nu, 2.0) == 1.0;
+  for (int j = 0; j < n; ++j) {
+    store(y, static_cast<std::size_t>(j), negative ? -w[j] : w[j]);
+    negative = x < 0.0 && !negative;
+  }
+  underflow_count = 0;
+  return true;
 }
 
 bool bessel_k_real(double x, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
@@ -52,9 +283,8 @@ bool bessel_k_real(double x, double nu, int scaling, int n, std::span<complex> y
   if (!(x >= tiny_x)) return false;
   const bool scaled = scaling == 2;
   if (!scaled && x > lim.exp_scale_limit) return false;
-  if (nu == 0.0 && n <= 2) {
+  if (nu == 0.0 && n == 1) {
     store(y, 0, bessel_k0_real(x, scaled));
-    if (n == 2) store(y, 1, bessel_k1_real(x, scaled));
     underflow_count = 0;
     return true;
   }
@@ -63,7 +293,12 @@ bool bessel_k_real(double x, double nu, int scaling, int n, std::span<complex> y
     underflow_count = 0;
     return true;
   }
-  return false;
+  if (!(nu <= lim.uniform_order) || n > max_run) return false;
+  double k[max_run + 1];
+  if (!k_general(x, nu, scaled, n, k)) return false;
+  for (int j = 0; j < n; ++j) store(y, static_cast<std::size_t>(j), k[j]);
+  underflow_count = 0;
+  return true;
 }
 
 }  // namespace cylfun::real_axis

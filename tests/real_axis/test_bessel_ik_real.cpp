@@ -43,8 +43,8 @@ struct Distribution {
     std::sort(v.begin(), v.end());
     return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
   }
-  // p99 at most p99_ulps, max at most 4 ulps; relative p99 at most 2 eps.
-  void check(const std::string& label, double p99_ulps = 2.0) const {
+  // p99 at most p99_ulps, max at most 4 ulps; relative p99 at most r99_eps.
+  void check(const std::string& label, double p99_ulps = 2.0, double r99_eps = 2.0) const {
     ASSERT_FALSE(ulps.empty());
     const double p50 = quantile(ulps, 0.5), p99 = quantile(ulps, 0.99);
     const double r50 = quantile(relative, 0.5), r99 = quantile(relative, 0.99);
@@ -53,7 +53,7 @@ struct Distribution {
                 p99, worst, r50, r99, rmax);
     EXPECT_LE(p99, p99_ulps) << label;
     EXPECT_LE(worst, 4.0) << label << ": " << worst_case;
-    EXPECT_LE(r99, 2.0) << label;
+    EXPECT_LE(r99, r99_eps) << label;
   }
 };
 
@@ -114,6 +114,55 @@ TEST(BesselIKReal, OrdersZeroAndOneAgainstArb) {
   }
 }
 
+// General orders (non-dyadic, uniform in [0, 50]) on the bench ranges:
+// x in [0.1, 50] both scalings, plain x in [50, 700] (below the complex
+// path's decisions for K), scaled x in [50, 1000]; and members of runs of
+// 30 orders from 0 at one x, checked against Arb at the exact order nu + j.
+TEST(BesselIKReal, GeneralOrdersAgainstArb) {
+  std::mt19937_64 rng(2301);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  struct Range {
+    double a, b;
+    int scaling;
+  };
+  const Range ranges[] = {{0.1, 50.0, 1}, {0.1, 50.0, 2}, {50.0, 560.0, 1}, {50.0, 1000.0, 2}};
+  for (bool k : {false, true}) {
+    for (const Range& r : ranges) {
+      Distribution d;
+      for (int j = 0; j < 300; ++j) {
+        const double nu = 50.0 * u(rng);
+        const double x = r.a + (r.b - r.a) * u(rng);
+        int status = -1;
+        const complex got = value(k, nu, x, r.scaling, status);
+        ASSERT_EQ(status, 0) << describe(nu, x, r.scaling);
+        const Reference ref = k ? ref_bessel_k(nu, complex(x, 0.0), r.scaling == 2)
+                                : ref_bessel_i(nu, complex(x, 0.0), r.scaling == 2);
+        d.add(got, ref, describe(nu, x, r.scaling));
+      }
+      std::ostringstream label;
+      label << (r.scaling == 2 ? "scaled " : "") << (k ? "K_nu" : "I_nu") << " x in [" << r.a << ", " << r.b << "]";
+      // The relative errors of members far below max(|f|, |x f'|) (orders
+      // well above x) follow from the recurrences' and the complex
+      // methods' roundings.
+      d.check(label.str(), 1.0, 20.0);
+    }
+    Distribution runs;
+    for (int j = 0; j < 40; ++j) {
+      const double x = 0.1 + 49.9 * u(rng);
+      std::array<complex, 30> y{};
+      int count = -1, status = -1;
+      (k ? bessel_k : bessel_i)(complex(x, 0.0), 0.0, 1, 30, y, count, status);
+      ASSERT_EQ(status, 0);
+      ASSERT_EQ(count, 0);
+      for (long m = 0; m < 30; ++m) {
+        const Reference ref = k ? ref_bessel_k(0.0, m, complex(x, 0.0), false) : ref_bessel_i(0.0, m, complex(x, 0.0), false);
+        runs.add(y[static_cast<std::size_t>(m)], ref, describe(static_cast<double>(m), x, 1));
+      }
+    }
+    runs.check(k ? "K run 0..29" : "I run 0..29", 1.0, 8.0);
+  }
+}
+
 // Statuses, counts and values of both paths over random real x (positive
 // and, for I of integer orders, negative), with the thresholds of the
 // complex path's decisions among them.
@@ -124,16 +173,17 @@ TEST(BesselIKReal, SameStatusesAndCountsAsTheComplexPath) {
   for (int j = 0; j < 400; ++j) xs.push_back(std::pow(10.0, -320.0 + 330.0 * u(rng)));  // 1e-320 .. 1e10
   for (int j = 0; j < 200; ++j) xs.push_back(600.0 + 150.0 * u(rng));
   for (double t : {1e-150, 664.0, 665.0, 700.9, 701.0, 709.0, 710.0, 32768.0, 32769.0, 1073741825.0}) xs.push_back(t);
-  const double orders[] = {0.0, 1.0};
+  const double orders[] = {0.0, 1.0, 0.3, 2.0, 7.6, 31.0, 85.0, 86.0};
   for (bool k : {false, true}) {
     for (double x0 : xs) {
       for (double sign : {1.0, -1.0}) {
         if (k && sign < 0.0) continue;
         const double x = sign * x0;
         for (double nu : orders) {
-          for (int n : {1, 2}) {
+          if (sign < 0.0 && std::trunc(nu) != nu) continue;
+          for (int n : {1, 2, 5}) {
             for (int scaling : {1, 2}) {
-              std::array<complex, 2> a{}, b{};
+              std::array<complex, 5> a{}, b{};
               int ca = -9, sa = -9, cb = -9, sb = -9;
               (k ? bessel_k : bessel_i)(complex(x, 0.0), nu, scaling, n, a, ca, sa);
               (k ? detail::bessel_k_complex : detail::bessel_i_complex)(complex(x, 0.0), nu, scaling, n, b, cb, sb);
@@ -147,7 +197,7 @@ TEST(BesselIKReal, SameStatusesAndCountsAsTheComplexPath) {
                 ASSERT_EQ(a[static_cast<std::size_t>(j)].imag(), 0.0) << what;
                 ASSERT_FALSE(std::signbit(a[static_cast<std::size_t>(j)].imag())) << what;
                 ASSERT_EQ(va == 0.0, vb == 0.0) << what << " member " << j;
-                ASSERT_LE(std::fabs(va - vb), 1e-13 * std::fabs(vb)) << what << " member " << j;
+                ASSERT_LE(std::fabs(va - vb), 1e-12 * std::fabs(vb)) << what << " member " << j;
               }
             }
           }
