@@ -53,7 +53,7 @@ void complex_path(complex z, double nu, int scaling, int n, std::span<complex> y
 void bessel_i(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
               int& status) noexcept {
   WorkLimits limits{};
-  if (!detail::open_bessel_call(z, nu, scaling, n, underflow_count, status, limits)) return;
+  if (!detail::open_bessel_call(z, nu, scaling, n, y, underflow_count, status, limits)) return;
   if (z.imag() == 0.0 && real_axis::bessel_i_real(z.real(), nu, scaling, n, y, underflow_count, limits)) return;
   complex_path(z, nu, scaling, n, y, underflow_count, status, limits);
 }
@@ -61,7 +61,7 @@ void bessel_i(complex z, double nu, int scaling, int n, std::span<complex> y, in
 void detail::bessel_i_complex(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
                               int& status) noexcept {
   WorkLimits limits{};
-  if (!detail::open_bessel_call(z, nu, scaling, n, underflow_count, status, limits)) return;
+  if (!detail::open_bessel_call(z, nu, scaling, n, y, underflow_count, status, limits)) return;
   complex_path(z, nu, scaling, n, y, underflow_count, status, limits);
 }
 
