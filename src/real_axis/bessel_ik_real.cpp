@@ -3,6 +3,9 @@
 // Orders 0 and 1 (single members, and the run 0, 1): the fits of
 // bessel_ik01.hpp.
 //
+// Single members of orders above uniform_order with x >= nu/2 (I, and K
+// when scaled): Debye's expansion in real arithmetic (debye_real.hpp).
+//
 // Other orders nu <= uniform_order, with nu = m + d, m = floor(nu + 1/2),
 // d in [-1/2, 1/2):
 //   - K_d, K_(d+1): for d = 0 the fits of K0 and K1; otherwise Temme's series for x <= 2; Steed's form of the second
@@ -11,7 +14,8 @@
 //   - K up the run by the forward recurrence
 //       K_(v+1) = (2v/x) K_v + K_(v-1),
 //     stable in that direction (K grows with the order);
-//   - I of runs (n >= 2, x <= 60) at the top order t of the run from the
+//   - I of runs (n >= 2, x <= 60; single members of these orders keep the
+//     complex path) at the top order t of the run from the
 //     Wronskian
 //       I_t K_(t+1) + I_(t+1) K_t = 1/x,  so  I_t = 1/(x (K_(t+1) + f K_t)),
 //     f = I_(t+1)/I_t from the first continued fraction
@@ -35,6 +39,7 @@
 #include <cstddef>
 
 #include "real_axis/bessel_ik01.hpp"
+#include "real_axis/debye_real.hpp"
 #include "real_axis/temme_gamma.hpp"
 
 namespace cylfun::real_axis {
@@ -45,6 +50,12 @@ constexpr double tiny_x = 1e-150;
 constexpr double eps = 2.220446049250313e-16;
 constexpr double pi = 3.141592653589793;
 constexpr double sqrt_half_pi = 1.2533141373155003;
+constexpr double inv_sqrt_2pi = 0.3989422804014327;
+// Debye's expansion serves single members of orders above uniform_order
+// with x >= nu/2, where the exponent's terms r and nu asinh(nu/x) stay of one
+// size (r >= 86 there).  Its rounding, about nu eps absolute in the exponent,
+// matches that of the complex path's uniform expansions (below them for I and
+// scaled K, a little above for plain K, which keeps the complex path).
 // Members beyond these bounds go to the complex path.
 constexpr double box_low = 1e-280;
 constexpr double box_high = 1e280;
@@ -182,6 +193,29 @@ bool i_ratio(double x, double v, double& f) noexcept {
   return false;
 }
 
+// Debye's expansion (debye_real.hpp) of I_v(x) (k false) or K_v(x), scaled
+// or not.  The exponent r - v asinh(v/x) is carried as x plus
+// e = v^2/(r + x) - v asinh(v/x), so that exp(+-x) of the exact x takes the
+// large part and only the small e is rounded.
+double debye(double x, double v, bool k, bool scaled) noexcept {
+  const double r = std::sqrt(v * v + x * x);
+  const double rho = 1.0 / r;
+  const double t = v * rho;
+  const double sum = debye_series_for(r, rho, t * t, k ? -1.0 : 1.0);
+  const double e = (v * v) / (r + x) - v * std::asinh(v / x);
+  const double root = std::sqrt(r);
+  if (k) {
+    const double f = std::exp(-e) * sum * sqrt_half_pi / root;
+    return scaled ? f : f * std::exp(-x);
+  }
+  const double f = std::exp(e) * sum * inv_sqrt_2pi / root;
+  return scaled ? f : f * std::exp(x);
+}
+
+bool debye_applies(double x, double nu, const WorkLimits& lim) noexcept {
+  return nu > lim.uniform_order && x >= 0.5 * nu;
+}
+
 // K_(nu+j), j = 0 .. n (one member beyond the run, for the Wronskian of I),
 // into k[0 .. n]; false when a member leaves the box or a method fails.
 bool k_general(double x, double nu, bool scaled, int n, double* k) noexcept {
@@ -241,10 +275,21 @@ bool bessel_i_real(double x, double nu, int scaling, int n, std::span<complex> y
     underflow_count = 0;
     return true;
   }
-  // Single members of other orders keep the complex path (Miller's algorithm
-  // there is faster than the first continued fraction, whose length grows
-  // with x); runs below x = 60 take the Wronskian and the backward recurrence.
-  if (!(nu <= lim.uniform_order) || n < 2 || n > max_run || a > i_run_limit) return false;
+  if (n == 1) {
+    // Single members: Debye's expansion for large orders; the other orders
+    // keep the complex path (Miller's algorithm and the Wronskian there beat
+    // the first continued fraction, whose length grows with x, and the
+    // ascending series, whose prefactor (x/2)^nu / Gamma(nu + 1) costs ulps).
+    if (!debye_applies(a, nu, lim)) return false;
+    const double v = debye(a, nu, false, scaled);
+    if (!inside(v)) return false;
+    const bool negative = x < 0.0 && std::fmod(nu, 2.0) == 1.0;
+    store(y, 0, negative ? -v : v);
+    underflow_count = 0;
+    return true;
+  }
+  // Runs below x = 60 take the Wronskian and the backward recurrence.
+  if (!(nu <= lim.uniform_order) || n > max_run || a > i_run_limit) return false;
   // K at the top order t and t + 1, then I_t by the Wronskian.
   const double top = nu + static_cast<double>(n - 1);
   double k[2] = {0.0, 0.0};
@@ -290,6 +335,13 @@ bool bessel_k_real(double x, double nu, int scaling, int n, std::span<complex> y
   }
   if (nu == 1.0 && n == 1) {
     store(y, 0, bessel_k1_real(x, scaled));
+    underflow_count = 0;
+    return true;
+  }
+  if (n == 1 && scaled && debye_applies(x, nu, lim)) {
+    const double v = debye(x, nu, true, scaled);
+    if (!inside(v)) return false;
+    store(y, 0, v);
     underflow_count = 0;
     return true;
   }

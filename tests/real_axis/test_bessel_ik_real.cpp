@@ -163,6 +163,31 @@ TEST(BesselIKReal, GeneralOrdersAgainstArb) {
   }
 }
 
+// Large orders by Debye's expansion: nu in [100, 1000], x = nu (0.9 .. 1.1),
+// I both scalings and scaled K.  The exponent's rounding (about nu eps) is
+// the complex path's too: the relative errors are large, the errors in ulps
+// of max(|f|, |x f'|) (about nu |f|) small.
+TEST(BesselIKReal, LargeOrdersAgainstArb) {
+  std::mt19937_64 rng(77);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  for (int kind = 0; kind < 3; ++kind) {
+    const bool k = kind == 2;
+    const int scaling = kind == 0 ? 1 : 2;
+    Distribution d;
+    for (int j = 0; j < 300; ++j) {
+      const double nu = 100.0 + 900.0 * u(rng);
+      const double x = nu * (0.9 + 0.2 * u(rng));
+      int status = -1;
+      const complex got = value(k, nu, x, scaling, status);
+      if (status == 2) continue;  // plain I beyond the double range
+      ASSERT_EQ(status, 0) << describe(nu, x, scaling);
+      const Reference ref = k ? ref_bessel_k(nu, complex(x, 0.0), true) : ref_bessel_i(nu, complex(x, 0.0), scaling == 2);
+      d.add(got, ref, describe(nu, x, scaling));
+    }
+    d.check(std::string(kind == 0 ? "I" : kind == 1 ? "scaled I" : "scaled K") + ", nu in [100, 1000]", 2.0, 2000.0);
+  }
+}
+
 // Statuses, counts and values of both paths over random real x (positive
 // and, for I of integer orders, negative), with the thresholds of the
 // complex path's decisions among them.
@@ -172,8 +197,9 @@ TEST(BesselIKReal, SameStatusesAndCountsAsTheComplexPath) {
   std::vector<double> xs;
   for (int j = 0; j < 400; ++j) xs.push_back(std::pow(10.0, -320.0 + 330.0 * u(rng)));  // 1e-320 .. 1e10
   for (int j = 0; j < 200; ++j) xs.push_back(600.0 + 150.0 * u(rng));
+  for (int j = 0; j < 200; ++j) xs.push_back(40.0 + 900.0 * u(rng));
   for (double t : {1e-150, 664.0, 665.0, 700.9, 701.0, 709.0, 710.0, 32768.0, 32769.0, 1073741825.0}) xs.push_back(t);
-  const double orders[] = {0.0, 1.0, 0.3, 2.0, 7.6, 31.0, 85.0, 86.0};
+  const double orders[] = {0.0, 1.0, 0.3, 2.0, 7.6, 31.0, 85.0, 86.0, 150.0, 499.7};
   for (bool k : {false, true}) {
     for (double x0 : xs) {
       for (double sign : {1.0, -1.0}) {
