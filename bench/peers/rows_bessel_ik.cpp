@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #if CYLFUN_BENCH_HAVE_GSL
@@ -86,13 +87,18 @@ void std_k(const Sample& p, std::span<double> out) { out[0] = std::cyl_bessel_k(
 
 #if CYLFUN_BENCH_HAVE_BOOST
 using no_promotion = boost::math::policies::policy<boost::math::policies::promote_double<false>>;
+// Boost.Math reports overflow by an exception: the value is then +inf.
 template <bool k, bool promote>
 void boost_ik(const Sample& p, std::span<double> out) {
   namespace bm = boost::math;
-  if constexpr (promote) {
-    out[0] = k ? bm::cyl_bessel_k(p.nu, p.x) : bm::cyl_bessel_i(p.nu, p.x);
-  } else {
-    out[0] = k ? bm::cyl_bessel_k(p.nu, p.x, no_promotion()) : bm::cyl_bessel_i(p.nu, p.x, no_promotion());
+  try {
+    if constexpr (promote) {
+      out[0] = k ? bm::cyl_bessel_k(p.nu, p.x) : bm::cyl_bessel_i(p.nu, p.x);
+    } else {
+      out[0] = k ? bm::cyl_bessel_k(p.nu, p.x, no_promotion()) : bm::cyl_bessel_i(p.nu, p.x, no_promotion());
+    }
+  } catch (const std::overflow_error&) {
+    out[0] = HUGE_VAL;
   }
 }
 #endif

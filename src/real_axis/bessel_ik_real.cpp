@@ -3,8 +3,9 @@
 // Orders 0 and 1 (single members, and the run 0, 1): the fits of
 // bessel_ik01.hpp.
 //
-// Single members of orders above uniform_order with x >= nu/2 (I, and K
-// when scaled): Debye's expansion in real arithmetic (debye_real.hpp).
+// Single members with x >= 50 or orders above uniform_order, x >= nu/sqrt(5/4):
+// Debye's expansion in real arithmetic (debye_real.hpp), its exponent
+// carried in double-double.
 //
 // Other orders nu <= uniform_order, with nu = m + d, m = floor(nu + 1/2),
 // d in [-1/2, 1/2):
@@ -39,6 +40,7 @@
 #include <cstddef>
 
 #include "real_axis/bessel_ik01.hpp"
+#include "real_axis/bessel_ik_debye_exponent.hpp"
 #include "real_axis/debye_real.hpp"
 #include "real_axis/temme_gamma.hpp"
 
@@ -51,11 +53,12 @@ constexpr double eps = 2.220446049250313e-16;
 constexpr double pi = 3.141592653589793;
 constexpr double sqrt_half_pi = 1.2533141373155003;
 constexpr double inv_sqrt_2pi = 0.3989422804014327;
-// Debye's expansion serves single members of orders above uniform_order
-// with x >= nu/2, where the exponent's terms r and nu asinh(nu/x) stay of one
-// size (r >= 86 there).  Its rounding, about nu eps absolute in the exponent,
-// matches that of the complex path's uniform expansions (below them for I and
-// scaled K, a little above for plain K, which keeps the complex path).
+// Debye's expansion serves single members with x >= 50 or orders above
+// uniform_order, as long as w = (nu/x)^2 <= 5/4 (the interval of the fit of
+// its exponent): then r = sqrt(nu^2 + x^2) >= 50, where 15 terms give the
+// sum to 2e-19.
+constexpr double debye_x = 50.0;
+constexpr double debye_w = 1.25;
 // Members beyond these bounds go to the complex path.
 constexpr double box_low = 1e-280;
 constexpr double box_high = 1e280;
@@ -193,27 +196,57 @@ bool i_ratio(double x, double v, double& f) noexcept {
   return false;
 }
 
+// a b = p + e exactly (Dekker's product; the build does not contract).
+inline void two_product(double a, double b, double& p, double& e) noexcept {
+  constexpr double split = 134217729.0;  // 2^27 + 1
+  p = a * b;
+  double t = split * a;
+  const double ah = t - (t - a);
+  const double al = a - ah;
+  t = split * b;
+  const double bh = t - (t - b);
+  const double bl = b - bh;
+  e = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+}
+
 // Debye's expansion (debye_real.hpp) of I_v(x) (k false) or K_v(x), scaled
-// or not.  The exponent r - v asinh(v/x) is carried as x plus
-// e = v^2/(r + x) - v asinh(v/x), so that exp(+-x) of the exact x takes the
-// large part and only the small e is rounded.
+// or not.  Its exponent r - v asinh(v/x) is carried as x + e with
+//   e = -(v^2/x) (1/2 + w H(w)),  w = (v/x)^2,
+// H from its fit (bessel_ik_debye_exponent.hpp), v^2/x as a double-double
+// (e reaches about nu/2 in size: a single rounding of it would cost nu/2
+// ulps), so that exp(+-x) of the exact x takes the large part and e enters
+// with a rounding of about one ulp of the value.
 double debye(double x, double v, bool k, bool scaled) noexcept {
   const double r = std::sqrt(v * v + x * x);
   const double rho = 1.0 / r;
   const double t = v * rho;
   const double sum = debye_series_for(r, rho, t * t, k ? -1.0 : 1.0);
-  const double e = (v * v) / (r + x) - v * std::asinh(v / x);
+  // a = v^2/x = a_hi + a_lo.
+  double p = 0.0;
+  double p_lo = 0.0;
+  two_product(v, v, p, p_lo);
+  const double a_hi = p / x;
+  double qx = 0.0;
+  double qx_lo = 0.0;
+  two_product(a_hi, x, qx, qx_lo);
+  const double a_lo = (((p - qx) - qx_lo) + p_lo) / x;
+  const double y = v / x;
+  const double w = y * y;
+  const double e_hi = -0.5 * a_hi;
+  const double e_lo = -(0.5 * a_lo + a_hi * (w * detail::fit_at(detail::debye_exponent_h, w)));
+  const double e = e_hi + e_lo;
+  const double e_rest = (e_hi - e) + e_lo;  // |e_lo| <= |e_hi|: exact
   const double root = std::sqrt(r);
   if (k) {
-    const double f = std::exp(-e) * sum * sqrt_half_pi / root;
+    const double f = (std::exp(-e) * (1.0 - e_rest)) * sum * sqrt_half_pi / root;
     return scaled ? f : f * std::exp(-x);
   }
-  const double f = std::exp(e) * sum * inv_sqrt_2pi / root;
+  const double f = (std::exp(e) * (1.0 + e_rest)) * sum * inv_sqrt_2pi / root;
   return scaled ? f : f * std::exp(x);
 }
 
 bool debye_applies(double x, double nu, const WorkLimits& lim) noexcept {
-  return nu > lim.uniform_order && x >= 0.5 * nu;
+  return (x >= debye_x || nu > lim.uniform_order) && nu * nu <= debye_w * (x * x);
 }
 
 // K_(nu+j), j = 0 .. n (one member beyond the run, for the Wronskian of I),
@@ -276,10 +309,11 @@ bool bessel_i_real(double x, double nu, int scaling, int n, std::span<complex> y
     return true;
   }
   if (n == 1) {
-    // Single members: Debye's expansion for large orders; the other orders
-    // keep the complex path (Miller's algorithm and the Wronskian there beat
-    // the first continued fraction, whose length grows with x, and the
-    // ascending series, whose prefactor (x/2)^nu / Gamma(nu + 1) costs ulps).
+    // Single members: Debye's expansion for large x or large orders; the
+    // other orders keep the complex path (Miller's algorithm and the
+    // Wronskian there beat the first continued fraction, whose length grows
+    // with x, and the ascending series, whose prefactor
+    // (x/2)^nu / Gamma(nu + 1) costs ulps).
     if (!debye_applies(a, nu, lim)) return false;
     const double v = debye(a, nu, false, scaled);
     if (!inside(v)) return false;
@@ -338,7 +372,7 @@ bool bessel_k_real(double x, double nu, int scaling, int n, std::span<complex> y
     underflow_count = 0;
     return true;
   }
-  if (n == 1 && scaled && debye_applies(x, nu, lim)) {
+  if (n == 1 && debye_applies(x, nu, lim)) {
     const double v = debye(x, nu, true, scaled);
     if (!inside(v)) return false;
     store(y, 0, v);
