@@ -37,6 +37,7 @@
 #include "real_axis/bessel_ik_real.hpp"
 
 #include <cmath>
+
 #include <cstddef>
 
 #include "real_axis/bessel_ik01.hpp"
@@ -59,6 +60,9 @@ constexpr double inv_sqrt_2pi = 0.3989422804014327;
 // sum to 2e-19.
 constexpr double debye_x = 50.0;
 constexpr double debye_w = 1.25;
+// Single members of I below Debye's region by the ascending series up to
+// x = series_x.
+constexpr double series_x = 50.0;
 // Members beyond these bounds go to the complex path.
 constexpr double box_low = 1e-280;
 constexpr double box_high = 1e280;
@@ -245,6 +249,46 @@ double debye(double x, double v, bool k, bool scaled) noexcept {
   return scaled ? f : f * std::exp(x);
 }
 
+// 1/Gamma(v + 1) for 0 <= v <= uniform_order: with v = m + d,
+// m = floor(v + 1/2), d in [-1/2, 1/2),
+//   Gamma(v + 1) = Gamma(1 + d) (d + 1) (d + 2) ... (d + m),
+// 1/Gamma(1 + d) = Gamma2 - d Gamma1 from Temme's pieces, the product in four
+// independent chains (the factors are exact for integer orders).
+double inverse_gamma_one_plus(double v) noexcept {
+  const double m = std::floor(v + 0.5);
+  const double d = v - m;  // exact
+  const TemmeGamma g = temme_gamma(d);
+  double p[4] = {1.0, 1.0, 1.0, 1.0};
+  double j = 1.0;
+  for (; j + 3.0 <= m; j += 4.0) {
+    p[0] *= d + j;
+    p[1] *= d + (j + 1.0);
+    p[2] *= d + (j + 2.0);
+    p[3] *= d + (j + 3.0);
+  }
+  for (int i = 0; j <= m; j += 1.0, ++i) p[i] *= d + j;
+  return (g.gamma2 - d * g.gamma1) / ((p[0] * p[1]) * (p[2] * p[3]));
+}
+
+// The ascending series
+//   I_v(x) = (x/2)^v / Gamma(v + 1) sum_k (x^2/4)^k / (k! (v + 1)_k),
+// every term positive, the quotients q/(k (v + k)) formed off the chain of
+// terms; scaled, times exp(-x).
+double i_series(double x, double v, bool scaled) noexcept {
+  const double q = 0.25 * x * x;
+  double term = 1.0;
+  double sum = 1.0;
+  for (int k = 1; k < max_terms; ++k) {
+    const double dk = static_cast<double>(k);
+    term *= q / (dk * (v + dk));
+    sum += term;
+    if (term < sum * (0.5 * eps)) break;
+  }
+  const double lead = std::pow(0.5 * x, v) * inverse_gamma_one_plus(v);
+  const double value = lead * sum;
+  return scaled ? value * std::exp(-x) : value;
+}
+
 bool debye_applies(double x, double nu, const WorkLimits& lim) noexcept {
   return (x >= debye_x || nu > lim.uniform_order) && nu * nu <= debye_w * (x * x);
 }
@@ -314,8 +358,14 @@ bool bessel_i_real(double x, double nu, int scaling, int n, std::span<complex> y
     // Wronskian there beat the first continued fraction, whose length grows
     // with x, and the ascending series, whose prefactor
     // (x/2)^nu / Gamma(nu + 1) costs ulps).
-    if (!debye_applies(a, nu, lim)) return false;
-    const double v = debye(a, nu, false, scaled);
+    double v = 0.0;
+    if (debye_applies(a, nu, lim)) {
+      v = debye(a, nu, false, scaled);
+    } else if (nu <= lim.uniform_order && a <= series_x) {
+      v = i_series(a, nu, scaled);
+    } else {
+      return false;
+    }
     if (!inside(v)) return false;
     const bool negative = x < 0.0 && std::fmod(nu, 2.0) == 1.0;
     store(y, 0, negative ? -v : v);
