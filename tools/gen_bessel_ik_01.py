@@ -16,7 +16,7 @@ that starts at 0):
       I0, I1 (x > 4):  sqrt(x) exp(-x) I(x) = C(t) on t in [1/8, 1/4],
                        [1/16, 1/8], [0, 1/16];
       K0, K1 (x > 1):  sqrt(x) exp(x) K(x) = D(t) on t in [1/2, 1],
-                       [1/4, 1/2], [1/8, 1/4], [1/16, 1/8], [0, 1/16];
+                       [1/8, 1/2], [0, 1/8];
       at t = 0 the limits 1/sqrt(2 pi) and sqrt(pi/2).
 
 Each polynomial is Chebyshev's interpolant of the function in s (mpmath at
@@ -129,8 +129,9 @@ for name, f in (("i0", i0), ("i1", i1)):
         FITS.append(("%s_large_%d" % (name, k), large(f, -1, INV_SQRT_2PI), (a, b),
                      "sqrt(x) exp(-x) %s(x), t = 1/x in [%s, %s]" % (name.upper(), a, b)))
 for name, f in (("k0", k0), ("k1", k1)):
-    bounds = ((mpmath.mpf(1) / 2, 1), (mpmath.mpf(1) / 4, mpmath.mpf(1) / 2), (mpmath.mpf(1) / 8, mpmath.mpf(1) / 4),
-              (mpmath.mpf(1) / 16, mpmath.mpf(1) / 8), (0, mpmath.mpf(1) / 16))
+    # Few intervals: most arguments take the last one, so the branches
+    # predict well.
+    bounds = ((mpmath.mpf(1) / 2, 1), (mpmath.mpf(1) / 8, mpmath.mpf(1) / 2), (0, mpmath.mpf(1) / 8))
     for k, (a, b) in enumerate(bounds):
         FITS.append(("%s_large_%d" % (name, k), large(f, 1, SQRT_HALF_PI), (a, b),
                      "sqrt(x) exp(x) %s(x), t = 1/x in [%s, %s]" % (name.upper(), a, b)))

@@ -52,6 +52,7 @@ void complex_path(complex z, double nu, int scaling, int n, std::span<complex> y
 
 void bessel_i(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
               int& status) noexcept {
+  if (real_axis::bessel_i01_direct(z, nu, scaling, n, y, underflow_count, status)) return;
   WorkLimits limits{};
   if (!detail::open_bessel_call(z, nu, scaling, n, y, underflow_count, status, limits)) return;
   if (z.imag() == 0.0 && real_axis::bessel_i_real(z.real(), nu, scaling, n, y, underflow_count, limits)) return;

@@ -91,6 +91,7 @@ void bessel_k_any(complex z, double nu, int scaling, int n, std::span<complex> y
 
 void bessel_k(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
               int& status) noexcept {
+  if (real_axis::bessel_k01_direct(z, nu, scaling, n, y, underflow_count, status)) return;
   bessel_k_any<true>(z, nu, scaling, n, y, underflow_count, status);
 }
 

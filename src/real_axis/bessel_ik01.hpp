@@ -12,11 +12,13 @@
 //                    without cancellation, and those of K1 lose at most one
 //                    bit at x = 1);
 //   K0, K1, x > 1:   sqrt(x) exp(x) K = D(1/x), on 1/x in [1/2, 1],
-//                    [1/4, 1/2], [1/8, 1/4], [1/16, 1/8] and [0, 1/16].
+//                    [1/8, 1/2] and [0, 1/8] (few intervals, so that the
+//                    branches predict well: most arguments take the last).
 //
 // Every fit is evaluated by Estrin's scheme without contraction, so the bits
-// do not depend on the machine.  The plain large-x forms multiply by exp(+-x)
-// and divide by sqrt(x): callers keep x where exp(x) does not overflow (I) and
+// do not depend on the machine.  The large-x forms multiply by sqrt(1/x)
+// (formed beside the fit, off its chain; no second division) and the plain
+// ones by exp(+-x): callers keep x where exp(x) does not overflow (I) and
 // where K is not near underflow.
 #pragma once
 
@@ -34,25 +36,21 @@ inline double fit_at(const Fit<N>& f, double u) noexcept {
   return estrin(f.c, (u - f.mid) * f.inv_half);
 }
 
-// sqrt(x) exp(-x) I(x) for x > 4 (order 0 or 1 chosen by the fits).
+// sqrt(x) exp(-x) I(x) at t = 1/x for x > 4 (order 0 or 1 chosen by the
+// fits).
 template <std::size_t A, std::size_t B, std::size_t C>
-inline double i_large(const Fit<A>& f0, const Fit<B>& f1, const Fit<C>& f2, double x) noexcept {
-  const double t = 1.0 / x;
+inline double i_large(const Fit<A>& f0, const Fit<B>& f1, const Fit<C>& f2, double x, double t) noexcept {
   if (x <= 8.0) return fit_at(f0, t);
   if (x <= 16.0) return fit_at(f1, t);
   return fit_at(f2, t);
 }
 
-// sqrt(x) exp(x) K(x) for x > 1.
-template <std::size_t A, std::size_t B, std::size_t C, std::size_t D, std::size_t E>
-inline double k_large(const Fit<A>& f0, const Fit<B>& f1, const Fit<C>& f2, const Fit<D>& f3, const Fit<E>& f4,
-                      double x) noexcept {
-  const double t = 1.0 / x;
-  if (x <= 2.0) return fit_at(f0, t);
-  if (x <= 4.0) return fit_at(f1, t);
-  if (x <= 8.0) return fit_at(f2, t);
-  if (x <= 16.0) return fit_at(f3, t);
-  return fit_at(f4, t);
+// sqrt(x) exp(x) K(x) at t = 1/x for x > 1.
+template <std::size_t A, std::size_t B, std::size_t C>
+inline double k_large(const Fit<A>& f0, const Fit<B>& f1, const Fit<C>& f2, double x, double t) noexcept {
+  if (x > 8.0) return fit_at(f2, t);
+  if (x > 2.0) return fit_at(f1, t);
+  return fit_at(f0, t);
 }
 
 }  // namespace detail
@@ -64,8 +62,9 @@ inline double bessel_i0_real(double x, bool scaled) noexcept {
     const double v = fit_at(i0_small, x * x);
     return scaled ? v * std::exp(-x) : v;
   }
-  const double g = i_large(i0_large_0, i0_large_1, i0_large_2, x);
-  return (scaled ? g : g * std::exp(x)) / std::sqrt(x);
+  const double t = 1.0 / x;
+  const double g = i_large(i0_large_0, i0_large_1, i0_large_2, x, t) * std::sqrt(t);
+  return scaled ? g : g * std::exp(x);
 }
 
 inline double bessel_i1_real(double x, bool scaled) noexcept {
@@ -74,8 +73,9 @@ inline double bessel_i1_real(double x, bool scaled) noexcept {
     const double v = x * fit_at(i1_small, x * x);
     return scaled ? v * std::exp(-x) : v;
   }
-  const double g = i_large(i1_large_0, i1_large_1, i1_large_2, x);
-  return (scaled ? g : g * std::exp(x)) / std::sqrt(x);
+  const double t = 1.0 / x;
+  const double g = i_large(i1_large_0, i1_large_1, i1_large_2, x, t) * std::sqrt(t);
+  return scaled ? g : g * std::exp(x);
 }
 
 // exp(x) K0(x) when scaled, else K0(x); x > 0 finite (plain: K above the
@@ -87,8 +87,9 @@ inline double bessel_k0_real(double x, bool scaled) noexcept {
     const double v = fit_at(k0_small, u) - std::log(x) * fit_at(i0_small, u);
     return scaled ? v * std::exp(x) : v;
   }
-  const double g = k_large(k0_large_0, k0_large_1, k0_large_2, k0_large_3, k0_large_4, x);
-  return (scaled ? g : g * std::exp(-x)) / std::sqrt(x);
+  const double t = 1.0 / x;
+  const double g = k_large(k0_large_0, k0_large_1, k0_large_2, x, t) * std::sqrt(t);
+  return scaled ? g : g * std::exp(-x);
 }
 
 inline double bessel_k1_real(double x, bool scaled) noexcept {
@@ -98,8 +99,9 @@ inline double bessel_k1_real(double x, bool scaled) noexcept {
     const double v = (1.0 / x + std::log(x) * (x * fit_at(i1_small, u))) + x * fit_at(k1_small, u);
     return scaled ? v * std::exp(x) : v;
   }
-  const double g = k_large(k1_large_0, k1_large_1, k1_large_2, k1_large_3, k1_large_4, x);
-  return (scaled ? g : g * std::exp(-x)) / std::sqrt(x);
+  const double t = 1.0 / x;
+  const double g = k_large(k1_large_0, k1_large_1, k1_large_2, x, t) * std::sqrt(t);
+  return scaled ? g : g * std::exp(-x);
 }
 
 // K0 and K1 together (the run 0, 1 and the start of the forward recurrence):
@@ -115,29 +117,25 @@ inline K01 bessel_k01_real(double x, bool scaled) noexcept {
   const double t = 1.0 / x;
   double g0 = 0.0;
   double g1 = 0.0;
-  if (x <= 2.0) {
-    g0 = fit_at(k0_large_0, t);
-    g1 = fit_at(k1_large_0, t);
-  } else if (x <= 4.0) {
-    g0 = fit_at(k0_large_1, t);
-    g1 = fit_at(k1_large_1, t);
-  } else if (x <= 8.0) {
+  if (x > 8.0) {
     g0 = fit_at(k0_large_2, t);
     g1 = fit_at(k1_large_2, t);
-  } else if (x <= 16.0) {
-    g0 = fit_at(k0_large_3, t);
-    g1 = fit_at(k1_large_3, t);
+  } else if (x > 2.0) {
+    g0 = fit_at(k0_large_1, t);
+    g1 = fit_at(k1_large_1, t);
   } else {
-    g0 = fit_at(k0_large_4, t);
-    g1 = fit_at(k1_large_4, t);
+    g0 = fit_at(k0_large_0, t);
+    g1 = fit_at(k1_large_0, t);
   }
-  const double r = std::sqrt(x);
+  const double r = std::sqrt(t);
+  g0 *= r;
+  g1 *= r;
   if (!scaled) {
     const double e = std::exp(-x);
     g0 *= e;
     g1 *= e;
   }
-  return {g0 / r, g1 / r};
+  return {g0, g1};
 }
 
 }  // namespace cylfun::real_axis

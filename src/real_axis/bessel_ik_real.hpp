@@ -11,13 +11,56 @@
 // is 0; the status set by the caller's range check stays.
 #pragma once
 
+#include <cmath>
 #include <span>
 
 #include <cylfun/foundation.hpp>
 
+#include "real_axis/bessel_ik01.hpp"
+
 namespace cylfun {
 
 namespace real_axis {
+
+// Single members of orders 0 and 1 at real z, ahead of the public routines'
+// opening: where every check of that opening passes without effect (a valid
+// scaling, room for the member, 1e-150 <= |x| <= 32768 so that neither the
+// range check nor the tiny-argument tests apply, and below exp_limit for
+// plain I, exp_scale_limit for plain K), the fits straight away, with the
+// results the full routine gives (status 0, count 0, imaginary part +0).
+// false: nothing written, the routine goes on.
+inline bool bessel_i01_direct(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
+                              int& status) noexcept {
+  if (!(n == 1 && z.imag() == 0.0 && (nu == 0.0 || nu == 1.0) && !y.empty())) return false;
+  const double a = std::fabs(z.real());
+  constexpr WorkLimits lim = work_limits();
+  if (!(a >= 1e-150 && a <= (scaling == 2 ? 32768.0 : (scaling == 1 ? lim.exp_limit : -1.0)))) return false;
+  const bool scaled = scaling == 2;
+  double v = 0.0;
+  if (nu == 0.0) {
+    v = bessel_i0_real(a, scaled);
+  } else {
+    v = bessel_i1_real(a, scaled);
+    if (z.real() < 0.0) v = -v;
+  }
+  y[0] = complex(v, 0.0);
+  underflow_count = 0;
+  status = 0;
+  return true;
+}
+
+inline bool bessel_k01_direct(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
+                              int& status) noexcept {
+  if (!(n == 1 && z.imag() == 0.0 && (nu == 0.0 || nu == 1.0) && !y.empty())) return false;
+  const double x = z.real();
+  constexpr WorkLimits lim = work_limits();
+  if (!(x >= 1e-150 && x <= (scaling == 2 ? 32768.0 : (scaling == 1 ? lim.exp_scale_limit : -1.0)))) return false;
+  const bool scaled = scaling == 2;
+  y[0] = complex(nu == 0.0 ? bessel_k0_real(x, scaled) : bessel_k1_real(x, scaled), 0.0);
+  underflow_count = 0;
+  status = 0;
+  return true;
+}
 
 bool bessel_i_real(double x, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
                    const WorkLimits& lim) noexcept;

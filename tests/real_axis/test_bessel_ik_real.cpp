@@ -78,7 +78,7 @@ std::vector<double> order_01_points() {
   std::uniform_real_distribution<double> u(0.0, 1.0);
   std::vector<double> x;
   for (int j = 0; j < 1500; ++j) x.push_back(1e-3 * std::pow(7e5, u(rng)));
-  for (double join : {1.0, 2.0, 4.0, 8.0, 16.0}) {
+  for (double join : {1.0, 2.0, 4.0, 8.0, 16.0}) {  // the joins of the I fits, and 1, 2, 8 of K
     double a = join, b = join;
     for (int j = 0; j < 4; ++j) {
       x.push_back(a);
@@ -199,6 +199,12 @@ TEST(BesselIKReal, SameStatusesAndCountsAsTheComplexPath) {
   for (int j = 0; j < 200; ++j) xs.push_back(600.0 + 150.0 * u(rng));
   for (int j = 0; j < 200; ++j) xs.push_back(40.0 + 900.0 * u(rng));
   for (double t : {1e-150, 664.0, 665.0, 700.9, 701.0, 709.0, 710.0, 32768.0, 32769.0, 1073741825.0}) xs.push_back(t);
+  // The ends of the direct path of orders 0 and 1, either side.
+  constexpr WorkLimits lim = work_limits();
+  for (double t : {1e-150, lim.exp_limit, lim.exp_scale_limit, 32768.0}) {
+    xs.push_back(std::nextafter(t, 0.0));
+    xs.push_back(std::nextafter(t, INFINITY));
+  }
   const double orders[] = {0.0, 1.0, 0.3, 2.0, 7.6, 31.0, 85.0, 86.0, 150.0, 499.7};
   for (bool k : {false, true}) {
     for (double x0 : xs) {
