@@ -50,9 +50,11 @@ void cylfun_complex(const Sample& p, std::span<double> out) {
 }
 
 // The run of orders 0 .. run_length - 1.
+// (The run's storage is left uninitialised, as the peer's: every member is
+// written.)
 template <Routine f, bool real>
 void cylfun_run(const Sample& p, std::span<double> out) {
-  std::array<std::complex<double>, run_length> y{};
+  std::array<std::complex<double>, run_length> y;
   int uc = 0, st = 0;
   f(real ? std::complex<double>(p.x, 0.0) : p.z, 0.0, 1, run_length, y, uc, st);
   for (int j = 0; j < run_length; ++j) out[static_cast<std::size_t>(j)] = y[static_cast<std::size_t>(j)].real();

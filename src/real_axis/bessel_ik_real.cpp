@@ -321,13 +321,16 @@ bool k_general(double x, double nu, bool scaled, int n, double* k) noexcept {
   // lo = K_nu, hi = K_(nu+1).
   k[0] = lo;
   k[1] = hi;
+  // The pair stays in registers (the stores are off the recurrence's chain);
+  // K grows along the run, so the box is tested at its end.
   for (int j = 2; j <= n; ++j) {
-    const double next = (v * tx) * k[j - 1] + k[j - 2];
+    const double next = (v * tx) * hi + lo;
     v += 1.0;
-    if (!(next <= box_high)) return false;
+    lo = hi;
+    hi = next;
     k[j] = next;
   }
-  return inside(k[0]) && inside(k[n]);
+  return inside(k[0]) && hi <= box_high;
 }
 
 }  // namespace
