@@ -3,26 +3,27 @@
 // Orders 0 and 1 (single members, and the run 0, 1): the fits of
 // bessel_ik01.hpp.
 //
-// Single members with x >= 50 or orders above uniform_order, x >= nu/sqrt(5/4):
-// Debye's expansion in real arithmetic (debye_real.hpp), its exponent
+// Single members with r = sqrt(nu^2 + x^2) >= 50 and x >= nu/sqrt(5/4), any
+// order: Debye's expansion in real arithmetic (debye_real.hpp), its exponent
 // carried in double-double.
 //
-// Other orders nu <= uniform_order, with nu = m + d, m = floor(nu + 1/2),
-// d in [-1/2, 1/2):
-//   - K_d, K_(d+1): for d = 0 the fits of K0 and K1; otherwise Temme's series for x <= 2; Steed's form of the second
-//     continued fraction (Thompson and Barnett) for x > 2, which gives
-//     exp(x) K directly;
+// Otherwise orders nu <= uniform_order only, with nu = m + d,
+// m = floor(nu + 1/2), d in [-1/2, 1/2):
+//   - single members of I up to x = 50: the ascending series;
+//   - K_d, K_(d+1): for d = 0 the fits of K0 and K1; otherwise Temme's series
+//     for x <= 2, Steed's form of the second continued fraction (Thompson
+//     and Barnett) for x > 2, which gives exp(x) K directly;
 //   - K up the run by the forward recurrence
 //       K_(v+1) = (2v/x) K_v + K_(v-1),
 //     stable in that direction (K grows with the order);
-//   - I of runs (n >= 2, x <= 60; single members of these orders keep the
-//     complex path) at the top order t of the run from the
+//   - runs of I (up to x = 60) at the top order t of the run from the
 //     Wronskian
 //       I_t K_(t+1) + I_(t+1) K_t = 1/x,  so  I_t = 1/(x (K_(t+1) + f K_t)),
 //     f = I_(t+1)/I_t from the first continued fraction
 //       f = 1/(2(t+1)/x + 1/(2(t+2)/x + ...)) (Lentz's method), with the
 //     scaled K giving exp(-x) I; then down the run by the backward recurrence
 //       I_(v-1) = (2v/x) I_v + I_(v+1), stable in that direction.
+// Everything else keeps the complex path.
 //
 // The path stays clear of the complex path's decisions:
 //   - tiny |x| (below 1e-150): the power series' and Temme's underflow and
@@ -37,7 +38,6 @@
 #include "real_axis/bessel_ik_real.hpp"
 
 #include <cmath>
-
 #include <cstddef>
 
 #include "real_axis/bessel_ik01.hpp"
@@ -54,11 +54,10 @@ constexpr double eps = 2.220446049250313e-16;
 constexpr double pi = 3.141592653589793;
 constexpr double sqrt_half_pi = 1.2533141373155003;
 constexpr double inv_sqrt_2pi = 0.3989422804014327;
-// Debye's expansion serves single members with x >= 50 or orders above
-// uniform_order, as long as w = (nu/x)^2 <= 5/4 (the interval of the fit of
-// its exponent): then r = sqrt(nu^2 + x^2) >= 50, where 15 terms give the
-// sum to 2e-19.
-constexpr double debye_x = 50.0;
+// Debye's expansion serves single members with r = sqrt(nu^2 + x^2) >= 50,
+// where 15 terms give the sum to 2e-19, as long as w = (nu/x)^2 <= 5/4 (the
+// interval of the fit of its exponent).
+constexpr double debye_r = 50.0;
 constexpr double debye_w = 1.25;
 // Single members of I below Debye's region by the ascending series up to
 // x = series_x.
@@ -141,8 +140,11 @@ bool steed_fraction(double x, double d, Pair& k) noexcept {
   for (int i = 2; i < max_terms; ++i) {
     const double di = static_cast<double>(i);
     a -= 2.0 * (di - 1.0);
-    c = -a * c / di;
-    const double qnew = (q1 - b * q2) / a;
+    // The quotients by a and i depend on i alone: formed off the chains of
+    // c and q.
+    const double inv_a = 1.0 / a;
+    c *= -a / di;
+    const double qnew = (q1 - b * q2) * inv_a;
     q1 = q2;
     q2 = qnew;
     q += c * qnew;
@@ -289,8 +291,9 @@ double i_series(double x, double v, bool scaled) noexcept {
   return scaled ? value * std::exp(-x) : value;
 }
 
-bool debye_applies(double x, double nu, const WorkLimits& lim) noexcept {
-  return (x >= debye_x || nu > lim.uniform_order) && nu * nu <= debye_w * (x * x);
+bool debye_applies(double x, double nu) noexcept {
+  const double x2 = x * x;
+  return nu * nu <= debye_w * x2 && nu * nu + x2 >= debye_r * debye_r;
 }
 
 // K_(nu+j), j = 0 .. n (one member beyond the run, for the Wronskian of I),
@@ -309,15 +312,32 @@ bool k_general(double x, double nu, bool scaled, int n, double* k) noexcept {
   const double tx = 2.0 / x;
   double lo = p.lo;
   double hi = p.hi;
-  // Up to order nu: m steps from (K_d, K_(d+1)) give (K_(d+m), K_(d+m+1)).
+  // Up to order nu: m steps from (K_d, K_(d+1)) give (K_(d+m), K_(d+m+1)),
+  // two at a time (after one single step when m is odd):
+  //   K_(v+1) = a_v K_v + K_(v-1),
+  //   K_(v+2) = (a_(v+1) a_v + 1) K_v + a_(v+1) K_(v-1),   a_v = 2v/x,
+  // both from the same pair, so that the dependent chain is one product and
+  // one sum per two orders; the coefficients are formed off it.  K grows
+  // with the order: the box is tested at the end.
   double v = d + 1.0;
-  for (double j = 1.0; j <= m; j += 1.0) {
+  double step = 0.0;
+  if (std::fmod(m, 2.0) == 1.0) {
     const double next = (v * tx) * hi + lo;
     lo = hi;
     hi = next;
     v += 1.0;
-    if (!(hi <= box_high)) return false;
+    step = 1.0;
   }
+  for (; step < m; step += 2.0) {
+    const double a0 = v * tx;
+    const double a1 = (v + 1.0) * tx;
+    const double first = a0 * hi + lo;
+    const double second = (a1 * a0 + 1.0) * hi + a1 * lo;
+    lo = first;
+    hi = second;
+    v += 2.0;
+  }
+  if (!(hi <= box_high)) return false;
   // lo = K_nu, hi = K_(nu+1).
   k[0] = lo;
   k[1] = hi;
@@ -356,13 +376,12 @@ bool bessel_i_real(double x, double nu, int scaling, int n, std::span<complex> y
     return true;
   }
   if (n == 1) {
-    // Single members: Debye's expansion for large x or large orders; the
-    // other orders keep the complex path (Miller's algorithm and the
-    // Wronskian there beat the first continued fraction, whose length grows
-    // with x, and the ascending series, whose prefactor
-    // (x/2)^nu / Gamma(nu + 1) costs ulps).
+    // Single members: Debye's expansion for r = sqrt(nu^2 + x^2) >= 50 and
+    // x >= nu/sqrt(5/4); otherwise, for orders up to uniform_order and
+    // x <= 50, the ascending series (the first continued fraction of the
+    // runs' Wronskian would be slower); the rest keeps the complex path.
     double v = 0.0;
-    if (debye_applies(a, nu, lim)) {
+    if (debye_applies(a, nu)) {
       v = debye(a, nu, false, scaled);
     } else if (nu <= lim.uniform_order && a <= series_x) {
       v = i_series(a, nu, scaled);
@@ -425,7 +444,7 @@ bool bessel_k_real(double x, double nu, int scaling, int n, std::span<complex> y
     underflow_count = 0;
     return true;
   }
-  if (n == 1 && debye_applies(x, nu, lim)) {
+  if (n == 1 && debye_applies(x, nu)) {
     const double v = debye(x, nu, true, scaled);
     if (!inside(v)) return false;
     store(y, 0, v);

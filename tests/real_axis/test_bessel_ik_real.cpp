@@ -164,27 +164,29 @@ TEST(BesselIKReal, GeneralOrdersAgainstArb) {
 }
 
 // Large orders by Debye's expansion: nu in [100, 1000], x = nu (0.9 .. 1.1),
-// I both scalings and scaled K.  The exponent's rounding (about nu eps) is
+// both functions and scalings.  The exponent's rounding (about nu eps) is
 // the complex path's too: the relative errors are large, the errors in ulps
 // of max(|f|, |x f'|) (about nu |f|) small.
 TEST(BesselIKReal, LargeOrdersAgainstArb) {
   std::mt19937_64 rng(77);
   std::uniform_real_distribution<double> u(0.0, 1.0);
-  for (int kind = 0; kind < 3; ++kind) {
-    const bool k = kind == 2;
-    const int scaling = kind == 0 ? 1 : 2;
+  for (int kind = 0; kind < 4; ++kind) {
+    const bool k = kind >= 2;
+    const int scaling = (kind == 0 || kind == 3) ? 1 : 2;
     Distribution d;
     for (int j = 0; j < 300; ++j) {
       const double nu = 100.0 + 900.0 * u(rng);
       const double x = nu * (0.9 + 0.2 * u(rng));
       int status = -1;
       const complex got = value(k, nu, x, scaling, status);
-      if (status == 2) continue;  // plain I beyond the double range
+      if (status == 2 || (k && scaling == 1 && status == 0 && got.real() == 0.0)) continue;  // beyond the range
       ASSERT_EQ(status, 0) << describe(nu, x, scaling);
-      const Reference ref = k ? ref_bessel_k(nu, complex(x, 0.0), true) : ref_bessel_i(nu, complex(x, 0.0), scaling == 2);
+      const Reference ref = k ? ref_bessel_k(nu, complex(x, 0.0), scaling == 2)
+                              : ref_bessel_i(nu, complex(x, 0.0), scaling == 2);
       d.add(got, ref, describe(nu, x, scaling));
     }
-    d.check(std::string(kind == 0 ? "I" : kind == 1 ? "scaled I" : "scaled K") + ", nu in [100, 1000]", 2.0, 2000.0);
+    const char* names[] = {"I", "scaled I", "scaled K", "K"};
+    d.check(std::string(names[kind]) + ", nu in [100, 1000]", 2.0, 2000.0);
   }
 }
 
