@@ -22,9 +22,16 @@ namespace cylfun {
 
 namespace {
 
-// The complex path after the common opening.
-void complex_path(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
-                  int& status, const WorkLimits& limits) noexcept {
+// The routine, with the real-axis methods for real z (real_path) or with
+// the complex methods for every z.
+template <bool real_path>
+void bessel_i_any(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
+                  int& status) noexcept {
+  WorkLimits limits{};
+  if (!detail::open_bessel_call(z, nu, scaling, n, y, underflow_count, status, limits)) return;
+  if constexpr (real_path) {
+    if (z.imag() == 0.0 && real_axis::bessel_i_real(z.real(), nu, scaling, n, y, underflow_count, limits)) return;
+  }
   const bool left = z.real() < 0.0;
   const complex w = left ? complex(-z.real() + 0.0, -z.imag() + 0.0) : z;  // -z with +0 for a zero part
   i_right_half_plane(w, nu, scaling, n, y, underflow_count, limits.asym_radius, limits.uniform_order,
@@ -53,17 +60,12 @@ void complex_path(complex z, double nu, int scaling, int n, std::span<complex> y
 void bessel_i(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
               int& status) noexcept {
   if (real_axis::bessel_i01_direct(z, nu, scaling, n, y, underflow_count, status)) return;
-  WorkLimits limits{};
-  if (!detail::open_bessel_call(z, nu, scaling, n, y, underflow_count, status, limits)) return;
-  if (z.imag() == 0.0 && real_axis::bessel_i_real(z.real(), nu, scaling, n, y, underflow_count, limits)) return;
-  complex_path(z, nu, scaling, n, y, underflow_count, status, limits);
+  bessel_i_any<true>(z, nu, scaling, n, y, underflow_count, status);
 }
 
 void detail::bessel_i_complex(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
                               int& status) noexcept {
-  WorkLimits limits{};
-  if (!detail::open_bessel_call(z, nu, scaling, n, y, underflow_count, status, limits)) return;
-  complex_path(z, nu, scaling, n, y, underflow_count, status, limits);
+  bessel_i_any<false>(z, nu, scaling, n, y, underflow_count, status);
 }
 
 }  // namespace cylfun
