@@ -14,7 +14,7 @@
 #include <cmath>
 #include <span>
 
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 
 #include "real_axis/bessel_ik01.hpp"
 
