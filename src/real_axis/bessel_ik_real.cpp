@@ -16,13 +16,12 @@
 //   - K up the run by the forward recurrence
 //       K_(v+1) = (2v/x) K_v + K_(v-1),
 //     stable in that direction (K grows with the order);
-//   - runs of I (up to x = 60) at the top order t of the run from the
-//     Wronskian
-//       I_t K_(t+1) + I_(t+1) K_t = 1/x,  so  I_t = 1/(x (K_(t+1) + f K_t)),
-//     f = I_(t+1)/I_t from the first continued fraction
-//       f = 1/(2(t+1)/x + 1/(2(t+2)/x + ...)) (Lentz's method), with the
-//     scaled K giving exp(-x) I; then down the run by the backward recurrence
-//       I_(v-1) = (2v/x) I_v + I_(v+1), stable in that direction.
+//   - runs of I (up to x = 60): Miller's backward recurrence
+//       I_(v-1) = (2v/x) I_v + I_(v+1),
+//     stable in that direction, from the ratio f = I_(t+1)/I_t at the top
+//     order t by the first continued fraction
+//       f = 1/(2(t+1)/x + 1/(2(t+2)/x + ...)) (Lentz's method),
+//     normalised by the first member from the single-member methods.
 // Everything else keeps the complex path.
 //
 // The path stays clear of the complex path's decisions:
@@ -296,6 +295,25 @@ bool debye_applies(double x, double nu) noexcept {
   return nu * nu <= debye_w * x2 && nu * nu + x2 >= debye_r * debye_r;
 }
 
+// A single member I_nu(x), x > 0 (plain: x <= exp_limit): the fits for
+// orders 0 and 1; Debye's expansion for r = sqrt(nu^2 + x^2) >= 50 and
+// x >= nu/sqrt(5/4); otherwise, for orders up to uniform_order and x <= 50,
+// the ascending series.  false elsewhere.
+bool i_single(double x, double nu, bool scaled, const WorkLimits& lim, double& v) noexcept {
+  if (nu == 0.0) {
+    v = bessel_i0_real(x, scaled);
+  } else if (nu == 1.0) {
+    v = bessel_i1_real(x, scaled);
+  } else if (debye_applies(x, nu)) {
+    v = debye(x, nu, false, scaled);
+  } else if (nu <= lim.uniform_order && x <= series_x) {
+    v = i_series(x, nu, scaled);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // K_(nu+j), j = 0 .. n (one member beyond the run, for the Wronskian of I),
 // into k[0 .. n]; false when a member leaves the box or a method fails.
 bool k_general(double x, double nu, bool scaled, int n, double* k) noexcept {
@@ -309,7 +327,6 @@ bool k_general(double x, double nu, bool scaled, int n, double* k) noexcept {
   } else if (!k_reduced_pair(x, d, scaled, p)) {
     return false;
   }
-  const double tx = 2.0 / x;
   double lo = p.lo;
   double hi = p.hi;
   // Up to order nu: m steps from (K_d, K_(d+1)) give (K_(d+m), K_(d+m+1)),
@@ -322,15 +339,15 @@ bool k_general(double x, double nu, bool scaled, int n, double* k) noexcept {
   double v = d + 1.0;
   double step = 0.0;
   if (std::fmod(m, 2.0) == 1.0) {
-    const double next = (v * tx) * hi + lo;
+    const double next = ((v + v) / x) * hi + lo;
     lo = hi;
     hi = next;
     v += 1.0;
     step = 1.0;
   }
   for (; step < m; step += 2.0) {
-    const double a0 = v * tx;
-    const double a1 = (v + 1.0) * tx;
+    const double a0 = (v + v) / x;
+    const double a1 = (2.0 * (v + 1.0)) / x;
     const double first = a0 * hi + lo;
     const double second = (a1 * a0 + 1.0) * hi + a1 * lo;
     lo = first;
@@ -344,7 +361,7 @@ bool k_general(double x, double nu, bool scaled, int n, double* k) noexcept {
   // The pair stays in registers (the stores are off the recurrence's chain);
   // K grows along the run, so the box is tested at its end.
   for (int j = 2; j <= n; ++j) {
-    const double next = (v * tx) * hi + lo;
+    const double next = ((v + v) / x) * hi + lo;
     v += 1.0;
     lo = hi;
     hi = next;
@@ -376,49 +393,43 @@ bool bessel_i_real(double x, double nu, int scaling, int n, std::span<complex> y
     return true;
   }
   if (n == 1) {
-    // Single members: Debye's expansion for r = sqrt(nu^2 + x^2) >= 50 and
-    // x >= nu/sqrt(5/4); otherwise, for orders up to uniform_order and
-    // x <= 50, the ascending series (the first continued fraction of the
-    // runs' Wronskian would be slower); the rest keeps the complex path.
     double v = 0.0;
-    if (debye_applies(a, nu)) {
-      v = debye(a, nu, false, scaled);
-    } else if (nu <= lim.uniform_order && a <= series_x) {
-      v = i_series(a, nu, scaled);
-    } else {
-      return false;
-    }
+    if (!i_single(a, nu, scaled, lim, v)) return false;
     if (!inside(v)) return false;
     const bool negative = x < 0.0 && std::fmod(nu, 2.0) == 1.0;
     store(y, 0, negative ? -v : v);
     underflow_count = 0;
     return true;
   }
-  // Runs below x = 60 take the Wronskian and the backward recurrence.
+  // Runs below x = 60: Miller's backward recurrence
+  //   I_(v-1) = (2v/x) I_v + I_(v+1),
+  // stable in that direction, from the ratio f = I_(t+1)/I_t at the top
+  // order t (the first continued fraction), normalised by the first member
+  // from the single-member methods (stable recurrence: each member keeps
+  // the accuracy of that value and of f).
   if (!(nu <= lim.uniform_order) || n > max_run || a > i_run_limit) return false;
-  // K at the top order t and t + 1, then I_t by the Wronskian.
   const double top = nu + static_cast<double>(n - 1);
-  double k[2] = {0.0, 0.0};
-  if (!k_general(a, top, scaled, 1, k)) return false;
   double f = 0.0;
   if (!i_ratio(a, top, f)) return false;
-  double hi = 1.0 / (a * (k[1] + f * k[0]));  // I_t
-  if (!inside(hi)) return false;
-  double upper = f * hi;                       // I_(t+1)
-  const double tx = 2.0 / a;
-  // Down the run: I_(v-1) = (2v/x) I_v + I_(v+1); the sign (-1)^(nu + j) for
-  // x < 0 with nu an integer.
+  double first = 0.0;
+  if (!i_single(a, nu, scaled, lim, first) || !inside(first)) return false;
   double w[max_run];
+  double hi = 1.0;
+  double upper = f;
   double v = top;
   for (int j = n - 1;; --j) {
     w[j] = hi;
     if (j == 0) break;
-    const double next = (v * tx) * hi + upper;
+    const double next = ((v + v) / a) * hi + upper;
     upper = hi;
     hi = next;
     v -= 1.0;
   }
-  if (!inside(hi)) return false;
+  if (!(hi <= box_high)) return false;  // also a NaN
+  const double scale = first / hi;
+  if (!inside(scale)) return false;  // the top member I_t
+  for (int j = 0; j < n; ++j) w[j] *= scale;
+  w[0] = first;
   // I_(nu+j)(-x) = (-1)^(nu+j) I_(nu+j)(x) for an integer nu.
   bool negative = x < 0.0 && std::fmod(nu, 2.0) == 1.0;
   for (int j = 0; j < n; ++j) {

@@ -53,6 +53,7 @@ struct Distribution {
                 p99, worst, r50, r99, rmax);
     EXPECT_LE(p99, p99_ulps) << label;
     EXPECT_LE(worst, 4.0) << label << ": " << worst_case;
+    std::printf("  worst at %s\n", worst_case.c_str());
     EXPECT_LE(r99, r99_eps) << label;
   }
 };
