@@ -298,7 +298,7 @@ inline constexpr Fit<15> k1_large_0{
         -0x1.5b5a1c10a2228p-41,  // -6.170210844258826e-13
     }}};
 
-// sqrt(x) exp(x) K1(x), t = 1/x in [0.125, 0.5] (18 terms, relative error 7.1e-17)
+// sqrt(x) exp(x) K1(x), t = 1/x in [0.125, 0.5] (18 terms, relative error 7.09e-17)
 inline constexpr Fit<18> k1_large_1{
     0x1.4000000000000p-2, 0x1.5555555555555p+2,
     {{
