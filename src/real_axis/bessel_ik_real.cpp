@@ -148,8 +148,11 @@ bool steed_fraction(double x, double d, Pair& k) noexcept {
     q2 = qnew;
     q += c * qnew;
     b += 2.0;
-    dd = 1.0 / (b + a * dd);
-    delh = (b * dd - 1.0) * delh;
+    // b D_i - 1 = -a D_(i-1) D_i with D_i = 1/(b + a D_(i-1)): the factor of
+    // the next term of H without the cancellation of b D_i against 1.
+    const double previous = dd;
+    dd = 1.0 / (b + a * previous);
+    delh = -(a * previous * dd) * delh;
     h += delh;
     const double dels = q * delh;
     s += dels;
@@ -392,6 +395,11 @@ bool bessel_i_real(double x, double nu, int scaling, int n, std::span<complex> y
     underflow_count = 0;
     return true;
   }
+  // Orders below 2 other than 0 and 1 at x < 8: the complex path's power
+  // series (leading factor in extended precision) and Miller's algorithm
+  // hold these to a fraction of an ulp more than the series here, where the
+  // yardstick max(|f|, |x f'|) is no larger than the value.
+  if (nu < 2.0 && a < 8.0 && nu != 0.0 && nu != 1.0) return false;
   if (n == 1) {
     double v = 0.0;
     if (!i_single(a, nu, scaled, lim, v)) return false;
@@ -455,6 +463,12 @@ bool bessel_k_real(double x, double nu, int scaling, int n, std::span<complex> y
     underflow_count = 0;
     return true;
   }
+  // Non-integer orders below 10 at x < 8: Temme's series and Steed's
+  // fraction lose up to a few ulps of K_d to rounding there (the complex
+  // path's Miller algorithm does not), which the forward recurrence carries
+  // to every order; below order 10 the yardstick max(|f|, |x f'|) is not
+  // large enough next to |K| to cover that.
+  if (nu < 10.0 && x < 8.0 && std::trunc(nu) != nu) return false;
   if (n == 1 && debye_applies(x, nu)) {
     const double v = debye(x, nu, true, scaled);
     if (!inside(v)) return false;

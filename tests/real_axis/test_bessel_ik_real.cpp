@@ -125,13 +125,18 @@ TEST(BesselIKReal, GeneralOrdersAgainstArb) {
   struct Range {
     double a, b;
     int scaling;
+    double nu_a = 0.0, nu_b = 50.0;
   };
-  const Range ranges[] = {{0.1, 50.0, 1}, {0.1, 50.0, 2}, {50.0, 560.0, 1}, {50.0, 1000.0, 2}};
+  // The last two: moderate orders at small x, where the yardstick is close
+  // to the value and the start of K's recurrence (Temme's series, Steed's
+  // fraction) and the leading factor of I's series show their rounding.
+  const Range ranges[] = {{0.1, 50.0, 1},      {0.1, 50.0, 2},       {50.0, 560.0, 1},
+                          {50.0, 1000.0, 2},   {0.1, 8.0, 1, 2.0, 20.0}, {0.1, 8.0, 2, 2.0, 20.0}};
   for (bool k : {false, true}) {
     for (const Range& r : ranges) {
       Distribution d;
       for (int j = 0; j < 300; ++j) {
-        const double nu = 50.0 * u(rng);
+        const double nu = r.nu_a + (r.nu_b - r.nu_a) * u(rng);
         const double x = r.a + (r.b - r.a) * u(rng);
         int status = -1;
         const complex got = value(k, nu, x, r.scaling, status);
@@ -141,7 +146,8 @@ TEST(BesselIKReal, GeneralOrdersAgainstArb) {
         d.add(got, ref, describe(nu, x, r.scaling));
       }
       std::ostringstream label;
-      label << (r.scaling == 2 ? "scaled " : "") << (k ? "K_nu" : "I_nu") << " x in [" << r.a << ", " << r.b << "]";
+      label << (r.scaling == 2 ? "scaled " : "") << (k ? "K_nu" : "I_nu") << " x in [" << r.a << ", " << r.b << "]"
+            << (r.nu_a > 0.0 ? " nu >= 2" : "");
       // The relative errors of members far below max(|f|, |x f'|) (orders
       // well above x) follow from the recurrences' and the complex
       // methods' roundings.
