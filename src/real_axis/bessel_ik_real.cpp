@@ -27,9 +27,11 @@
 // The path stays clear of the complex path's decisions:
 //   - tiny |x| (below 1e-150): the power series' and Temme's underflow and
 //     overflow tests;
-//   - plain I beyond exp_limit: the large-argument expansion reports overflow;
-//   - plain K beyond exp_scale_limit: the complex path carries K exp(x) and
-//     tests the product with exp(-x) for underflow;
+//   - plain I beyond exp_limit where the complex path's large-argument
+//     expansion reports overflow (top order at most 1, or 2x >= top^2);
+//   - plain K beyond exp_scale_limit for orders up to uniform_order: the
+//     complex path carries K exp(x) and tests the product with exp(-x) for
+//     underflow;
 //   - general orders: any member (or, for I, its K partner) outside
 //     [1e-280, 1e280], far inside the bounds exp(+-(exp_scale_limit - 1))
 //     of the overflow and underflow pre-test and its estimates; orders above
@@ -247,10 +249,18 @@ double debye(double x, double v, bool k, bool scaled) noexcept {
   const double root = std::sqrt(r);
   if (k) {
     const double f = (std::exp(-e) * (1.0 - e_rest)) * sum * sqrt_half_pi / root;
-    return scaled ? f : f * std::exp(-x);
+    if (scaled) return f;
+    if (x <= 700.0) return f * std::exp(-x);
+    // exp(-x) itself would leave the normal range beyond 708.4.
+    const double half = std::exp(-0.5 * x);
+    return (f * half) * half;
   }
   const double f = (std::exp(e) * (1.0 + e_rest)) * sum * inv_sqrt_2pi / root;
-  return scaled ? f : f * std::exp(x);
+  if (scaled) return f;
+  if (x <= 700.0) return f * std::exp(x);
+  // exp(x) itself would overflow beyond 709.78: exp(x/2) twice.
+  const double half = std::exp(0.5 * x);
+  return (f * half) * half;
 }
 
 // 1/Gamma(v + 1) for 0 <= v <= uniform_order: with v = m + d,
@@ -380,7 +390,12 @@ bool bessel_i_real(double x, double nu, int scaling, int n, std::span<complex> y
   const double a = std::fabs(x);
   if (!(a >= tiny_x)) return false;
   const bool scaled = scaling == 2;
-  if (!scaled && a > lim.exp_limit) return false;
+  // Plain I beyond exp_limit: the complex path's large-argument expansion
+  // (top order at most 1, or 2x >= top^2) reports overflow there; larger
+  // orders take its pre-test and uniform expansions, whose decisions the
+  // box below stays clear of.
+  const double top_order = nu + static_cast<double>(n - 1);
+  if (!scaled && a > lim.exp_limit && !(top_order > 1.0 && 2.0 * a < top_order * top_order)) return false;
   if (x < 0.0 && std::trunc(nu) != nu) return false;
   // Orders 0 and 1.
   if (nu == 0.0 && n <= 2) {
@@ -452,7 +467,10 @@ bool bessel_k_real(double x, double nu, int scaling, int n, std::span<complex> y
                    const WorkLimits& lim) noexcept {
   if (!(x >= tiny_x)) return false;
   const bool scaled = scaling == 2;
-  if (!scaled && x > lim.exp_scale_limit) return false;
+  // Plain K beyond exp_scale_limit: the complex path's methods for orders up
+  // to uniform_order carry K exp(x) and test the product for underflow; the
+  // uniform expansions above it decide on estimates the box stays clear of.
+  if (!scaled && x > lim.exp_scale_limit && !(nu > lim.uniform_order)) return false;
   if (nu == 0.0 && n == 1) {
     store(y, 0, bessel_k0_real(x, scaled));
     underflow_count = 0;

@@ -207,6 +207,7 @@ TEST(BesselIKReal, SameStatusesAndCountsAsTheComplexPath) {
   for (int j = 0; j < 400; ++j) xs.push_back(std::pow(10.0, -320.0 + 330.0 * u(rng)));  // 1e-320 .. 1e10
   for (int j = 0; j < 200; ++j) xs.push_back(600.0 + 150.0 * u(rng));
   for (int j = 0; j < 200; ++j) xs.push_back(40.0 + 900.0 * u(rng));
+  for (int j = 0; j < 100; ++j) xs.push_back(700.0 + 400.0 * u(rng));
   for (double t : {1e-150, 664.0, 665.0, 700.9, 701.0, 709.0, 710.0, 32768.0, 32769.0, 1073741825.0}) xs.push_back(t);
   // The ends of the direct path of orders 0 and 1, either side.
   constexpr WorkLimits lim = work_limits();
@@ -214,7 +215,7 @@ TEST(BesselIKReal, SameStatusesAndCountsAsTheComplexPath) {
     xs.push_back(std::nextafter(t, 0.0));
     xs.push_back(std::nextafter(t, INFINITY));
   }
-  const double orders[] = {0.0, 1.0, 0.3, 2.0, 7.6, 31.0, 85.0, 86.0, 150.0, 499.7};
+  const double orders[] = {0.0, 1.0, 0.3, 2.0, 7.6, 31.0, 85.0, 86.0, 150.0, 499.7, 900.3};
   for (bool k : {false, true}) {
     for (double x0 : xs) {
       for (double sign : {1.0, -1.0}) {
