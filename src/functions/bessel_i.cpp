@@ -7,18 +7,31 @@
 // with the factor for the first order, exp(+-i pi (nu - p)) (-1)^p,
 // p = trunc(nu), formed from the fractional part of the order (accurate for
 // large orders), and advanced exactly by -1 from one member to the next.
+//
+// Real z (after the argument normalisation, Im z = +0), and negative real z
+// for integer orders, go to the real-axis methods (real_axis/bessel_ik_real),
+// which hand back to the complex path wherever its overflow and underflow
+// decisions could apply.
 #include <cylfun/bessel.hpp>
 
 #include "functions/bessel_i_j_rotation.hpp"
 #include "i_methods/i_right_half_plane.hpp"
+#include "real_axis/bessel_ik_real.hpp"
 
 namespace cylfun {
 
-void bessel_i(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
-              int& status) noexcept {
+namespace {
+
+// The routine, with the real-axis methods for real z (real_path) or with
+// the complex methods for every z.
+template <bool real_path>
+void bessel_i_any(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
+                  int& status) noexcept {
   WorkLimits limits{};
   if (!detail::open_bessel_call(z, nu, scaling, n, y, underflow_count, status, limits)) return;
-
+  if constexpr (real_path) {
+    if (z.imag() == 0.0 && real_axis::bessel_i_real(z.real(), nu, scaling, n, y, underflow_count, limits)) return;
+  }
   const bool left = z.real() < 0.0;
   const complex w = left ? complex(-z.real() + 0.0, -z.imag() + 0.0) : z;  // -z with +0 for a zero part
   i_right_half_plane(w, nu, scaling, n, y, underflow_count, limits.asym_radius, limits.uniform_order,
@@ -40,6 +53,19 @@ void bessel_i(complex z, double nu, int scaling, int n, std::span<complex> y, in
     }
   }
   detail::make_real_on_real_axis(z, nu, n, y);
+}
+
+}  // namespace
+
+void bessel_i(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
+              int& status) noexcept {
+  if (real_axis::bessel_i01_direct(z, nu, scaling, n, y, underflow_count, status)) return;
+  bessel_i_any<true>(z, nu, scaling, n, y, underflow_count, status);
+}
+
+void detail::bessel_i_complex(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
+                              int& status) noexcept {
+  bessel_i_any<false>(z, nu, scaling, n, y, underflow_count, status);
 }
 
 }  // namespace cylfun

@@ -8,6 +8,10 @@
 //   K_v(w e^(i pi m)) = e^(-i pi m v) K_v(w) - i pi m I_v(w),  w = -z,
 // for Re z < 0.  On the positive real axis K is real: the imaginary parts
 // are returned as exactly 0.
+//
+// Positive real z (after the argument normalisation) goes to the real-axis
+// methods (real_axis/bessel_ik_real), which hand back to the methods below
+// wherever their overflow and underflow decisions could apply.
 #include <cylfun/bessel.hpp>
 
 #include <cmath>
@@ -15,12 +19,16 @@
 #include "foundation/normalise_argument.hpp"
 #include "functions/run_storage.hpp"
 #include "functions/k_run_screen.hpp"
+#include "real_axis/bessel_ik_real.hpp"
 #include "uniform/k_uniform.hpp"
 
 namespace cylfun {
 
-void bessel_k(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
-              int& status) noexcept {
+namespace {
+
+template <bool real_path>
+void bessel_k_any(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
+                  int& status) noexcept {
   underflow_count = 0;
   const bool input_error = (z.real() == 0.0 && z.imag() == 0.0) || nu < 0.0 || (scaling != 1 && scaling != 2);
   if (!detail::holds_run(y, n) || input_error) {
@@ -40,6 +48,13 @@ void bessel_k(complex z, double nu, int scaling, int n, std::span<complex> y, in
   if (!std::isfinite(nu)) {
     status = 5;
     return;
+  }
+
+  if constexpr (real_path) {
+    if (w.imag() == 0.0 && w.real() > 0.0 &&
+        real_axis::bessel_k_real(w.real(), nu, scaling, n, y, underflow_count, lim)) {
+      return;
+    }
   }
 
   int count = 0;
@@ -70,6 +85,19 @@ void bessel_k(complex z, double nu, int scaling, int n, std::span<complex> y, in
   if (w.imag() == 0.0 && w.real() > 0.0) {
     for (complex& v : members) v = complex(v.real(), 0.0);
   }
+}
+
+}  // namespace
+
+void bessel_k(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
+              int& status) noexcept {
+  if (real_axis::bessel_k01_direct(z, nu, scaling, n, y, underflow_count, status)) return;
+  bessel_k_any<true>(z, nu, scaling, n, y, underflow_count, status);
+}
+
+void detail::bessel_k_complex(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
+                              int& status) noexcept {
+  bessel_k_any<false>(z, nu, scaling, n, y, underflow_count, status);
 }
 
 }  // namespace cylfun

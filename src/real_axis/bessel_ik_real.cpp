@@ -1,0 +1,505 @@
+// The real-axis path of bessel_i and bessel_k; see bessel_ik_real.hpp.
+//
+// Orders 0 and 1 (single members, and the run 0, 1): the fits of
+// bessel_ik01.hpp.
+//
+// Single members with r = sqrt(nu^2 + x^2) >= 50 and x >= nu/sqrt(5/4), any
+// order: Debye's expansion in real arithmetic (debye_real.hpp), its exponent
+// carried in double-double.
+//
+// Otherwise orders nu <= uniform_order only, with nu = m + d,
+// m = floor(nu + 1/2), d in [-1/2, 1/2):
+//   - single members of I up to x = 50: the ascending series;
+//   - K_d, K_(d+1): for d = 0 the fits of K0 and K1; otherwise Temme's series
+//     for x <= 2, Steed's form of the second continued fraction (Thompson
+//     and Barnett) for x > 2, which gives exp(x) K directly;
+//   - K up the run by the forward recurrence
+//       K_(v+1) = (2v/x) K_v + K_(v-1),
+//     stable in that direction (K grows with the order);
+//   - runs of I (up to x = 60): Miller's backward recurrence
+//       I_(v-1) = (2v/x) I_v + I_(v+1),
+//     stable in that direction, from the ratio f = I_(t+1)/I_t at the top
+//     order t by the first continued fraction
+//       f = 1/(2(t+1)/x + 1/(2(t+2)/x + ...)) (Lentz's method),
+//     normalised by the first member from the single-member methods.
+// Everything else keeps the complex path.
+//
+// The path stays clear of the complex path's decisions:
+//   - tiny |x| (below 1e-150): the power series' and Temme's underflow and
+//     overflow tests;
+//   - plain I beyond exp_limit where the complex path's large-argument
+//     expansion reports overflow (top order at most 1, or 2x >= top^2);
+//   - plain K beyond exp_scale_limit for orders up to uniform_order: the
+//     complex path carries K exp(x) and tests the product with exp(-x) for
+//     underflow;
+//   - general orders: any member (or, for I, its K partner) outside
+//     [1e-280, 1e280], far inside the bounds exp(+-(exp_scale_limit - 1))
+//     of the overflow and underflow pre-test and its estimates; orders above
+//     uniform_order (the uniform expansions); plain I beyond exp_limit.
+#include "real_axis/bessel_ik_real.hpp"
+
+#include <cmath>
+#include <cstddef>
+
+#include "real_axis/bessel_ik01.hpp"
+#include "real_axis/bessel_ik_debye_exponent.hpp"
+#include "real_axis/debye_real.hpp"
+#include "real_axis/temme_gamma.hpp"
+
+namespace cylfun::real_axis {
+
+namespace {
+
+constexpr double tiny_x = 1e-150;
+constexpr double eps = 2.220446049250313e-16;
+constexpr double pi = 3.141592653589793;
+constexpr double sqrt_half_pi = 1.2533141373155003;
+constexpr double inv_sqrt_2pi = 0.3989422804014327;
+// Debye's expansion serves single members with r = sqrt(nu^2 + x^2) >= 50,
+// where 15 terms give the sum to 2e-19, as long as w = (nu/x)^2 <= 5/4 (the
+// interval of the fit of its exponent).
+constexpr double debye_r = 50.0;
+constexpr double debye_w = 1.25;
+// Single members of I below Debye's region by the ascending series up to
+// x = series_x.
+constexpr double series_x = 50.0;
+// Members beyond these bounds go to the complex path.
+constexpr double box_low = 1e-280;
+constexpr double box_high = 1e280;
+// Caps of the series and fractions (never reached inside the box).
+constexpr int max_terms = 100000;
+// Longer runs of K go to the complex path (the real path keeps the run on the
+// stack).
+constexpr int max_run = 256;
+constexpr double i_run_limit = 60.0;
+
+inline void store(std::span<complex> y, std::size_t j, double v) noexcept { y[j] = complex(v, 0.0); }
+
+inline bool inside(double v) noexcept { return v >= box_low && v <= box_high; }
+
+struct Pair {
+  double lo;  // K_d
+  double hi;  // K_(d+1)
+};
+
+// Temme's series for K_d(x), K_(d+1)(x), |d| <= 1/2, 0 < x <= 2:
+//   K_d = sum c_k f_k,  K_(d+1) = (2/x) sum c_k (p_k - k f_k),  c_k = (x^2/4)^k / k!,
+//   f_0 = (pi d / sin(pi d)) (cosh(s) Gamma1 + (sinh(s)/s) ln(2/x) Gamma2),
+//   p_0 = (x/2)^(-d) Gamma(1 + d) / 2,  q_0 = (x/2)^d Gamma(1 - d) / 2,
+//   f_k = (k f_(k-1) + p_(k-1) + q_(k-1)) / (k^2 - d^2),
+//   p_k = p_(k-1) / (k - d),  q_k = q_(k-1) / (k + d),  s = d ln(2/x).
+bool temme_series(double x, double d, Pair& k) noexcept {
+  const double half_x = 0.5 * x;
+  const double l = -std::log(half_x);
+  const double s = d * l;
+  const double fact = (d == 0.0) ? 1.0 : (pi * d) / std::sin(pi * d);
+  const double sinhc = (s == 0.0) ? 1.0 : std::sinh(s) / s;
+  const TemmeGamma g = temme_gamma(d);
+  const double inv_gamma_plus = g.gamma2 - d * g.gamma1;   // 1/Gamma(1 + d)
+  const double inv_gamma_minus = g.gamma2 + d * g.gamma1;  // 1/Gamma(1 - d)
+  double f = fact * (g.gamma1 * std::cosh(s) + g.gamma2 * sinhc * l);
+  const double es = std::exp(s);
+  double p = 0.5 * es / inv_gamma_plus;
+  double q = 0.5 / (es * inv_gamma_minus);
+  const double q4 = half_x * half_x;
+  const double d2 = d * d;
+  double c = 1.0;
+  double sum = f;
+  double sum1 = p;
+  for (int i = 1; i < max_terms; ++i) {
+    const double di = static_cast<double>(i);
+    f = (di * f + p + q) / (di * di - d2);
+    c *= q4 / di;
+    p /= di - d;
+    q /= di + d;
+    const double term = c * f;
+    sum += term;
+    sum1 += c * (p - di * f);
+    if (std::fabs(term) < std::fabs(sum) * eps) {
+      k = {sum, sum1 / half_x};
+      return true;
+    }
+  }
+  return false;
+}
+
+// Steed's algorithm for the second continued fraction (Thompson and
+// Barnett): exp(x) K_d(x) = sqrt(pi/(2x)) / S and
+// K_(d+1) = K_d (d + x + 1/2 - a1 H) / x, x > 2, a1 = 1/4 - d^2.
+bool steed_fraction(double x, double d, Pair& k) noexcept {
+  double b = 2.0 * (1.0 + x);
+  double dd = 1.0 / b;
+  double h = dd;
+  double delh = dd;
+  double q1 = 0.0;
+  double q2 = 1.0;
+  const double a1 = 0.25 - d * d;
+  double q = a1;
+  double c = a1;
+  double a = -a1;
+  double s = 1.0 + q * delh;
+  for (int i = 2; i < max_terms; ++i) {
+    const double di = static_cast<double>(i);
+    a -= 2.0 * (di - 1.0);
+    // The quotients by a and i depend on i alone: formed off the chains of
+    // c and q.
+    const double inv_a = 1.0 / a;
+    c *= -a / di;
+    const double qnew = (q1 - b * q2) * inv_a;
+    q1 = q2;
+    q2 = qnew;
+    q += c * qnew;
+    b += 2.0;
+    // b D_i - 1 = -a D_(i-1) D_i with D_i = 1/(b + a D_(i-1)): the factor of
+    // the next term of H without the cancellation of b D_i against 1.
+    const double previous = dd;
+    dd = 1.0 / (b + a * previous);
+    delh = -(a * previous * dd) * delh;
+    h += delh;
+    const double dels = q * delh;
+    s += dels;
+    if (std::fabs(dels) < std::fabs(s) * eps) {
+      const double kd = sqrt_half_pi / (std::sqrt(x) * s);
+      k = {kd, kd * (d + x + 0.5 - a1 * h) / x};
+      return true;
+    }
+  }
+  return false;
+}
+
+// K_d, K_(d+1) at x, scaled by exp(x) or not.
+bool k_reduced_pair(double x, double d, bool scaled, Pair& k) noexcept {
+  if (x <= 2.0) {
+    if (!temme_series(x, d, k)) return false;
+    if (scaled) {
+      const double e = std::exp(x);
+      k = {k.lo * e, k.hi * e};
+    }
+    return true;
+  }
+  if (!steed_fraction(x, d, k)) return false;
+  if (!scaled) {
+    const double e = std::exp(-x);
+    k = {k.lo * e, k.hi * e};
+  }
+  return true;
+}
+
+// f = I_(v+1)(x) / I_v(x) by Lentz's method on
+// f = 1/(b_1 + 1/(b_2 + ...)), b_k = 2(v + k)/x (every b_k > 0).
+bool i_ratio(double x, double v, double& f) noexcept {
+  const double tx = 2.0 / x;
+  double g = (v + 1.0) * tx;
+  double c = g;
+  double dd = 0.0;
+  for (int k = 2; k < max_terms; ++k) {
+    const double b = (v + static_cast<double>(k)) * tx;
+    dd = 1.0 / (b + dd);
+    c = b + 1.0 / c;
+    const double delta = c * dd;
+    g *= delta;
+    if (std::fabs(delta - 1.0) < eps) {
+      f = 1.0 / g;
+      return true;
+    }
+  }
+  return false;
+}
+
+// a b = p + e exactly (Dekker's product; the build does not contract).
+inline void two_product(double a, double b, double& p, double& e) noexcept {
+  constexpr double split = 134217729.0;  // 2^27 + 1
+  p = a * b;
+  double t = split * a;
+  const double ah = t - (t - a);
+  const double al = a - ah;
+  t = split * b;
+  const double bh = t - (t - b);
+  const double bl = b - bh;
+  e = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+}
+
+// Debye's expansion (debye_real.hpp) of I_v(x) (k false) or K_v(x), scaled
+// or not.  Its exponent r - v asinh(v/x) is carried as x + e with
+//   e = -(v^2/x) (1/2 + w H(w)),  w = (v/x)^2,
+// H from its fit (bessel_ik_debye_exponent.hpp), v^2/x as a double-double
+// (e reaches about nu/2 in size: a single rounding of it would cost nu/2
+// ulps), so that exp(+-x) of the exact x takes the large part and e enters
+// with a rounding of about one ulp of the value.
+double debye(double x, double v, bool k, bool scaled) noexcept {
+  const double r = std::sqrt(v * v + x * x);
+  const double rho = 1.0 / r;
+  const double t = v * rho;
+  const double sum = debye_series_for(r, rho, t * t, k ? -1.0 : 1.0);
+  // a = v^2/x = a_hi + a_lo.
+  double p = 0.0;
+  double p_lo = 0.0;
+  two_product(v, v, p, p_lo);
+  const double a_hi = p / x;
+  double qx = 0.0;
+  double qx_lo = 0.0;
+  two_product(a_hi, x, qx, qx_lo);
+  const double a_lo = (((p - qx) - qx_lo) + p_lo) / x;
+  const double y = v / x;
+  const double w = y * y;
+  const double e_hi = -0.5 * a_hi;
+  const double e_lo = -(0.5 * a_lo + a_hi * (w * detail::fit_at(detail::debye_exponent_h, w)));
+  const double e = e_hi + e_lo;
+  const double e_rest = (e_hi - e) + e_lo;  // |e_lo| <= |e_hi|: exact
+  const double root = std::sqrt(r);
+  if (k) {
+    const double f = (std::exp(-e) * (1.0 - e_rest)) * sum * sqrt_half_pi / root;
+    if (scaled) return f;
+    if (x <= 700.0) return f * std::exp(-x);
+    // exp(-x) itself would leave the normal range beyond 708.4.
+    const double half = std::exp(-0.5 * x);
+    return (f * half) * half;
+  }
+  const double f = (std::exp(e) * (1.0 + e_rest)) * sum * inv_sqrt_2pi / root;
+  if (scaled) return f;
+  if (x <= 700.0) return f * std::exp(x);
+  // exp(x) itself would overflow beyond 709.78: exp(x/2) twice.
+  const double half = std::exp(0.5 * x);
+  return (f * half) * half;
+}
+
+// 1/Gamma(v + 1) for 0 <= v <= uniform_order: with v = m + d,
+// m = floor(v + 1/2), d in [-1/2, 1/2),
+//   Gamma(v + 1) = Gamma(1 + d) (d + 1) (d + 2) ... (d + m),
+// 1/Gamma(1 + d) = Gamma2 - d Gamma1 from Temme's pieces, the product in four
+// independent chains (the factors are exact for integer orders).
+double inverse_gamma_one_plus(double v) noexcept {
+  const double m = std::floor(v + 0.5);
+  const double d = v - m;  // exact
+  const TemmeGamma g = temme_gamma(d);
+  double p[4] = {1.0, 1.0, 1.0, 1.0};
+  double j = 1.0;
+  for (; j + 3.0 <= m; j += 4.0) {
+    p[0] *= d + j;
+    p[1] *= d + (j + 1.0);
+    p[2] *= d + (j + 2.0);
+    p[3] *= d + (j + 3.0);
+  }
+  for (int i = 0; j <= m; j += 1.0, ++i) p[i] *= d + j;
+  return (g.gamma2 - d * g.gamma1) / ((p[0] * p[1]) * (p[2] * p[3]));
+}
+
+// The ascending series
+//   I_v(x) = (x/2)^v / Gamma(v + 1) sum_k (x^2/4)^k / (k! (v + 1)_k),
+// every term positive, the quotients q/(k (v + k)) formed off the chain of
+// terms; scaled, times exp(-x).
+double i_series(double x, double v, bool scaled) noexcept {
+  const double q = 0.25 * x * x;
+  double term = 1.0;
+  double sum = 1.0;
+  for (int k = 1; k < max_terms; ++k) {
+    const double dk = static_cast<double>(k);
+    term *= q / (dk * (v + dk));
+    sum += term;
+    if (term < sum * (0.5 * eps)) break;
+  }
+  const double lead = std::pow(0.5 * x, v) * inverse_gamma_one_plus(v);
+  const double value = lead * sum;
+  return scaled ? value * std::exp(-x) : value;
+}
+
+bool debye_applies(double x, double nu) noexcept {
+  const double x2 = x * x;
+  return nu * nu <= debye_w * x2 && nu * nu + x2 >= debye_r * debye_r;
+}
+
+// A single member I_nu(x), x > 0 (plain: x <= exp_limit): the fits for
+// orders 0 and 1; Debye's expansion for r = sqrt(nu^2 + x^2) >= 50 and
+// x >= nu/sqrt(5/4); otherwise, for orders up to uniform_order and x <= 50,
+// the ascending series.  false elsewhere.
+bool i_single(double x, double nu, bool scaled, const WorkLimits& lim, double& v) noexcept {
+  if (nu == 0.0) {
+    v = bessel_i0_real(x, scaled);
+  } else if (nu == 1.0) {
+    v = bessel_i1_real(x, scaled);
+  } else if (debye_applies(x, nu)) {
+    v = debye(x, nu, false, scaled);
+  } else if (nu <= lim.uniform_order && x <= series_x) {
+    v = i_series(x, nu, scaled);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// K_(nu+j), j = 0 .. n (one member beyond the run, for the Wronskian of I),
+// into k[0 .. n]; false when a member leaves the box or a method fails.
+bool k_general(double x, double nu, bool scaled, int n, double* k) noexcept {
+  const double m = std::floor(nu + 0.5);
+  const double d = nu - m;  // exact, in [-1/2, 1/2)
+  Pair p{};
+  if (d == 0.0) {
+    // Integer orders start from the fits of K0 and K1.
+    const K01 k01 = bessel_k01_real(x, scaled);
+    p = {k01.k0, k01.k1};
+  } else if (!k_reduced_pair(x, d, scaled, p)) {
+    return false;
+  }
+  double lo = p.lo;
+  double hi = p.hi;
+  // Up to order nu: m steps from (K_d, K_(d+1)) give (K_(d+m), K_(d+m+1)),
+  // two at a time (after one single step when m is odd):
+  //   K_(v+1) = a_v K_v + K_(v-1),
+  //   K_(v+2) = (a_(v+1) a_v + 1) K_v + a_(v+1) K_(v-1),   a_v = 2v/x,
+  // both from the same pair, so that the dependent chain is one product and
+  // one sum per two orders; the coefficients are formed off it.  K grows
+  // with the order: the box is tested at the end.
+  double v = d + 1.0;
+  double step = 0.0;
+  if (std::fmod(m, 2.0) == 1.0) {
+    const double next = ((v + v) / x) * hi + lo;
+    lo = hi;
+    hi = next;
+    v += 1.0;
+    step = 1.0;
+  }
+  for (; step < m; step += 2.0) {
+    const double a0 = (v + v) / x;
+    const double a1 = (2.0 * (v + 1.0)) / x;
+    const double first = a0 * hi + lo;
+    const double second = (a1 * a0 + 1.0) * hi + a1 * lo;
+    lo = first;
+    hi = second;
+    v += 2.0;
+  }
+  if (!(hi <= box_high)) return false;
+  // lo = K_nu, hi = K_(nu+1).
+  k[0] = lo;
+  k[1] = hi;
+  // The pair stays in registers (the stores are off the recurrence's chain);
+  // K grows along the run, so the box is tested at its end.
+  for (int j = 2; j <= n; ++j) {
+    const double next = ((v + v) / x) * hi + lo;
+    v += 1.0;
+    lo = hi;
+    hi = next;
+    k[j] = next;
+  }
+  return inside(k[0]) && hi <= box_high;
+}
+
+}  // namespace
+
+bool bessel_i_real(double x, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
+                   const WorkLimits& lim) noexcept {
+  const double a = std::fabs(x);
+  if (!(a >= tiny_x)) return false;
+  const bool scaled = scaling == 2;
+  // Plain I beyond exp_limit: the complex path's large-argument expansion
+  // (top order at most 1, or 2x >= top^2) reports overflow there; larger
+  // orders take its pre-test and uniform expansions, whose decisions the
+  // box below stays clear of.
+  const double top_order = nu + static_cast<double>(n - 1);
+  if (!scaled && a > lim.exp_limit && !(top_order > 1.0 && 2.0 * a < top_order * top_order)) return false;
+  if (x < 0.0 && std::trunc(nu) != nu) return false;
+  // Orders 0 and 1.
+  if (nu == 0.0 && n <= 2) {
+    store(y, 0, bessel_i0_real(a, scaled));
+    if (n == 2) store(y, 1, x < 0.0 ? -bessel_i1_real(a, scaled) : bessel_i1_real(a, scaled));
+    underflow_count = 0;
+    return true;
+  }
+  if (nu == 1.0 && n == 1) {
+    const double v = bessel_i1_real(a, scaled);
+    store(y, 0, x < 0.0 ? -v : v);
+    underflow_count = 0;
+    return true;
+  }
+  // Orders below 2 other than 0 and 1 at x < 8: the complex path's power
+  // series (leading factor in extended precision) and Miller's algorithm
+  // hold these to a fraction of an ulp more than the series here, where the
+  // yardstick max(|f|, |x f'|) is no larger than the value.
+  if (nu < 2.0 && a < 8.0 && nu != 0.0 && nu != 1.0) return false;
+  if (n == 1) {
+    double v = 0.0;
+    if (!i_single(a, nu, scaled, lim, v)) return false;
+    if (!inside(v)) return false;
+    const bool negative = x < 0.0 && std::fmod(nu, 2.0) == 1.0;
+    store(y, 0, negative ? -v : v);
+    underflow_count = 0;
+    return true;
+  }
+  // Runs below x = 60: Miller's backward recurrence
+  //   I_(v-1) = (2v/x) I_v + I_(v+1),
+  // stable in that direction, from the ratio f = I_(t+1)/I_t at the top
+  // order t (the first continued fraction), normalised by the first member
+  // from the single-member methods (stable recurrence: each member keeps
+  // the accuracy of that value and of f).
+  if (!(nu <= lim.uniform_order) || n > max_run || a > i_run_limit) return false;
+  const double top = nu + static_cast<double>(n - 1);
+  double f = 0.0;
+  if (!i_ratio(a, top, f)) return false;
+  double first = 0.0;
+  if (!i_single(a, nu, scaled, lim, first) || !inside(first)) return false;
+  double w[max_run];
+  double hi = 1.0;
+  double upper = f;
+  double v = top;
+  for (int j = n - 1;; --j) {
+    w[j] = hi;
+    if (j == 0) break;
+    const double next = ((v + v) / a) * hi + upper;
+    upper = hi;
+    hi = next;
+    v -= 1.0;
+  }
+  if (!(hi <= box_high)) return false;  // also a NaN
+  const double scale = first / hi;
+  if (!inside(scale)) return false;  // the top member I_t
+  for (int j = 0; j < n; ++j) w[j] *= scale;
+  w[0] = first;
+  // I_(nu+j)(-x) = (-1)^(nu+j) I_(nu+j)(x) for an integer nu.
+  bool negative = x < 0.0 && std::fmod(nu, 2.0) == 1.0;
+  for (int j = 0; j < n; ++j) {
+    store(y, static_cast<std::size_t>(j), negative ? -w[j] : w[j]);
+    negative = x < 0.0 && !negative;
+  }
+  underflow_count = 0;
+  return true;
+}
+
+bool bessel_k_real(double x, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
+                   const WorkLimits& lim) noexcept {
+  if (!(x >= tiny_x)) return false;
+  const bool scaled = scaling == 2;
+  // Plain K beyond exp_scale_limit: the complex path's methods for orders up
+  // to uniform_order carry K exp(x) and test the product for underflow; the
+  // uniform expansions above it decide on estimates the box stays clear of.
+  if (!scaled && x > lim.exp_scale_limit && !(nu > lim.uniform_order)) return false;
+  if (nu == 0.0 && n == 1) {
+    store(y, 0, bessel_k0_real(x, scaled));
+    underflow_count = 0;
+    return true;
+  }
+  if (nu == 1.0 && n == 1) {
+    store(y, 0, bessel_k1_real(x, scaled));
+    underflow_count = 0;
+    return true;
+  }
+  // Non-integer orders below 10 at x < 8: Temme's series and Steed's
+  // fraction lose up to a few ulps of K_d to rounding there (the complex
+  // path's Miller algorithm does not), which the forward recurrence carries
+  // to every order; below order 10 the yardstick max(|f|, |x f'|) is not
+  // large enough next to |K| to cover that.
+  if (nu < 10.0 && x < 8.0 && std::trunc(nu) != nu) return false;
+  if (n == 1 && debye_applies(x, nu)) {
+    const double v = debye(x, nu, true, scaled);
+    if (!inside(v)) return false;
+    store(y, 0, v);
+    underflow_count = 0;
+    return true;
+  }
+  if (!(nu <= lim.uniform_order) || n > max_run) return false;
+  double k[max_run + 1];
+  if (!k_general(x, nu, scaled, n, k)) return false;
+  for (int j = 0; j < n; ++j) store(y, static_cast<std::size_t>(j), k[j]);
+  underflow_count = 0;
+  return true;
+}
+
+}  // namespace cylfun::real_axis

@@ -1,0 +1,46 @@
+// Debye's expansion in real arithmetic for I_v(x) and K_v(x), x > 0, v >= 0,
+// written in r = sqrt(v^2 + x^2) so that it holds for every order (at v = 0
+// it is Hankel's expansion):
+//
+//   I_v(x) ~ exp(r - v asinh(v/x)) / sqrt(2 pi r)  sum_k  u_k(t) / v^k,
+//   K_v(x) ~ exp(v asinh(v/x) - r) sqrt(pi/(2r))  sum_k (-1)^k u_k(t) / v^k,
+//
+// t = v/r.  Debye's polynomial u_k has the powers t^k, t^(k+2), ..., t^(3k),
+// so u_k(t)/v^k = r^(-k) Q_k(t^2) with Q_k(s) = u_k(t)/t^k a polynomial of
+// degree k in s, whose coefficients are those of u_k (uniform/debye_coef.hpp,
+// highest power first).  For r >= 50 the terms after k = 14 are below
+// 2e-19 of the sum for every t in [0, 1]; the number of terms falls with r.
+#pragma once
+
+#include <cstddef>
+
+#include "uniform/debye_coef.hpp"
+
+namespace cylfun::real_axis {
+
+// sum_(k < Terms) (sign rho)^k Q_k(s), rho = 1/r, s = t^2; sign -1 for K.
+template <std::size_t Terms>
+inline double debye_series(double rho, double s, double sign) noexcept {
+  static_assert(Terms >= 1 && Terms <= 15);
+  double q[Terms];
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < Terms; ++k) {
+    double v = debye_coef[at];
+    for (std::size_t j = 1; j <= k; ++j) v = v * s + debye_coef[at + j];
+    q[k] = v;
+    at += k + 1;
+  }
+  const double w = sign * rho;
+  double sum = q[Terms - 1];
+  for (std::size_t k = Terms - 1; k-- > 0;) sum = sum * w + q[k];
+  return sum;
+}
+
+// The sum with the number of terms chosen by r (r >= 50).
+inline double debye_series_for(double r, double rho, double s, double sign) noexcept {
+  if (r >= 200.0) return debye_series<9>(rho, s, sign);
+  if (r >= 100.0) return debye_series<11>(rho, s, sign);
+  return debye_series<15>(rho, s, sign);
+}
+
+}  // namespace cylfun::real_axis

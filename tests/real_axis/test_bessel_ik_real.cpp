@@ -1,0 +1,267 @@
+// The real-axis path of bessel_i and bessel_k against Arb at the exact
+// double inputs, and against the complex path (detail::bessel_*_complex) for
+// statuses, counts and values.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <cylfun/bessel.hpp>
+
+#include "arb_reference.hpp"
+#include "real_axis/bessel_ik_real.hpp"
+
+namespace cylfun::testing {
+namespace {
+
+constexpr double eps = 2.220446049250313e-16;
+
+// Errors of many values: in ulps of max(|f|, |x f'|) and relative to |f|.
+struct Distribution {
+  std::vector<double> ulps;
+  std::vector<double> relative;
+  double worst = 0.0;
+  std::string worst_case;
+
+  void add(complex got, const Reference& ref, const std::string& what) {
+    const double u = ulp_error(got, ref);
+    ulps.push_back(u);
+    const double a = std::abs(ref.value);
+    relative.push_back(a > 0.0 ? std::abs(got - ref.value) / a / eps : (got == ref.value ? 0.0 : INFINITY));
+    if (!(u <= worst)) {
+      worst = u;
+      worst_case = what;
+    }
+  }
+  static double quantile(std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
+  }
+  // p99 at most p99_ulps, max at most 4 ulps; relative p99 at most r99_eps.
+  void check(const std::string& label, double p99_ulps = 2.0, double r99_eps = 2.0) const {
+    ASSERT_FALSE(ulps.empty());
+    const double p50 = quantile(ulps, 0.5), p99 = quantile(ulps, 0.99);
+    const double r50 = quantile(relative, 0.5), r99 = quantile(relative, 0.99);
+    const double rmax = quantile(relative, 1.0);
+    std::printf("%-34s ulps p50 %.2f p99 %.2f max %.2f | rel/eps p50 %.2f p99 %.2f max %.2f\n", label.c_str(), p50,
+                p99, worst, r50, r99, rmax);
+    EXPECT_LE(p99, p99_ulps) << label;
+    EXPECT_LE(worst, 4.0) << label << ": " << worst_case;
+    std::printf("  worst at %s\n", worst_case.c_str());
+    EXPECT_LE(r99, r99_eps) << label;
+  }
+};
+
+std::string describe(double nu, double x, int scaling) {
+  std::ostringstream s;
+  s.precision(17);
+  s << "nu=" << nu << " x=" << x << " scaling=" << scaling;
+  return s.str();
+}
+
+complex value(bool k, double nu, double x, int scaling, int& status) {
+  std::array<complex, 1> y{complex(-7.0, -7.0)};
+  int count = 0;
+  (k ? bessel_k : bessel_i)(complex(x, 0.0), nu, scaling, 1, y, count, status);
+  return y[0];
+}
+
+// Points of order 0 and 1: log-uniform in [1e-3, 700], and the joins of the
+// fits (1, 2, 4, 8, 16) a few ulps either side.
+std::vector<double> order_01_points() {
+  std::mt19937_64 rng(23);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  std::vector<double> x;
+  for (int j = 0; j < 1500; ++j) x.push_back(1e-3 * std::pow(7e5, u(rng)));
+  for (double join : {1.0, 2.0, 4.0, 8.0, 16.0}) {  // the joins of the I fits, and 1, 2, 8 of K
+    double a = join, b = join;
+    for (int j = 0; j < 4; ++j) {
+      x.push_back(a);
+      x.push_back(b);
+      a = std::nextafter(a, 0.0);
+      b = std::nextafter(b, INFINITY);
+    }
+  }
+  return x;
+}
+
+TEST(BesselIKReal, OrdersZeroAndOneAgainstArb) {
+  const auto points = order_01_points();
+  for (bool k : {false, true}) {
+    for (double nu : {0.0, 1.0}) {
+      for (int scaling : {1, 2}) {
+        Distribution d;
+        for (double x : points) {
+          // Plain K beyond its underflow decisions is the complex path's.
+          if (k && scaling == 1 && x > 660.0) continue;
+          int status = -1;
+          const complex got = value(k, nu, x, scaling, status);
+          ASSERT_EQ(status, 0) << describe(nu, x, scaling);
+          ASSERT_EQ(std::signbit(got.imag()), false);
+          ASSERT_EQ(got.imag(), 0.0);
+          const Reference ref = k ? ref_bessel_k(nu, complex(x, 0.0), scaling == 2)
+                                  : ref_bessel_i(nu, complex(x, 0.0), scaling == 2);
+          d.add(got, ref, describe(nu, x, scaling));
+        }
+        d.check(std::string(scaling == 2 ? "scaled " : "") + (k ? "K" : "I") + (nu == 0.0 ? "0" : "1"));
+      }
+    }
+  }
+}
+
+// General orders (non-dyadic, uniform in [0, 50]) on the bench ranges:
+// x in [0.1, 50] both scalings, plain x in [50, 700] (below the complex
+// path's decisions for K), scaled x in [50, 1000]; and members of runs of
+// 30 orders from 0 at one x, checked against Arb at the exact order nu + j.
+TEST(BesselIKReal, GeneralOrdersAgainstArb) {
+  std::mt19937_64 rng(2301);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  struct Range {
+    double a, b;
+    int scaling;
+    double nu_a = 0.0, nu_b = 50.0;
+  };
+  // The last two: moderate orders at small x, where the yardstick is close
+  // to the value and the start of K's recurrence (Temme's series, Steed's
+  // fraction) and the leading factor of I's series show their rounding.
+  const Range ranges[] = {{0.1, 50.0, 1},      {0.1, 50.0, 2},       {50.0, 560.0, 1},
+                          {50.0, 1000.0, 2},   {0.1, 8.0, 1, 2.0, 20.0}, {0.1, 8.0, 2, 2.0, 20.0}};
+  for (bool k : {false, true}) {
+    for (const Range& r : ranges) {
+      Distribution d;
+      for (int j = 0; j < 300; ++j) {
+        const double nu = r.nu_a + (r.nu_b - r.nu_a) * u(rng);
+        const double x = r.a + (r.b - r.a) * u(rng);
+        int status = -1;
+        const complex got = value(k, nu, x, r.scaling, status);
+        ASSERT_EQ(status, 0) << describe(nu, x, r.scaling);
+        const Reference ref = k ? ref_bessel_k(nu, complex(x, 0.0), r.scaling == 2)
+                                : ref_bessel_i(nu, complex(x, 0.0), r.scaling == 2);
+        d.add(got, ref, describe(nu, x, r.scaling));
+      }
+      std::ostringstream label;
+      label << (r.scaling == 2 ? "scaled " : "") << (k ? "K_nu" : "I_nu") << " x in [" << r.a << ", " << r.b << "]"
+            << (r.nu_a > 0.0 ? " nu >= 2" : "");
+      // The relative errors of members far below max(|f|, |x f'|) (orders
+      // well above x) follow from the recurrences' and the complex
+      // methods' roundings.
+      d.check(label.str(), 1.0, 20.0);
+    }
+    Distribution runs;
+    for (int j = 0; j < 40; ++j) {
+      const double x = 0.1 + 49.9 * u(rng);
+      std::array<complex, 30> y{};
+      int count = -1, status = -1;
+      (k ? bessel_k : bessel_i)(complex(x, 0.0), 0.0, 1, 30, y, count, status);
+      ASSERT_EQ(status, 0);
+      ASSERT_EQ(count, 0);
+      for (long m = 0; m < 30; ++m) {
+        const Reference ref = k ? ref_bessel_k(0.0, m, complex(x, 0.0), false) : ref_bessel_i(0.0, m, complex(x, 0.0), false);
+        runs.add(y[static_cast<std::size_t>(m)], ref, describe(static_cast<double>(m), x, 1));
+      }
+    }
+    runs.check(k ? "K run 0..29" : "I run 0..29", 1.0, 8.0);
+  }
+}
+
+// Large orders by Debye's expansion: nu in [100, 1000], x = nu (0.9 .. 1.1),
+// both functions and scalings.  The exponent's rounding (about nu eps) is
+// the complex path's too: the relative errors are large, the errors in ulps
+// of max(|f|, |x f'|) (about nu |f|) small.
+TEST(BesselIKReal, LargeOrdersAgainstArb) {
+  std::mt19937_64 rng(77);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  for (int kind = 0; kind < 4; ++kind) {
+    const bool k = kind >= 2;
+    const int scaling = (kind == 0 || kind == 3) ? 1 : 2;
+    Distribution d;
+    for (int j = 0; j < 300; ++j) {
+      const double nu = 100.0 + 900.0 * u(rng);
+      const double x = nu * (0.9 + 0.2 * u(rng));
+      int status = -1;
+      const complex got = value(k, nu, x, scaling, status);
+      if (status == 2 || (k && scaling == 1 && status == 0 && got.real() == 0.0)) continue;  // beyond the range
+      ASSERT_EQ(status, 0) << describe(nu, x, scaling);
+      const Reference ref = k ? ref_bessel_k(nu, complex(x, 0.0), scaling == 2)
+                              : ref_bessel_i(nu, complex(x, 0.0), scaling == 2);
+      d.add(got, ref, describe(nu, x, scaling));
+    }
+    const char* names[] = {"I", "scaled I", "scaled K", "K"};
+    d.check(std::string(names[kind]) + ", nu in [100, 1000]", 2.0, 2000.0);
+  }
+}
+
+// Statuses, counts and values of both paths over random real x (positive
+// and, for I of integer orders, negative), with the thresholds of the
+// complex path's decisions among them.
+TEST(BesselIKReal, SameStatusesAndCountsAsTheComplexPath) {
+  std::mt19937_64 rng(2027);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  std::vector<double> xs;
+  for (int j = 0; j < 400; ++j) xs.push_back(std::pow(10.0, -320.0 + 330.0 * u(rng)));  // 1e-320 .. 1e10
+  for (int j = 0; j < 200; ++j) xs.push_back(600.0 + 150.0 * u(rng));
+  for (int j = 0; j < 200; ++j) xs.push_back(40.0 + 900.0 * u(rng));
+  for (int j = 0; j < 100; ++j) xs.push_back(700.0 + 400.0 * u(rng));
+  for (double t : {1e-150, 664.0, 665.0, 700.9, 701.0, 709.0, 710.0, 32768.0, 32769.0, 1073741825.0}) xs.push_back(t);
+  // The ends of the direct path of orders 0 and 1, either side.
+  constexpr WorkLimits lim = work_limits();
+  for (double t : {1e-150, lim.exp_limit, lim.exp_scale_limit, 32768.0}) {
+    xs.push_back(std::nextafter(t, 0.0));
+    xs.push_back(std::nextafter(t, INFINITY));
+  }
+  const double orders[] = {0.0, 1.0, 0.3, 2.0, 7.6, 31.0, 85.0, 86.0, 150.0, 499.7, 900.3};
+  for (bool k : {false, true}) {
+    for (double x0 : xs) {
+      for (double sign : {1.0, -1.0}) {
+        if (k && sign < 0.0) continue;
+        const double x = sign * x0;
+        for (double nu : orders) {
+          if (sign < 0.0 && std::trunc(nu) != nu) continue;
+          for (int n : {1, 2, 5}) {
+            for (int scaling : {1, 2}) {
+              std::array<complex, 5> a{}, b{};
+              int ca = -9, sa = -9, cb = -9, sb = -9;
+              (k ? bessel_k : bessel_i)(complex(x, 0.0), nu, scaling, n, a, ca, sa);
+              (k ? detail::bessel_k_complex : detail::bessel_i_complex)(complex(x, 0.0), nu, scaling, n, b, cb, sb);
+              const std::string what = describe(nu, x, scaling) + " n=" + std::to_string(n);
+              ASSERT_EQ(sa, sb) << what;
+              ASSERT_EQ(ca, cb) << what;
+              if (sa == 1 || sa == 2 || sa == 5) continue;
+              for (int j = 0; j < n; ++j) {
+                const double va = a[static_cast<std::size_t>(j)].real();
+                const double vb = b[static_cast<std::size_t>(j)].real();
+                ASSERT_EQ(a[static_cast<std::size_t>(j)].imag(), 0.0) << what;
+                ASSERT_FALSE(std::signbit(a[static_cast<std::size_t>(j)].imag())) << what;
+                ASSERT_EQ(va == 0.0, vb == 0.0) << what << " member " << j;
+                ASSERT_LE(std::fabs(va - vb), 1e-12 * std::fabs(vb)) << what << " member " << j;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+// -0 as the imaginary part gives the bits of +0.
+TEST(BesselIKReal, NegativeZeroImaginaryPart) {
+  for (bool k : {false, true}) {
+    for (double x : {0.3, 3.0, 30.0}) {
+      std::array<complex, 2> a{}, b{};
+      int ca = 0, sa = 0, cb = 0, sb = 0;
+      (k ? bessel_k : bessel_i)(complex(x, 0.0), 0.0, 1, 2, a, ca, sa);
+      (k ? bessel_k : bessel_i)(complex(x, -0.0), 0.0, 1, 2, b, cb, sb);
+      EXPECT_EQ(a, b);
+      EXPECT_EQ(sa, sb);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cylfun::testing
