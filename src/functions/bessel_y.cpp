@@ -7,6 +7,10 @@
 // H(2) = conj H(1), Y = Im H(1) comes from one call, with an imaginary part
 // of exactly 0 (y_scratch is then not written); on the negative real axis Y
 // follows from J and Y at -z by the continuation formula.
+//
+// Positive real z, where the real-axis methods serve the orders, takes those
+// instead (src/real_axis/bessel_jy_real.hpp), after the same checks and
+// range check as the Hankel call it replaces.
 #include <cylfun/bessel.hpp>
 
 #include <algorithm>
@@ -15,6 +19,8 @@
 #include "foundation/constants.hpp"
 #include "foundation/normalise_argument.hpp"
 #include "foundation/times_exp_minus.hpp"
+#include "functions/bessel_jy_complex.hpp"
+#include "real_axis/bessel_jy_real.hpp"
 
 namespace cylfun {
 
@@ -64,6 +70,28 @@ void y_from_j_and_hankel(complex z, double nu, int n, std::span<complex> y, std:
 
 void bessel_y(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
               std::span<complex> y_scratch, int& status) noexcept {
+  const complex z_given = z;
+  underflow_count = 0;
+  const bool input_error = (z.real() == 0.0 && z.imag() == 0.0) || nu < 0.0 || (scaling != 1 && scaling != 2);
+  if (n < 1 || input_error) {
+    status = 1;
+    return;
+  }
+  status = 0;
+  if (!normalise_argument(z, status)) return;
+  if (z.imag() == 0.0 && std::isfinite(nu)) {
+    int range_status = 0;
+    bessel_range_check(z.real(), nu + static_cast<double>(n - 1), work_limits().tolerance, range_status);
+    if (real_axis::bessel_y_real(z.real(), nu, n, y)) {
+      status = range_status;
+      return;
+    }
+  }
+  detail::bessel_y_complex(z_given, nu, scaling, n, y, underflow_count, y_scratch, status);
+}
+
+void detail::bessel_y_complex(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
+                              std::span<complex> y_scratch, int& status) noexcept {
   underflow_count = 0;
   const bool input_error = (z.real() == 0.0 && z.imag() == 0.0) || nu < 0.0 || (scaling != 1 && scaling != 2);
   if (n < 1 || input_error) {
@@ -83,7 +111,7 @@ void bessel_y(complex z, double nu, int scaling, int n, std::span<complex> y, in
   if (z.imag() == 0.0 && z.real() > 0.0) {
     // On the positive real axis H(2) is the conjugate of H(1), so
     // Y = Im H(1) from one call; the scaling exp(-|Im z|) is 1 there.
-    hankel_h(z, nu, 1, 1, n, y, count1, status1);
+    detail::hankel_h_complex(z, nu, 1, 1, n, y, count1, status1);
     status = status1;
     if (!computed(status1)) return;
     underflow_count = count1;
