@@ -167,13 +167,14 @@ def log_form(n, terms):
             r *= x
         return r / (s - zz * zz)
 
-    coef, w = fit(rest, mp.mpf(0), mp.mpf(X_LOG) ** 2, terms, TOL, "log form y%d" % n)
+    coef, low, w = fit(rest, mp.mpf(0), mp.mpf(X_LOG) ** 2, terms, TOL, "log form y%d" % n, dd=True)
     # The identity at a point near the zero and at a small x.
     for x in (zz * (1 + mp.mpf(10) ** -9), mp.mpf(10) ** -5, mp.mpf(2.75)):
         v = 2 / mp.pi * mp.log(x / zz) * mp.besselj(n, x) + (x * x - zz * zz) * poly(coef, x * x - LOG_CENTRE) / (x if n else 1)
         if abs(v - mp.bessely(n, x)) > 4 * mp.mpf(2) ** -53 * abs(mp.bessely(n, x)):
             sys.exit("log form of Y%d fails at %s" % (n, x))
-    return zhi, zlo, float(mp.log(zz)), coef, w
+    lz = split(mp.log(zz))
+    return zhi, zlo, lz, coef, low, w
 
 
 def asym(n, terms, phase_terms):
@@ -189,7 +190,10 @@ def asym(n, terms, phase_terms):
     # is below 2^-60 absolute in theta.
     gcoef, wg = fit(lambda t: amp_phase(t)[1], mp.mpf(0), mp.mpf(1) / X_FIT ** 2, phase_terms, TOL_PHASE, "g%d" % n, 0)
     # The limits at t = 0 are those of Hankel's expansion: m = 1, g = (4n^2 - 1)/8.
-    if abs(mcoef[0] - 1) > 1e-15 or abs(gcoef[0] - (4 * n * n - 1) / 8.0) > 1e-15:
+    # g's constant term is taken as exactly (4n^2 - 1)/8 by the kernel (it
+    # divides it by x in double-double): the fit's own must be that within
+    # 2^-60.
+    if abs(mcoef[0] - 1) > 1e-15 or abs(gcoef[0] - (4 * n * n - 1) / 8.0) > 2.0 ** -60:
         sys.exit("asymptotic limits of m%d, g%d wrong" % (n, n))
     return mcoef, gcoef, wm, wg
 
@@ -246,25 +250,32 @@ def main():
     write_intervals(out, "j1_intervals", j1, J_TERMS, 0, wj1)
     write_intervals(out, "y0_intervals", y0, Y_TERMS, X_LOG, wy0)
     write_intervals(out, "y1_intervals", y1, Y_TERMS, X_LOG, wy1)
-    for n, (zhi, zlo, lnz, coef, w) in enumerate((l0, l1)):
-        out.write("// Log form of Y%d on (0, %d): first zero z = zero_hi + zero_lo, ln z, and the\n" % (n, X_LOG))
-        out.write("// polynomial in x^2 - log_form_centre (max relative error %s).\n" % mp.nstr(w, 3))
+    for n, (zhi, zlo, lnz, coef, low, w) in enumerate((l0, l1)):
+        out.write("// Log form of Y%d on (0, %d): first zero z = zero_hi + zero_lo, ln z in two\n" % (n, X_LOG))
+        out.write("// parts, and the polynomial in s = x^2 - log_form_centre, its constant term\n")
+        out.write("// in two parts: (rest0_hi + rest0_lo) + s (rest[0] + rest[1] s + ...) (max\n")
+        out.write("// relative error %s).\n" % mp.nstr(w, 3))
         out.write("inline constexpr double y%d_zero_hi = %s;\n" % (n, zhi.hex()))
         out.write("inline constexpr double y%d_zero_lo = %s;\n" % (n, zlo.hex()))
-        out.write("inline constexpr double y%d_log_zero = %s;\n" % (n, lnz.hex()))
-        write_array(out, "y%d_log_rest" % n, coef)
-    out.write("// Amplitude m(t) and phase g(t), t = 1/x^2 on [0, 1/%d] (max relative errors\n"
-              "// %s and %s).\n" % (X_FIT ** 2, mp.nstr(max(wm0, wm1), 3), mp.nstr(max(wg0, wg1), 3)))
+        out.write("inline constexpr double y%d_log_zero_hi = %s;\n" % (n, lnz[0].hex()))
+        out.write("inline constexpr double y%d_log_zero_lo = %s;\n" % (n, lnz[1].hex()))
+        out.write("inline constexpr double y%d_rest0_hi = %s;\n" % (n, coef[0].hex()))
+        out.write("inline constexpr double y%d_rest0_lo = %s;\n" % (n, low.hex()))
+        write_array(out, "y%d_log_rest" % n, coef[1:])
+    out.write("// Amplitude m(t) and phase g(t) = (4n^2 - 1)/8 + t (tail[0] + tail[1] t + ...),\n"
+              "// t = 1/x^2 on [0, 1/%d] (max relative errors %s and %s).\n" % (X_FIT ** 2, mp.nstr(max(wm0, wm1), 3), mp.nstr(max(wg0, wg1), 3)))
     out.write("// (2n+1) pi/4 for n = 0, 1 in two parts (hi the double nearest).\n")
     for n in (0, 1):
         hi, lo = split((2 * n + 1) * mp.pi / 4)
         out.write("inline constexpr double phase_shift%d_hi = %s;\n" % (n, hi.hex()))
         out.write("inline constexpr double phase_shift%d_lo = %s;\n" % (n, lo.hex()))
-    out.write("\n")
+    tp = split(2 / mp.pi)
+    out.write("// 2/pi - two_over_pi (half_pi_parts.hpp has the double nearest 2/pi, %s).\n" % tp[0].hex())
+    out.write("inline constexpr double two_over_pi_lo = %s;\n\n" % tp[1].hex())
     write_array(out, "amplitude0", m0)
-    write_array(out, "phase0", g0)
+    write_array(out, "phase0_tail", g0[1:])
     write_array(out, "amplitude1", m1)
-    write_array(out, "phase1", g1)
+    write_array(out, "phase1_tail", g1[1:])
     out.write("}  // namespace cylfun::real_axis::detail\n")
 
 

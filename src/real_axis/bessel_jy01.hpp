@@ -22,30 +22,106 @@
 #include <cmath>
 
 #include "real_axis/bessel_jy_fits.hpp"
+#include "real_axis/double_double.hpp"
 #include "real_axis/phase_reduction.hpp"
 #include "real_axis/polynomial.hpp"
 
 namespace cylfun::real_axis {
+
+struct RealPair {
+  double re;
+  double im;
+};
 
 namespace detail {
 
 // f(x) = d q on the interval of x: d = x - z and q = q0 + u p(u) each as a
 // double-double (Knuth's two-sum for x - z_hi, which is exact near the zero;
 // the fast two-sum for q0 + u p, |u p| < |q0| on every interval), and
-// f = d_hi q_hi + (d_hi q_lo + d_lo q_hi): the rounding of the two leading
-// parts no longer enters, the error stays near half an ulp.
-template <std::size_t N, std::size_t K>
-inline double interval_value(const std::array<Interval<N>, K>& table, double x, double start) noexcept {
+// f = d q by Dekker's product plus the cross terms: one rounding at the
+// end, the error stays near half an ulp.
+// With two_parts, the value as a double-double (for the log form of Y).
+template <bool two_parts = false, std::size_t N, std::size_t K>
+inline auto interval_value(const std::array<Interval<N>, K>& table, double x, double start) noexcept {
   const auto k = static_cast<std::size_t>((x - start) * 2.0);
   const Interval<N>& iv = table[k];
   const double u = x - iv.centre;
-  const double d = x - iv.zero_hi;
-  const double v = d - x;
-  const double d_lo = ((x - (d - v)) - (iv.zero_hi + v)) - iv.zero_lo;
+  const DoubleDouble d = two_sum(x, -iv.zero_hi);
+  const double d_lo = d.lo - iv.zero_lo;
   const double t = u * estrin(iv.tail, u);
-  const double q = iv.q0_hi + t;
-  const double q_lo = ((iv.q0_hi - q) + t) + iv.q0_lo;
-  return d * q + (d * q_lo + d_lo * q);
+  const DoubleDouble q = fast_two_sum(iv.q0_hi, t);
+  const double q_lo = q.lo + iv.q0_lo;
+  const DoubleDouble f = dd_product({d.hi, d_lo}, {q.hi, q_lo});
+  if constexpr (two_parts) {
+    return f;
+  } else {
+    return f.hi + f.lo;
+  }
+}
+
+// The log form of Y_n, 0 < x < 3, each term as a double-double and one
+// rounding at the end:
+//   Y_n(x) = (2/pi) J_n(x) ln(x/z) + (x - z)(x + z) R(x^2) / x^n,
+// ln(x/z) = ln x - ln z for x < z/2 (no cancellation there), log1p((x - z)/z)
+// above; R(s) = R0 + (s - centre) p(s - centre).
+template <int n, bool two_parts = false>
+inline auto y_log_form(double x) noexcept {
+  const double zero_hi = n == 0 ? y0_zero_hi : y1_zero_hi;
+  const double zero_lo = n == 0 ? y0_zero_lo : y1_zero_lo;
+  const DoubleDouble j = interval_value<true>(n == 0 ? j0_intervals : j1_intervals, x, 0.0);
+  const DoubleDouble dz = two_sum(x, -zero_hi);
+  const DoubleDouble d = fast_two_sum(dz.hi, dz.lo - zero_lo);
+  DoubleDouble lg{};
+  if (x < 0.5 * zero_hi) {
+    const DoubleDouble l = two_sum(std::log(x), -(n == 0 ? y0_log_zero_hi : y1_log_zero_hi));
+    lg = {l.hi, l.lo - (n == 0 ? y0_log_zero_lo : y1_log_zero_lo)};
+  } else {
+    lg = {std::log1p(d.hi / zero_hi), 0.0};
+  }
+  const DoubleDouble a = dd_product(dd_product({two_over_pi, two_over_pi_lo}, j), lg);
+  const double s = x * x - log_form_centre;
+  const double t = s * estrin(n == 0 ? y0_log_rest : y1_log_rest, s);
+  const DoubleDouble r = fast_two_sum(n == 0 ? y0_rest0_hi : y1_rest0_hi, t);
+  const DoubleDouble w = two_sum(x, zero_hi);
+  DoubleDouble b = dd_product(dd_product(d, w), {r.hi, r.lo + (n == 0 ? y0_rest0_lo : y1_rest0_lo)});
+  if constexpr (n == 1) {
+    // (b_hi + b_lo) / x: the quotient's remainder b_hi - q x is exact.
+    const double q = b.hi / x;
+    const DoubleDouble qx = two_product(q, x);
+    b = {q, (((b.hi - qx.hi) - qx.lo) + b.lo) / x};
+  }
+  const DoubleDouble sum = two_sum(a.hi, b.hi);
+  if constexpr (two_parts) {
+    return fast_two_sum(sum.hi, sum.lo + (a.lo + b.lo));
+  } else {
+    return sum.hi + (sum.lo + (a.lo + b.lo));
+  }
+}
+
+// J_n and Y_n for 0 < x < 8 as double-doubles (for the scaled Hankel
+// functions, which combine them with cos x and sin x).
+template <int n>
+inline DoubleDouble j_below_fit_start(double x) noexcept {
+  return interval_value<true>(n == 0 ? j0_intervals : j1_intervals, x, 0.0);
+}
+
+template <int n>
+inline DoubleDouble y_below_fit_start(double x) noexcept {
+  if (x < log_form_end) return y_log_form<n, true>(x);
+  return interval_value<true>(n == 0 ? y0_intervals : y1_intervals, x, log_form_end);
+}
+
+// (j + i y)(c - i s) for the scaled Hankel function below 8: each part as a
+// sum of exact products, rounded once.
+inline RealPair rotate_back(DoubleDouble j, DoubleDouble y, double c, double s) noexcept {
+  const DoubleDouble jc = two_product(j.hi, c);
+  const DoubleDouble ys = two_product(y.hi, s);
+  const DoubleDouble yc = two_product(y.hi, c);
+  const DoubleDouble js = two_product(-j.hi, s);
+  const DoubleDouble re = two_sum(jc.hi, ys.hi);
+  const DoubleDouble im = two_sum(yc.hi, js.hi);
+  return {re.hi + (re.lo + ((jc.lo + ys.lo) + (j.lo * c + y.lo * s))),
+          im.hi + (im.lo + ((yc.lo + js.lo) + (y.lo * c - j.lo * s)))};
 }
 
 // Amplitude M and the sine and cosine of theta for x >= 8, order n = 0, 1.
@@ -54,35 +130,34 @@ struct AmplitudePhase {
   SinCos phase;        // of theta
 };
 
+// theta - x + (2n+1) pi/4 = g(t)/x = g0/x + r t G(t), g0 = (4n^2 - 1)/8,
+// with g0/x as a double-double (its rounding is comparable to the phase's
+// own accuracy for x near 8); the amplitude M beside it.
 template <int n>
-inline double phase_correction(double x, double& amplitude) noexcept {
+inline DoubleDouble phase_correction(double x, double& amplitude) noexcept {
+  constexpr double g0 = n == 0 ? -0.125 : 0.375;
   const double r = 1.0 / x;
   const double t = r * r;
   const double m = estrin(n == 0 ? amplitude0 : amplitude1, t);
-  const double g = estrin(n == 0 ? phase0 : phase1, t);
+  const double g = estrin(n == 0 ? phase0_tail : phase1_tail, t);
   amplitude = m * std::sqrt(two_over_pi * r);
-  return g * r;
+  const double c = g0 / x;
+  const DoubleDouble cx = two_product(c, x);
+  return {c, ((g0 - cx.hi) - cx.lo) / x + r * t * g};
 }
 
 template <int n>
 inline AmplitudePhase amplitude_phase(double x) noexcept {
   AmplitudePhase out{};
-  const double c = phase_correction<n>(x, out.amplitude);
+  const DoubleDouble c = phase_correction<n>(x, out.amplitude);
   const double shift_hi = n == 0 ? phase_shift0_hi : phase_shift1_hi;
   const double shift_lo = n == 0 ? phase_shift0_lo : phase_shift1_lo;
   // theta = x + (c - shift) as hi + lo: two fast two-sums (|shift| > |c|,
   // x >= 8 > |c - shift|).
-  const double s = c - shift_hi;
-  const double e1 = c - (s + shift_hi);
-  const double hi = x + s;
-  const double e2 = s - (hi - x);
-  out.phase = sin_cos_phase(hi, (e2 + e1) - shift_lo);
+  const DoubleDouble s = fast_two_sum(-shift_hi, c.hi);
+  const DoubleDouble h = fast_two_sum(x, s.hi);
+  out.phase = sin_cos_phase(h.hi, ((h.lo + s.lo) + c.lo) - shift_lo);
   return out;
-}
-
-// ln(x/z) for the log form of Y: log1p of the exact-ish (x - z)/z near z.
-inline double log_over_zero(double x, double d, double zero_hi, double log_zero) noexcept {
-  return x < 0.5 * zero_hi ? std::log(x) - log_zero : std::log1p(d / zero_hi);
 }
 
 }  // namespace detail
@@ -101,12 +176,7 @@ inline double bessel_j1(double x) noexcept {
 
 inline double bessel_y0(double x) noexcept {
   using namespace detail;
-  if (x < log_form_end) {
-    const double d = (x - y0_zero_hi) - y0_zero_lo;
-    const double lg = log_over_zero(x, d, y0_zero_hi, y0_log_zero);
-    const double rest = estrin(y0_log_rest, x * x - log_form_centre);
-    return two_over_pi * interval_value(j0_intervals, x, 0.0) * lg + d * (x + y0_zero_hi) * rest;
-  }
+  if (x < log_form_end) return y_log_form<0>(x);
   if (x < fit_start) return interval_value(y0_intervals, x, log_form_end);
   const AmplitudePhase a = amplitude_phase<0>(x);
   return a.amplitude * a.phase.sin;
@@ -114,12 +184,7 @@ inline double bessel_y0(double x) noexcept {
 
 inline double bessel_y1(double x) noexcept {
   using namespace detail;
-  if (x < log_form_end) {
-    const double d = (x - y1_zero_hi) - y1_zero_lo;
-    const double lg = log_over_zero(x, d, y1_zero_hi, y1_log_zero);
-    const double rest = estrin(y1_log_rest, x * x - log_form_centre);
-    return two_over_pi * interval_value(j1_intervals, x, 0.0) * lg + d * (x + y1_zero_hi) * rest / x;
-  }
+  if (x < log_form_end) return y_log_form<1>(x);
   if (x < fit_start) return interval_value(y1_intervals, x, log_form_end);
   const AmplitudePhase a = amplitude_phase<1>(x);
   return a.amplitude * a.phase.sin;
@@ -128,24 +193,19 @@ inline double bessel_y1(double x) noexcept {
 // H(1)_n(x) = J_n(x) + i Y_n(x) (H(2) is its conjugate), n = 0 or 1; with
 // scaled, times exp(-i x): for x >= 8 that is M exp(i (theta - x)), whose
 // phase g/x - (2n+1) pi/4 needs no reduction; below, (J + iY)(cos x - i sin x).
-struct RealPair {
-  double re;
-  double im;
-};
 
 inline RealPair hankel1_01(int n, double x, bool scaled) noexcept {
   if (x < detail::fit_start) {
-    const double j = n == 0 ? bessel_j0(x) : bessel_j1(x);
-    const double y = n == 0 ? bessel_y0(x) : bessel_y1(x);
-    if (!scaled) return {j, y};
-    const double c = std::cos(x);
-    const double s = std::sin(x);
-    return {j * c + y * s, y * c - j * s};
+    if (!scaled) return {n == 0 ? bessel_j0(x) : bessel_j1(x), n == 0 ? bessel_y0(x) : bessel_y1(x)};
+    const DoubleDouble j = n == 0 ? detail::j_below_fit_start<0>(x) : detail::j_below_fit_start<1>(x);
+    const DoubleDouble y = n == 0 ? detail::y_below_fit_start<0>(x) : detail::y_below_fit_start<1>(x);
+    return detail::rotate_back(j, y, std::cos(x), std::sin(x));
   }
   if (scaled) {
     double amplitude = 0.0;
-    const double c = n == 0 ? detail::phase_correction<0>(x, amplitude) : detail::phase_correction<1>(x, amplitude);
-    const double phi = c - (n == 0 ? detail::phase_shift0_hi : detail::phase_shift1_hi);
+    const DoubleDouble c =
+        n == 0 ? detail::phase_correction<0>(x, amplitude) : detail::phase_correction<1>(x, amplitude);
+    const double phi = (c.hi - (n == 0 ? detail::phase_shift0_hi : detail::phase_shift1_hi)) + c.lo;
     return {amplitude * std::cos(phi), amplitude * std::sin(phi)};
   }
   const detail::AmplitudePhase a = n == 0 ? detail::amplitude_phase<0>(x) : detail::amplitude_phase<1>(x);

@@ -147,13 +147,17 @@ inline constexpr std::array<Interval<12>, 10> y1_intervals{{
      {0x1.d9b40b1b23bfep-5, -0x1.4cca60169bf8dp-5, -0x1.2c397d13b6f3fp-8, 0x1.00bf38e2ad7e2p-9, 0x1.0f878f2f1eff5p-13, -0x1.7308c4572ce9cp-15, -0x1.07e50ab496adap-19, 0x1.38b052ce258e2p-21, 0x1.4006d475317d7p-26, -0x1.57b9c9bc20f2cp-28, -0x1.1210b10b9a566p-33, 0x1.0dc080a85099cp-35}},
 }};
 
-// Log form of Y0 on (0, 3): first zero z = zero_hi + zero_lo, ln z, and the
-// polynomial in x^2 - log_form_centre (max relative error 3.57e-22).
+// Log form of Y0 on (0, 3): first zero z = zero_hi + zero_lo, ln z in two
+// parts, and the polynomial in s = x^2 - log_form_centre, its constant term
+// in two parts: (rest0_hi + rest0_lo) + s (rest[0] + rest[1] s + ...) (max
+// relative error 3.57e-22).
 inline constexpr double y0_zero_hi = 0x1.c982eb8d417eap-1;
 inline constexpr double y0_zero_lo = 0x1.ea9d270347f83p-56;
-inline constexpr double y0_log_zero = -0x1.cce4b73e6f025p-4;
-inline constexpr std::array<double, 12> y0_log_rest{
-    0x1.e0812c72a76a9p-4,
+inline constexpr double y0_log_zero_hi = -0x1.cce4b73e6f025p-4;
+inline constexpr double y0_log_zero_lo = -0x1.4297c34fad727p-58;
+inline constexpr double y0_rest0_hi = 0x1.e0812c72a76a9p-4;
+inline constexpr double y0_rest0_lo = 0x1.1876d996713c1p-58;
+inline constexpr std::array<double, 11> y0_log_rest{
     -0x1.9178b1dd77779p-7,
     0x1.ce0346eae9d0ap-12,
     -0x1.10142463ff9c1p-17,
@@ -167,13 +171,17 @@ inline constexpr std::array<double, 12> y0_log_rest{
     -0x1.39de2e821714ep-81,
 };
 
-// Log form of Y1 on (0, 3): first zero z = zero_hi + zero_lo, ln z, and the
-// polynomial in x^2 - log_form_centre (max relative error 3.62e-21).
+// Log form of Y1 on (0, 3): first zero z = zero_hi + zero_lo, ln z in two
+// parts, and the polynomial in s = x^2 - log_form_centre, its constant term
+// in two parts: (rest0_hi + rest0_lo) + s (rest[0] + rest[1] s + ...) (max
+// relative error 3.62e-21).
 inline constexpr double y1_zero_hi = 0x1.193bed4dff243p+1;
 inline constexpr double y1_zero_lo = -0x1.bd1e50d219bfdp-55;
-inline constexpr double y1_log_zero = 0x1.930641fe98869p-1;
-inline constexpr std::array<double, 12> y1_log_rest{
-    0x1.6ce10ff04b241p-3,
+inline constexpr double y1_log_zero_hi = 0x1.930641fe98869p-1;
+inline constexpr double y1_log_zero_lo = -0x1.86dff1066eceap-58;
+inline constexpr double y1_rest0_hi = 0x1.6ce10ff04b241p-3;
+inline constexpr double y1_rest0_lo = 0x1.b9de9d87d49b9p-57;
+inline constexpr std::array<double, 11> y1_log_rest{
     0x1.59d8a8087f3b8p-8,
     -0x1.f8181f9e5869bp-11,
     0x1.06d8b4bfe5c35p-15,
@@ -187,13 +195,15 @@ inline constexpr std::array<double, 12> y1_log_rest{
     0x1.4ce079c69ff45p-77,
 };
 
-// Amplitude m(t) and phase g(t), t = 1/x^2 on [0, 1/64] (max relative errors
-// 4.5e-18 and 1.28e-17).
+// Amplitude m(t) and phase g(t) = (4n^2 - 1)/8 + t (tail[0] + tail[1] t + ...),
+// t = 1/x^2 on [0, 1/64] (max relative errors 4.5e-18 and 1.28e-17).
 // (2n+1) pi/4 for n = 0, 1 in two parts (hi the double nearest).
 inline constexpr double phase_shift0_hi = 0x1.921fb54442d18p-1;
 inline constexpr double phase_shift0_lo = 0x1.1a62633145c07p-55;
 inline constexpr double phase_shift1_hi = 0x1.2d97c7f3321d2p+1;
 inline constexpr double phase_shift1_lo = 0x1.a79394c9e8a0ap-54;
+// 2/pi - two_over_pi (half_pi_parts.hpp has the double nearest 2/pi, 0x1.45f306dc9c883p-1).
+inline constexpr double two_over_pi_lo = -0x1.6b01ec5417056p-55;
 
 inline constexpr std::array<double, 13> amplitude0{
     0x1.0000000000000p+0,
@@ -211,8 +221,7 @@ inline constexpr std::array<double, 13> amplitude0{
     0x1.1e0eaf5920100p+39,
 };
 
-inline constexpr std::array<double, 15> phase0{
-    -0x1.0000000000000p-3,
+inline constexpr std::array<double, 14> phase0_tail{
     0x1.0aaaaaaaa9d58p-4,
     -0x1.ad33332b49ea8p-3,
     0x1.a358419d33d7cp+0,
@@ -245,8 +254,7 @@ inline constexpr std::array<double, 13> amplitude1{
     -0x1.44075aa2d1176p+39,
 };
 
-inline constexpr std::array<double, 15> phase1{
-    0x1.8000000000000p-2,
+inline constexpr std::array<double, 14> phase1_tail{
     -0x1.4fffffffff89bp-3,
     0x1.7bccccc868ed8p-2,
     -0x1.2f4869898ca60p+1,
