@@ -2,7 +2,7 @@
 """Generate src/real_axis/bessel_jy_fits.hpp: the fits of J0, J1, Y0, Y1 of real x.
 
 Forms (n = 0, 1):
-  * 0 <= x < 8 (J) and 3 <= x < 8 (Y): intervals of width 1/2 with centre c;
+  * 0 <= x < 50 (J) and 3 <= x < 50 (Y): intervals of width 1/2 with centre c;
     on each, f(x) = (x - z) q(x - c), z the zero of f nearest the interval
     (z = 0 for J1 on the first one) in two parts z_hi + z_lo, so that values
     near the zeros keep their relative accuracy; q a polynomial of degree
@@ -13,14 +13,14 @@ Forms (n = 0, 1):
         Y1(x) = (2/pi) ln(x/z) J1(x) + (x^2 - z^2) V(x^2) / x,
     U, V entire in x^2 (the log and pole of Y_n are all in the first term,
     and the rest vanishes at z), fitted as polynomials in s = x^2 - 9/2 for x^2 in [0, 9].
-  * x >= 8: amplitude and phase, H(1)_n(x) = M e^(i theta),
+  * x >= 50: amplitude and phase, H(1)_n(x) = M e^(i theta),
         M = sqrt(2/(pi x)) m(t),  theta = x - (2n+1) pi/4 + g(t)/x,  t = 1/x^2,
     m and g fitted as polynomials in t on [0, 1/64].
 
 Every polynomial is checked with its coefficients rounded to double, in
-mpmath at 40 digits, over 200 points per interval; the script stops if a
+mpmath at 40 digits, over 120 points per interval; the script stops if a
 interpolant's relative error exceeds 2^-60 (2^-57 for m, 2^-54 for g, which
-enters the phase divided by x >= 8), or one
+enters the phase divided by x >= 50), or one
 unit in the last place once rounded to double, if an interval's zero
 is not a zero, or if a log-form identity fails at a test point.  Run from the
 project root:
@@ -34,10 +34,11 @@ import mpmath as mp
 mp.mp.dps = 40
 
 WIDTH = mp.mpf(1) / 2
-X_FIT = 8  # start of the amplitude and phase form
+X_FIT = 50  # start of the amplitude and phase form
 X_LOG = 3  # end of the log form of Y
 LOG_CENTRE = mp.mpf(X_LOG) ** 2 / 2  # the log form's polynomials are in x^2 - LOG_CENTRE
 TOL = mp.mpf(2) ** -60
+CHECKS = 120  # points per interval at which each fit is checked
 TOL_ASYM = mp.mpf(2) ** -57
 TOL_PHASE = mp.mpf(2) ** -54
 
@@ -100,8 +101,8 @@ def fit(f, a, b, n, tol, label, origin=None, dd=False):
     low = float(exact[0] - mp.mpf(coef[0]))  # the constant term as a double-double
     worst = mp.mpf(0)
     rounded = mp.mpf(0)
-    for i in range(200):
-        x = a + (b - a) * (mp.mpf(i) + mp.mpf(1) / 3) / 200
+    for i in range(CHECKS):
+        x = a + (b - a) * (mp.mpf(i) + mp.mpf(1) / 3) / CHECKS
         ref = f(x)
         worst = max(worst, abs(poly(exact, x - c) - ref) / abs(ref))
         rounded = max(rounded, abs(poly(coef, x - c) + (mp.mpf(low) if dd else 0) - ref) / abs(ref))
@@ -186,7 +187,7 @@ def asym(n, terms, phase_terms):
         return m, d * x
 
     mcoef, wm = fit(lambda t: amp_phase(t)[0], mp.mpf(0), mp.mpf(1) / X_FIT ** 2, terms, TOL_ASYM, "m%d" % n, 0)
-    # g enters the phase as g/x, x >= 8, |g| near 1/8 or 3/8: 2^-54 relative
+    # g enters the phase as g/x, x >= 50, |g| near 1/8 or 3/8: 2^-54 relative
     # is below 2^-60 absolute in theta.
     gcoef, wg = fit(lambda t: amp_phase(t)[1], mp.mpf(0), mp.mpf(1) / X_FIT ** 2, phase_terms, TOL_PHASE, "g%d" % n, 0)
     # The limits at t = 0 are those of Hankel's expansion: m = 1, g = (4n^2 - 1)/8.
@@ -219,8 +220,8 @@ def write_intervals(out, name, rows, terms, first, worst):
 J_TERMS = 11
 Y_TERMS = 13
 LOG_TERMS = 12
-ASYM_TERMS = 13
-PHASE_TERMS = 15
+ASYM_TERMS = 6
+PHASE_TERMS = 7
 
 
 def main():

@@ -1,6 +1,6 @@
 // J0, J1, Y0, Y1 and the Hankel functions of orders 0 and 1 of real x > 0.
 //
-//   0 <= x < 8 (J), 3 <= x < 8 (Y): intervals of width 1/2, on each
+//   0 <= x < 50 (J), 3 <= x < 50 (Y): intervals of width 1/2, on each
 //       f(x) = ((x - z_hi) - z_lo) q(x - c),
 //     z = z_hi + z_lo the zero of f nearest the interval (0 for J1 at the
 //     origin), q a polynomial fit: near a zero the factor x - z is formed
@@ -11,7 +11,7 @@
 //       Y1(x) = (2/pi) ln(x/z) J1(x) + (x^2 - z^2) V(x^2) / x,
 //     U, V entire in x^2; ln(x/z) = log1p((x - z)/z) near z, so both terms
 //     vanish with x - z.
-//   x >= 8: the amplitude and phase of H(1)_n(x) = J_n(x) + i Y_n(x),
+//   x >= 50: the amplitude and phase of H(1)_n(x) = J_n(x) + i Y_n(x),
 //       M = sqrt(2/(pi x)) m(1/x^2),  theta = x - (2n+1) pi/4 + g(1/x^2)/x,
 //     J = M cos theta, Y = M sin theta; theta is carried as a double-double
 //     and reduced modulo pi/2 in four parts (sin_cos_phase), so that values
@@ -22,6 +22,7 @@
 #include <cmath>
 
 #include "real_axis/bessel_jy_fits.hpp"
+#include "real_axis/bessel_jy_sin_cos.hpp"
 #include "real_axis/double_double.hpp"
 #include "real_axis/phase_reduction.hpp"
 #include "real_axis/polynomial.hpp"
@@ -98,7 +99,7 @@ inline auto y_log_form(double x) noexcept {
   }
 }
 
-// J_n and Y_n for 0 < x < 8 as double-doubles (for the scaled Hankel
+// J_n and Y_n for 0 < x < 50 as double-doubles (for the scaled Hankel
 // functions, which combine them with cos x and sin x).
 template <int n>
 inline DoubleDouble j_below_fit_start(double x) noexcept {
@@ -111,7 +112,7 @@ inline DoubleDouble y_below_fit_start(double x) noexcept {
   return interval_value<true>(n == 0 ? y0_intervals : y1_intervals, x, log_form_end);
 }
 
-// (j + i y)(c - i s) for the scaled Hankel function below 8: each part as a
+// (j + i y)(c - i s) for the scaled Hankel function below 50: each part as a
 // sum of exact products, rounded once.
 inline RealPair rotate_back(DoubleDouble j, DoubleDouble y, double c, double s) noexcept {
   const DoubleDouble jc = two_product(j.hi, c);
@@ -124,15 +125,15 @@ inline RealPair rotate_back(DoubleDouble j, DoubleDouble y, double c, double s) 
           im.hi + (im.lo + ((yc.lo + js.lo) + (y.lo * c - j.lo * s)))};
 }
 
-// Amplitude M and the sine and cosine of theta for x >= 8, order n = 0, 1.
+// Amplitude M and the sine and cosine of theta for x >= 50, order n = 0, 1.
 struct AmplitudePhase {
   double amplitude;
   SinCos phase;        // of theta
 };
 
 // theta - x + (2n+1) pi/4 = g(t)/x = g0/x + r t G(t), g0 = (4n^2 - 1)/8,
-// with g0/x as a double-double (its rounding is comparable to the phase's
-// own accuracy for x near 8); the amplitude M beside it.
+// with g0/x as a double-double (its rounding would be a large part of the
+// phase's error); the amplitude M beside it.
 template <int n>
 inline DoubleDouble phase_correction(double x, double& amplitude) noexcept {
   constexpr double g0 = n == 0 ? -0.125 : 0.375;
@@ -141,9 +142,11 @@ inline DoubleDouble phase_correction(double x, double& amplitude) noexcept {
   const double m = estrin(n == 0 ? amplitude0 : amplitude1, t);
   const double g = estrin(n == 0 ? phase0_tail : phase1_tail, t);
   amplitude = m * std::sqrt(two_over_pi * r);
-  const double c = g0 / x;
+  // g0/x = c + (g0 - c x)/x with c = g0 r: the remainder g0 - c x is exact
+  // by Dekker's product, and its quotient by x needs only a few bits (r).
+  const double c = g0 * r;
   const DoubleDouble cx = two_product(c, x);
-  return {c, ((g0 - cx.hi) - cx.lo) / x + r * t * g};
+  return {c, ((g0 - cx.hi) - cx.lo) * r + r * t * g};
 }
 
 template <int n>
@@ -153,10 +156,10 @@ inline AmplitudePhase amplitude_phase(double x) noexcept {
   const double shift_hi = n == 0 ? phase_shift0_hi : phase_shift1_hi;
   const double shift_lo = n == 0 ? phase_shift0_lo : phase_shift1_lo;
   // theta = x + (c - shift) as hi + lo: two fast two-sums (|shift| > |c|,
-  // x >= 8 > |c - shift|).
+  // x >= 50 > |c - shift|).
   const DoubleDouble s = fast_two_sum(-shift_hi, c.hi);
   const DoubleDouble h = fast_two_sum(x, s.hi);
-  out.phase = sin_cos_phase(h.hi, ((h.lo + s.lo) + c.lo) - shift_lo);
+  out.phase = sin_cos_by_polynomials(h.hi, ((h.lo + s.lo) + c.lo) - shift_lo);
   return out;
 }
 
@@ -191,7 +194,7 @@ inline double bessel_y1(double x) noexcept {
 }
 
 // H(1)_n(x) = J_n(x) + i Y_n(x) (H(2) is its conjugate), n = 0 or 1; with
-// scaled, times exp(-i x): for x >= 8 that is M exp(i (theta - x)), whose
+// scaled, times exp(-i x): for x >= 50 that is M exp(i (theta - x)), whose
 // phase g/x - (2n+1) pi/4 needs no reduction; below, (J + iY)(cos x - i sin x).
 
 inline RealPair hankel1_01(int n, double x, bool scaled) noexcept {

@@ -105,14 +105,14 @@ struct Range {
 };
 
 // Every function, both orders, over the forms' ranges: the interval fits
-// (J on [0, 8), Y on [3, 8)), the log form of Y (0, 3), amplitude and phase
-// from 8 on, and far out to the range limit (log-uniform): 99% within one
+// (J on [0, 50), Y on [3, 50)), the log form of Y (0, 3), amplitude and phase
+// from 50 on, and far out to the range limit (log-uniform): 99% within one
 // ulp of max(|f|, |x f'|).  The scaled Hankel functions below 3 combine J
 // and Y with cos x and sin x, each part within about an ulp: 99% within
 // 1.5 ulps of the complex value there.
 TEST(BesselJY01, AgreesWithArbOnEveryRange) {
-  const Range ranges[] = {{0.0, 3.0, false}, {3.0, 8.0, false}, {8.0, 50.0, false}, {0.1, 50.0, false},
-                          {50.0, 1000.0, false}, {1e-250, 1e9, true}};
+  const Range ranges[] = {{0.0, 3.0, false}, {3.0, 50.0, false}, {0.1, 50.0, false}, {50.0, 1000.0, false},
+                          {1e-250, 1e9, true}};
   std::mt19937_64 gen(24);
   for (const Range& r : ranges) {
     std::uniform_real_distribution<double> u(r.log ? std::log(r.a) : r.a, r.log ? std::log(r.b) : r.b);
@@ -134,17 +134,18 @@ TEST(BesselJY01, AgreesWithArbOnEveryRange) {
   }
 }
 
-// The doubles on both sides of each zero of J0, J1, Y0, Y1 below 60 (found
+// The doubles on both sides of each zero of J0, J1, Y0, Y1 below 80 (found
 // by bisection on Arb's values) keep their relative accuracy: within 4 eps
-// where the zero is factored out of a fit, and within the phase's accuracy
-// (below 2^-60 absolute) divided by the distance to the zero beyond 8.
+// where the zero is factored out of a fit (below 50), and within the
+// phase's accuracy (below 2^-60 absolute) divided by the distance to the
+// zero beyond.
 TEST(BesselJY01, KeepsRelativeAccuracyNextToTheZeros) {
   for (int f = 0; f < 2; ++f) {
     for (double nu : {0.0, 1.0}) {
       const double step = 0.05;
       double a = f == 0 && nu == 1.0 ? 1.0 : 0.5;
       double fa = reference(f, nu, a).value.real();
-      for (double b = a + step; b < 60.0; b += step) {
+      for (double b = a + step; b < 80.0; b += step) {
         const double fb = reference(f, nu, b).value.real();
         if ((fa < 0.0) != (fb < 0.0)) {
           double lo = a, hi = b;
@@ -157,7 +158,7 @@ TEST(BesselJY01, KeepsRelativeAccuracyNextToTheZeros) {
             const double got = call(f, nu, complex(x, 0.0)).value.real();
             const double rel = std::fabs(got - ref.value.real()) / std::fabs(ref.value.real());
             const double distance = std::fabs(ref.value.real()) / (ref.magnitude / x);  // |f / f'|
-            const double bound = x < 8.0 ? 4.0 * eps : 4.0 * eps + std::ldexp(1.0, -60) / distance;
+            const double bound = x < real_axis::detail::fit_start ? 4.0 * eps : 4.0 * eps + std::ldexp(1.0, -60) / distance;
             EXPECT_LE(rel, bound) << name(f, nu) << " x = " << x << " value " << got;
             EXPECT_NE(got, 0.0) << name(f, nu) << " x = " << x;
           }
@@ -170,11 +171,11 @@ TEST(BesselJY01, KeepsRelativeAccuracyNextToTheZeros) {
 }
 
 // The joins: both sides of each interval boundary of the fits (k/2), of the
-// log form (3) and of the amplitude and phase form (8).
+// log form (3) and of the amplitude and phase form (50).
 TEST(BesselJY01, IsAccurateOnBothSidesOfEveryJoin) {
   for (int f = 0; f < 4; ++f) {
     for (double nu : {0.0, 1.0}) {
-      for (int k = 1; k <= 16; ++k) {
+      for (int k = 1; k <= 101; ++k) {
         const double join = 0.5 * k;
         for (double x : {std::nextafter(join, 0.0), join, std::nextafter(join, 10.0)}) {
           for (int scaling : {1, 2}) {
