@@ -3,13 +3,13 @@
 //
 // Each entry serves the orders and arguments its methods cover and returns
 // false, writing nothing, for the others, which the public routine then
-// hands to the complex path.  Served today: a run of orders 0, 1 (nu = 0 with
-// n <= 2, or nu = 1 with n = 1), at |x| >= real_path_smallest, by the
-// dedicated kernels of bessel_jy01.hpp.  The values are those of the
-// complex path's contract at the same x: real J and Y with an imaginary part
-// of exactly +0; no member of a served run overflows or underflows (the
-// smallest value, J1(x) near x/2, stays far above the underflow limit), so
-// the count is 0.
+// hands to the complex path.  Served today, at |x| >= real_path_smallest:
+// orders 0 and 1 by the dedicated kernels of bessel_jy01.hpp, and runs of
+// integer orders up to max_run_order by recurrences from them
+// (bessel_jy_integer_runs.hpp), unless a member comes near the underflow or
+// overflow limits.  The values are those of the complex path's contract at
+// the same x: real J and Y with an imaginary part of exactly +0; no member of
+// a served run overflows or underflows, so the count is 0.
 #pragma once
 
 #include <span>

@@ -235,7 +235,7 @@ TEST(BesselJY01, RealPathMatchesComplexPathStatusesAndCounts) {
                                      " scaling " + std::to_string(scaling);
             EXPECT_EQ(r.status, c.status) << what;
             EXPECT_EQ(r.count, c.count) << what;
-            if (r.status != 0 && r.status != 3 && r.status != 4) continue;
+            if (r.status != 0) continue;  // the complex path's values at 3, 4 have lost digits
             const Call h = call_complex(2, nu, complex(std::fabs(x), 0.0));
             EXPECT_LE(std::abs(r.value - c.value), 1e-12 * std::abs(h.value) + 1e-300) << what;
             if (f == 0 || (f == 1 && x > 0.0)) {

@@ -1,0 +1,116 @@
+// Runs of J and Y of integer orders of real x (bessel_jy_integer_runs.hpp).
+#include "real_axis/bessel_jy_integer_runs.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "real_axis/bessel_jy01.hpp"
+#include "real_axis/bessel_jy_real.hpp"
+
+namespace cylfun::real_axis {
+
+namespace {
+
+// The recurrences' coefficient 2k/x is formed as one quotient for each k:
+// k (2/x) would repeat the rounding of 2/x in every step, the recurrence of
+// a slightly different x.  The divisions stand beside the dependent chain.
+constexpr int most_orders = static_cast<int>(max_run_order) + 1;
+
+// Y_0 .. Y_top by the forward recurrence into v.
+void y_forward(double x, int top, std::span<double> v) noexcept {
+  v[0] = bessel_y0(x);
+  if (top >= 1) v[1] = bessel_y1(x);
+  for (int k = 1; k < top; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    v[i + 1] = (static_cast<double>(2 * k) / x) * v[i] - v[i - 1];
+  }
+}
+
+// J_0 .. J_top into v: forward up to k0 = min(top, floor(x)), where
+// the recurrence is stable (J oscillates below the turning point k = x);
+// above k0 Miller's backward recurrence, matched to the forward values at
+// k0 or k0 - 1, whichever is the larger (J_k and J_(k-1) never vanish
+// together, else the recurrence would make every order vanish).
+void j_values(double x, int top, std::span<double> v) noexcept {
+  v[0] = bessel_j0(x);
+  if (top >= 1) v[1] = bessel_j1(x);
+  if (top <= 1) return;
+  const int k0 = std::max(1, std::min(top, static_cast<int>(x)));
+  for (int k = 1; k < k0; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    v[i + 1] = (static_cast<double>(2 * k) / x) * v[i] - v[i - 1];
+  }
+  if (k0 == top) return;
+  // Start of Miller's recurrence: J_N / J_top below 2^-60 once N exceeds the
+  // larger of top and x by about sqrt(60 max) (the decay of J past the
+  // turning point).
+  const double m = std::fmax(static_cast<double>(top), x);
+  const int start = static_cast<int>(m + 8.0 + std::sqrt(60.0 * m));
+  const int low = k0 - 1;
+  const double match_hi = v[static_cast<std::size_t>(k0)];
+  const double match_lo = v[static_cast<std::size_t>(low)];
+  constexpr double big = 0x1p+500;
+  double next = 0.0;          // J_(k+1), unnormalised
+  double current = 0x1p-500;  // J_k
+  for (int k = start; k > low; --k) {
+    const double previous = (static_cast<double>(2 * k) / x) * current - next;
+    next = current;
+    current = previous;
+    // current = J_(k-1), next = J_k.
+    if (k - 1 <= top) v[static_cast<std::size_t>(k - 1)] = current;
+    if (std::fabs(current) > big) {
+      // Rescale everything kept so far (orders k-1 .. top) and the pair.
+      current *= 0x1p-500;
+      next *= 0x1p-500;
+      for (int i = k - 1; i <= top; ++i) v[static_cast<std::size_t>(i)] *= 0x1p-500;
+    }
+  }
+  const bool at_k0 = std::fabs(match_hi) >= std::fabs(match_lo);
+  const double scale = at_k0 ? match_hi / v[static_cast<std::size_t>(k0)] : match_lo / v[static_cast<std::size_t>(low)];
+  for (int i = low; i <= top; ++i) v[static_cast<std::size_t>(i)] *= scale;
+  v[static_cast<std::size_t>(k0)] = match_hi;
+  v[static_cast<std::size_t>(low)] = match_lo;
+}
+
+}  // namespace
+
+bool integer_runs_served(double x, double first, int n) noexcept {
+  const double top = first + static_cast<double>(n - 1);
+  if (!(x >= real_path_smallest) || std::trunc(first) != first || !(top <= max_run_order)) return false;
+  if (x >= 2.0 || top <= 1.0) return true;
+  // x < 2, top >= 2: |J_top(x)| near (x/2)^top / top!, |Y_top(x)| near
+  // (top - 1)! (2/x)^top / pi; both within e^600 of 1.
+  int error = 0;
+  const double log_half = std::log(0.5 * x);
+  const double log_j = top * log_half - log_gamma(top + 1.0, error);
+  const double log_y = log_gamma(top, error) - top * log_half;
+  return log_j > -600.0 && log_y < 600.0;
+}
+
+void bessel_jy_integer_run(bool y, double x, double first, int n, std::span<complex> out) noexcept {
+  std::array<double, most_orders> v{};
+  const int f = static_cast<int>(first);
+  const int top = f + n - 1;
+  if (y) {
+    y_forward(x, top, v);
+  } else {
+    j_values(x, top, v);
+  }
+  for (int k = 0; k < n; ++k) out[static_cast<std::size_t>(k)] = complex(v[static_cast<std::size_t>(f + k)], 0.0);
+}
+
+void bessel_jy_integer_run_pair(double x, double first, int n, std::span<double> j, std::span<double> y) noexcept {
+  std::array<double, most_orders> vj{};
+  std::array<double, most_orders> vy{};
+  const int f = static_cast<int>(first);
+  const int top = f + n - 1;
+  j_values(x, top, vj);
+  y_forward(x, top, vy);
+  for (int k = 0; k < n; ++k) {
+    j[static_cast<std::size_t>(k)] = vj[static_cast<std::size_t>(f + k)];
+    y[static_cast<std::size_t>(k)] = vy[static_cast<std::size_t>(f + k)];
+  }
+}
+
+}  // namespace cylfun::real_axis
