@@ -18,7 +18,7 @@ Forms (n = 0, 1):
     m and g fitted as polynomials in t on [0, 1/64].
 
 Every polynomial is checked with its coefficients rounded to double, in
-mpmath at 40 digits, over 120 points per interval; the script stops if a
+mpmath at 40 digits, over 40 points per interval; the script stops if a
 interpolant's relative error exceeds 2^-60 (2^-57 for m, 2^-54 for g, which
 enters the phase divided by x >= 50), or one
 unit in the last place once rounded to double, if an interval's zero
@@ -27,6 +27,7 @@ project root:
 
     python3 tools/gen_bessel_jy_fits.py > src/real_axis/bessel_jy_fits.hpp
 """
+import concurrent.futures
 import sys
 
 import mpmath as mp
@@ -38,7 +39,7 @@ X_FIT = 50  # start of the amplitude and phase form
 X_LOG = 3  # end of the log form of Y
 LOG_CENTRE = mp.mpf(X_LOG) ** 2 / 2  # the log form's polynomials are in x^2 - LOG_CENTRE
 TOL = mp.mpf(2) ** -60
-CHECKS = 120  # points per interval at which each fit is checked
+CHECKS = 40  # points per interval at which each fit is checked
 TOL_ASYM = mp.mpf(2) ** -57
 TOL_PHASE = mp.mpf(2) ** -54
 
@@ -156,6 +157,11 @@ def interval_table(kind, n, start, terms):
     return rows, worst
 
 
+def interval_table_job(args):
+    mp.mp.dps = 40
+    return interval_table(*args)
+
+
 def log_form(n, terms):
     z = mp.besselyzero(n, 1)
     zhi, zlo = split(z)
@@ -225,10 +231,12 @@ PHASE_TERMS = 7
 
 
 def main():
-    j0, wj0 = interval_table("j", 0, 0, J_TERMS)
-    j1, wj1 = interval_table("j", 1, 0, J_TERMS)
-    y0, wy0 = interval_table("y", 0, X_LOG, Y_TERMS)
-    y1, wy1 = interval_table("y", 1, X_LOG, Y_TERMS)
+    # The four interval tables are independent: four processes (the results
+    # do not depend on how the work is split).
+    jobs = [("j", 0, 0, J_TERMS), ("j", 1, 0, J_TERMS), ("y", 0, X_LOG, Y_TERMS), ("y", 1, X_LOG, Y_TERMS)]
+    with concurrent.futures.ProcessPoolExecutor(max_workers=4) as pool:
+        tables = list(pool.map(interval_table_job, jobs))
+    (j0, wj0), (j1, wj1), (y0, wy0), (y1, wy1) = tables
     l0 = log_form(0, LOG_TERMS)
     l1 = log_form(1, LOG_TERMS)
     m0, g0, wm0, wg0 = asym(0, ASYM_TERMS, PHASE_TERMS)

@@ -64,14 +64,14 @@ void j_by_rotation(complex z, double nu, int scaling, int n, std::span<complex> 
 void detail::bessel_j_complex(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
                               int& status) noexcept {
   WorkLimits limits{};
-  if (!detail::open_bessel_call(z, nu, scaling, n, underflow_count, status, limits)) return;
+  if (!detail::open_bessel_call(z, nu, scaling, n, y, underflow_count, status, limits)) return;
   j_by_rotation(z, nu, scaling, n, y, underflow_count, status, limits);
 }
 
 void bessel_j(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
               int& status) noexcept {
   WorkLimits limits{};
-  if (!detail::open_bessel_call(z, nu, scaling, n, underflow_count, status, limits)) return;
+  if (!detail::open_bessel_call(z, nu, scaling, n, y, underflow_count, status, limits)) return;
   if (z.imag() == 0.0 && real_axis::bessel_j_real(z.real(), nu, n, y)) return;
   j_by_rotation(z, nu, scaling, n, y, underflow_count, status, limits);
 }

@@ -19,6 +19,7 @@
 #include "foundation/normalise_argument.hpp"
 #include "functions/bessel_jy_complex.hpp"
 #include "functions/k_run_screen.hpp"
+#include "functions/run_storage.hpp"
 #include "real_axis/bessel_jy_real.hpp"
 #include "uniform/k_uniform.hpp"
 
@@ -28,12 +29,12 @@ namespace {
 
 // The checks and the range check shared by both paths.  Returns false when
 // nothing is to be computed (status set).
-bool open_hankel_call(complex& z, double nu, int scaling, int hankel_kind, int n, int& underflow_count, int& status,
-                      WorkLimits& lim, double& modulus) noexcept {
+bool open_hankel_call(complex& z, double nu, int scaling, int hankel_kind, int n, std::span<complex> y,
+                      int& underflow_count, int& status, WorkLimits& lim, double& modulus) noexcept {
   underflow_count = 0;
   const bool input_error = (z.real() == 0.0 && z.imag() == 0.0) || nu < 0.0 || (scaling != 1 && scaling != 2) ||
                            (hankel_kind != 1 && hankel_kind != 2);
-  if (n < 1 || input_error) {
+  if (!detail::holds_run(y, n) || input_error) {
     status = 1;
     return false;
   }
@@ -43,10 +44,6 @@ bool open_hankel_call(complex& z, double nu, int scaling, int hankel_kind, int n
   lim = work_limits();
   modulus = complex_modulus(z);
   bessel_range_check(modulus, nu + static_cast<double>(n - 1), lim.tolerance, status);
-  if (modulus < 1000.0 * machine_real(1)) {
-    status = 2;
-    return false;
-  }
   // A NaN or infinite order has no value the methods could converge to.
   if (!std::isfinite(nu)) {
     status = 5;
@@ -121,7 +118,7 @@ void detail::hankel_h_complex(complex z, double nu, int scaling, int hankel_kind
                               int& underflow_count, int& status) noexcept {
   WorkLimits lim{};
   double modulus = 0.0;
-  if (!open_hankel_call(z, nu, scaling, hankel_kind, n, underflow_count, status, lim, modulus)) return;
+  if (!open_hankel_call(z, nu, scaling, hankel_kind, n, y, underflow_count, status, lim, modulus)) return;
   hankel_by_k(z, nu, scaling, hankel_kind, n, y, underflow_count, status, lim, modulus);
 }
 
@@ -129,7 +126,7 @@ void hankel_h(complex z, double nu, int scaling, int hankel_kind, int n, std::sp
               int& status) noexcept {
   WorkLimits lim{};
   double modulus = 0.0;
-  if (!open_hankel_call(z, nu, scaling, hankel_kind, n, underflow_count, status, lim, modulus)) return;
+  if (!open_hankel_call(z, nu, scaling, hankel_kind, n, y, underflow_count, status, lim, modulus)) return;
   if (z.imag() == 0.0 && z.real() > 0.0 && real_axis::hankel_h_real(z.real(), nu, scaling, hankel_kind, n, y)) return;
   hankel_by_k(z, nu, scaling, hankel_kind, n, y, underflow_count, status, lim, modulus);
 }

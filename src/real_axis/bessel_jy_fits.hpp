@@ -27,7 +27,7 @@ inline constexpr double fit_start = 50.0;  // amplitude and phase from here on
 inline constexpr double log_form_end = 3.0;  // log form of Y below
 inline constexpr double log_form_centre = 4.5;  // its polynomials in x^2 - centre
 
-// j0_intervals: intervals [0 + k/2, 0 + k/2 + 1/2), k = 0..99; max relative error of q 8.65e-19.
+// j0_intervals: intervals [0 + k/2, 0 + k/2 + 1/2), k = 0..99; max relative error of q 8.39e-19.
 inline constexpr std::array<Interval<10>, 100> j0_intervals{{
     {0x1.0000000000000p-2, 0x1.33d152e971b40p+1, -0x1.0f539d7da258ep-53, -0x1.d3d0f5253c2bcp-2, 0x1.f7c168ee9df5ep-56,
      {-0x1.3c53729deedc9p-3, 0x1.550ce5f25ebc2p-5, 0x1.8d8ac6039a9b8p-7, -0x1.77a8f898c63d3p-10, -0x1.7f688de741927p-12, 0x1.b86fb6bdbdcdbp-16, 0x1.8f1e6eeb7c075p-18, -0x1.412942f6f80e4p-22, -0x1.0524aee807c4fp-24, 0x1.3f16f98225be1p-29}},
@@ -231,7 +231,7 @@ inline constexpr std::array<Interval<10>, 100> j0_intervals{{
      {-0x1.6ce163ff8462ap-7, -0x1.2c68ec541f029p-6, 0x1.3646e66e1f7a6p-10, 0x1.db0f28b7ebc17p-11, -0x1.7736e3a718b79p-15, -0x1.65f502e051660p-16, 0x1.d468eff3e2fa1p-21, 0x1.3a912670a7373p-22, -0x1.64c3ea7027fb7p-27, -0x1.693e7647fe83fp-29}},
 }};
 
-// j1_intervals: intervals [0 + k/2, 0 + k/2 + 1/2), k = 0..99; max relative error of q 8.57e-19.
+// j1_intervals: intervals [0 + k/2, 0 + k/2 + 1/2), k = 0..99; max relative error of q 8.32e-19.
 inline constexpr std::array<Interval<10>, 100> j1_intervals{{
     {0x1.0000000000000p-2, 0x0.0p+0, 0x0.0p+0, 0x1.fc02a9c749ee9p-2, -0x1.944ba74a6b6f9p-58,
      {-0x1.fd56aa4fb4243p-6, -0x1.f806a82e0b4dap-5, 0x1.531db0000fb37p-9, 0x1.4eb0e1119ff5ep-9, -0x1.52d9ab59861fbp-14, -0x1.bd31c2f010544p-15, 0x1.69404a2c7a6d1p-20, 0x1.639719314b310p-21, -0x1.e0e5eb724f785p-27, -0x1.7a7aa0dbf0498p-28}},
@@ -435,7 +435,7 @@ inline constexpr std::array<Interval<10>, 100> j1_intervals{{
      {0x1.498d4eec9766dp-5, -0x1.5e4f8f8c824d2p-7, -0x1.f954aba8a3460p-9, 0x1.f2d1d6ab63acdp-12, 0x1.18a6b0838bf70p-13, -0x1.68655c1c843fbp-17, -0x1.4531c5d79888cp-19, 0x1.395f93bcd083cp-23, 0x1.cf1b9a9f29d76p-26, -0x1.6a469dc2f32f8p-30}},
 }};
 
-// y0_intervals: intervals [3 + k/2, 3 + k/2 + 1/2), k = 0..93; max relative error of q 2.44e-20.
+// y0_intervals: intervals [3 + k/2, 3 + k/2 + 1/2), k = 0..93; max relative error of q 2.49e-20.
 inline constexpr std::array<Interval<12>, 94> y0_intervals{{
     {0x1.a000000000000p+1, 0x1.fa9534d98569cp+1, -0x1.f06ae7804384ep-54, -0x1.a12594b635194p-2, 0x1.54aacd095f6f6p-57,
      {-0x1.3f674416d5fbfp-5, 0x1.0e7323a4f1f53p-4, -0x1.8f477e42a9099p-14, -0x1.3f3146d39f705p-9, -0x1.1ef45c43fe5c0p-14, 0x1.32b4bc186c6f8p-14, -0x1.48e86a274afd3p-18, 0x1.5cd331c1b9217p-21, -0x1.93e58d8f740f4p-22, 0x1.e3ebbfc79a23fp-24, -0x1.09a0fdcfe6034p-25, 0x1.2e510c30eb185p-27}},
@@ -627,7 +627,7 @@ inline constexpr std::array<Interval<12>, 94> y0_intervals{{
      {0x1.4b5ee9e9aec38p-5, -0x1.5aa188ddbe04ep-7, -0x1.fc1e9f196e6a8p-9, 0x1.ec2dd4c6d76f3p-12, 0x1.1a44fb33f87a7p-13, -0x1.63294f40636dbp-17, -0x1.472f108173155p-19, 0x1.34bbb72b0d214p-23, 0x1.d2ba1a17cbf2fp-26, -0x1.6567bbefc0f4fp-30, -0x1.c2c2d305f5e74p-33, 0x1.2640c2d10a4a2p-37}},
 }};
 
-// y1_intervals: intervals [3 + k/2, 3 + k/2 + 1/2), k = 0..93; max relative error of q 2.1e-19.
+// y1_intervals: intervals [3 + k/2, 3 + k/2 + 1/2), k = 0..93; max relative error of q 2.05e-19.
 inline constexpr std::array<Interval<12>, 94> y1_intervals{{
     {0x1.a000000000000p+1, 0x1.193bed4dff243p+1, -0x1.bd1e50d219bfdp-55, 0x1.715e3dd020ce0p-2, 0x1.e2efa233c74a9p-56,
      {-0x1.702e78414000dp-3, -0x1.200802587ed65p-6, 0x1.587287a4d605bp-7, 0x1.622a4e02a5854p-10, -0x1.39be5e1cf5528p-11, 0x1.f01fb080a5c77p-15, -0x1.0306c958c43d2p-16, 0x1.caa381974a36cp-18, -0x1.21f3b7b29db30p-19, 0x1.5ceb91eacf149p-21, -0x1.b81a743721225p-23, 0x1.10c7200315c5fp-24}},
@@ -822,7 +822,7 @@ inline constexpr std::array<Interval<12>, 94> y1_intervals{{
 // Log form of Y0 on (0, 3): first zero z = zero_hi + zero_lo, ln z in two
 // parts, and the polynomial in s = x^2 - log_form_centre, its constant term
 // in two parts: (rest0_hi + rest0_lo) + s (rest[0] + rest[1] s + ...) (max
-// relative error 3.45e-22).
+// relative error 3.6e-22).
 inline constexpr double y0_zero_hi = 0x1.c982eb8d417eap-1;
 inline constexpr double y0_zero_lo = 0x1.ea9d270347f83p-56;
 inline constexpr double y0_log_zero_hi = -0x1.cce4b73e6f025p-4;
@@ -846,7 +846,7 @@ inline constexpr std::array<double, 11> y0_log_rest{
 // Log form of Y1 on (0, 3): first zero z = zero_hi + zero_lo, ln z in two
 // parts, and the polynomial in s = x^2 - log_form_centre, its constant term
 // in two parts: (rest0_hi + rest0_lo) + s (rest[0] + rest[1] s + ...) (max
-// relative error 3.53e-21).
+// relative error 3.16e-21).
 inline constexpr double y1_zero_hi = 0x1.193bed4dff243p+1;
 inline constexpr double y1_zero_lo = -0x1.bd1e50d219bfdp-55;
 inline constexpr double y1_log_zero_hi = 0x1.930641fe98869p-1;
@@ -868,7 +868,7 @@ inline constexpr std::array<double, 11> y1_log_rest{
 };
 
 // Amplitude m(t) and phase g(t) = (4n^2 - 1)/8 + t (tail[0] + tail[1] t + ...),
-// t = 1/x^2 on [0, 1/2500] (max relative errors 6.76e-21 and 1.2e-21).
+// t = 1/x^2 on [0, 1/2500] (max relative errors 6.7e-21 and 1.19e-21).
 // (2n+1) pi/4 for n = 0, 1 in two parts (hi the double nearest).
 inline constexpr double phase_shift0_hi = 0x1.921fb54442d18p-1;
 inline constexpr double phase_shift0_lo = 0x1.1a62633145c07p-55;
