@@ -7,6 +7,7 @@
 
 #include "real_axis/bessel_jy01.hpp"
 #include "real_axis/bessel_jy_real.hpp"
+#include "real_axis/double_double.hpp"
 
 namespace cylfun::real_axis {
 
@@ -17,14 +18,56 @@ namespace {
 // a slightly different x.  The divisions stand beside the dependent chain.
 constexpr int most_orders = static_cast<int>(max_run_order) + 1;
 
+// The forward recurrence v_(k+1) = (2k/x) v_k - v_(k-1) from v_0, v_1 up to
+// order last, into v (rounded).  Below 50, where the kernels give v_0 and
+// v_1 as double-doubles, the recurrence is carried in double-double too
+// (the coefficient 2k/x as a quotient and its exact remainder): a member
+// near a zero of J_k or Y_k in k then keeps its relative accuracy, which
+// the rounding of each step in double would cost it.
+void forward(double x, DoubleDouble v0, DoubleDouble v1, int last, std::span<double> v) noexcept {
+  v[0] = v0.hi + v0.lo;
+  if (last >= 1) v[1] = v1.hi + v1.lo;
+  if (x >= detail::fit_start) {
+    double prev = v[0];
+    double cur = v[1];
+    for (int k = 1; k < last; ++k) {
+      const double next = (static_cast<double>(2 * k) / x) * cur - prev;
+      prev = cur;
+      cur = next;
+      v[static_cast<std::size_t>(k + 1)] = cur;
+    }
+    return;
+  }
+  DoubleDouble prev = v0;
+  DoubleDouble cur = v1;
+  for (int k = 1; k < last; ++k) {
+    const double two_k = static_cast<double>(2 * k);
+    const double c = two_k / x;
+    const DoubleDouble cx = two_product(c, x);
+    const double c_lo = ((two_k - cx.hi) - cx.lo) / x;
+    const DoubleDouble product = dd_product({c, c_lo}, cur);
+    const DoubleDouble difference = two_sum(product.hi, -prev.hi);
+    const DoubleDouble next = fast_two_sum(difference.hi, difference.lo + (product.lo - prev.lo));
+    prev = cur;
+    cur = next;
+    v[static_cast<std::size_t>(k + 1)] = cur.hi + cur.lo;
+  }
+}
+
+// J0, J1 (Y0, Y1) as double-doubles below 50, rounded values beyond.
+DoubleDouble j_start(int n, double x) noexcept {
+  if (x < detail::fit_start) return n == 0 ? detail::j_below_fit_start<0>(x) : detail::j_below_fit_start<1>(x);
+  return {n == 0 ? bessel_j0(x) : bessel_j1(x), 0.0};
+}
+
+DoubleDouble y_start(int n, double x) noexcept {
+  if (x < detail::fit_start) return n == 0 ? detail::y_below_fit_start<0>(x) : detail::y_below_fit_start<1>(x);
+  return {n == 0 ? bessel_y0(x) : bessel_y1(x), 0.0};
+}
+
 // Y_0 .. Y_top by the forward recurrence into v.
 void y_forward(double x, int top, std::span<double> v) noexcept {
-  v[0] = bessel_y0(x);
-  if (top >= 1) v[1] = bessel_y1(x);
-  for (int k = 1; k < top; ++k) {
-    const auto i = static_cast<std::size_t>(k);
-    v[i + 1] = (static_cast<double>(2 * k) / x) * v[i] - v[i - 1];
-  }
+  forward(x, y_start(0, x), y_start(1, x), top, v);
 }
 
 // J_0 .. J_top into v: forward up to k0 = min(top, floor(x)), where
@@ -33,15 +76,9 @@ void y_forward(double x, int top, std::span<double> v) noexcept {
 // k0 or k0 - 1, whichever is the larger (J_k and J_(k-1) never vanish
 // together, else the recurrence would make every order vanish).
 void j_values(double x, int top, std::span<double> v) noexcept {
-  v[0] = bessel_j0(x);
-  if (top >= 1) v[1] = bessel_j1(x);
-  if (top <= 1) return;
   const int k0 = std::max(1, std::min(top, static_cast<int>(x)));
-  for (int k = 1; k < k0; ++k) {
-    const auto i = static_cast<std::size_t>(k);
-    v[i + 1] = (static_cast<double>(2 * k) / x) * v[i] - v[i - 1];
-  }
-  if (k0 == top) return;
+  forward(x, j_start(0, x), j_start(1, x), std::min(top, k0), v);
+  if (k0 >= top) return;
   // Start of Miller's recurrence: J_N / J_top below 2^-60 once N exceeds the
   // larger of top and x by about sqrt(60 max) (the decay of J past the
   // turning point).
