@@ -67,21 +67,38 @@ void y_from_j_and_hankel(complex z, double nu, int n, std::span<complex> y, std:
   }
 }
 
-}  // namespace
-
-void bessel_y(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
-              std::span<complex> y_scratch, int& status) noexcept {
-  const complex z_given = z;
+// The checks of both paths: spans, input errors (status 1), the
+// normalisation of z (status 5 for a non-finite part) and a non-finite
+// order (status 5).  Returns false when nothing is to be computed.
+bool open_y_call(complex& z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
+                 std::span<complex> y_scratch, int& status) noexcept {
   underflow_count = 0;
   const bool input_error = (z.real() == 0.0 && z.imag() == 0.0) || nu < 0.0 || (scaling != 1 && scaling != 2);
   // y and the scratch span must each hold the n members.
   if (!detail::holds_run(y, n) || !detail::holds_run(y_scratch, n) || input_error) {
     status = 1;
-    return;
+    return false;
   }
   status = 0;
-  if (!normalise_argument(z, status)) return;
-  if (z.imag() == 0.0 && std::isfinite(nu)) {
+  // A zero part of either sign counts as +0; a non-finite part gives status 5.
+  if (!normalise_argument(z, status)) return false;
+  if (!std::isfinite(nu)) {
+    status = 5;
+    return false;
+  }
+  return true;
+}
+
+void y_by_hankel(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
+                 std::span<complex> y_scratch, int& status) noexcept;
+
+}  // namespace
+
+void bessel_y(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
+              std::span<complex> y_scratch, int& status) noexcept {
+  if (!open_y_call(z, nu, scaling, n, y, underflow_count, y_scratch, status)) return;
+  if (z.imag() == 0.0) {
+    // The range check the Hankel call would make.
     int range_status = 0;
     bessel_range_check(z.real(), nu + static_cast<double>(n - 1), work_limits().tolerance, range_status);
     if (real_axis::bessel_y_real(z.real(), nu, n, y)) {
@@ -89,25 +106,20 @@ void bessel_y(complex z, double nu, int scaling, int n, std::span<complex> y, in
       return;
     }
   }
-  detail::bessel_y_complex(z_given, nu, scaling, n, y, underflow_count, y_scratch, status);
+  y_by_hankel(z, nu, scaling, n, y, underflow_count, y_scratch, status);
 }
 
 void detail::bessel_y_complex(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
                               std::span<complex> y_scratch, int& status) noexcept {
-  underflow_count = 0;
-  const bool input_error = (z.real() == 0.0 && z.imag() == 0.0) || nu < 0.0 || (scaling != 1 && scaling != 2);
-  // y and the scratch span must each hold the n members.
-  if (!detail::holds_run(y, n) || !detail::holds_run(y_scratch, n) || input_error) {
-    status = 1;
-    return;
-  }
-  status = 0;
-  // A zero part of either sign counts as +0; a non-finite part gives status 5.
-  if (!normalise_argument(z, status)) return;
-  if (!std::isfinite(nu)) {
-    status = 5;
-    return;
-  }
+  if (!open_y_call(z, nu, scaling, n, y, underflow_count, y_scratch, status)) return;
+  y_by_hankel(z, nu, scaling, n, y, underflow_count, y_scratch, status);
+}
+
+namespace {
+
+// The complex path after the checks.
+void y_by_hankel(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
+                 std::span<complex> y_scratch, int& status) noexcept {
   const std::size_t members = static_cast<std::size_t>(n);
   int count1 = 0;
   int status1 = 0;
@@ -230,5 +242,7 @@ void detail::bessel_y_complex(complex z, double nu, int scaling, int n, std::spa
     }
   }
 }
+
+}  // namespace
 
 }  // namespace cylfun

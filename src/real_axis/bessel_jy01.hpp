@@ -165,33 +165,28 @@ inline AmplitudePhase amplitude_phase(double x) noexcept {
 
 }  // namespace detail
 
-inline double bessel_j0(double x) noexcept {
-  if (x < detail::fit_start) return detail::interval_value(detail::j0_intervals, x, 0.0);
-  const detail::AmplitudePhase a = detail::amplitude_phase<0>(x);
+// J_n(x) and Y_n(x), n = 0 or 1.
+template <int n>
+inline double bessel_j01(double x) noexcept {
+  using namespace detail;
+  if (x < fit_start) return interval_value(n == 0 ? j0_intervals : j1_intervals, x, 0.0);
+  const AmplitudePhase a = amplitude_phase<n>(x);
   return a.amplitude * a.phase.cos;
 }
 
-inline double bessel_j1(double x) noexcept {
-  if (x < detail::fit_start) return detail::interval_value(detail::j1_intervals, x, 0.0);
-  const detail::AmplitudePhase a = detail::amplitude_phase<1>(x);
-  return a.amplitude * a.phase.cos;
-}
-
-inline double bessel_y0(double x) noexcept {
+template <int n>
+inline double bessel_y01(double x) noexcept {
   using namespace detail;
-  if (x < log_form_end) return y_log_form<0>(x);
-  if (x < fit_start) return interval_value(y0_intervals, x, log_form_end);
-  const AmplitudePhase a = amplitude_phase<0>(x);
+  if (x < log_form_end) return y_log_form<n>(x);
+  if (x < fit_start) return interval_value(n == 0 ? y0_intervals : y1_intervals, x, log_form_end);
+  const AmplitudePhase a = amplitude_phase<n>(x);
   return a.amplitude * a.phase.sin;
 }
 
-inline double bessel_y1(double x) noexcept {
-  using namespace detail;
-  if (x < log_form_end) return y_log_form<1>(x);
-  if (x < fit_start) return interval_value(y1_intervals, x, log_form_end);
-  const AmplitudePhase a = amplitude_phase<1>(x);
-  return a.amplitude * a.phase.sin;
-}
+inline double bessel_j0(double x) noexcept { return bessel_j01<0>(x); }
+inline double bessel_j1(double x) noexcept { return bessel_j01<1>(x); }
+inline double bessel_y0(double x) noexcept { return bessel_y01<0>(x); }
+inline double bessel_y1(double x) noexcept { return bessel_y01<1>(x); }
 
 // H(1)_n(x) = J_n(x) + i Y_n(x) (H(2) is its conjugate), n = 0 or 1; with
 // scaled, times exp(-i x): for x >= 50 that is M exp(i (theta - x)), whose

@@ -113,6 +113,32 @@ AscendingJ ascending_j(double mu, double x) noexcept {
   return {static_cast<double>(lead * s0), static_cast<double>(lead * x2 / (mu + 1.0L) * s1)};
 }
 
+// The forward recurrence v_(i+1) = (2 (mu + i) / x) v_i - v_(i-1) from
+// v_0 = V_mu, v_1 = V_(mu+1) up to v_last, the coefficient as one quotient per
+// step; the orders mu + m + k of the run are stored at out[k].  Returns the
+// last two values.
+struct ForwardEnd {
+  double last;
+  double before_last;
+};
+
+ForwardEnd forward_members(double x, double mu, int m, double v_mu, double v_mu1, int last,
+                           std::span<double> out) noexcept {
+  const int n = static_cast<int>(out.size());
+  double prev = v_mu;
+  double cur = v_mu1;
+  if (m == 0) out[0] = v_mu;
+  if (m <= 1 && 1 - m < n) out[static_cast<std::size_t>(1 - m)] = v_mu1;
+  for (int i = 1; i < last; ++i) {
+    const double next = (2.0 * (mu + static_cast<double>(i)) / x) * cur - prev;
+    prev = cur;
+    cur = next;
+    const int k = i + 1 - m;
+    if (k >= 0 && k < n) out[static_cast<std::size_t>(k)] = cur;
+  }
+  return {cur, prev};
+}
+
 // The first continued fraction (Lentz's method) for h = J'_v / J_v:
 //   J'_v / J_v = v/x - 1/(2(v+1)/x - 1/(2(v+2)/x - ...)),
 // with the sign of J_v relative to the start of a backward recurrence from
@@ -230,21 +256,8 @@ bool bessel_jy_general(double x, double nu, int n, std::span<double> j, std::spa
     j_mu1 = a.j_mu1;
   }
 
-  // Y up the run: the forward recurrence, stable for every order, with the
-  // coefficient 2v/x as one quotient per step.
-  if (!y.empty()) {
-    double prev = y_mu;
-    double cur = y_mu1;
-    if (m == 0) y[0] = y_mu;
-    if (m <= 1 && 1 - m < n) y[static_cast<std::size_t>(1 - m)] = y_mu1;
-    for (int i = 1; i < steps; ++i) {
-      const double next = (2.0 * (mu + static_cast<double>(i)) / x) * cur - prev;
-      prev = cur;
-      cur = next;
-      const int k = i + 1 - m;
-      if (k >= 0) y[static_cast<std::size_t>(k)] = cur;
-    }
-  }
+  // Y up the run: the forward recurrence, stable for every order.
+  if (!y.empty()) forward_members(x, mu, m, y_mu, y_mu1, steps, y);
   if (j.empty()) return true;
 
   // J: forward from J_mu, J_(mu+1) while the order stays below x (stable
@@ -253,21 +266,10 @@ bool bessel_jy_general(double x, double nu, int n, std::span<double> j, std::spa
   // forward values at mu + k0 or mu + k0 - 1, the larger (consecutive orders
   // never vanish together).
   const int k0 = std::max(1, std::min(steps, static_cast<int>(x - mu)));
-  // Forward values of orders mu + i, i <= k0, kept where they are members.
-  double prev = j_mu;
-  double cur = j_mu1;
-  if (m == 0) j[0] = j_mu;
-  if (m <= 1 && 1 - m < n) j[static_cast<std::size_t>(1 - m)] = j_mu1;
-  for (int i = 1; i < k0; ++i) {
-    const double next = (2.0 * (mu + static_cast<double>(i)) / x) * cur - prev;
-    prev = cur;
-    cur = next;
-    const int k = i + 1 - m;
-    if (k >= 0) j[static_cast<std::size_t>(k)] = cur;
-  }
+  const ForwardEnd forward_end = forward_members(x, mu, m, j_mu, j_mu1, k0, j);
   if (k0 >= steps) return true;
-  const double match_hi = cur;   // order mu + k0
-  const double match_lo = prev;  // order mu + k0 - 1
+  const double match_hi = forward_end.last;       // order mu + k0
+  const double match_lo = forward_end.before_last;  // order mu + k0 - 1
   double h = 0.0;
   double sign = 1.0;
   if (!first_fraction(top, x, h, sign)) return false;

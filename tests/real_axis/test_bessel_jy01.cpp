@@ -15,7 +15,7 @@
 #include <cylfun/bessel.hpp>
 
 #include "arb_reference.hpp"
-#include "functions/bessel_jy_complex.hpp"
+#include "bessel_jy_calls.hpp"
 #include "real_axis/bessel_jy_fits.hpp"
 #include "real_axis/bessel_jy_real.hpp"
 
@@ -35,27 +35,12 @@ struct Call {
   int count;
 };
 
-Call call(int f, double nu, complex z, int scaling = 1) {
-  complex v[1] = {complex(-7.0, -7.0)};
-  complex scratch[1];
-  Call c{complex(), -1, -1};
-  if (f == 0) bessel_j(z, nu, scaling, 1, v, c.count, c.status);
-  if (f == 1) bessel_y(z, nu, scaling, 1, v, c.count, scratch, c.status);
-  if (f >= 2) hankel_h(z, nu, scaling, f - 1, 1, v, c.count, c.status);
-  c.value = v[0];
-  return c;
+Call call(int f, double nu, complex z, int scaling = 1, bool complex_path = false) {
+  const testing::RunValues r = testing::jy_run(f, nu, 1, z, scaling, complex_path);
+  return {r.y[0], r.status, r.count};
 }
 
-Call call_complex(int f, double nu, complex z, int scaling = 1) {
-  complex v[1] = {complex(-7.0, -7.0)};
-  complex scratch[1];
-  Call c{complex(), -1, -1};
-  if (f == 0) detail::bessel_j_complex(z, nu, scaling, 1, v, c.count, c.status);
-  if (f == 1) detail::bessel_y_complex(z, nu, scaling, 1, v, c.count, scratch, c.status);
-  if (f >= 2) detail::hankel_h_complex(z, nu, scaling, f - 1, 1, v, c.count, c.status);
-  c.value = v[0];
-  return c;
-}
+Call call_complex(int f, double nu, complex z, int scaling = 1) { return call(f, nu, z, scaling, true); }
 
 Reference reference(int f, double nu, double x, bool scaled = false) {
   constexpr BesselFamily kinds[4] = {BesselFamily::J, BesselFamily::Y, BesselFamily::H1, BesselFamily::H2};

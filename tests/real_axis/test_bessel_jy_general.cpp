@@ -16,7 +16,7 @@
 #include <cylfun/bessel.hpp>
 
 #include "arb_reference.hpp"
-#include "functions/bessel_jy_complex.hpp"
+#include "bessel_jy_calls.hpp"
 
 namespace cylfun {
 namespace {
@@ -26,33 +26,6 @@ using testing::BesselFamily;
 constexpr BesselFamily kinds[4] = {BesselFamily::J, BesselFamily::Y, BesselFamily::H1, BesselFamily::H2};
 constexpr const char* names[4] = {"J", "Y", "H1", "H2"};
 constexpr double eps = 2.220446049250313e-16;
-
-struct Values {
-  std::vector<complex> y;
-  int status = -1;
-  int count = -1;
-};
-
-Values evaluate(int f, double nu, int n, complex z, int scaling, bool complex_path = false) {
-  Values r;
-  r.y.assign(static_cast<std::size_t>(n), complex(-7.0, -7.0));
-  std::vector<complex> scratch(static_cast<std::size_t>(n));
-  if (complex_path) {
-    if (f == 0) detail::bessel_j_complex(z, nu, scaling, n, r.y, r.count, r.status);
-    if (f == 1) detail::bessel_y_complex(z, nu, scaling, n, r.y, r.count, scratch, r.status);
-    if (f >= 2) detail::hankel_h_complex(z, nu, scaling, f - 1, n, r.y, r.count, r.status);
-  } else {
-    if (f == 0) bessel_j(z, nu, scaling, n, r.y, r.count, r.status);
-    if (f == 1) bessel_y(z, nu, scaling, n, r.y, r.count, scratch, r.status);
-    if (f >= 2) hankel_h(z, nu, scaling, f - 1, n, r.y, r.count, r.status);
-  }
-  return r;
-}
-
-double quantile(std::vector<double> v, double q) {
-  std::sort(v.begin(), v.end());
-  return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
-}
 
 // Where the real path serves general orders (the highest order at most 2,
 // x below 2 or in [25, 50]): random non-integer orders, single and runs of
@@ -75,7 +48,7 @@ TEST(BesselJYGeneral, AgreesWithArbWhereServed) {
       const double x = i % 2 ? std::exp(small(gen)) : large(gen);
       const int scaling = f >= 2 && i % 4 >= 2 ? 2 : 1;
       for (int path = 0; path < 2; ++path) {
-        const Values r = evaluate(f, nu, n, complex(x, 0.0), scaling, path == 1);
+        const testing::RunValues r = testing::jy_run(f, nu, n, complex(x, 0.0), scaling, path == 1);
         ASSERT_EQ(r.status, 0);
         for (int k = 0; k < n; ++k) {
           const auto ref = testing::ref_bessel_family(kinds[f], nu, k, complex(x, 0.0), scaling == 2);
@@ -91,16 +64,16 @@ TEST(BesselJYGeneral, AgreesWithArbWhereServed) {
         }
       }
     }
-    const double p99 = quantile(ulps[0], 0.99);
-    const double rel99 = quantile(relative[0], 0.99);
+    const double p99 = testing::quantile(ulps[0], 0.99);
+    const double rel99 = testing::quantile(relative[0], 0.99);
     std::printf("%s general orders: p99 %.2f ulps (complex path %.2f), max %.2f ulps (%s); relative p99 %.2f eps "
                 "(complex path %.2f), max %.3g\n",
-                names[f], p99, quantile(ulps[1], 0.99), worst, worst_case.c_str(), rel99,
-                quantile(relative[1], 0.99), quantile(relative[0], 1.0));
+                names[f], p99, testing::quantile(ulps[1], 0.99), worst, worst_case.c_str(), rel99,
+                testing::quantile(relative[1], 0.99), testing::quantile(relative[0], 1.0));
     EXPECT_LE(p99, f >= 2 ? 1.5 : 1.0) << names[f];
     EXPECT_LE(worst, 4.0) << worst_case;
-    EXPECT_LE(p99, quantile(ulps[1], 0.99)) << names[f];
-    EXPECT_LE(rel99, quantile(relative[1], 0.99)) << names[f];
+    EXPECT_LE(p99, testing::quantile(ulps[1], 0.99)) << names[f];
+    EXPECT_LE(rel99, testing::quantile(relative[1], 0.99)) << names[f];
     EXPECT_LE(rel99, 8.0) << names[f];
   }
 }
@@ -118,14 +91,14 @@ TEST(BesselJYGeneral, RealPathMatchesComplexPath) {
     const int n = members(gen);
     for (int f = 0; f < 4; ++f) {
       const int scaling = 1 + i % 2;
-      const Values r = evaluate(f, nu, n, complex(x, 0.0), scaling);
-      const Values c = evaluate(f, nu, n, complex(x, 0.0), scaling, true);
+      const testing::RunValues r = testing::jy_run(f, nu, n, complex(x, 0.0), scaling);
+      const testing::RunValues c = testing::jy_run(f, nu, n, complex(x, 0.0), scaling, true);
       const std::string what = std::string(names[f]) + " x = " + std::to_string(x) + " nu " + std::to_string(nu) +
                                " n " + std::to_string(n);
       ASSERT_EQ(r.status, c.status) << what;
       ASSERT_EQ(r.count, c.count) << what;
       if (r.status != 0) continue;
-      const Values h = evaluate(2, nu, n, complex(x, 0.0), 1, true);
+      const testing::RunValues h = testing::jy_run(2, nu, n, complex(x, 0.0), 1, true);
       for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k) {
         EXPECT_LE(std::abs(r.y[k] - c.y[k]), 1e-10 * std::abs(h.y[k]) + 1e-300) << what << " member " << k;
         if (f < 2) {

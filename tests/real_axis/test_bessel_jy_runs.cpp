@@ -15,7 +15,7 @@
 #include <cylfun/bessel.hpp>
 
 #include "arb_reference.hpp"
-#include "functions/bessel_jy_complex.hpp"
+#include "bessel_jy_calls.hpp"
 
 namespace cylfun {
 namespace {
@@ -24,28 +24,6 @@ using testing::BesselFamily;
 
 constexpr BesselFamily kinds[4] = {BesselFamily::J, BesselFamily::Y, BesselFamily::H1, BesselFamily::H2};
 constexpr const char* names[4] = {"J", "Y", "H1", "H2"};
-
-struct RunResult {
-  std::vector<complex> y;
-  int status = -1;
-  int count = -1;
-};
-
-RunResult run(int f, double nu, int n, complex z, int scaling, bool complex_path = false) {
-  RunResult r;
-  r.y.assign(static_cast<std::size_t>(n), complex(-7.0, -7.0));
-  std::vector<complex> scratch(static_cast<std::size_t>(n));
-  if (complex_path) {
-    if (f == 0) detail::bessel_j_complex(z, nu, scaling, n, r.y, r.count, r.status);
-    if (f == 1) detail::bessel_y_complex(z, nu, scaling, n, r.y, r.count, scratch, r.status);
-    if (f >= 2) detail::hankel_h_complex(z, nu, scaling, f - 1, n, r.y, r.count, r.status);
-  } else {
-    if (f == 0) bessel_j(z, nu, scaling, n, r.y, r.count, r.status);
-    if (f == 1) bessel_y(z, nu, scaling, n, r.y, r.count, scratch, r.status);
-    if (f >= 2) hankel_h(z, nu, scaling, f - 1, n, r.y, r.count, r.status);
-  }
-  return r;
-}
 
 // Every member of random runs (first order 0..40, up to 60 members, highest
 // order at most 120) at x uniform in [0.1, 60] and log-uniform in [1e-2,
@@ -66,8 +44,8 @@ TEST(BesselJYRuns, AgreeWithArbMemberByMember) {
       const int first = first_order(gen);
       const int n = std::min(members(gen), 121 - first);
       const int scaling = f >= 2 && i % 4 >= 2 ? 2 : 1;
-      const RunResult r = run(f, first, n, complex(x, 0.0), scaling);
-      const RunResult c = run(f, first, n, complex(x, 0.0), scaling, true);
+      const testing::RunValues r = testing::jy_run(f, first, n, complex(x, 0.0), scaling);
+      const testing::RunValues c = testing::jy_run(f, first, n, complex(x, 0.0), scaling, true);
       ASSERT_EQ(r.status, c.status) << names[f] << " x = " << x << " first " << first << " n " << n;
       if (r.status != 0) continue;
       for (int k = 0; k < n; ++k) {
@@ -108,8 +86,8 @@ TEST(BesselJYRuns, RealPathMatchesComplexPath) {
       for (double x : {x0, -x0}) {
         if (x < 0.0 && f != 0) continue;
         const int scaling = 1 + i % 2;
-        const RunResult r = run(f, first, n, complex(x, 0.0), scaling);
-        const RunResult c = run(f, first, n, complex(x, 0.0), scaling, true);
+        const testing::RunValues r = testing::jy_run(f, first, n, complex(x, 0.0), scaling);
+        const testing::RunValues c = testing::jy_run(f, first, n, complex(x, 0.0), scaling, true);
         const std::string what = std::string(names[f]) + " x = " + std::to_string(x) + " first " +
                                  std::to_string(first) + " n " + std::to_string(n);
         ASSERT_EQ(r.status, c.status) << what;
@@ -117,7 +95,7 @@ TEST(BesselJYRuns, RealPathMatchesComplexPath) {
         // Values where the complex path claims its accuracy (status 0; with
         // 3 and 4 it has lost digits to the size of x).
         if (r.status != 0) continue;
-        const RunResult h = run(2, first, n, complex(std::fabs(x), 0.0), 1, true);
+        const testing::RunValues h = testing::jy_run(2, first, n, complex(std::fabs(x), 0.0), 1, true);
         for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k) {
           EXPECT_LE(std::abs(r.y[k] - c.y[k]), 1e-11 * std::abs(h.y[k]) + 1e-300) << what << " member " << k;
           if ((f == 0 && std::trunc(first) == first) || (f == 1 && x > 0.0)) {
