@@ -7,7 +7,7 @@
 
 #include <span>
 
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 
 namespace cylfun::detail {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 
 #include "k_methods/k_temme_coefficients.hpp"
 #include "real_axis/bessel_jy_sin_cos.hpp"

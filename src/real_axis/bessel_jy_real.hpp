@@ -14,7 +14,7 @@
 
 #include <span>
 
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 
 namespace cylfun::real_axis {
 
