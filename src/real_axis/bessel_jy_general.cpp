@@ -265,7 +265,7 @@ bool bessel_jy_general(double x, double nu, int n, std::span<double> j, std::spa
   // and the backward recurrence down to order mu + k0 - 1, matched to the
   // forward values at mu + k0 or mu + k0 - 1, the larger (consecutive orders
   // never vanish together).
-  const int k0 = std::max(1, std::min(steps, static_cast<int>(x - mu)));
+  const int k0 = std::max(1, static_cast<int>(std::fmin(static_cast<double>(steps), x - mu)));
   const ForwardEnd forward_end = forward_members(x, mu, m, j_mu, j_mu1, k0, j);
   if (k0 >= steps) return true;
   const double match_hi = forward_end.last;       // order mu + k0

@@ -76,7 +76,8 @@ void y_forward(double x, int top, std::span<double> v) noexcept {
 // k0 or k0 - 1, whichever is the larger (J_k and J_(k-1) never vanish
 // together, else the recurrence would make every order vanish).
 void j_values(double x, int top, std::span<double> v) noexcept {
-  const int k0 = std::max(1, std::min(top, static_cast<int>(x)));
+  // min before the conversion: x may exceed the range of int.
+  const int k0 = std::max(1, static_cast<int>(std::fmin(static_cast<double>(top), x)));
   forward(x, j_start(0, x), j_start(1, x), std::min(top, k0), v);
   if (k0 >= top) return;
   // Start of Miller's recurrence: J_N / J_top below 2^-60 once N exceeds the

@@ -78,8 +78,9 @@ TEST(BesselJYRuns, RealPathMatchesComplexPath) {
   std::uniform_real_distribution<double> log_x(std::log(1e-300), std::log(2e9));
   std::uniform_int_distribution<int> first_order(0, 130);
   std::uniform_int_distribution<int> members(1, 20);
-  for (int i = 0; i < 400; ++i) {
-    const double x0 = std::exp(log_x(gen));
+  for (int i = 0; i < 404; ++i) {
+    // The last points far beyond the range of int (status 4).
+    const double x0 = i < 400 ? std::exp(log_x(gen)) : std::ldexp(1.0, 100 * (i - 399));
     const double first = first_order(gen) + (i % 7 == 0 ? 0.25 : 0.0);
     const int n = members(gen);
     for (int f = 0; f < 4; ++f) {
