@@ -20,10 +20,10 @@ constexpr int most_orders = static_cast<int>(max_run_order) + 1;
 
 // The forward recurrence v_(k+1) = (2k/x) v_k - v_(k-1) from v_0, v_1 up to
 // order last, into v (rounded).  Below 50, where the kernels give v_0 and
-// v_1 as double-doubles, the recurrence is carried in double-double too
-// (the coefficient 2k/x as a quotient and its exact remainder): a member
-// near a zero of J_k or Y_k in k then keeps its relative accuracy, which
-// the rounding of each step in double would cost it.
+// v_1 as double-doubles, the recurrence carries the error of each value
+// beside it (compensated, the coefficient 2k/x in two parts): a member near
+// a zero of J_k or Y_k in k then keeps its relative accuracy, which the
+// rounding of each step in double would cost it.
 void forward(double x, DoubleDouble v0, DoubleDouble v1, int last, std::span<double> v) noexcept {
   v[0] = v0.hi + v0.lo;
   if (last >= 1) v[1] = v1.hi + v1.lo;
@@ -38,19 +38,57 @@ void forward(double x, DoubleDouble v0, DoubleDouble v1, int last, std::span<dou
     }
     return;
   }
-  DoubleDouble prev = v0;
-  DoubleDouble cur = v1;
-  for (int k = 1; k < last; ++k) {
+  // The compensated recurrence: v_k in double on the dependent chain, its
+  // error e_k beside it, both exact to first order:
+  //   c v_k = p + p_lo (Dekker),  p - v_(k-1) = v_(k+1) + s_lo (Knuth),
+  //   e_(k+1) = s_lo + p_lo + c_lo v_k + c e_k - e_(k-1),
+  // with 2k/x = c + c_lo, c = 2k r, r = 1/x, and c_lo = (2k - c x) r from the
+  // exact remainder.  Where the order passes x the values stop changing
+  // sign (no zeros in k beyond the turning point) and the plain recurrence
+  // takes over.  The coefficients and Veltkamp's halves of c come first, in
+  // a loop of independent steps; the chain of v_k is that of the plain
+  // recurrence, the error terms run beside it.
+  const int compensated = std::min(last, static_cast<int>(std::fmin(x, static_cast<double>(last))) + 1);
+  constexpr double split = 134217729.0;  // 2^27 + 1
+  const double r = 1.0 / x;
+  std::array<double, most_orders> c{}, c_lo{}, c_top{}, c_bottom{};
+  for (int k = 1; k < compensated; ++k) {
+    const auto i = static_cast<std::size_t>(k);
     const double two_k = static_cast<double>(2 * k);
-    const double c = two_k / x;
-    const DoubleDouble cx = two_product(c, x);
-    const double c_lo = ((two_k - cx.hi) - cx.lo) / x;
-    const DoubleDouble product = dd_product({c, c_lo}, cur);
-    const DoubleDouble difference = two_sum(product.hi, -prev.hi);
-    const DoubleDouble next = fast_two_sum(difference.hi, difference.lo + (product.lo - prev.lo));
+    c[i] = two_k * r;
+    const DoubleDouble cx = two_product(c[i], x);
+    c_lo[i] = ((two_k - cx.hi) - cx.lo) * r;
+    const double sc = split * c[i];
+    c_top[i] = sc - (sc - c[i]);
+    c_bottom[i] = c[i] - c_top[i];
+  }
+  double prev = v0.hi;
+  double cur = v1.hi;
+  double e_prev = v0.lo;
+  double e_cur = v1.lo;
+  for (int k = 1; k < compensated; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    // Dekker's product c cur with c's halves ready.
+    const double p = c[i] * cur;
+    const double sv = split * cur;
+    const double v_top = sv - (sv - cur);
+    const double v_bottom = cur - v_top;
+    const double p_lo = ((c_top[i] * v_top - p) + c_top[i] * v_bottom + c_bottom[i] * v_top) + c_bottom[i] * v_bottom;
+    const DoubleDouble next = two_sum(p, -prev);
+    const double e_next = ((next.lo + p_lo) + c_lo[i] * cur) + (c[i] * e_cur - e_prev);
+    prev = cur;
+    cur = next.hi;
+    e_prev = e_cur;
+    e_cur = e_next;
+    v[i + 1] = cur + e_cur;
+  }
+  prev = v[static_cast<std::size_t>(std::max(compensated - 1, 0))];
+  cur = v[static_cast<std::size_t>(std::max(compensated, 1))];
+  for (int k = std::max(compensated, 1); k < last; ++k) {
+    const double next = (static_cast<double>(2 * k) / x) * cur - prev;
     prev = cur;
     cur = next;
-    v[static_cast<std::size_t>(k + 1)] = cur.hi + cur.lo;
+    v[static_cast<std::size_t>(k + 1)] = cur;
   }
 }
 
