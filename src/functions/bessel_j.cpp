@@ -8,17 +8,24 @@
 // order and the integer part mod 4, so that it stays accurate for large
 // orders and is exact for integer ones, and is advanced exactly by +-i (a
 // swap of parts) from member to member.
+//
+// Real z (after the normalisation of a zero imaginary part), where the
+// real-axis methods serve the orders, takes those instead
+// (src/real_axis/bessel_jy_real.hpp); the scaling exp(-|Im z|) is 1 there.
 #include <cylfun/bessel.hpp>
 
 #include "functions/bessel_i_j_rotation.hpp"
+#include "functions/bessel_jy_complex.hpp"
 #include "i_methods/i_right_half_plane.hpp"
+#include "real_axis/bessel_jy_real.hpp"
 
 namespace cylfun {
 
-void bessel_j(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
-              int& status) noexcept {
-  WorkLimits limits{};
-  if (!detail::open_bessel_call(z, nu, scaling, n, y, underflow_count, status, limits)) return;
+namespace {
+
+// The complex path after the opening of the call.
+void j_by_rotation(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
+                   int& status, const WorkLimits& limits) noexcept {
 
   // p = trunc(nu) kept as a double (orders may pass 2^31); p1 its parity,
   // p2 = trunc(p / 2), odd when p mod 4 is 2 or 3.
@@ -50,6 +57,23 @@ void bessel_j(complex z, double nu, int scaling, int n, std::span<complex> y, in
     c = upper ? complex(-c.imag(), c.real()) : complex(c.imag(), -c.real());
   }
   detail::make_real_on_real_axis(z, nu, n, y);
+}
+
+}  // namespace
+
+void detail::bessel_j_complex(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
+                              int& status) noexcept {
+  WorkLimits limits{};
+  if (!detail::open_bessel_call(z, nu, scaling, n, y, underflow_count, status, limits)) return;
+  j_by_rotation(z, nu, scaling, n, y, underflow_count, status, limits);
+}
+
+void bessel_j(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
+              int& status) noexcept {
+  WorkLimits limits{};
+  if (!detail::open_bessel_call(z, nu, scaling, n, y, underflow_count, status, limits)) return;
+  if (z.imag() == 0.0 && real_axis::bessel_j_real(z.real(), nu, n, y)) return;
+  j_by_rotation(z, nu, scaling, n, y, underflow_count, status, limits);
 }
 
 }  // namespace cylfun

@@ -7,6 +7,10 @@
 // H(2) = conj H(1), Y = Im H(1) comes from one call, with an imaginary part
 // of exactly 0 (y_scratch is then not written); on the negative real axis Y
 // follows from J and Y at -z by the continuation formula.
+//
+// Positive real z, where the real-axis methods serve the orders, takes those
+// instead (src/real_axis/bessel_jy_real.hpp), after the same checks and
+// range check as the Hankel call it replaces.
 #include <cylfun/bessel.hpp>
 
 #include <algorithm>
@@ -14,8 +18,10 @@
 
 #include "foundation/constants.hpp"
 #include "foundation/normalise_argument.hpp"
-#include "functions/run_storage.hpp"
 #include "foundation/times_exp_minus.hpp"
+#include "functions/bessel_jy_complex.hpp"
+#include "functions/run_storage.hpp"
+#include "real_axis/bessel_jy_real.hpp"
 
 namespace cylfun {
 
@@ -69,31 +75,66 @@ void y_from_j_and_hankel(complex z, double nu, int n, std::span<complex> y, std:
   }
 }
 
-}  // namespace
-
-void bessel_y(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
-              std::span<complex> y_scratch, int& status) noexcept {
+// The checks of both paths: spans, input errors (status 1), the
+// normalisation of z (status 5 for a non-finite part) and a non-finite
+// order (status 5).  Returns false when nothing is to be computed.
+bool open_y_call(complex& z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
+                 std::span<complex> y_scratch, int& status) noexcept {
   underflow_count = 0;
   const bool input_error = (z.real() == 0.0 && z.imag() == 0.0) || nu < 0.0 || (scaling != 1 && scaling != 2);
   // y and the scratch span must each hold the n members.
   if (!detail::holds_run(y, n) || !detail::holds_run(y_scratch, n) || input_error) {
     status = 1;
-    return;
+    return false;
   }
   status = 0;
   // A zero part of either sign counts as +0; a non-finite part gives status 5.
-  if (!normalise_argument(z, status)) return;
+  if (!normalise_argument(z, status)) return false;
   if (!std::isfinite(nu)) {
     status = 5;
-    return;
+    return false;
   }
+  return true;
+}
+
+void y_by_hankel(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
+                 std::span<complex> y_scratch, int& status) noexcept;
+
+}  // namespace
+
+void bessel_y(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
+              std::span<complex> y_scratch, int& status) noexcept {
+  if (!open_y_call(z, nu, scaling, n, y, underflow_count, y_scratch, status)) return;
+  if (z.imag() == 0.0) {
+    // The range check the Hankel call would make.
+    int range_status = 0;
+    bessel_range_check(z.real(), nu + static_cast<double>(n - 1), work_limits().tolerance, range_status);
+    if (real_axis::bessel_y_real(z.real(), nu, n, y)) {
+      status = range_status;
+      return;
+    }
+  }
+  y_by_hankel(z, nu, scaling, n, y, underflow_count, y_scratch, status);
+}
+
+void detail::bessel_y_complex(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
+                              std::span<complex> y_scratch, int& status) noexcept {
+  if (!open_y_call(z, nu, scaling, n, y, underflow_count, y_scratch, status)) return;
+  y_by_hankel(z, nu, scaling, n, y, underflow_count, y_scratch, status);
+}
+
+namespace {
+
+// The complex path after the checks.
+void y_by_hankel(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
+                 std::span<complex> y_scratch, int& status) noexcept {
   const std::size_t members = static_cast<std::size_t>(n);
   int count1 = 0;
   int status1 = 0;
   if (z.imag() == 0.0 && z.real() > 0.0) {
     // On the positive real axis H(2) is the conjugate of H(1), so
     // Y = Im H(1) from one call; the scaling exp(-|Im z|) is 1 there.
-    hankel_h(z, nu, 1, 1, n, y, count1, status1);
+    detail::hankel_h_complex(z, nu, 1, 1, n, y, count1, status1);
     status = status1;
     if (!computed(status1)) return;
     underflow_count = count1;
@@ -209,5 +250,7 @@ void bessel_y(complex z, double nu, int scaling, int n, std::span<complex> y, in
     }
   }
 }
+
+}  // namespace
 
 }  // namespace cylfun

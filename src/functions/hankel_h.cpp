@@ -8,41 +8,56 @@
 // half plane (and, for the second kind, on the negative imaginary axis) is
 // reached by the analytic continuation with rotation -s.  The factor is
 // advanced from member to member by -i s.
+//
+// Positive real z, where the real-axis methods serve the orders, takes those
+// instead (src/real_axis/bessel_jy_real.hpp: J +- i Y in real arithmetic),
+// after the same checks and range check.
 #include <cylfun/bessel.hpp>
 
 #include <cmath>
 
 #include "foundation/normalise_argument.hpp"
-#include "functions/run_storage.hpp"
+#include "functions/bessel_jy_complex.hpp"
 #include "functions/k_run_screen.hpp"
+#include "functions/run_storage.hpp"
+#include "real_axis/bessel_jy_real.hpp"
 #include "uniform/k_uniform.hpp"
 
 namespace cylfun {
 
-void hankel_h(complex z, double nu, int scaling, int hankel_kind, int n, std::span<complex> y, int& underflow_count,
-              int& status) noexcept {
+namespace {
+
+// The checks and the range check shared by both paths.  Returns false when
+// nothing is to be computed (status set).
+bool open_hankel_call(complex& z, double nu, int scaling, int hankel_kind, int n, std::span<complex> y,
+                      int& underflow_count, int& status, WorkLimits& lim, double& modulus) noexcept {
   underflow_count = 0;
   const bool input_error = (z.real() == 0.0 && z.imag() == 0.0) || nu < 0.0 || (scaling != 1 && scaling != 2) ||
                            (hankel_kind != 1 && hankel_kind != 2);
   if (!detail::holds_run(y, n) || input_error) {
     status = 1;
-    return;
+    return false;
   }
   status = 0;
   // A zero part of either sign counts as +0; a non-finite part gives status 5.
-  if (!normalise_argument(z, status)) return;
-  const WorkLimits lim = work_limits();
-  const double s = (hankel_kind == 1) ? 1.0 : -1.0;
-  // w = z (0, -s) = -i s z; adding 0 makes a negated zero part +0.
-  complex w(s * z.imag() + 0.0, -s * z.real() + 0.0);
-  const double modulus = complex_modulus(z);
-  const double highest = nu + static_cast<double>(n - 1);
-  bessel_range_check(modulus, highest, lim.tolerance, status);
+  if (!normalise_argument(z, status)) return false;
+  lim = work_limits();
+  modulus = complex_modulus(z);
+  bessel_range_check(modulus, nu + static_cast<double>(n - 1), lim.tolerance, status);
   // A NaN or infinite order has no value the methods could converge to.
   if (!std::isfinite(nu)) {
     status = 5;
-    return;
+    return false;
   }
+  return true;
+}
+
+void hankel_by_k(complex z, double nu, int scaling, int hankel_kind, int n, std::span<complex> y,
+                 int& underflow_count, int& status, const WorkLimits& lim, double modulus) noexcept {
+  const double s = (hankel_kind == 1) ? 1.0 : -1.0;
+  // w = z (0, -s) = -i s z; adding 0 makes a negated zero part +0.
+  complex w(s * z.imag() + 0.0, -s * z.real() + 0.0);
+  const double highest = nu + static_cast<double>(n - 1);
 
   int count = 0;
   int n_w = n;
@@ -95,6 +110,25 @@ void hankel_h(complex z, double nu, int scaling, int hankel_kind, int n, std::sp
     // c times -i s, exactly.
     c = complex(s * c.imag(), -s * c.real());
   }
+}
+
+}  // namespace
+
+void detail::hankel_h_complex(complex z, double nu, int scaling, int hankel_kind, int n, std::span<complex> y,
+                              int& underflow_count, int& status) noexcept {
+  WorkLimits lim{};
+  double modulus = 0.0;
+  if (!open_hankel_call(z, nu, scaling, hankel_kind, n, y, underflow_count, status, lim, modulus)) return;
+  hankel_by_k(z, nu, scaling, hankel_kind, n, y, underflow_count, status, lim, modulus);
+}
+
+void hankel_h(complex z, double nu, int scaling, int hankel_kind, int n, std::span<complex> y, int& underflow_count,
+              int& status) noexcept {
+  WorkLimits lim{};
+  double modulus = 0.0;
+  if (!open_hankel_call(z, nu, scaling, hankel_kind, n, y, underflow_count, status, lim, modulus)) return;
+  if (z.imag() == 0.0 && z.real() > 0.0 && real_axis::hankel_h_real(z.real(), nu, scaling, hankel_kind, n, y)) return;
+  hankel_by_k(z, nu, scaling, hankel_kind, n, y, underflow_count, status, lim, modulus);
 }
 
 }  // namespace cylfun
