@@ -229,6 +229,12 @@ constexpr std::array<unsigned char, 256> byte_classes = [] {
 
 inline unsigned char byte_class(const char* p) { return byte_classes[static_cast<unsigned char>(*p)]; }
 
+// For Ai and Bi, NU selects the function (0) or its derivative (1); the
+// module would truncate any other value to a selector, or report an input
+// error, which in the tool's own input is better caught as a malformed line.
+inline bool is_airy_code(double code) { return code == 65 || code == 66; }
+inline bool is_airy_selector(double nu) { return nu == 0 || nu == 1; }
+
 struct LineError {
   std::uint64_t line;
   std::string message;
@@ -295,6 +301,7 @@ class ChunkParser {
       if (ec != std::errc() || end == p || *end != (k < 2 ? ' ' : '\n')) return nullptr;
       p = end;
     }
+    if (is_airy_code(*code) && !is_airy_selector(e.nu)) return nullptr;
     if (!keys.key_for(*code, 0.0, e.key)) return nullptr;
     *out = e;
     return p + 1;
@@ -361,6 +368,15 @@ class ChunkParser {
         fail(line, join({names[k], " ", quoted(f), " is not a number"}));
         return rest;
       }
+    }
+    if (n >= 5 && !(scale == 0 || scale == 1)) {
+      fail(line, join({"SCALE ", quoted(field(4)), " is neither 0 (plain values) nor 1 (scaled values)"}));
+      return rest;
+    }
+    if (is_airy_code(*code) && !is_airy_selector(e.nu)) {
+      fail(line, join({"NU ", quoted(field(1)), " of ", function_by_code(*code)->name,
+                       " is neither 0 (the function) nor 1 (its derivative)"}));
+      return rest;
     }
     if (n == 6) {
       const std::string_view c = field(5);
