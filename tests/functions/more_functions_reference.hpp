@@ -1,0 +1,148 @@
+// Arb references for the functions built on the value functions: the
+// derivatives of the Bessel kinds, the spherical Bessel functions and their
+// derivatives, the Kelvin functions, each with the yardstick
+// max(|f|, |z f'|) of the function computed (f the derivative where a
+// derivative is computed, f' from the differential equation).
+#pragma once
+
+#include <acb.h>
+#include <acb_hypgeom.h>
+#include <arb_hypgeom.h>
+
+#include <cmath>
+#include <complex>
+
+#include "arb_reference.hpp"
+
+namespace cylfun::testing::more {
+
+using complex = std::complex<double>;
+
+struct Acb {
+  acb_t v;
+  Acb() { acb_init(v); }
+  ~Acb() { acb_clear(v); }
+  Acb(const Acb&) = delete;
+  Acb& operator=(const Acb&) = delete;
+};
+
+struct ArbReal {
+  arb_t v;
+  ArbReal() { arb_init(v); }
+  ~ArbReal() { arb_clear(v); }
+  ArbReal(const ArbReal&) = delete;
+  ArbReal& operator=(const ArbReal&) = delete;
+};
+
+inline complex to_complex(const acb_t x) {
+  return complex(arf_get_d(arb_midref(acb_realref(x)), ARF_RND_NEAR),
+                 arf_get_d(arb_midref(acb_imagref(x)), ARF_RND_NEAR));
+}
+
+inline double abs_of(const acb_t x, slong prec) {
+  ArbReal a;
+  acb_abs(a.v, x, prec);
+  return arf_get_d(arb_midref(a.v), ARF_RND_NEAR);
+}
+
+// The reference from fill(value, yardstick_terms..., prec), raising the
+// precision until the value's radius is below 2^-60 of the yardstick.
+// fill sets f and g = z f' (both times any scale factor) and extra, a
+// further yardstick term (zero when there is none).
+template <class Fill>
+Reference evaluate(Fill fill) {
+  Reference out{};
+  for (slong prec = 128; prec <= 8192; prec *= 2) {
+    Acb f, g, extra;
+    fill(f.v, g.v, extra.v, prec);
+    const double m = std::fmax(std::fmax(abs_of(f.v, prec), abs_of(g.v, prec)), abs_of(extra.v, prec));
+    out = Reference{to_complex(f.v), m};
+    const double r = std::fmax(mag_get_d(arb_radref(acb_realref(f.v))), mag_get_d(arb_radref(acb_imagref(f.v))));
+    if (r <= std::ldexp(m, -60) || r == 0.0) break;
+  }
+  return out;
+}
+
+enum class Kind { J, Y, I, K, H1, H2 };
+
+inline void family(Kind kind, acb_t out, const acb_t order, const acb_t z, slong prec) {
+  switch (kind) {
+    case Kind::J: acb_hypgeom_bessel_j(out, order, z, prec); break;
+    case Kind::Y: acb_hypgeom_bessel_y(out, order, z, prec); break;
+    case Kind::I: acb_hypgeom_bessel_i(out, order, z, prec); break;
+    case Kind::K: acb_hypgeom_bessel_k(out, order, z, prec); break;
+    case Kind::H1:
+    case Kind::H2: {
+      Acb j, y;
+      acb_hypgeom_bessel_jy(j.v, y.v, order, z, prec);
+      acb_mul_onei(y.v, y.v);
+      if (kind == Kind::H1) acb_add(out, j.v, y.v, prec);
+      else acb_sub(out, j.v, y.v, prec);
+      break;
+    }
+  }
+}
+
+// The scale factor of a kind: J, Y exp(-|Im z|), I exp(-|Re z|), K exp(z),
+// H1 exp(-i z), H2 exp(i z).  |s'| <= |s| for each.
+inline void scale_factor(Kind kind, const acb_t z, acb_t s, slong prec) {
+  Acb e;
+  switch (kind) {
+    case Kind::J:
+    case Kind::Y: arb_abs(acb_realref(e.v), acb_imagref(z)); arb_neg(acb_realref(e.v), acb_realref(e.v)); break;
+    case Kind::I: arb_abs(acb_realref(e.v), acb_realref(z)); arb_neg(acb_realref(e.v), acb_realref(e.v)); break;
+    case Kind::K: acb_set(e.v, z); break;
+    case Kind::H1: acb_mul_onei(e.v, z); acb_neg(e.v, e.v); break;
+    case Kind::H2: acb_mul_onei(e.v, z); break;
+  }
+  acb_exp(s, e.v, prec);
+}
+
+// Sign of the second term of the equation C'' = -C'/z - (sigma - nu^2/z^2) C:
+// sigma = 1 for J, Y, H1, H2 and -1 for I, K.
+inline int sigma(Kind kind) { return (kind == Kind::I || kind == Kind::K) ? -1 : 1; }
+
+// d/dz C_nu(z) and z d^2/dz^2 C_nu(z) from C_(nu-1), C_nu, C_(nu+1).
+inline void derivative_pair(Kind kind, const acb_t nu, const acb_t z, acb_t d1, acb_t zd2, slong prec) {
+  Acb num1, nup1, c0, cm, cp, t;
+  acb_sub_ui(num1.v, nu, 1, prec);
+  acb_add_ui(nup1.v, nu, 1, prec);
+  family(kind, c0.v, nu, z, prec);
+  family(kind, cm.v, num1.v, z, prec);
+  family(kind, cp.v, nup1.v, z, prec);
+  // J, Y, H: (C_(nu-1) - C_(nu+1))/2;  I: (I_(nu-1) + I_(nu+1))/2;  K: -(K_(nu-1) + K_(nu+1))/2.
+  if (kind == Kind::I || kind == Kind::K) acb_add(d1, cm.v, cp.v, prec);
+  else acb_sub(d1, cm.v, cp.v, prec);
+  if (kind == Kind::K) acb_neg(d1, d1);
+  acb_mul_2exp_si(d1, d1, -1);
+  // z C'' = -C' - (sigma z - nu^2 / z) C.
+  Acb nu2;
+  acb_mul(nu2.v, nu, nu, prec);
+  acb_div(nu2.v, nu2.v, z, prec);
+  acb_set(t.v, z);
+  if (sigma(kind) < 0) acb_neg(t.v, t.v);
+  acb_sub(t.v, t.v, nu2.v, prec);
+  acb_mul(t.v, t.v, c0.v, prec);
+  acb_add(zd2, d1, t.v, prec);
+  acb_neg(zd2, zd2);
+}
+
+// C'_nu(z), optionally times the scale factor of the kind.
+inline Reference derivative(Kind kind, double nu_d, complex z_d, bool scaled = false) {
+  return evaluate([&](acb_t f, acb_t g, acb_t extra, slong prec) {
+    Acb nu, z;
+    acb_set_d(nu.v, nu_d);
+    acb_set_d_d(z.v, z_d.real(), z_d.imag());
+    derivative_pair(kind, nu.v, z.v, f, g, prec);
+    acb_zero(extra);
+    if (scaled) {
+      Acb s;
+      scale_factor(kind, z.v, s.v, prec);
+      acb_mul(f, f, s.v, prec);
+      acb_mul(g, g, s.v, prec);
+      acb_mul(extra, f, z.v, prec);
+    }
+  });
+}
+
+}  // namespace cylfun::testing::more
