@@ -68,4 +68,164 @@ std::complex<double> cyl_hankel_2_prime(double nu, std::complex<double> z, Scali
 std::complex<double> cyl_hankel_2_prime(double nu, std::complex<double> z, Flag& flag) noexcept;
 std::complex<double> cyl_hankel_2_prime(double nu, std::complex<double> z, Scaling scaling, Flag& flag) noexcept;
 
+// ---------------------------------------------------------------------------
+// Spherical Bessel functions of integer order n >= 0 and their derivatives:
+//   sph_bessel    j_n(z) = sqrt(pi/(2z)) J_(n+1/2)(z),   j_0(z) = sin z / z,
+//   sph_neumann   y_n(z) = sqrt(pi/(2z)) Y_(n+1/2)(z),   y_0(z) = -cos z / z,
+//   sph_bessel_i  i_n(z) = sqrt(pi/(2z)) I_(n+1/2)(z),   i_0(z) = sinh z / z,
+//   sph_bessel_k  k_n(z) = sqrt(pi/(2z)) K_(n+1/2)(z),   k_0(z) = (pi/2) exp(-z) / z,
+//   sph_hankel_1  h1_n(z) = j_n(z) + i y_n(z),   sph_hankel_2  h2_n(z) = j_n(z) - i y_n(z),
+// and *_prime, the derivatives f'_n = (n/z) f_n - f_(n+1) (i'_n = (n/z) i_n + i_(n+1)).
+// j_n, y_n, i_n and k_n are real on the whole real axis (the real overloads
+// take x < 0 too); the spherical Hankel functions take complex z only.  At
+// z = 0: j_0 = i_0 = 1, j'_1 = i'_1 = 1/3, the other j, i and derivatives 0;
+// y and k overflow (+inf + 0i), the Hankel functions are an input error
+// there, as their cylinder counterparts.  Scaling::scaled multiplies by the
+// factor of J, Y, I, K, H1, H2 respectively (k: exp(z) k_n).  The *_orders
+// forms give the run n, n + 1, ..., n + out.size() - 1 in one pass (flags,
+// when given, of the same size, else NaN and Flag::input_error throughout).
+std::complex<double> sph_bessel(unsigned n, std::complex<double> z, Scaling scaling = Scaling::plain) noexcept;
+std::complex<double> sph_bessel(unsigned n, std::complex<double> z, Flag& flag) noexcept;
+std::complex<double> sph_bessel(unsigned n, std::complex<double> z, Scaling scaling, Flag& flag) noexcept;
+double sph_bessel(unsigned n, double x, Scaling scaling = Scaling::plain) noexcept;
+double sph_bessel(unsigned n, double x, Flag& flag) noexcept;
+double sph_bessel(unsigned n, double x, Scaling scaling, Flag& flag) noexcept;
+void sph_bessel_orders(unsigned n, std::complex<double> z, std::span<std::complex<double>> out) noexcept;
+void sph_bessel_orders(unsigned n, std::complex<double> z, Scaling scaling, std::span<std::complex<double>> out) noexcept;
+void sph_bessel_orders(unsigned n, std::complex<double> z, std::span<std::complex<double>> out,
+                       std::span<Flag> flags) noexcept;
+void sph_bessel_orders(unsigned n, std::complex<double> z, Scaling scaling, std::span<std::complex<double>> out,
+                       std::span<Flag> flags) noexcept;
+
+std::complex<double> sph_bessel_prime(unsigned n, std::complex<double> z, Scaling scaling = Scaling::plain) noexcept;
+std::complex<double> sph_bessel_prime(unsigned n, std::complex<double> z, Flag& flag) noexcept;
+std::complex<double> sph_bessel_prime(unsigned n, std::complex<double> z, Scaling scaling, Flag& flag) noexcept;
+double sph_bessel_prime(unsigned n, double x, Scaling scaling = Scaling::plain) noexcept;
+double sph_bessel_prime(unsigned n, double x, Flag& flag) noexcept;
+double sph_bessel_prime(unsigned n, double x, Scaling scaling, Flag& flag) noexcept;
+void sph_bessel_prime_orders(unsigned n, std::complex<double> z, std::span<std::complex<double>> out) noexcept;
+void sph_bessel_prime_orders(unsigned n, std::complex<double> z, Scaling scaling, std::span<std::complex<double>> out) noexcept;
+void sph_bessel_prime_orders(unsigned n, std::complex<double> z, std::span<std::complex<double>> out,
+                             std::span<Flag> flags) noexcept;
+void sph_bessel_prime_orders(unsigned n, std::complex<double> z, Scaling scaling, std::span<std::complex<double>> out,
+                             std::span<Flag> flags) noexcept;
+
+std::complex<double> sph_neumann(unsigned n, std::complex<double> z, Scaling scaling = Scaling::plain) noexcept;
+std::complex<double> sph_neumann(unsigned n, std::complex<double> z, Flag& flag) noexcept;
+std::complex<double> sph_neumann(unsigned n, std::complex<double> z, Scaling scaling, Flag& flag) noexcept;
+double sph_neumann(unsigned n, double x, Scaling scaling = Scaling::plain) noexcept;
+double sph_neumann(unsigned n, double x, Flag& flag) noexcept;
+double sph_neumann(unsigned n, double x, Scaling scaling, Flag& flag) noexcept;
+void sph_neumann_orders(unsigned n, std::complex<double> z, std::span<std::complex<double>> out) noexcept;
+void sph_neumann_orders(unsigned n, std::complex<double> z, Scaling scaling, std::span<std::complex<double>> out) noexcept;
+void sph_neumann_orders(unsigned n, std::complex<double> z, std::span<std::complex<double>> out,
+                        std::span<Flag> flags) noexcept;
+void sph_neumann_orders(unsigned n, std::complex<double> z, Scaling scaling, std::span<std::complex<double>> out,
+                        std::span<Flag> flags) noexcept;
+
+std::complex<double> sph_neumann_prime(unsigned n, std::complex<double> z, Scaling scaling = Scaling::plain) noexcept;
+std::complex<double> sph_neumann_prime(unsigned n, std::complex<double> z, Flag& flag) noexcept;
+std::complex<double> sph_neumann_prime(unsigned n, std::complex<double> z, Scaling scaling, Flag& flag) noexcept;
+double sph_neumann_prime(unsigned n, double x, Scaling scaling = Scaling::plain) noexcept;
+double sph_neumann_prime(unsigned n, double x, Flag& flag) noexcept;
+double sph_neumann_prime(unsigned n, double x, Scaling scaling, Flag& flag) noexcept;
+void sph_neumann_prime_orders(unsigned n, std::complex<double> z, std::span<std::complex<double>> out) noexcept;
+void sph_neumann_prime_orders(unsigned n, std::complex<double> z, Scaling scaling, std::span<std::complex<double>> out) noexcept;
+void sph_neumann_prime_orders(unsigned n, std::complex<double> z, std::span<std::complex<double>> out,
+                              std::span<Flag> flags) noexcept;
+void sph_neumann_prime_orders(unsigned n, std::complex<double> z, Scaling scaling, std::span<std::complex<double>> out,
+                              std::span<Flag> flags) noexcept;
+
+std::complex<double> sph_bessel_i(unsigned n, std::complex<double> z, Scaling scaling = Scaling::plain) noexcept;
+std::complex<double> sph_bessel_i(unsigned n, std::complex<double> z, Flag& flag) noexcept;
+std::complex<double> sph_bessel_i(unsigned n, std::complex<double> z, Scaling scaling, Flag& flag) noexcept;
+double sph_bessel_i(unsigned n, double x, Scaling scaling = Scaling::plain) noexcept;
+double sph_bessel_i(unsigned n, double x, Flag& flag) noexcept;
+double sph_bessel_i(unsigned n, double x, Scaling scaling, Flag& flag) noexcept;
+void sph_bessel_i_orders(unsigned n, std::complex<double> z, std::span<std::complex<double>> out) noexcept;
+void sph_bessel_i_orders(unsigned n, std::complex<double> z, Scaling scaling, std::span<std::complex<double>> out) noexcept;
+void sph_bessel_i_orders(unsigned n, std::complex<double> z, std::span<std::complex<double>> out,
+                         std::span<Flag> flags) noexcept;
+void sph_bessel_i_orders(unsigned n, std::complex<double> z, Scaling scaling, std::span<std::complex<double>> out,
+                         std::span<Flag> flags) noexcept;
+
+std::complex<double> sph_bessel_i_prime(unsigned n, std::complex<double> z, Scaling scaling = Scaling::plain) noexcept;
+std::complex<double> sph_bessel_i_prime(unsigned n, std::complex<double> z, Flag& flag) noexcept;
+std::complex<double> sph_bessel_i_prime(unsigned n, std::complex<double> z, Scaling scaling, Flag& flag) noexcept;
+double sph_bessel_i_prime(unsigned n, double x, Scaling scaling = Scaling::plain) noexcept;
+double sph_bessel_i_prime(unsigned n, double x, Flag& flag) noexcept;
+double sph_bessel_i_prime(unsigned n, double x, Scaling scaling, Flag& flag) noexcept;
+void sph_bessel_i_prime_orders(unsigned n, std::complex<double> z, std::span<std::complex<double>> out) noexcept;
+void sph_bessel_i_prime_orders(unsigned n, std::complex<double> z, Scaling scaling, std::span<std::complex<double>> out) noexcept;
+void sph_bessel_i_prime_orders(unsigned n, std::complex<double> z, std::span<std::complex<double>> out,
+                               std::span<Flag> flags) noexcept;
+void sph_bessel_i_prime_orders(unsigned n, std::complex<double> z, Scaling scaling, std::span<std::complex<double>> out,
+                               std::span<Flag> flags) noexcept;
+
+std::complex<double> sph_bessel_k(unsigned n, std::complex<double> z, Scaling scaling = Scaling::plain) noexcept;
+std::complex<double> sph_bessel_k(unsigned n, std::complex<double> z, Flag& flag) noexcept;
+std::complex<double> sph_bessel_k(unsigned n, std::complex<double> z, Scaling scaling, Flag& flag) noexcept;
+double sph_bessel_k(unsigned n, double x, Scaling scaling = Scaling::plain) noexcept;
+double sph_bessel_k(unsigned n, double x, Flag& flag) noexcept;
+double sph_bessel_k(unsigned n, double x, Scaling scaling, Flag& flag) noexcept;
+void sph_bessel_k_orders(unsigned n, std::complex<double> z, std::span<std::complex<double>> out) noexcept;
+void sph_bessel_k_orders(unsigned n, std::complex<double> z, Scaling scaling, std::span<std::complex<double>> out) noexcept;
+void sph_bessel_k_orders(unsigned n, std::complex<double> z, std::span<std::complex<double>> out,
+                         std::span<Flag> flags) noexcept;
+void sph_bessel_k_orders(unsigned n, std::complex<double> z, Scaling scaling, std::span<std::complex<double>> out,
+                         std::span<Flag> flags) noexcept;
+
+std::complex<double> sph_bessel_k_prime(unsigned n, std::complex<double> z, Scaling scaling = Scaling::plain) noexcept;
+std::complex<double> sph_bessel_k_prime(unsigned n, std::complex<double> z, Flag& flag) noexcept;
+std::complex<double> sph_bessel_k_prime(unsigned n, std::complex<double> z, Scaling scaling, Flag& flag) noexcept;
+double sph_bessel_k_prime(unsigned n, double x, Scaling scaling = Scaling::plain) noexcept;
+double sph_bessel_k_prime(unsigned n, double x, Flag& flag) noexcept;
+double sph_bessel_k_prime(unsigned n, double x, Scaling scaling, Flag& flag) noexcept;
+void sph_bessel_k_prime_orders(unsigned n, std::complex<double> z, std::span<std::complex<double>> out) noexcept;
+void sph_bessel_k_prime_orders(unsigned n, std::complex<double> z, Scaling scaling, std::span<std::complex<double>> out) noexcept;
+void sph_bessel_k_prime_orders(unsigned n, std::complex<double> z, std::span<std::complex<double>> out,
+                               std::span<Flag> flags) noexcept;
+void sph_bessel_k_prime_orders(unsigned n, std::complex<double> z, Scaling scaling, std::span<std::complex<double>> out,
+                               std::span<Flag> flags) noexcept;
+
+std::complex<double> sph_hankel_1(unsigned n, std::complex<double> z, Scaling scaling = Scaling::plain) noexcept;
+std::complex<double> sph_hankel_1(unsigned n, std::complex<double> z, Flag& flag) noexcept;
+std::complex<double> sph_hankel_1(unsigned n, std::complex<double> z, Scaling scaling, Flag& flag) noexcept;
+void sph_hankel_1_orders(unsigned n, std::complex<double> z, std::span<std::complex<double>> out) noexcept;
+void sph_hankel_1_orders(unsigned n, std::complex<double> z, Scaling scaling, std::span<std::complex<double>> out) noexcept;
+void sph_hankel_1_orders(unsigned n, std::complex<double> z, std::span<std::complex<double>> out,
+                         std::span<Flag> flags) noexcept;
+void sph_hankel_1_orders(unsigned n, std::complex<double> z, Scaling scaling, std::span<std::complex<double>> out,
+                         std::span<Flag> flags) noexcept;
+
+std::complex<double> sph_hankel_1_prime(unsigned n, std::complex<double> z, Scaling scaling = Scaling::plain) noexcept;
+std::complex<double> sph_hankel_1_prime(unsigned n, std::complex<double> z, Flag& flag) noexcept;
+std::complex<double> sph_hankel_1_prime(unsigned n, std::complex<double> z, Scaling scaling, Flag& flag) noexcept;
+void sph_hankel_1_prime_orders(unsigned n, std::complex<double> z, std::span<std::complex<double>> out) noexcept;
+void sph_hankel_1_prime_orders(unsigned n, std::complex<double> z, Scaling scaling, std::span<std::complex<double>> out) noexcept;
+void sph_hankel_1_prime_orders(unsigned n, std::complex<double> z, std::span<std::complex<double>> out,
+                               std::span<Flag> flags) noexcept;
+void sph_hankel_1_prime_orders(unsigned n, std::complex<double> z, Scaling scaling, std::span<std::complex<double>> out,
+                               std::span<Flag> flags) noexcept;
+
+std::complex<double> sph_hankel_2(unsigned n, std::complex<double> z, Scaling scaling = Scaling::plain) noexcept;
+std::complex<double> sph_hankel_2(unsigned n, std::complex<double> z, Flag& flag) noexcept;
+std::complex<double> sph_hankel_2(unsigned n, std::complex<double> z, Scaling scaling, Flag& flag) noexcept;
+void sph_hankel_2_orders(unsigned n, std::complex<double> z, std::span<std::complex<double>> out) noexcept;
+void sph_hankel_2_orders(unsigned n, std::complex<double> z, Scaling scaling, std::span<std::complex<double>> out) noexcept;
+void sph_hankel_2_orders(unsigned n, std::complex<double> z, std::span<std::complex<double>> out,
+                         std::span<Flag> flags) noexcept;
+void sph_hankel_2_orders(unsigned n, std::complex<double> z, Scaling scaling, std::span<std::complex<double>> out,
+                         std::span<Flag> flags) noexcept;
+
+std::complex<double> sph_hankel_2_prime(unsigned n, std::complex<double> z, Scaling scaling = Scaling::plain) noexcept;
+std::complex<double> sph_hankel_2_prime(unsigned n, std::complex<double> z, Flag& flag) noexcept;
+std::complex<double> sph_hankel_2_prime(unsigned n, std::complex<double> z, Scaling scaling, Flag& flag) noexcept;
+void sph_hankel_2_prime_orders(unsigned n, std::complex<double> z, std::span<std::complex<double>> out) noexcept;
+void sph_hankel_2_prime_orders(unsigned n, std::complex<double> z, Scaling scaling, std::span<std::complex<double>> out) noexcept;
+void sph_hankel_2_prime_orders(unsigned n, std::complex<double> z, std::span<std::complex<double>> out,
+                               std::span<Flag> flags) noexcept;
+void sph_hankel_2_prime_orders(unsigned n, std::complex<double> z, Scaling scaling, std::span<std::complex<double>> out,
+                               std::span<Flag> flags) noexcept;
+
 }  // namespace cylfun

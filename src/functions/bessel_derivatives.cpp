@@ -8,19 +8,23 @@
 // I_(nu-1) + I_(nu+1) = 2 I'_nu) and K (K_(nu-1) - K_(nu+1) = -(2 nu / z) K_nu,
 // K_(nu-1) + K_(nu+1) = -2 K'_nu)
 //   I'_nu = (nu/z) I_nu + I_(nu+1) = I_(nu-1) - (nu/z) I_nu,
-//   K'_nu = (nu/z) K_nu - K_(nu+1).
-// The first form serves nu >= 0, the second nu < 0 (negative integer orders
-// go by reflection to positive ones), K the order |nu| (K_-nu = K_nu).  Near z = 0 the two terms then never cancel: for nu > 0
-// the leading terms of (nu/z) C_nu and C_(nu+1) are in the ratio 1 : 2
-// (J: ratio 1 : z^2, I: same sign), and for nu < 0 the second form keeps
-// negative integer orders free of the cancellation the first would meet
-// (C_(-n+1) against (n/z) C_(-n)).  Both members carry the same scale
+//   K'_nu = (nu/z) K_nu - K_(nu+1) = -K_(nu-1) - (nu/z) K_nu.
+// J and I of orders nu >= 0 take the first form, whose term (nu/z) C_nu
+// dominates where the function grows with the order (|z| small against nu)
+// and C_(nu+1) is smaller by |z|^2 / nu^2; Y, K and the Hankel functions of
+// orders nu >= 1 take the second for the same reason (their C_(nu-1) is the
+// small one), Y, H of orders in [0, 1) and K the first (K of order |nu|,
+// K_-nu = K_nu): neither term then cancels the other or amplifies its
+// error near z = 0 (for 0 <= nu < 1 the leading terms of (nu/z) C_nu and
+// C_(nu+1) are in the ratio 1 : 2).  Negative orders of J, Y, I, H take the
+// second form, negative integer orders going by reflection to positive ones
+// (C_-n = (-1)^n C_n, I_-n = I_n).  Both members carry the same scale
 // factor, so a scaled run gives the scaled derivative.
 //
 // At z = 0 the derivative of J and I is 0 for the orders 0 and |nu| > 1,
 // 1/2 for nu = 1 and for I_-1, -1/2 for J_-1, and infinite otherwise (a
-// power z^(nu-1) with nu < 1), as are those of Y, K and the Hankel
-// functions: overflow, +inf + 0i.
+// power z^(nu-1) with nu < 1): overflow, +inf + 0i; those of Y, K and the
+// Hankel functions carry the flags of their members there.
 #include "functions/bessel_derivatives.hpp"
 
 #include <cmath>
@@ -68,20 +72,23 @@ complex bessel_derivative(Kind kind, double nu, complex z, Scaling scaling, Flag
     return complex(-v.real(), -v.imag() + 0.0);
   }
   const double order = kind == Kind::k ? std::fabs(nu) : nu;
-  // The second form where nu < 0 and nu - 1 keeps its bits (else, beyond
-  // 2^53, the two forms agree anyway); NaN orders take the first.
-  const bool upward = !(order < 0.0) || order - 1.0 + 1.0 != order;
+  // Y, K and the Hankel functions of orders >= 1 from C_(nu-1), C_nu (where
+  // nu - 1 keeps its bits), J and I from C_nu, C_(nu+1); negative orders of
+  // J, Y, I, H from C_(nu-1), C_nu.  NaN orders take the first form.
+  const bool lower = kind != Kind::j && kind != Kind::i && order >= 1.0;
+  const bool downward = (order < 0.0 || lower) && order - 1.0 + 1.0 == order;
   complex c[2];
   Flag f[2];
-  bessel_run(kind, upward ? order : order - 1.0, z, scaling, c, f);
+  bessel_run(kind, downward ? order - 1.0 : order, z, scaling, c, f);
   flag = worse_flag(f[0], f[1]);
   if (nan_flag(flag)) return finish(complex(0.0, 0.0), flag);
   if (z.real() == 0.0 && z.imag() == 0.0) return value_at_zero(kind, order, flag);
   if (flag == Flag::overflow) return finish(complex(0.0, 0.0), flag);
   const complex t = z.imag() == 0.0 ? complex(order / z.real(), 0.0) : order / z;
   complex v;
-  if (!upward) {
-    v = c[0] - t * c[1];
+  if (downward) {
+    // K'_nu = -K_(nu-1) - (nu/z) K_nu;  C'_nu = C_(nu-1) - (nu/z) C_nu.
+    v = kind == Kind::k ? -c[0] - t * c[1] : c[0] - t * c[1];
   } else if (kind == Kind::i) {
     v = t * c[0] + c[1];
   } else {

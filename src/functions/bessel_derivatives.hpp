@@ -50,4 +50,9 @@ void bessel_run(Kind kind, double nu, complex z, Scaling scaling, std::span<comp
 // d/dz C_nu(z) of kind C, scaled by the factor of C when asked.
 complex bessel_derivative(Kind kind, double nu, complex z, Scaling scaling, Flag& flag) noexcept;
 
+// The spherical functions f_n, ..., f_(n+out.size()-1) of a kind (j, y, i,
+// k, h1, h2), or their derivatives, at z; flags has out.size() entries.
+void spherical_run(Kind kind, unsigned n, complex z, Scaling scaling, bool derivative, std::span<complex> out,
+                   std::span<Flag> flags) noexcept;
+
 }  // namespace cylfun::derived

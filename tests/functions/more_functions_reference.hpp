@@ -145,4 +145,57 @@ inline Reference derivative(Kind kind, double nu_d, complex z_d, bool scaled = f
   });
 }
 
+// The spherical function f_n(z) = sqrt(pi/2) / sqrt(z) C_(n+1/2)(z) (the
+// principal square root) of kind C (J: j, Y: y, I: i, K: k, H1, H2), or its
+// derivative f'_n = (n/z) f_n -+ f_(n+1), optionally times the scale factor.
+// The yardstick's z f'' comes from z^2 f'' + 2 z f' + (sigma z^2 - n(n+1)) f = 0.
+inline Reference spherical(Kind kind, unsigned n, complex z_d, bool derivative, bool scaled = false) {
+  return evaluate([&](acb_t f, acb_t g, acb_t extra, slong prec) {
+    Acb z, order, p, c0, c1, d, t;
+    acb_set_d_d(z.v, z_d.real(), z_d.imag());
+    acb_set_d(order.v, static_cast<double>(n) + 0.5);
+    acb_const_pi(p.v, prec);
+    acb_mul_2exp_si(p.v, p.v, -1);
+    acb_sqrt(p.v, p.v, prec);
+    acb_sqrt(t.v, z.v, prec);
+    acb_div(p.v, p.v, t.v, prec);
+    family(kind, c0.v, order.v, z.v, prec);
+    acb_add_ui(order.v, order.v, 1, prec);
+    family(kind, c1.v, order.v, z.v, prec);
+    acb_mul(c0.v, c0.v, p.v, prec);
+    acb_mul(c1.v, c1.v, p.v, prec);
+    // f' = (n/z) f_n - f_(n+1), + for i.
+    acb_set_ui(t.v, n);
+    acb_div(t.v, t.v, z.v, prec);
+    acb_mul(d.v, t.v, c0.v, prec);
+    if (kind == Kind::I) acb_add(d.v, d.v, c1.v, prec);
+    else acb_sub(d.v, d.v, c1.v, prec);
+    if (!derivative) {
+      acb_set(f, c0.v);
+      acb_mul(g, z.v, d.v, prec);
+    } else {
+      // z f'' = -2 f' - (sigma z - n(n+1)/z) f.
+      Acb q;
+      acb_set_ui(q.v, static_cast<ulong>(n) * (n + 1));
+      acb_div(q.v, q.v, z.v, prec);
+      acb_set(t.v, z.v);
+      if (sigma(kind) < 0) acb_neg(t.v, t.v);
+      acb_sub(t.v, t.v, q.v, prec);
+      acb_mul(t.v, t.v, c0.v, prec);
+      acb_mul_2exp_si(g, d.v, 1);
+      acb_add(g, g, t.v, prec);
+      acb_neg(g, g);
+      acb_set(f, d.v);
+    }
+    acb_zero(extra);
+    if (scaled) {
+      Acb s;
+      scale_factor(kind, z.v, s.v, prec);
+      acb_mul(f, f, s.v, prec);
+      acb_mul(g, g, s.v, prec);
+      acb_mul(extra, f, z.v, prec);
+    }
+  });
+}
+
 }  // namespace cylfun::testing::more
