@@ -228,4 +228,56 @@ void sph_hankel_2_prime_orders(unsigned n, std::complex<double> z, std::span<std
 void sph_hankel_2_prime_orders(unsigned n, std::complex<double> z, Scaling scaling, std::span<std::complex<double>> out,
                                std::span<Flag> flags) noexcept;
 
+// ---------------------------------------------------------------------------
+// Zeros.  cyl_bessel_j_zero(nu, k) is the k-th positive zero (k = 1, 2, ...)
+// of J_nu for a real order nu >= 0; cyl_neumann_zero of Y_nu,
+// cyl_bessel_j_prime_zero and cyl_neumann_prime_zero of J'_nu and Y'_nu.
+// Only zeros x > 0 count: the first zero of J'_0 is j'_(0,1) = 3.8317...
+// (J'_0(0) = 0 is not counted), while for 0 < nu < 1 the first zero of J'_nu
+// is the small one near sqrt(2 nu).  Each is found by Halley's method on the
+// value functions from McMahon's expansion (small orders) or the leading
+// term of the uniform expansion for large order, nu z(nu^(-2/3) a) with the
+// Airy zero a, and polished by a last step of Newton's method.  A negative,
+// infinite or NaN order or k = 0 gives NaN with Flag::input_error; no
+// convergence gives NaN with Flag::no_convergence.  The *_zeros forms give
+// the zeros k, k + 1, ..., k + out.size() - 1 (flags, when given, of the
+// same size, else NaN and Flag::input_error throughout).
+double cyl_bessel_j_zero(double nu, unsigned k) noexcept;
+double cyl_bessel_j_zero(double nu, unsigned k, Flag& flag) noexcept;
+void cyl_bessel_j_zeros(double nu, unsigned k, std::span<double> out) noexcept;
+void cyl_bessel_j_zeros(double nu, unsigned k, std::span<double> out, std::span<Flag> flags) noexcept;
+double cyl_neumann_zero(double nu, unsigned k) noexcept;
+double cyl_neumann_zero(double nu, unsigned k, Flag& flag) noexcept;
+void cyl_neumann_zeros(double nu, unsigned k, std::span<double> out) noexcept;
+void cyl_neumann_zeros(double nu, unsigned k, std::span<double> out, std::span<Flag> flags) noexcept;
+double cyl_bessel_j_prime_zero(double nu, unsigned k) noexcept;
+double cyl_bessel_j_prime_zero(double nu, unsigned k, Flag& flag) noexcept;
+void cyl_bessel_j_prime_zeros(double nu, unsigned k, std::span<double> out) noexcept;
+void cyl_bessel_j_prime_zeros(double nu, unsigned k, std::span<double> out, std::span<Flag> flags) noexcept;
+double cyl_neumann_prime_zero(double nu, unsigned k) noexcept;
+double cyl_neumann_prime_zero(double nu, unsigned k, Flag& flag) noexcept;
+void cyl_neumann_prime_zeros(double nu, unsigned k, std::span<double> out) noexcept;
+void cyl_neumann_prime_zeros(double nu, unsigned k, std::span<double> out, std::span<Flag> flags) noexcept;
+
+// The k-th zero (k = 1, 2, ..., counted from 0 towards -infinity) of Ai,
+// Ai', Bi and Bi': a_k, a'_k, b_k, b'_k, from the asymptotic forms
+//   a_k = -T(3 pi (4k - 1) / 8),  b_k = -T(3 pi (4k - 3) / 8),
+//   a'_k = -U(3 pi (4k - 3) / 8),  b'_k = -U(3 pi (4k - 1) / 8),
+//   T(t) = t^(2/3) (1 + 5/48 t^-2 - 5/36 t^-4 + ...),  U(t) = t^(2/3) (1 - 7/48 t^-2 + 35/288 t^-4 - ...),
+// refined by Halley's method on the value functions.  The overloads with
+// `value` also give the other function at the zero: Ai'(a_k), Ai(a'_k),
+// Bi'(b_k), Bi(b'_k).  k = 0 gives NaN with Flag::input_error.
+double airy_ai_zero(unsigned k) noexcept;
+double airy_ai_zero(unsigned k, Flag& flag) noexcept;
+double airy_ai_zero(unsigned k, double& value, Flag& flag) noexcept;
+double airy_ai_prime_zero(unsigned k) noexcept;
+double airy_ai_prime_zero(unsigned k, Flag& flag) noexcept;
+double airy_ai_prime_zero(unsigned k, double& value, Flag& flag) noexcept;
+double airy_bi_zero(unsigned k) noexcept;
+double airy_bi_zero(unsigned k, Flag& flag) noexcept;
+double airy_bi_zero(unsigned k, double& value, Flag& flag) noexcept;
+double airy_bi_prime_zero(unsigned k) noexcept;
+double airy_bi_prime_zero(unsigned k, Flag& flag) noexcept;
+double airy_bi_prime_zero(unsigned k, double& value, Flag& flag) noexcept;
+
 }  // namespace cylfun
