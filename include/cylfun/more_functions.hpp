@@ -280,4 +280,52 @@ double airy_bi_prime_zero(unsigned k) noexcept;
 double airy_bi_prime_zero(unsigned k, Flag& flag) noexcept;
 double airy_bi_prime_zero(unsigned k, double& value, Flag& flag) noexcept;
 
+// ---------------------------------------------------------------------------
+// Kelvin functions of real order nu and their derivatives, for x > 0
+//   ber_nu x + i bei_nu x = J_nu(x e^(3 pi i / 4)),
+//   ker_nu x + i kei_nu x = e^(-nu pi i / 2) K_nu(x e^(pi i / 4)),
+// and for complex x their analytic continuations, with the cut of (x/2)^nu
+// (and of the logarithm of ker, kei) along the negative real axis, taken
+// from above:
+//   ber_nu x = (J_nu(x e^(3 pi i/4)) + J_nu(x e^(-3 pi i/4))) / 2,
+//   bei_nu x = (J_nu(x e^(3 pi i/4)) - J_nu(x e^(-3 pi i/4))) / (2i),
+// ker, kei alike from e^(-+nu pi i/2) K_nu(x e^(+-pi i/4)), each term
+// continued along the arc from arg x = 0.  ber_nu and bei_nu are real on the
+// positive real axis, and on the negative one for integer orders; ker_nu and
+// kei_nu on the positive one only (the real overloads give NaN with
+// Flag::input_error elsewhere).  At x = 0 the values are those of J and K
+// (ker_nu 0 overflows).
+std::complex<double> kelvin_ber(double nu, std::complex<double> x) noexcept;
+std::complex<double> kelvin_ber(double nu, std::complex<double> x, Flag& flag) noexcept;
+double kelvin_ber(double nu, double x) noexcept;
+double kelvin_ber(double nu, double x, Flag& flag) noexcept;
+std::complex<double> kelvin_ber_prime(double nu, std::complex<double> x) noexcept;
+std::complex<double> kelvin_ber_prime(double nu, std::complex<double> x, Flag& flag) noexcept;
+double kelvin_ber_prime(double nu, double x) noexcept;
+double kelvin_ber_prime(double nu, double x, Flag& flag) noexcept;
+std::complex<double> kelvin_bei(double nu, std::complex<double> x) noexcept;
+std::complex<double> kelvin_bei(double nu, std::complex<double> x, Flag& flag) noexcept;
+double kelvin_bei(double nu, double x) noexcept;
+double kelvin_bei(double nu, double x, Flag& flag) noexcept;
+std::complex<double> kelvin_bei_prime(double nu, std::complex<double> x) noexcept;
+std::complex<double> kelvin_bei_prime(double nu, std::complex<double> x, Flag& flag) noexcept;
+double kelvin_bei_prime(double nu, double x) noexcept;
+double kelvin_bei_prime(double nu, double x, Flag& flag) noexcept;
+std::complex<double> kelvin_ker(double nu, std::complex<double> x) noexcept;
+std::complex<double> kelvin_ker(double nu, std::complex<double> x, Flag& flag) noexcept;
+double kelvin_ker(double nu, double x) noexcept;
+double kelvin_ker(double nu, double x, Flag& flag) noexcept;
+std::complex<double> kelvin_ker_prime(double nu, std::complex<double> x) noexcept;
+std::complex<double> kelvin_ker_prime(double nu, std::complex<double> x, Flag& flag) noexcept;
+double kelvin_ker_prime(double nu, double x) noexcept;
+double kelvin_ker_prime(double nu, double x, Flag& flag) noexcept;
+std::complex<double> kelvin_kei(double nu, std::complex<double> x) noexcept;
+std::complex<double> kelvin_kei(double nu, std::complex<double> x, Flag& flag) noexcept;
+double kelvin_kei(double nu, double x) noexcept;
+double kelvin_kei(double nu, double x, Flag& flag) noexcept;
+std::complex<double> kelvin_kei_prime(double nu, std::complex<double> x) noexcept;
+std::complex<double> kelvin_kei_prime(double nu, std::complex<double> x, Flag& flag) noexcept;
+double kelvin_kei_prime(double nu, double x) noexcept;
+double kelvin_kei_prime(double nu, double x, Flag& flag) noexcept;
+
 }  // namespace cylfun

@@ -45,7 +45,7 @@ ArbZeros arb_zeros(unsigned long k) {
 }
 
 double ulps(double got, double want) {
-  if (std::isnan(got)) return INFINITY;
+  if (std::isnan(got) || !std::isfinite(want) || want == 0.0) return INFINITY;
   return std::fabs(got - want) / std::ldexp(1.0, std::ilogb(want) - 52);
 }
 

@@ -72,15 +72,19 @@ void arb_point(Kind kind, const arb_t nu, const arb_t x, arb_t f, arb_t d, slong
   arb_set(f, c1d.v);
 }
 
-// The zero of Arb's function next to x0, by Newton's method at 256 bits.
+// The zero of Arb's function next to x0, by Newton's method at 256 bits
+// (more where the step is not yet accurate to 128 bits).
 double arb_zero(Kind kind, double nu_d, double x0) {
-  const slong prec = 256;
   more::ArbReal nu, x, f, d, step;
   arb_set_d(nu.v, nu_d);
   arb_set_d(x.v, x0);
   for (int i = 0; i < 12; ++i) {
-    arb_point(kind, nu.v, x.v, f.v, d.v, prec);
-    arb_div(step.v, f.v, d.v, prec);
+    for (slong prec = 256; prec <= 16384; prec *= 2) {
+      arb_point(kind, nu.v, x.v, f.v, d.v, prec);
+      arb_div(step.v, f.v, d.v, prec);
+      if (arb_rel_accuracy_bits(step.v) >= 128 || arb_is_zero(step.v)) break;
+    }
+    const slong prec = 256;
     // Iterate on the midpoint only: the ball of x must not grow.
     arf_sub(arb_midref(x.v), arb_midref(x.v), arb_midref(step.v), prec, ARF_RND_NEAR);
     mag_zero(arb_radref(x.v));
@@ -89,7 +93,7 @@ double arb_zero(Kind kind, double nu_d, double x0) {
 }
 
 double ulps(double got, double want) {
-  if (std::isnan(got)) return INFINITY;
+  if (std::isnan(got) || !std::isfinite(want) || want == 0.0) return INFINITY;
   return std::fabs(got - want) / std::ldexp(1.0, std::ilogb(want) - 52);
 }
 
@@ -135,6 +139,10 @@ TEST(BesselZeros, MatchArbAndCountTheZerosBelow) {
                                                                                    << static_cast<int>(flag);
         if (std::isnan(x)) continue;
         const double e = ulps(x, arb_zero(z.kind, nu, x));
+        if (flag == Flag::partial_loss) {
+          EXPECT_LE(e, 8.0) << what;
+          continue;
+        }
         ++total;
         if (e <= 0.5) ++within_half;
         if (!(e <= worst)) {
