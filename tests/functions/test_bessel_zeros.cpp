@@ -78,7 +78,8 @@ double arb_zero(Kind kind, double nu_d, double x0) {
   more::ArbReal nu, x, f, d, step;
   arb_set_d(nu.v, nu_d);
   arb_set_d(x.v, x0);
-  for (int i = 0; i < 12; ++i) {
+  // From a double start, four steps take the error below 2^-200.
+  for (int i = 0; i < 4; ++i) {
     for (slong prec = 256; prec <= 16384; prec *= 2) {
       arb_point(kind, nu.v, x.v, f.v, d.v, prec);
       arb_div(step.v, f.v, d.v, prec);
