@@ -260,13 +260,14 @@ void cyl_neumann_prime_zeros(double nu, unsigned k, std::span<double> out) noexc
 void cyl_neumann_prime_zeros(double nu, unsigned k, std::span<double> out, std::span<Flag> flags) noexcept;
 
 // The k-th zero (k = 1, 2, ..., counted from 0 towards -infinity) of Ai,
-// Ai', Bi and Bi': a_k, a'_k, b_k, b'_k, from the asymptotic forms
+// Ai', Bi and Bi': a_k, a'_k, b_k, b'_k.  The first 64 come from a table of
+// the nearest doubles; beyond, the asymptotic forms
 //   a_k = -T(3 pi (4k - 1) / 8),  b_k = -T(3 pi (4k - 3) / 8),
 //   a'_k = -U(3 pi (4k - 3) / 8),  b'_k = -U(3 pi (4k - 1) / 8),
 //   T(t) = t^(2/3) (1 + 5/48 t^-2 - 5/36 t^-4 + ...),  U(t) = t^(2/3) (1 - 7/48 t^-2 + 35/288 t^-4 - ...),
-// refined by Halley's method on the value functions.  The overloads with
-// `value` also give the other function at the zero: Ai'(a_k), Ai(a'_k),
-// Bi'(b_k), Bi(b'_k).  k = 0 gives NaN with Flag::input_error.
+// are accurate to rounding.  The overloads with `value` also give the other
+// function at the zero: Ai'(a_k), Ai(a'_k), Bi'(b_k), Bi(b'_k).  k = 0
+// gives NaN with Flag::input_error.
 double airy_ai_zero(unsigned k) noexcept;
 double airy_ai_zero(unsigned k, Flag& flag) noexcept;
 double airy_ai_zero(unsigned k, double& value, Flag& flag) noexcept;

@@ -1,15 +1,11 @@
 // Zeros of Ai, Ai', Bi and Bi' on the negative real axis (more_functions.hpp)
 // with the other function at each zero.
 //
-// For t = 3 pi (4k - 1) / 8 (or (4k - 3)) of 300 and more the asymptotic
-// forms themselves, their leading term in double-double arithmetic.  Below,
-// from the asymptotic estimate (airy_zeros.hpp), Halley's method on the
-// value functions,
-//   x <- x - (f / f') / (1 - f f'' / (2 f'^2)),
-// with Ai'' = x Ai and (Ai')'' = Ai + x Ai' (the same for Bi), until a step
-// falls below 1e-10 |x| (the error then below 1e-30 |x|), and a last step of
-// Newton's method from the values at the rounded point, which takes the
-// zero to the accuracy of the values themselves.
+// The first 64 zeros and the values there come from a table (mpmath, to the
+// nearest double: tools/gen_airy_zero_table.py).  Beyond, the asymptotic
+// forms with t = 3 pi (4k - 1) / 8 (or (4k - 3)) of 300 and more, where the
+// terms kept (to t^-8) leave less than 1e-22, give the zeros to rounding:
+// the leading term in double-double arithmetic, rounded once.
 #include <cmath>
 
 #include <cylfun/more_functions.hpp>
@@ -17,6 +13,7 @@
 #include "functions/airy_zeros.hpp"
 #include "functions/bessel_derivatives.hpp"
 #include "functions/bessel_zeros.hpp"
+#include "functions/airy_zeros_table.hpp"
 #include "functions/bessel_zeros_constants.hpp"
 
 namespace cylfun {
@@ -25,19 +22,24 @@ namespace {
 
 using derived::AiryZeroKind;
 
-struct AiryPoint {
-  double f, d1, d2;  // the function whose zero is sought and two derivatives
-  Flag flag;
-};
+const double* table_zeros(AiryZeroKind kind) noexcept {
+  switch (kind) {
+    case AiryZeroKind::ai: return derived::airy_ai_zeros;
+    case AiryZeroKind::ai_prime: return derived::airy_ai_prime_zeros;
+    case AiryZeroKind::bi: return derived::airy_bi_zeros;
+    case AiryZeroKind::bi_prime: break;
+  }
+  return derived::airy_bi_prime_zeros;
+}
 
-AiryPoint airy_point(AiryZeroKind kind, double x) noexcept {
-  const bool ai = kind == AiryZeroKind::ai || kind == AiryZeroKind::ai_prime;
-  Flag f0{}, f1{};
-  const double v = ai ? airy_ai(x, f0) : airy_bi(x, f0);
-  const double d = ai ? airy_ai_prime(x, f1) : airy_bi_prime(x, f1);
-  const Flag flag = derived::worse_flag(f0, f1);
-  if (kind == AiryZeroKind::ai || kind == AiryZeroKind::bi) return {v, d, x * v, flag};
-  return {d, x * v, v + x * d, flag};
+const double* table_values(AiryZeroKind kind) noexcept {
+  switch (kind) {
+    case AiryZeroKind::ai: return derived::airy_ai_values;
+    case AiryZeroKind::ai_prime: return derived::airy_ai_prime_values;
+    case AiryZeroKind::bi: return derived::airy_bi_values;
+    case AiryZeroKind::bi_prime: break;
+  }
+  return derived::airy_bi_prime_values;
 }
 
 // The parameter t of the asymptotic forms: 3 pi (4k - 1) / 8 for a_k and
@@ -114,48 +116,31 @@ double value_at_zero(AiryZeroKind kind, unsigned k, double x, double t, Flag& fl
   return v;
 }
 
-double airy_zero(AiryZeroKind kind, unsigned k, double& value, Flag& flag) noexcept {
-  value = derived::nan_value();
+double airy_zero(AiryZeroKind kind, unsigned k, double* value, Flag& flag) noexcept {
+  if (value != nullptr) *value = derived::nan_value();
   if (k == 0) {
     flag = Flag::input_error;
     return derived::nan_value();
   }
+  if (k <= static_cast<unsigned>(derived::airy_zero_table_size)) {
+    const int i = static_cast<int>(k) - 1;
+    flag = Flag::ok;
+    if (value != nullptr) *value = table_values(kind)[i];
+    return table_zeros(kind)[i];
+  }
   const derived::DoubleDouble t = asymptotic_t(kind, static_cast<double>(k));
-  if (t.hi >= 300.0) {
-    const double x = asymptotic_zero(kind, t);
-    value = value_at_zero(kind, k, x, t.hi, flag);
-    return x;
-  }
-  double x = derived::airy_zero_estimate(kind, static_cast<double>(k));
-  for (int iteration = 0; iteration < 30; ++iteration) {
-    const AiryPoint p = airy_point(kind, x);
-    if (derived::nan_flag(p.flag) || p.flag == Flag::overflow || !(p.d1 != 0.0)) break;
-    double step = p.f / p.d1;
-    const double denominator = 1.0 - 0.5 * step * p.d2 / p.d1;
-    if (denominator > 0.5) step /= denominator;
-    x -= step;
-    if (std::fabs(step) <= 1e-10 * std::fabs(x)) {
-      const AiryPoint q = airy_point(kind, x);
-      if (derived::nan_flag(q.flag) || q.flag == Flag::overflow || !(q.d1 != 0.0)) break;
-      x -= q.f / q.d1;
-      Flag value_flag{};
-      value = value_at_zero(kind, k, x, t.hi, value_flag);
-      flag = derived::worse_flag(q.flag, value_flag);
-      return x;
-    }
-  }
-  flag = Flag::no_convergence;
-  return derived::nan_value();
+  // Every k beyond the table has t >= 300.
+  const double x = asymptotic_zero(kind, t);
+  flag = Flag::ok;
+  if (value != nullptr) *value = value_at_zero(kind, k, x, t.hi, flag);
+  return x;
 }
 
 }  // namespace
 
 #define CYLFUN_AIRY_ZERO(NAME, KIND)                                                             \
-  double NAME(unsigned k, double& value, Flag& flag) noexcept { return airy_zero(KIND, k, value, flag); } \
-  double NAME(unsigned k, Flag& flag) noexcept {                                                 \
-    double value = 0.0;                                                                          \
-    return airy_zero(KIND, k, value, flag);                                                      \
-  }                                                                                              \
+  double NAME(unsigned k, double& value, Flag& flag) noexcept { return airy_zero(KIND, k, &value, flag); } \
+  double NAME(unsigned k, Flag& flag) noexcept { return airy_zero(KIND, k, nullptr, flag); }     \
   double NAME(unsigned k) noexcept {                                                             \
     Flag flag{};                                                                                 \
     return NAME(k, flag);                                                                        \

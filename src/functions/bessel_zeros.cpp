@@ -22,8 +22,8 @@
 // nu, nu + 1 of the value function at x and
 //   C' = (nu/x) C_nu - C_(nu+1),  C'' = -C'/x - (1 - nu^2/x^2) C,
 //   C''' = -C''/x + C'/x^2 - (1 - nu^2/x^2) C' - (2 nu^2 / x^3) C,
-// until a step falls below 1e-10 x, then a last step of Newton's method
-// from the values at the rounded point.  Where McMahon's last term is below
+// until a step falls below 1e-9 min(x, 1) (the error then below 1e-27 x),
+// or another step below 1e-10 x and one more follows.  Where McMahon's last term is below
 // 2^-64 b and 8b > 10 (mu + 10), the expansion itself is the more accurate:
 // b in double-double arithmetic, the corrections in double, rounded once.
 #include "functions/bessel_zeros.hpp"
@@ -167,20 +167,25 @@ double bessel_zero(ZeroKind kind, double nu, unsigned k, Flag& flag) noexcept {
     }
   }
   double x = starting_value(kind, nu, kd);
+  bool polish = false;
   for (int iteration = 0; iteration < 40; ++iteration) {
     const Point p = point(kind, nu, x);
     if (!usable(p)) break;
     double step = p.f / p.d1;
     const double denominator = 1.0 - 0.5 * step * p.d2 / p.d1;
-    if (denominator > 0.5) step /= denominator;
+    const bool halley = denominator > 0.5;
+    if (halley) step /= denominator;
     // Keep the iterate positive: halve towards 0 instead of crossing it.
     x = x - step > 0.0 ? x - step : 0.5 * x;
-    if (std::fabs(step) <= 1e-10 * x) {
-      const Point q = point(kind, nu, x);
-      if (!usable(q)) break;
-      flag = q.flag;
-      return x - q.f / q.d1;
+    // A Halley step e leaves an error of about e^3 / L^2, L the scale on
+    // which the function turns (at least min(x, 1)): below 1e-9 min(x, 1)
+    // that is below 1e-27 x, done.  A step below 1e-10 x otherwise takes
+    // one more, from the values at x.
+    if (polish || (halley && std::fabs(step) <= 1e-9 * std::fmin(x, 1.0))) {
+      flag = p.flag;
+      return x;
     }
+    polish = std::fabs(step) <= 1e-10 * x;
   }
   flag = Flag::no_convergence;
   return derived::nan_value();

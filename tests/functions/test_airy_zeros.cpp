@@ -1,6 +1,6 @@
 // Zeros of Ai, Ai', Bi, Bi' and the other function at each (more_functions.hpp)
-// against Arb's zeros, for the first zeros, where the asymptotic estimates
-// are coarsest, up to large k.
+// against Arb's zeros: the table of the first 64, and the asymptotic forms
+// beyond.
 #include <gtest/gtest.h>
 
 #include <cylfun/cylfun.hpp>
@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "more_functions_reference.hpp"
 
@@ -58,7 +59,11 @@ TEST(AiryZeros, MatchArb) {
   int total = 0, within_half = 0;
   double worst = 0.0, worst_value = 0.0;
   std::string worst_case;
-  for (unsigned k : {1u, 2u, 3u, 4u, 5u, 7u, 10u, 13u, 20u, 31u, 50u, 100u, 317u, 1000u, 4321u, 100000u}) {
+  // Every zero of the table (k <= 64) and the asymptotic forms beyond.
+  std::vector<unsigned> indices;
+  for (unsigned k = 1; k <= 70; ++k) indices.push_back(k);
+  for (unsigned k : {100u, 317u, 1000u, 4321u, 9999u, 10001u, 100000u, 3000000u}) indices.push_back(k);
+  for (unsigned k : indices) {
     const ArbZeros ref = arb_zeros(k);
     for (int i = 0; i < 4; ++i) {
       Flag flag{};
@@ -84,7 +89,8 @@ TEST(AiryZeros, MatchArb) {
   }
   std::printf("Airy zeros: %d zeros, %.3f within 0.5 ulp, worst %.2f ulps (%s); values worst %.2f ulps\n", total,
               static_cast<double>(within_half) / total, worst, worst_case.c_str(), worst_value);
-  EXPECT_LE(worst, 2.0) << worst_case;
+  EXPECT_LE(worst, 1.0) << worst_case;
+  EXPECT_GE(within_half, 0.99 * total);
 }
 
 TEST(AiryZeros, IndexZeroIsAnInputError) {
