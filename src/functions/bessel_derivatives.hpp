@@ -11,9 +11,13 @@
 
 #include <cylfun/values.hpp>
 
-namespace cylfun::derived {
+namespace cylfun {
 
 using complex = std::complex<double>;
+
+}  // namespace cylfun
+
+namespace cylfun::derived {
 
 enum class Kind { j, y, i, k, h1, h2 };
 

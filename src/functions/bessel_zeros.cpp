@@ -30,7 +30,6 @@
 
 #include <cmath>
 
-#include <cylfun/foundation.hpp>
 #include <cylfun/more_functions.hpp>
 
 #include "functions/airy_zeros.hpp"

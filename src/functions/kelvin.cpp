@@ -26,7 +26,6 @@
 // power series.
 #include <cmath>
 
-#include <cylfun/foundation.hpp>
 #include <cylfun/more_functions.hpp>
 
 #include "functions/bessel_derivatives.hpp"

@@ -35,7 +35,6 @@
 #include <memory>
 #include <new>
 
-#include <cylfun/foundation.hpp>
 #include <cylfun/more_functions.hpp>
 
 #include "functions/bessel_derivatives.hpp"
@@ -127,7 +126,7 @@ void values_run(Kind kind, unsigned n, complex z, Scaling scaling, std::span<com
     const double r = std::sqrt(half_pi / std::fabs(x));
     p = x > 0.0 ? complex(r, 0.0) : complex(0.0, -r);  // 1/sqrt(-|x| + 0i) = -i / sqrt|x|
   } else {
-    p = complex(sqrt_half_pi, 0.0) / complex_sqrt(z);
+    p = complex(sqrt_half_pi, 0.0) / std::sqrt(z);  // z has +0 for a zero part: the principal root
   }
   for (std::size_t j = 0; j < v.size(); ++j) {
     if (x == 0.0 && y == 0.0 && !derived::nan_flag(f[j])) f[j] = Flag::overflow;
