@@ -109,6 +109,14 @@ The whole input is checked before anything is evaluated: malformed lines
 are reported with their line numbers and cylfun exits with status 2
 without printing a value.
 
+Environment:
+  CYLFUN_MODULE   the module file to load; by default the one beside this
+                  program, or else the one installed with it
+                  ()" CYLFUN_MODULE_INSTALL_DIR R"( from this program's directory)
+
+Batch mode evaluates on every processor it may run on (taskset narrows
+them); the output is the same however many there are.
+
 Exit status: 0 success (whatever the flags), 1 an error raised by the module
 (its identifier and message are shown), unreadable input or failed output,
 2 a usage error or malformed input.

@@ -19,6 +19,26 @@ foreach(f include/cylfun/cylfun.hpp include/cylfun/bessel.hpp include/cylfun/val
   endif()
 endforeach()
 
+# The installed headers are the public API alone, and the installed library
+# exports the public routines only: every symbol it defines globally is a
+# value function or a routine of bessel.hpp and airy.hpp.
+file(GLOB installed_headers RELATIVE ${prefix}/include/cylfun ${prefix}/include/cylfun/*)
+list(SORT installed_headers)
+if(NOT installed_headers STREQUAL "airy.hpp;bessel.hpp;cylfun.hpp;values.hpp")
+  message(FATAL_ERROR "installed headers: ${installed_headers}")
+endif()
+file(GLOB_RECURSE installed_library ${prefix}/*/libcylfun.a)
+run(${NM} -g -C --defined-only ${installed_library})
+string(REPLACE "\n" ";" symbols "${last_output}")
+foreach(line ${symbols})
+  if(line MATCHES "^[0-9a-f]+ [A-Za-z] (.*)$")
+    set(name "${CMAKE_MATCH_1}")
+    if(NOT name MATCHES "^cylfun::(cyl_(bessel_[jik]|neumann|hankel_[12])(_orders)?|airy_[ab]i(_prime)?|bessel_[ijky]|hankel_h)\\(")
+      message(FATAL_ERROR "the installed library exports ${name}")
+    endif()
+  endif()
+endforeach()
+
 # find_package
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/build -DCMAKE_PREFIX_PATH=${prefix}
     -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_BUILD_TYPE=Release)

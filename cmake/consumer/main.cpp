@@ -1,6 +1,6 @@
 // A program built against the installed cylfun: value functions (complex
 // and real, negative orders, z = 0, scaled forms, runs with their flags) and
-// a spec-level routine.  With the argument "input" it prints its evaluations
+// a routine for runs of orders.  With the argument "input" it prints its evaluations
 // as lines of `cylfun batch` input; without, their values as `cylfun batch`
 // prints them, so that the two can be compared bit for bit.
 #include <cylfun/cylfun.hpp>
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     run(p, out, flags);
     for (std::size_t k = 0; k < out.size(); ++k) print(out[k], flags[k]);
   }
-  // A real overload and a spec-level routine.
+  // A real overload and a routine for runs of orders.
   if (!(std::fabs(cylfun::cyl_bessel_k(1.0, 2.5) - 0.07389081634774707) < 1e-16)) return 1;
   std::complex<double> ai;
   int underflow_count = 0, status = 0;

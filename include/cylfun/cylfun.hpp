@@ -6,6 +6,5 @@
 
 #include <cylfun/airy.hpp>
 #include <cylfun/bessel.hpp>
-#include <cylfun/foundation.hpp>
 #include <cylfun/more_functions.hpp>
 #include <cylfun/values.hpp>

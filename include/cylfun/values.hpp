@@ -25,11 +25,15 @@
 // and K of any order at x < 0, the scaled Ai and Ai' at x < 0).  The
 // Hankel functions, complex on the real axis, take complex z only.
 //
-// The *_orders functions give the run of orders nu, nu + 1, ...,
-// nu + out.size() - 1 at z in one pass (out[k] holds order nu + k), the
-// module's sequence mode; flags, when given, must have out.size() entries
-// and receive each member's flag (a flags span of another size gives NaN
-// and Flag::input_error throughout).
+// The *_orders functions give the orders nu, nu + 1, ..., nu + out.size() - 1
+// at z, out[k] holding order nu + k, as `cylfun batch` gives a line with
+// that COUNT: in one pass (the module's sequence mode) when these orders,
+// made by repeated addition of 1, are spaced exactly 1 apart in double
+// arithmetic (integers, halves, short binary fractions), otherwise order by
+// order at the orders nu + k, each rounded once.  A member within the range
+// keeps its value when the top of the run overflows.  flags, when given,
+// must have out.size() entries and receive each member's flag (a flags span
+// of another size gives NaN and Flag::input_error throughout).
 #pragma once
 
 #include <complex>
@@ -48,6 +52,8 @@ enum class Flag : int {
   complete_loss = 4,   // the value may have no correct digit
   no_convergence = 5,  // no convergence, a NaN or infinite part of z or order; value NaN
 };
+
+#pragma GCC visibility push(default)
 
 // J_nu(z), Bessel function of the first kind.
 std::complex<double> cyl_bessel_j(double nu, std::complex<double> z, Scaling scaling = Scaling::plain) noexcept;
@@ -161,5 +167,7 @@ std::complex<double> airy_bi_prime(std::complex<double> z, Scaling scaling, Flag
 double airy_bi_prime(double x, Scaling scaling = Scaling::plain) noexcept;
 double airy_bi_prime(double x, Flag& flag) noexcept;
 double airy_bi_prime(double x, Scaling scaling, Flag& flag) noexcept;
+
+#pragma GCC visibility pop
 
 }  // namespace cylfun

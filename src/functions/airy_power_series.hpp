@@ -22,7 +22,7 @@
 // the tolerance there.
 #pragma once
 
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 
 #include <array>
 #include <cstddef>

@@ -1,12 +1,16 @@
 // Runs of orders nu, nu + 1, ..., nu + n - 1 at one z (values.hpp): the
 // entry point's sequence mode for one element of Z, that is one element
-// evaluation with n orders followed by the output rule for each member.
+// evaluation with n orders, which gives each member its own status (a run
+// whose top overflows keeps its members within the range), followed by the
+// output rule for each member.  Orders that are not spaced exactly 1 apart
+// in double arithmetic cannot form such a run; they are evaluated one by
+// one, as the tool's batch form does.
 //
 // The evaluation needs, besides the n values, three work arrays of n values
 // (the two functions a reflection formula combines and the scratch of the
-// Y routine), zero-filled as the entry point allocates them: on the stack
-// for short runs, from the heap otherwise (a run the memory cannot hold
-// gives NaN with flag 5 throughout, having computed nothing).
+// Y routine): on the stack for short runs, from the heap otherwise (a run
+// the memory cannot hold gives NaN with flag 5 throughout, having computed
+// nothing).
 #include <climits>
 #include <cstddef>
 #include <memory>
@@ -28,6 +32,21 @@ void fail_all(std::span<complex> out, std::span<Flag> flags, Flag flag) noexcept
   for (Flag& f : flags) f = flag;
 }
 
+// Whether the orders nu, nu + 1, ..., nu + n - 1, made by repeated addition
+// of 1, are spaced exactly 1 apart in double arithmetic, as the entry
+// point's sequence mode demands: integers and halves are, most decimal
+// fractions are not once a sum crosses a power of two (0.2, 1.2, 2.2), nor
+// are an order beyond 2^53 and a non-finite one.
+bool exactly_spaced(double nu, std::size_t n) noexcept {
+  double previous = nu;
+  for (std::size_t k = 1; k < n; ++k) {
+    const double current = previous + 1.0;
+    if (!(current - previous == 1.0)) return false;
+    previous = current;
+  }
+  return true;
+}
+
 void bessel_run(int code, double nu, complex z, Scaling scaling, std::span<complex> out, std::span<Flag> flags,
                 bool with_flags) noexcept {
   const std::size_t n = out.size();
@@ -36,35 +55,52 @@ void bessel_run(int code, double nu, complex z, Scaling scaling, std::span<compl
     return;
   }
   if (n == 0) return;
+  if (!exactly_spaced(nu, n)) {
+    // No run of orders: order by order at nu + k, each rounded once, as the
+    // tool's batch form evaluates such a COUNT.
+    for (std::size_t k = 0; k < n; ++k) {
+      Flag flag{};
+      out[k] = values::bessel_element(code, nu + static_cast<double>(k), z, scaling, flag);
+      if (with_flags) flags[k] = flag;
+    }
+    return;
+  }
   // The routines count orders in 32-bit integers.
   if (n > static_cast<std::size_t>(INT_MAX)) {
     fail_all(out, flags, Flag::input_error);
     return;
   }
   complex stack[3 * stack_orders];
+  int stack_status[stack_orders];
   std::unique_ptr<complex[]> heap;
+  std::unique_ptr<int[]> heap_status;
   std::span<complex> work_storage;
+  std::span<int> status;
   if (n <= stack_orders) {
     work_storage = std::span<complex>(stack, 3 * n);
+    status = std::span<int>(stack_status, n);
   } else {
     heap.reset(new (std::nothrow) complex[3 * n]);
-    if (!heap) {
+    heap_status.reset(new (std::nothrow) int[n]);
+    if (!heap || !heap_status) {
       fail_all(out, flags, Flag::no_convergence);
       return;
     }
     work_storage = std::span<complex>(heap.get(), 3 * n);
+    status = std::span<int>(heap_status.get(), n);
   }
-  for (complex& v : work_storage) v = complex(0.0, 0.0);
+  // The evaluation writes the work arrays before it reads them (the entry
+  // point reuses its arrays from element to element without clearing
+  // them); the values and statuses start from zero as the entry point's do.
   for (complex& v : out) v = complex(0.0, 0.0);
+  for (int& s : status) s = 0;
   const gateway::WorkArrays work{out, work_storage.subspan(0, n), work_storage.subspan(n, n),
                                  work_storage.subspan(2 * n, n)};
-  int status = 0;
-  int underflow_count = 0;
   gateway::evaluate_bessel(code, nu, gateway::evaluation_argument(z), values::routine_scaling(scaling),
-                           static_cast<int>(n), work, status, underflow_count);
+                           static_cast<int>(n), work, status);
   const bool hankel = code == values::code_h1 || code == values::code_h2;
   for (std::size_t j = 0; j < n; ++j) {
-    int member_status = status;
+    int member_status = status[j];
     gateway::apply_output_rule(z.real(), z.imag(), hankel, out[j], member_status);
     if (with_flags) flags[j] = static_cast<Flag>(member_status);
   }

@@ -22,36 +22,8 @@ bool never_real(double) noexcept { return false; }
 
 }  // namespace
 
-// The complex and real overloads of one function of code CODE; REAL_AT_NEGATIVE(nu)
-// tells whether its value at x < 0 is real.
-#define CYLFUN_BESSEL_VALUE_FUNCTIONS(NAME, CODE, REAL_AT_NEGATIVE)                                   \
-  complex NAME(double nu, complex z, Scaling scaling) noexcept {                                      \
-    Flag flag{};                                                                                      \
-    return values::bessel_element(CODE, nu, z, scaling, flag);                                        \
-  }                                                                                                   \
-  complex NAME(double nu, complex z, Flag& flag) noexcept {                                           \
-    return values::bessel_element(CODE, nu, z, Scaling::plain, flag);                                 \
-  }                                                                                                   \
-  complex NAME(double nu, complex z, Scaling scaling, Flag& flag) noexcept {                          \
-    return values::bessel_element(CODE, nu, z, scaling, flag);                                        \
-  }                                                                                                   \
-  double NAME(double nu, double x, Scaling scaling, Flag& flag) noexcept {                            \
-    const complex v = values::bessel_element(CODE, nu, complex(x, 0.0), scaling, flag);               \
-    return values::real_value(v, x, REAL_AT_NEGATIVE(nu), flag);                                      \
-  }                                                                                                   \
-  double NAME(double nu, double x, Scaling scaling) noexcept {                                        \
-    Flag flag{};                                                                                      \
-    return NAME(nu, x, scaling, flag);                                                                \
-  }                                                                                                   \
-  double NAME(double nu, double x, Flag& flag) noexcept { return NAME(nu, x, Scaling::plain, flag); }
-
-CYLFUN_BESSEL_VALUE_FUNCTIONS(cyl_bessel_j, values::code_j, integer_order)
-CYLFUN_BESSEL_VALUE_FUNCTIONS(cyl_neumann, values::code_y, never_real)
-CYLFUN_BESSEL_VALUE_FUNCTIONS(cyl_bessel_i, values::code_i, integer_order)
-CYLFUN_BESSEL_VALUE_FUNCTIONS(cyl_bessel_k, values::code_k, never_real)
-#undef CYLFUN_BESSEL_VALUE_FUNCTIONS
-
-#define CYLFUN_HANKEL_VALUE_FUNCTIONS(NAME, CODE)                                                     \
+// The overloads of complex z of one function of code CODE.
+#define CYLFUN_COMPLEX_VALUE_FUNCTIONS(NAME, CODE)                                                   \
   complex NAME(double nu, complex z, Scaling scaling) noexcept {                                      \
     Flag flag{};                                                                                      \
     return values::bessel_element(CODE, nu, z, scaling, flag);                                        \
@@ -63,8 +35,30 @@ CYLFUN_BESSEL_VALUE_FUNCTIONS(cyl_bessel_k, values::code_k, never_real)
     return values::bessel_element(CODE, nu, z, scaling, flag);                                        \
   }
 
-CYLFUN_HANKEL_VALUE_FUNCTIONS(cyl_hankel_1, values::code_h1)
-CYLFUN_HANKEL_VALUE_FUNCTIONS(cyl_hankel_2, values::code_h2)
-#undef CYLFUN_HANKEL_VALUE_FUNCTIONS
+// The overloads of real x; REAL_AT_NEGATIVE(nu) tells whether the value at
+// x < 0 is real.
+#define CYLFUN_REAL_VALUE_FUNCTIONS(NAME, CODE, REAL_AT_NEGATIVE)                                     \
+  double NAME(double nu, double x, Scaling scaling, Flag& flag) noexcept {                            \
+    const complex v = values::bessel_element(CODE, nu, complex(x, 0.0), scaling, flag);               \
+    return values::real_value(v, x, REAL_AT_NEGATIVE(nu), flag);                                      \
+  }                                                                                                   \
+  double NAME(double nu, double x, Scaling scaling) noexcept {                                        \
+    Flag flag{};                                                                                      \
+    return NAME(nu, x, scaling, flag);                                                                \
+  }                                                                                                   \
+  double NAME(double nu, double x, Flag& flag) noexcept { return NAME(nu, x, Scaling::plain, flag); }
+
+CYLFUN_COMPLEX_VALUE_FUNCTIONS(cyl_bessel_j, values::code_j)
+CYLFUN_REAL_VALUE_FUNCTIONS(cyl_bessel_j, values::code_j, integer_order)
+CYLFUN_COMPLEX_VALUE_FUNCTIONS(cyl_neumann, values::code_y)
+CYLFUN_REAL_VALUE_FUNCTIONS(cyl_neumann, values::code_y, never_real)
+CYLFUN_COMPLEX_VALUE_FUNCTIONS(cyl_bessel_i, values::code_i)
+CYLFUN_REAL_VALUE_FUNCTIONS(cyl_bessel_i, values::code_i, integer_order)
+CYLFUN_COMPLEX_VALUE_FUNCTIONS(cyl_bessel_k, values::code_k)
+CYLFUN_REAL_VALUE_FUNCTIONS(cyl_bessel_k, values::code_k, never_real)
+CYLFUN_COMPLEX_VALUE_FUNCTIONS(cyl_hankel_1, values::code_h1)
+CYLFUN_COMPLEX_VALUE_FUNCTIONS(cyl_hankel_2, values::code_h2)
+#undef CYLFUN_REAL_VALUE_FUNCTIONS
+#undef CYLFUN_COMPLEX_VALUE_FUNCTIONS
 
 }  // namespace cylfun

@@ -34,10 +34,10 @@ inline complex bessel_element(int code, double nu, complex z, Scaling scaling, F
   complex second[1] = {};
   complex scratch[1] = {};
   const gateway::WorkArrays work{values, first, second, scratch};
-  int status = 0;
-  int underflow_count = 0;
-  gateway::evaluate_bessel(code, nu, gateway::evaluation_argument(z), routine_scaling(scaling), 1, work, status,
-                           underflow_count);
+  int member_status[1] = {0};
+  gateway::evaluate_bessel(code, nu, gateway::evaluation_argument(z), routine_scaling(scaling), 1, work,
+                           member_status);
+  int status = member_status[0];
   complex v = values[0];
   gateway::apply_output_rule(z.real(), z.imag(), code == code_h1 || code == code_h2, v, status);
   flag = static_cast<Flag>(status);

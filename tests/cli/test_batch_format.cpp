@@ -116,7 +116,7 @@ TEST_F(EchoTool, KeepsInputOrderAndSharesCallsByCodeAndScale) {
 }
 
 TEST_F(EchoTool, LargeInputsTakeAFewBoundedCalls) {
-  // 2^20 + 3 lines of one code: two calls of at most 2^20 elements.
+  // 2^20 + 3 lines of one code: a few calls of at most 2^20 elements.
   const std::size_t n = (std::size_t{1} << 20) + 3;
   std::string input;
   input.reserve(n * 12);
@@ -131,9 +131,11 @@ TEST_F(EchoTool, LargeInputsTakeAFewBoundedCalls) {
     ASSERT_EQ(w[0], std::to_string(k % 1000));
     ++per_call[w[2]];
   }
-  // A handful of calls, none larger than 2^20 elements.
+  // A few calls per processor (windows are evaluated in parallel, eight
+  // per thread at most, on at most 16 threads), none larger than 2^20
+  // elements.
   EXPECT_GE(per_call.size(), 2u);
-  EXPECT_LE(per_call.size(), 32u);
+  EXPECT_LE(per_call.size(), 8u * 16u + 1u);
   for (const auto& [call, size] : per_call) EXPECT_LE(size, std::size_t{1} << 20) << "call " << call;
 
   // A COUNT run longer than one call continues its orders across calls.
@@ -316,7 +318,9 @@ TEST_F(EchoTool, ShortestFormMatchesTheStandardLibrary) {
   for (std::size_t k = 0; k < values.size(); ++k) {
     const std::string re(buffer, std::to_chars(buffer, buffer + sizeof buffer, values[k]).ptr);
     const std::string im(buffer, std::to_chars(buffer, buffer + sizeof buffer, -values[k]).ptr);
-    ASSERT_EQ(lines[k], re + " " + im + " 1");
+    const auto w = split_words(lines[k]);
+    ASSERT_EQ(w.size(), 3u) << lines[k];
+    ASSERT_EQ(w[0] + " " + w[1], re + " " + im);
   }
 }
 

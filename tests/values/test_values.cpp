@@ -6,6 +6,7 @@
 #include <cylfun/cylfun.hpp>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../cli/run_tool.hpp"
 #include "../gateway/gateway_fixture.hpp"
 #include "arb_reference.hpp"
 
@@ -235,6 +237,61 @@ TEST_F(ValueFunctions, RunsOfOrdersGiveTheSequenceModesValuesAndFlags) {
   cylfun::cyl_bessel_j_orders(0.3, {2, 1}, std::span<complex>{}, std::span<Flag>{});
 }
 
+// A value as `cylfun batch` prints it.
+std::string batch_text(complex v, Flag flag) {
+  const auto part = [](double x) {
+    if (std::isnan(x)) return std::string("nan");
+    char buffer[32];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, x).ptr);
+  };
+  return part(v.real()) + " " + part(v.imag()) + " " + std::to_string(static_cast<int>(flag));
+}
+
+TEST(ValueFunctionsAgainstTheTool, RunsGiveWhatBatchGivesForTheirCount) {
+  // Starting orders whose runs are spaced exactly 1 apart (one pass) and
+  // others (0.2: 2.2 - 1.2 is not 1; 0.37, 1e-3, beyond 2^53, NaN: order by
+  // order at nu + k), single orders of the value functions alongside.
+  const char* const names[] = {"J", "Y", "I", "K", "H1", "H2"};
+  const double starts[] = {0.5, -2.5, 3.0, 0.2, 0.37, -1.3, 1e-3, 9007199254740994.0,
+                           std::numeric_limits<double>::quiet_NaN()};
+  const complex points[] = {{1.5, 0.5}, {-2.0, 1.0}, {0.0, 0.0}, {30.0, -0.0}};
+  std::string input;
+  std::vector<std::string> expected;
+  for (std::size_t f = 0; f < std::size(bessel_kinds); ++f) {
+    for (const double nu : starts) {
+      for (const complex& z : points) {
+        for (const int scale : {0, 1}) {
+          const std::size_t count = 7;
+          std::vector<complex> out(count);
+          std::vector<Flag> flags(count);
+          bessel_kinds[f].orders(nu, z, scale ? Scaling::scaled : Scaling::plain, out, flags);
+          char line[200];
+          std::snprintf(line, sizeof line, "%s %.17g %.17g %.17g %d %zu\n", names[f], nu, z.real(), z.imag(), scale,
+                        count);
+          input += line;
+          for (std::size_t k = 0; k < count; ++k) expected.push_back(batch_text(out[k], flags[k]));
+          // A single order: the value function of one order.
+          Flag flag{};
+          const complex v = bessel_kinds[f].value(nu, z, scale ? Scaling::scaled : Scaling::plain, flag);
+          std::snprintf(line, sizeof line, "%s %.17g %.17g %.17g %d\n", names[f], nu, z.real(), z.imag(), scale);
+          input += line;
+          expected.push_back(batch_text(v, flag));
+        }
+      }
+    }
+  }
+  const auto r = cylfun_test::tool({"batch"}, input);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto lines = cylfun_test::split_lines(r.out);
+  ASSERT_EQ(lines.size(), expected.size());
+  const auto inputs = cylfun_test::split_lines(input);
+  std::size_t at = 0;
+  for (const std::string& in : inputs) {
+    const std::size_t count = cylfun_test::split_words(in).size() == 6 ? 7 : 1;
+    for (std::size_t k = 0; k < count; ++k, ++at) EXPECT_EQ(lines[at], expected[at]) << in << " member " << k;
+  }
+}
+
 TEST(ValueFunctionsAgainstArb, OneLineFormsGiveTheFunctions) {
   using namespace cylfun::testing;
   struct Case {
@@ -295,6 +352,14 @@ TEST(ValueFunctionsFlags, NonRealValuesZeroArgumentsAndBadScalings) {
   EXPECT_EQ(flag, Flag::input_error);
   EXPECT_TRUE(std::isnan(cylfun::airy_bi(1.0, static_cast<Scaling>(-1), flag)));
   EXPECT_EQ(flag, Flag::input_error);
+  // A run whose top overflows keeps the members within the range.
+  std::vector<complex> run(300);
+  std::vector<Flag> flags(300);
+  cylfun::cyl_bessel_k_orders(0.0, {2.0, 0.0}, run, flags);
+  EXPECT_EQ(flags[0], Flag::ok);
+  EXPECT_LE(cylfun::testing::ulp_error(run[0], cylfun::testing::ref_bessel_k(0.0, {2.0, 0.0})), 8.0);
+  EXPECT_EQ(flags[299], Flag::overflow);
+  EXPECT_EQ(run[299], complex(std::numeric_limits<double>::infinity(), 0.0));
   // A NaN argument: flag 5.
   EXPECT_TRUE(std::isnan(cylfun::airy_ai(std::numeric_limits<double>::quiet_NaN(), flag)));
   EXPECT_EQ(flag, Flag::no_convergence);
