@@ -24,6 +24,10 @@
 
 namespace cylfun {
 
+// The public routines keep default visibility in the library, which hides
+// everything else.
+#pragma GCC visibility push(default)
+
 // ---------------------------------------------------------------------------
 // Derivatives with respect to z of J, Y, I, K, H1, H2 of real order nu, from
 // the run of the two orders nu, nu + 1 (nu - 1, nu for nu < 0; K_-nu = K_nu):
@@ -328,5 +332,7 @@ std::complex<double> kelvin_kei_prime(double nu, std::complex<double> x) noexcep
 std::complex<double> kelvin_kei_prime(double nu, std::complex<double> x, Flag& flag) noexcept;
 double kelvin_kei_prime(double nu, double x) noexcept;
 double kelvin_kei_prime(double nu, double x, Flag& flag) noexcept;
+
+#pragma GCC visibility pop
 
 }  // namespace cylfun

@@ -204,3 +204,8 @@ for _name in _BESSEL:
     globals()[_name + "_orders"], globals()[_name + "_orders_status"] = _make_orders(_name)
 
 del _name
+
+# Derivatives of any order, spherical Bessel and Kelvin functions, zeros.
+from .extra_functions import *  # noqa: E402,F401,F403
+from .extra_functions import __all__ as _extra_all  # noqa: E402
+__all__ += _extra_all

@@ -404,6 +404,11 @@ std::string names[bessel_function_count * 3 + airy_function_count * 2];
 
 }  // namespace
 
+// The functions built on the value functions (extra_functions.cpp).
+namespace cylfun::python {
+bool add_extra_functions(PyObject* module);
+}
+
 PyMODINIT_FUNC PyInit__cylfun(void) {
   import_array();
   import_umath();
@@ -456,6 +461,7 @@ PyMODINIT_FUNC PyInit__cylfun(void) {
     if (!add_ufunc(module, names[name_index + 1], status)) goto fail;
     name_index += 2;
   }
+  if (!cylfun::python::add_extra_functions(module)) goto fail;
   return module;
 
 fail:
