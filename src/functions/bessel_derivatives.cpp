@@ -61,6 +61,18 @@ void bessel_run(Kind kind, double nu, complex z, Scaling scaling, std::span<comp
   }
 }
 
+complex bessel_value(Kind kind, double nu, complex z, Scaling scaling, Flag& flag) noexcept {
+  switch (kind) {
+    case Kind::j: return cyl_bessel_j(nu, z, scaling, flag);
+    case Kind::y: return cyl_neumann(nu, z, scaling, flag);
+    case Kind::i: return cyl_bessel_i(nu, z, scaling, flag);
+    case Kind::k: return cyl_bessel_k(nu, z, scaling, flag);
+    case Kind::h1: return cyl_hankel_1(nu, z, scaling, flag);
+    case Kind::h2: break;
+  }
+  return cyl_hankel_2(nu, z, scaling, flag);
+}
+
 complex bessel_derivative(Kind kind, double nu, complex z, Scaling scaling, Flag& flag) noexcept {
   z = complex(z.real() + 0.0, z.imag() + 0.0);
   // Negative integer orders by reflection: C_-n = (-1)^n C_n for J, Y, H1,

@@ -51,6 +51,9 @@ inline complex finish(complex v, Flag& flag) noexcept {
 void bessel_run(Kind kind, double nu, complex z, Scaling scaling, std::span<complex> out,
                 std::span<Flag> flags) noexcept;
 
+// C_nu(z) of one order (the value function of the kind).
+complex bessel_value(Kind kind, double nu, complex z, Scaling scaling, Flag& flag) noexcept;
+
 // d/dz C_nu(z) of kind C, scaled by the factor of C when asked.
 complex bessel_derivative(Kind kind, double nu, complex z, Scaling scaling, Flag& flag) noexcept;
 

@@ -116,10 +116,14 @@ void values_run(Kind kind, unsigned n, complex z, Scaling scaling, std::span<com
   }
   // The cylinder run in blocks of a few orders: the sequence mode loses
   // accuracy in long runs whose top order lies far beyond |z|.
-  for (std::size_t start = 0; start < v.size(); start += run_block) {
-    const std::size_t len = std::min(run_block, v.size() - start);
-    derived::bessel_run(kind, static_cast<double>(n) + static_cast<double>(start) + 0.5, z, scaling,
-                        v.subspan(start, len), f.subspan(start, len));
+  if (v.size() == 1) {
+    v[0] = derived::bessel_value(kind, static_cast<double>(n) + 0.5, z, scaling, f[0]);
+  } else {
+    for (std::size_t start = 0; start < v.size(); start += run_block) {
+      const std::size_t len = std::min(run_block, v.size() - start);
+      derived::bessel_run(kind, static_cast<double>(n) + static_cast<double>(start) + 0.5, z, scaling,
+                          v.subspan(start, len), f.subspan(start, len));
+    }
   }
   complex p;
   if (y == 0.0) {
