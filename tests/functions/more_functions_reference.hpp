@@ -9,8 +9,12 @@
 #include <acb_hypgeom.h>
 #include <arb_hypgeom.h>
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <complex>
+#include <cstdio>
+#include <string>
 
 #include "arb_reference.hpp"
 
@@ -63,6 +67,32 @@ Reference evaluate(Fill fill) {
   return out;
 }
 
+// Shares of errors within 2 and 8 ulps and the worst error, with where it
+// occurred; check() prints them and asks for 99% within 8 ulps and none
+// beyond max_ulps.
+struct Tally {
+  int total = 0, within2 = 0, within8 = 0;
+  double worst = 0.0;
+  std::string worst_case;
+  void add(double err, const std::string& what) {
+    ++total;
+    if (err <= 2.0) ++within2;
+    if (err <= 8.0) ++within8;
+    if (!(err <= worst)) {
+      worst = err;
+      worst_case = what;
+    }
+  }
+  void check(const char* label, double max_ulps) const {
+    ASSERT_GT(total, 0);
+    std::printf("%s: %d values, %.4f within 2 ulps, %.4f within 8, worst %.2f ulps (%s)\n", label, total,
+                static_cast<double>(within2) / total, static_cast<double>(within8) / total, worst,
+                worst_case.c_str());
+    EXPECT_GE(within8, 0.99 * total);
+    EXPECT_LE(worst, max_ulps) << worst_case;
+  }
+};
+
 enum class Kind { J, Y, I, K, H1, H2 };
 
 inline void family(Kind kind, acb_t out, const acb_t order, const acb_t z, slong prec) {
@@ -96,6 +126,15 @@ inline void scale_factor(Kind kind, const acb_t z, acb_t s, slong prec) {
     case Kind::H2: acb_mul_onei(e.v, z); break;
   }
   acb_exp(s, e.v, prec);
+}
+
+// f, g = z f' and the yardstick term z f times the scale factor of the kind.
+inline void apply_scale(Kind kind, const acb_t z, acb_t f, acb_t g, acb_t extra, slong prec) {
+  Acb s;
+  scale_factor(kind, z, s.v, prec);
+  acb_mul(f, f, s.v, prec);
+  acb_mul(g, g, s.v, prec);
+  acb_mul(extra, f, z, prec);
 }
 
 // Sign of the second term of the equation C'' = -C'/z - (sigma - nu^2/z^2) C:
@@ -135,13 +174,7 @@ inline Reference derivative(Kind kind, double nu_d, complex z_d, bool scaled = f
     acb_set_d_d(z.v, z_d.real(), z_d.imag());
     derivative_pair(kind, nu.v, z.v, f, g, prec);
     acb_zero(extra);
-    if (scaled) {
-      Acb s;
-      scale_factor(kind, z.v, s.v, prec);
-      acb_mul(f, f, s.v, prec);
-      acb_mul(g, g, s.v, prec);
-      acb_mul(extra, f, z.v, prec);
-    }
+    if (scaled) apply_scale(kind, z.v, f, g, extra, prec);
   });
 }
 
@@ -188,13 +221,7 @@ inline Reference spherical(Kind kind, unsigned n, complex z_d, bool derivative, 
       acb_set(f, d.v);
     }
     acb_zero(extra);
-    if (scaled) {
-      Acb s;
-      scale_factor(kind, z.v, s.v, prec);
-      acb_mul(f, f, s.v, prec);
-      acb_mul(g, g, s.v, prec);
-      acb_mul(extra, f, z.v, prec);
-    }
+    if (scaled) apply_scale(kind, z.v, f, g, extra, prec);
   });
 }
 

@@ -23,6 +23,7 @@ using complex = std::complex<double>;
 using cylfun::Flag;
 using cylfun::Scaling;
 namespace more = cylfun::testing::more;
+using more::Tally;
 
 bool same_bits(complex a, complex b) {
   return std::bit_cast<std::uint64_t>(a.real()) == std::bit_cast<std::uint64_t>(b.real()) &&
@@ -43,22 +44,6 @@ const DerivativeKind kinds[] = {
     {"K'", more::Kind::K, cylfun::cyl_bessel_k_prime, cylfun::cyl_bessel_k_prime},
     {"H1'", more::Kind::H1, cylfun::cyl_hankel_1_prime, nullptr},
     {"H2'", more::Kind::H2, cylfun::cyl_hankel_2_prime, nullptr},
-};
-
-// Shares within 2 and 8 ulps and the worst error.
-struct Tally {
-  int total = 0, within2 = 0, within8 = 0;
-  double worst = 0.0;
-  std::string worst_case;
-  void add(double err, const std::string& what) {
-    ++total;
-    if (err <= 2.0) ++within2;
-    if (err <= 8.0) ++within8;
-    if (!(err <= worst)) {
-      worst = err;
-      worst_case = what;
-    }
-  }
 };
 
 std::string describe(const char* name, double nu, complex z, bool scaled) {
@@ -89,10 +74,7 @@ TEST(BesselDerivatives, MatchArbAtHardPoints) {
       }
     }
   }
-  std::printf("derivatives: %d values, %.4f within 2 ulps, worst %.2f ulps (%s)\n", tally.total,
-              static_cast<double>(tally.within2) / tally.total, tally.worst, tally.worst_case.c_str());
-  EXPECT_GE(tally.within8, 0.99 * tally.total);
-  EXPECT_LE(tally.worst, 12.0) << tally.worst_case;
+  tally.check("derivatives", 12.0);
 }
 
 TEST(BesselDerivatives, ValuesAtZero) {

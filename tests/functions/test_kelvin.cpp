@@ -26,6 +26,7 @@ namespace {
 using complex = std::complex<double>;
 using cylfun::Flag;
 namespace more = cylfun::testing::more;
+using more::Tally;
 using cylfun::testing::Reference;
 using cylfun::testing::ulp_error;
 
@@ -207,28 +208,6 @@ std::string describe(const KelvinFn& f, double nu, complex x) {
   s << f.name << " nu=" << nu << " x=" << x;
   return s.str();
 }
-
-struct Tally {
-  int total = 0, within2 = 0, within8 = 0;
-  double worst = 0.0;
-  std::string worst_case;
-  void add(double err, const std::string& what) {
-    ++total;
-    if (err <= 2.0) ++within2;
-    if (err <= 8.0) ++within8;
-    if (!(err <= worst)) {
-      worst = err;
-      worst_case = what;
-    }
-  }
-  void check(const char* label, double max_ulps) const {
-    std::printf("%s: %d values, %.4f within 2 ulps, %.4f within 8, worst %.2f ulps (%s)\n", label, total,
-                static_cast<double>(within2) / total, static_cast<double>(within8) / total, worst,
-                worst_case.c_str());
-    EXPECT_GE(within8, 0.99 * total);
-    EXPECT_LE(worst, max_ulps) << worst_case;
-  }
-};
 
 TEST(Kelvin, RealArgumentsMatchArb) {
   Tally tally;

@@ -25,6 +25,7 @@ using complex = std::complex<double>;
 using cylfun::Flag;
 using cylfun::Scaling;
 namespace more = cylfun::testing::more;
+using more::Tally;
 using cylfun::testing::ulp_error;
 
 bool same_bits(complex a, complex b) {
@@ -65,28 +66,6 @@ std::string describe(const SphericalKind& k, bool derivative, unsigned n, comple
   s << k.name << (derivative ? "'" : "") << " n=" << n << " z=" << z << (scaled ? " scaled" : "");
   return s.str();
 }
-
-struct Tally {
-  int total = 0, within2 = 0, within8 = 0;
-  double worst = 0.0;
-  std::string worst_case;
-  void add(double err, const std::string& what) {
-    ++total;
-    if (err <= 2.0) ++within2;
-    if (err <= 8.0) ++within8;
-    if (!(err <= worst)) {
-      worst = err;
-      worst_case = what;
-    }
-  }
-  void check(const char* label, double max_ulps) const {
-    std::printf("%s: %d values, %.4f within 2 ulps, %.4f within 8, worst %.2f ulps (%s)\n", label, total,
-                static_cast<double>(within2) / total, static_cast<double>(within8) / total, worst,
-                worst_case.c_str());
-    EXPECT_GE(within8, 0.99 * total);
-    EXPECT_LE(worst, max_ulps) << worst_case;
-  }
-};
 
 bool in_range(const cylfun::testing::Reference& ref) {
   return std::isfinite(ref.magnitude) && ref.magnitude < 1e300 && ref.magnitude > 1e-300;
