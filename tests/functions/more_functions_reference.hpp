@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -65,6 +67,12 @@ Reference evaluate(Fill fill) {
     if (r <= std::ldexp(m, -60) || r == 0.0) break;
   }
   return out;
+}
+
+// The same bits in both parts (signed zeros told apart).
+inline bool same_bits(complex a, complex b) {
+  return std::bit_cast<std::uint64_t>(a.real()) == std::bit_cast<std::uint64_t>(b.real()) &&
+         std::bit_cast<std::uint64_t>(a.imag()) == std::bit_cast<std::uint64_t>(b.imag());
 }
 
 // Shares of errors within 2 and 8 ulps and the worst error, with where it

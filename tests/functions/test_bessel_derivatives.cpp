@@ -24,11 +24,7 @@ using cylfun::Flag;
 using cylfun::Scaling;
 namespace more = cylfun::testing::more;
 using more::Tally;
-
-bool same_bits(complex a, complex b) {
-  return std::bit_cast<std::uint64_t>(a.real()) == std::bit_cast<std::uint64_t>(b.real()) &&
-         std::bit_cast<std::uint64_t>(a.imag()) == std::bit_cast<std::uint64_t>(b.imag());
-}
+using more::same_bits;
 
 struct DerivativeKind {
   const char* name;

@@ -26,12 +26,8 @@ using cylfun::Flag;
 using cylfun::Scaling;
 namespace more = cylfun::testing::more;
 using more::Tally;
+using more::same_bits;
 using cylfun::testing::ulp_error;
-
-bool same_bits(complex a, complex b) {
-  return std::bit_cast<std::uint64_t>(a.real()) == std::bit_cast<std::uint64_t>(b.real()) &&
-         std::bit_cast<std::uint64_t>(a.imag()) == std::bit_cast<std::uint64_t>(b.imag());
-}
 
 using Value = complex (*)(unsigned, complex, Scaling, Flag&) noexcept;
 using RealValue = double (*)(unsigned, double, Scaling, Flag&) noexcept;
