@@ -88,6 +88,8 @@ std::complex<double> cyl_hankel_2_prime(double nu, std::complex<double> z, Scali
 // factor of J, Y, I, K, H1, H2 respectively (k: exp(z) k_n).  The *_orders
 // forms give the run n, n + 1, ..., n + out.size() - 1 in one pass (flags,
 // when given, of the same size, else NaN and Flag::input_error throughout).
+// An order beyond 2^32 - 1 in a run (or n + 1 there for a derivative) makes
+// the whole run an input error.
 std::complex<double> sph_bessel(unsigned n, std::complex<double> z, Scaling scaling = Scaling::plain) noexcept;
 std::complex<double> sph_bessel(unsigned n, std::complex<double> z, Flag& flag) noexcept;
 std::complex<double> sph_bessel(unsigned n, std::complex<double> z, Scaling scaling, Flag& flag) noexcept;

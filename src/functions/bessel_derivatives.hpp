@@ -3,6 +3,7 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -56,6 +57,12 @@ complex bessel_value(Kind kind, double nu, complex z, Scaling scaling, Flag& fla
 
 // d/dz C_nu(z) of kind C, scaled by the factor of C when asked.
 complex bessel_derivative(Kind kind, double nu, complex z, Scaling scaling, Flag& flag) noexcept;
+
+// Whether the orders n, ..., n + count - 1 (and n + count for derivatives,
+// whose last member needs it) all fit an unsigned.
+constexpr bool orders_in_range(unsigned n, std::size_t count, bool derivative) noexcept {
+  return count <= 0xffffffffull && static_cast<unsigned long long>(n) + count - (derivative ? 0 : 1) <= 0xffffffffull;
+}
 
 // The spherical functions f_n, ..., f_(n+out.size()-1) of a kind (j, y, i,
 // k, h1, h2), or their derivatives, at z; flags has out.size() entries.

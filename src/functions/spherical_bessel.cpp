@@ -76,11 +76,13 @@ T series_member(T lead, T w, unsigned m) noexcept {
 template <class T>
 void series_run(Kind kind, unsigned n, T z, std::span<complex> v) noexcept {
   const T w = (kind == Kind::j ? -0.5 : 0.5) * (z * z);
+  // lead = z^n / (2n+1)!!, falling with n (|z| <= 1): once it underflows
+  // to 0, so do the members from there on.
   T lead = 1.0;
-  for (unsigned k = 1; k <= n; ++k) lead = lead * z / (2.0 * k + 1.0);
+  for (unsigned k = 1; k <= n && lead != T(0.0); ++k) lead = lead * z / (2.0 * k + 1.0);
   for (std::size_t j = 0; j < v.size(); ++j) {
     const unsigned m = n + static_cast<unsigned>(j);
-    v[j] = series_member(lead, w, m);
+    v[j] = lead == T(0.0) ? complex(0.0, 0.0) : complex(series_member(lead, w, m));
     lead = lead * z / (2.0 * m + 3.0);
   }
 }
@@ -152,8 +154,10 @@ void spherical_run(Kind kind, unsigned n, complex z, Scaling scaling, bool deriv
                    std::span<Flag> flags) noexcept {
   const std::size_t count = out.size();
   if (count == 0) return;
-  if (!std::isfinite(z.real()) || !std::isfinite(z.imag()) || (scaling != Scaling::plain && scaling != Scaling::scaled)) {
-    const Flag flag = std::isfinite(z.real()) && std::isfinite(z.imag()) ? Flag::input_error : Flag::no_convergence;
+  const bool bad_input = !orders_in_range(n, count, derivative) ||
+                         (scaling != Scaling::plain && scaling != Scaling::scaled);
+  if (bad_input || !std::isfinite(z.real()) || !std::isfinite(z.imag())) {
+    const Flag flag = bad_input ? Flag::input_error : Flag::no_convergence;
     for (std::size_t j = 0; j < count; ++j) {
       out[j] = complex(nan_value(), nan_value());
       flags[j] = flag;
@@ -238,6 +242,11 @@ complex spherical_value(Kind kind, unsigned n, complex z, Scaling scaling, bool 
 
 void spherical_orders(Kind kind, unsigned n, complex z, Scaling scaling, bool derivative, std::span<complex> out,
                       std::span<Flag> flags, bool with_flags) noexcept {
+  if (!derived::orders_in_range(n, out.size(), derivative)) {
+    for (complex& c : out) c = complex(derived::nan_value(), derived::nan_value());
+    for (Flag& f : flags) f = Flag::input_error;
+    return;
+  }
   if (with_flags) {
     if (flags.size() != out.size()) {
       for (complex& c : out) c = complex(derived::nan_value(), derived::nan_value());

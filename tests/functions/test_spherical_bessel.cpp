@@ -175,6 +175,18 @@ TEST(SphericalBessel, RunsOfOrders) {
         }
       }
     }
+    // Orders beyond the range of unsigned: the input error, never a wrapped order.
+    {
+      std::vector<complex> top(3);
+      std::vector<Flag> top_flags(3);
+      k.run(0xfffffffeu, complex(0.5, 0.0), Scaling::plain, top, top_flags);
+      for (complex v : top) EXPECT_TRUE(std::isnan(v.real()));
+      for (Flag f : top_flags) EXPECT_EQ(f, Flag::input_error);
+      Flag flag{};
+      EXPECT_TRUE(std::isnan(k.prime(0xffffffffu, complex(0.5, 0.0), Scaling::plain, flag).real()));
+      EXPECT_EQ(flag, Flag::input_error);
+      EXPECT_FALSE(std::isnan(k.value(0xffffffffu, complex(0.5, 0.0), Scaling::plain, flag).real()));
+    }
     // A flags span of another size: NaN and the input error throughout.
     std::vector<complex> out(4);
     std::vector<Flag> flags(3);
