@@ -4,25 +4,11 @@
 
 #include <zemrith/zx.h>
 
+#include "gateway/order_spacing.hpp"
+
 namespace cylfun_cli {
 
 namespace {
-
-// Whether the orders nu, nu + 1, ..., nu + count - 1, made by repeated
-// addition of 1, pass the module's test for a run of orders: every
-// difference of neighbours exactly 1 in double arithmetic.  Integers and
-// halves do; most decimal fractions do not once a sum crosses a power of
-// two (0.2, 1.2, 2.2: a bit of 0.2 is lost on the way to 2.2), nor does an
-// order beyond 2^53 or a non-finite one.
-bool exactly_spaced(double nu, std::uint64_t count) {
-  double previous = nu;
-  for (std::uint64_t k = 1; k < count; ++k) {
-    const double current = previous + 1.0;
-    if (!(current - previous == 1.0)) return false;
-    previous = current;
-  }
-  return true;
-}
 
 // One module call: code, NU (1 x nu_count), Z (1 x z_count, complex), SCALE.
 // fill(nu, z_re, z_im) writes the inputs straight into the host arrays;
@@ -93,7 +79,7 @@ bool evaluate_window(const ModuleSession& module, const Batch& batch, const Wind
 bool evaluate_run(const ModuleSession& module, const Batch& batch, std::size_t i, Output& out, CallFailure& failure) {
   const Entry& e = batch[i];
   const auto [code, scale] = batch.keys[e.key];
-  const bool sequence = exactly_spaced(e.nu, e.count);
+  const bool sequence = cylfun::gateway::unit_spaced_from(e.nu, e.count);
   double next = e.nu;
   std::uint64_t done = 0;
   for (std::uint64_t remaining = e.count; remaining > 0;) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "function_codes.hpp"
+#include "gateway/order_spacing.hpp"
 #include "module_session.hpp"
 #include "numbers.hpp"
 
@@ -234,8 +236,7 @@ int run_table(const TableRequest& request) {
   const auto as_sent = [&](double x) { return request.single ? static_cast<double>(static_cast<float>(x)) : x; };
   bool order_by_order = false;
   if (sequence && (nu.unit_range || z.size() == 1)) {
-    for (std::size_t k = 1; k < nu.size() && !order_by_order; ++k)
-      order_by_order = !(as_sent(nu.re[k]) - as_sent(nu.re[k - 1]) == 1.0);
+    order_by_order = !cylfun::gateway::unit_spaced(nu.size(), [&](std::uint64_t k) { return as_sent(nu.re[k]); });
     if (order_by_order && nu.unit_range)
       for (std::size_t k = 0; k < nu.size(); ++k) nu.re[k] = nu.range_start + static_cast<double>(k);
   }

@@ -18,6 +18,7 @@
 
 #include <cylfun/values.hpp>
 
+#include "gateway/order_spacing.hpp"
 #include "values/element.hpp"
 
 namespace cylfun {
@@ -32,21 +33,6 @@ void fail_all(std::span<complex> out, std::span<Flag> flags, Flag flag) noexcept
   for (Flag& f : flags) f = flag;
 }
 
-// Whether the orders nu, nu + 1, ..., nu + n - 1, made by repeated addition
-// of 1, are spaced exactly 1 apart in double arithmetic, as the entry
-// point's sequence mode demands: integers and halves are, most decimal
-// fractions are not once a sum crosses a power of two (0.2, 1.2, 2.2), nor
-// are an order beyond 2^53 and a non-finite one.
-bool exactly_spaced(double nu, std::size_t n) noexcept {
-  double previous = nu;
-  for (std::size_t k = 1; k < n; ++k) {
-    const double current = previous + 1.0;
-    if (!(current - previous == 1.0)) return false;
-    previous = current;
-  }
-  return true;
-}
-
 void bessel_run(int code, double nu, complex z, Scaling scaling, std::span<complex> out, std::span<Flag> flags,
                 bool with_flags) noexcept {
   const std::size_t n = out.size();
@@ -55,7 +41,7 @@ void bessel_run(int code, double nu, complex z, Scaling scaling, std::span<compl
     return;
   }
   if (n == 0) return;
-  if (!exactly_spaced(nu, n)) {
+  if (!gateway::unit_spaced_from(nu, n)) {
     // No run of orders: order by order at nu + k, each rounded once, as the
     // tool's batch form evaluates such a COUNT.
     for (std::size_t k = 0; k < n; ++k) {
