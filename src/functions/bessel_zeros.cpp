@@ -23,9 +23,10 @@
 //   C' = (nu/x) C_nu - C_(nu+1),  C'' = -C'/x - (1 - nu^2/x^2) C,
 //   C''' = -C''/x + C'/x^2 - (1 - nu^2/x^2) C' - (2 nu^2 / x^3) C,
 // until a step falls below 1e-9 min(x, 1) (the error then below 1e-27 x),
-// or another step below 1e-10 x and one more follows.  Where McMahon's last term is below
-// 2^-64 b and 8b > 10 (mu + 10), the expansion itself is the more accurate:
-// b in double-double arithmetic, the corrections in double, rounded once.
+// or another step below 1e-10 x and one more follows.  Where McMahon's last
+// term is below 2^-64 b and 8b > 10 (mu + 10), the expansion itself is the
+// more accurate: b in double-double arithmetic, the corrections in double,
+// rounded once.
 #include "functions/bessel_zeros.hpp"
 
 #include <cmath>
