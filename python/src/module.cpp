@@ -581,7 +581,7 @@ PyMODINIT_FUNC PyInit__cylfun(void) {
   if (module == nullptr) return nullptr;
   bool made = false;
   try {
-    made = add_ufuncs(module);
+    made = add_ufuncs(module) && cylfun::python::add_extra_functions(module);
   } catch (const std::bad_alloc&) {
     PyErr_NoMemory();
   }
@@ -589,6 +589,5 @@ PyMODINIT_FUNC PyInit__cylfun(void) {
     Py_DECREF(module);
     return nullptr;
   }
-  if (!cylfun::python::add_extra_functions(module)) goto fail;
   return module;
 }
