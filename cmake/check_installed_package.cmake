@@ -21,10 +21,11 @@ endforeach()
 
 # The installed headers are the public API alone, and the installed library
 # exports the public routines only: every symbol it defines globally is a
-# value function or a routine of bessel.hpp and airy.hpp.
+# value function, a routine of bessel.hpp and airy.hpp or a function of
+# more_functions.hpp.
 file(GLOB installed_headers RELATIVE ${prefix}/include/cylfun ${prefix}/include/cylfun/*)
 list(SORT installed_headers)
-if(NOT installed_headers STREQUAL "airy.hpp;bessel.hpp;cylfun.hpp;values.hpp")
+if(NOT installed_headers STREQUAL "airy.hpp;bessel.hpp;cylfun.hpp;more_functions.hpp;values.hpp")
   message(FATAL_ERROR "installed headers: ${installed_headers}")
 endif()
 file(GLOB_RECURSE installed_library ${prefix}/*/libcylfun.a)
@@ -33,7 +34,12 @@ string(REPLACE "\n" ";" symbols "${last_output}")
 foreach(line ${symbols})
   if(line MATCHES "^[0-9a-f]+ [A-Za-z] (.*)$")
     set(name "${CMAKE_MATCH_1}")
-    if(NOT name MATCHES "^cylfun::(cyl_(bessel_[jik]|neumann|hankel_[12])(_orders)?|airy_[ab]i(_prime)?|bessel_[ijky]|hankel_h)\\(")
+    if(NOT name MATCHES "^cylfun::(cyl_(bessel_[jik]|neumann|hankel_[12])(_orders)?|airy_[ab]i(_prime)?|bessel_[ijky]|hankel_h)\\("
+       AND NOT name MATCHES "^cylfun::cyl_(bessel_[jik]|neumann|hankel_[12])_prime\\("
+       AND NOT name MATCHES "^cylfun::cyl_(bessel_j|neumann)(_prime)?_zeros?\\("
+       AND NOT name MATCHES "^cylfun::sph_(bessel|bessel_i|bessel_k|neumann|hankel_1|hankel_2)(_prime)?(_orders)?\\("
+       AND NOT name MATCHES "^cylfun::kelvin_(ber|bei|ker|kei)(_prime)?\\("
+       AND NOT name MATCHES "^cylfun::airy_[ab]i(_prime)?_zero\\(")
       message(FATAL_ERROR "the installed library exports ${name}")
     endif()
   endif()

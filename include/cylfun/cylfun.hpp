@@ -1,8 +1,10 @@
 // cylfun: Bessel-type functions of complex argument.  Umbrella header of the
 // public C++ API: the value functions (values.hpp) and the routines for
-// runs of orders with their statuses (bessel.hpp, airy.hpp).
+// runs of orders with their statuses (bessel.hpp, airy.hpp), and the functions
+// built on them (more_functions.hpp).
 #pragma once
 
 #include <cylfun/airy.hpp>
 #include <cylfun/bessel.hpp>
+#include <cylfun/more_functions.hpp>
 #include <cylfun/values.hpp>

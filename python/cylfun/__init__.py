@@ -270,3 +270,8 @@ for _name in _BESSEL:
 _dask.register(_policy.get, _is_active)
 
 del _name
+
+# Derivatives of any order, spherical Bessel and Kelvin functions, zeros.
+from .extra_functions import *  # noqa: E402,F401,F403
+from .extra_functions import __all__ as _extra_all  # noqa: E402
+__all__ += _extra_all

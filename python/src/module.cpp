@@ -569,6 +569,11 @@ bool add_ufuncs(PyObject* module) {
 
 }  // namespace
 
+// The functions built on the value functions (extra_functions.cpp).
+namespace cylfun::python {
+bool add_extra_functions(PyObject* module);
+}
+
 PyMODINIT_FUNC PyInit__cylfun(void) {
   import_array();
   import_umath();
@@ -576,7 +581,7 @@ PyMODINIT_FUNC PyInit__cylfun(void) {
   if (module == nullptr) return nullptr;
   bool made = false;
   try {
-    made = add_ufuncs(module);
+    made = add_ufuncs(module) && cylfun::python::add_extra_functions(module);
   } catch (const std::bad_alloc&) {
     PyErr_NoMemory();
   }

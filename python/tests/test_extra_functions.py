@@ -1,0 +1,125 @@
+"""Derivatives of any order, spherical Bessel and Kelvin functions and the
+zeros against mpmath, at non-dyadic orders and hard points."""
+import math
+
+import mpmath
+import numpy as np
+import pytest
+
+import cylfun
+
+mpmath.mp.dps = 40
+
+
+def rel(got, want, scale=None):
+    want = complex(want)
+    scale = abs(want) if scale is None else scale
+    return abs(complex(got) - want) / scale
+
+
+DERIVATIVES = [
+    (cylfun.jvp, lambda v, z, n: mpmath.besselj(v, z, derivative=n)),
+    (cylfun.yvp, lambda v, z, n: mpmath.diff(lambda t: mpmath.bessely(v, t), z, n)),
+    (cylfun.ivp, lambda v, z, n: mpmath.besseli(v, z, derivative=n)),
+    (cylfun.kvp, lambda v, z, n: mpmath.diff(lambda t: mpmath.besselk(v, t), z, n)),
+    (cylfun.h1vp, lambda v, z, n: mpmath.diff(lambda t: mpmath.hankel1(v, t), z, n)),
+]
+
+
+@pytest.mark.parametrize("f, ref", DERIVATIVES)
+@pytest.mark.parametrize("v, z", [(0.3, 2.7 + 0.4j), (2.25, 0.9), (-1.6, 5.5 - 2j), (7.1, 7.3)])
+@pytest.mark.parametrize("n", [0, 1, 2, 3])
+def test_derivatives_of_any_order(f, ref, v, z, n):
+    want = ref(mpmath.mpf(v), mpmath.mpmathify(z), n)
+    # The difference formula of order n sums members as large as the largest
+    # of C_(v-n) .. C_(v+n).
+    scale = max(abs(complex(want)), max(abs(complex(ref(mpmath.mpf(v) + k, mpmath.mpmathify(z), 0)))
+                                        for k in range(-n, n + 1)))
+    assert rel(f(v, z, n), want, scale) < 1e-13
+
+
+SPHERICAL = [
+    (cylfun.spherical_jn, mpmath.besselj),
+    (cylfun.spherical_yn, mpmath.bessely),
+    (cylfun.spherical_in, mpmath.besseli),
+    (cylfun.spherical_kn, mpmath.besselk),
+]
+
+
+@pytest.mark.parametrize("f, cyl", SPHERICAL)
+@pytest.mark.parametrize("n", [0, 1, 4, 25])
+@pytest.mark.parametrize("z", [1e-3, 0.7, 3.3, 40.0, 1.5 + 2j, -2.5 + 0.5j])
+def test_spherical_functions_and_derivatives(f, cyl, n, z):
+    zm = mpmath.mpmathify(z)
+    g = lambda t: mpmath.sqrt(mpmath.pi / (2 * t)) * cyl(n + mpmath.mpf(1) / 2, t)
+    want, want_d = g(zm), mpmath.diff(g, zm)
+    got, got_d = f(n, z), f(n, z, derivative=True)
+    assert isinstance(got, float) == isinstance(z, float)
+    assert rel(got, want) < 1e-13
+    assert rel(got_d, want_d) < 1e-12
+
+
+def test_spherical_at_zero_and_runs():
+    assert cylfun.spherical_jn(0, 0.0) == 1.0
+    assert cylfun.spherical_jn(1, 0.0, derivative=True) == 1.0 / 3.0
+    out = cylfun.spherical_jn(np.arange(5), np.array([[0.5], [2.0]]))
+    assert out.shape == (2, 5)
+    assert math.isnan(cylfun.spherical_jn(-1, 1.0))
+
+
+KELVIN = [
+    (cylfun.ber, mpmath.ber, False), (cylfun.bei, mpmath.bei, False),
+    (cylfun.ker, mpmath.ker, False), (cylfun.kei, mpmath.kei, False),
+    (cylfun.berp, mpmath.ber, True), (cylfun.beip, mpmath.bei, True),
+    (cylfun.kerp, mpmath.ker, True), (cylfun.keip, mpmath.kei, True),
+]
+
+
+@pytest.mark.parametrize("f, ref, derivative", KELVIN)
+@pytest.mark.parametrize("x", [1e-4, 0.6, 2.5, 7.7, 1.2 + 0.9j, 3.0 - 2.0j])
+def test_kelvin_functions(f, ref, derivative, x):
+    g = lambda t: ref(0, t)
+    xm = mpmath.mpmathify(x)
+    want = mpmath.diff(g, xm) if derivative else g(xm)
+    # Against max(|f|, |x f'|), the yardstick of the C++ tests.
+    slope = mpmath.diff(g, xm, 2 if derivative else 1)
+    scale = max(abs(complex(want)), abs(complex(xm * slope)))
+    got = f(x)
+    assert isinstance(got, float) == isinstance(x, float)
+    assert rel(got, want, scale) < 1e-14
+
+
+def test_kelvin_negative_real_axis():
+    assert cylfun.ber(-2.0) == cylfun.ber(2.0)
+    assert math.isnan(cylfun.ker(-2.0))
+
+
+@pytest.mark.parametrize("v", [0, 0.5, 2.3, 11.75])
+def test_bessel_zeros(v):
+    nt = 6
+    for f, k_of in [(cylfun.jn_zeros, lambda k: mpmath.besseljzero(v, k)),
+                    (cylfun.jnp_zeros, lambda k: mpmath.besseljzero(v, k + (1 if v == 0 else 0), derivative=1)),
+                    (cylfun.yn_zeros, lambda k: mpmath.besselyzero(v, k)),
+                    (cylfun.ynp_zeros, lambda k: mpmath.besselyzero(v, k, derivative=1))]:
+        got = f(v, nt)
+        assert got.shape == (nt,)
+        for k in range(1, nt + 1):
+            assert rel(got[k - 1], k_of(k)) <= 2.3e-16
+    jn, jnp, yn, ynp = cylfun.jnyn_zeros(v, 3)
+    assert (jn == cylfun.jn_zeros(v, 3)).all() and (ynp == cylfun.ynp_zeros(v, 3)).all()
+
+
+def test_airy_zeros():
+    a, ap, ai, aip = cylfun.ai_zeros(5)
+    b, bp, bi, bip = cylfun.bi_zeros(5)
+    for k in range(1, 6):
+        assert a[k - 1] == float(mpmath.airyaizero(k))
+        assert ap[k - 1] == float(mpmath.airyaizero(k, derivative=1))
+        assert b[k - 1] == float(mpmath.airybizero(k))
+        assert bp[k - 1] == float(mpmath.airybizero(k, derivative=1))
+        assert rel(ai[k - 1], mpmath.airyai(mpmath.airyaizero(k, derivative=1))) < 1e-15
+        assert rel(aip[k - 1], mpmath.airyai(mpmath.airyaizero(k), derivative=1)) < 1e-15
+        assert rel(bi[k - 1], mpmath.airybi(mpmath.airybizero(k, derivative=1))) < 1e-15
+        assert rel(bip[k - 1], mpmath.airybi(mpmath.airybizero(k), derivative=1)) < 1e-15
+    with pytest.raises(ValueError):
+        cylfun.jn_zeros(-1.0, 3)

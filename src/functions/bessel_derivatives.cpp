@@ -1,0 +1,157 @@
+// Derivatives with respect to z of J, Y, I, K, H1 and H2 of real order nu
+// (more_functions.hpp), from one run of two consecutive orders.
+//
+// The recurrences C_(nu-1) + C_(nu+1) = (2 nu / z) C_nu and
+// C_(nu-1) - C_(nu+1) = 2 C'_nu (C = J, Y, H1, H2) give
+//   C'_nu = (nu/z) C_nu - C_(nu+1) = C_(nu-1) - (nu/z) C_nu,
+// and those of I (I_(nu-1) - I_(nu+1) = (2 nu / z) I_nu,
+// I_(nu-1) + I_(nu+1) = 2 I'_nu) and K (K_(nu-1) - K_(nu+1) = -(2 nu / z) K_nu,
+// K_(nu-1) + K_(nu+1) = -2 K'_nu)
+//   I'_nu = (nu/z) I_nu + I_(nu+1) = I_(nu-1) - (nu/z) I_nu,
+//   K'_nu = (nu/z) K_nu - K_(nu+1) = -K_(nu-1) - (nu/z) K_nu.
+// J and I of orders nu >= 0 take the first form, whose term (nu/z) C_nu
+// dominates where the function grows with the order (|z| small against nu)
+// and C_(nu+1) is smaller by |z|^2 / nu^2; Y, K and the Hankel functions of
+// orders nu >= 1 take the second for the same reason (their C_(nu-1) is the
+// small one), Y, H of orders in [0, 1) and K the first (K of order |nu|,
+// K_-nu = K_nu): neither term then cancels the other or amplifies its
+// error near z = 0 (for 0 <= nu < 1 the leading terms of (nu/z) C_nu and
+// C_(nu+1) are in the ratio 1 : 2).  Negative orders of J, Y, I, H take the
+// second form, negative integer orders going by reflection to positive ones
+// (C_-n = (-1)^n C_n, I_-n = I_n).  Both members carry the same scale
+// factor, so a scaled run gives the scaled derivative.
+//
+// At z = 0 the derivative of J and I is 0 for the orders 0 and |nu| > 1,
+// 1/2 for nu = 1 and for I_-1, -1/2 for J_-1, and infinite otherwise (a
+// power z^(nu-1) with nu < 1): overflow, +inf + 0i; those of Y, K and the
+// Hankel functions carry the flags of their members there.
+#include "functions/bessel_derivatives.hpp"
+
+#include <cmath>
+
+#include "values/element.hpp"
+
+namespace cylfun {
+namespace derived {
+
+namespace {
+
+complex value_at_zero(Kind kind, double order, Flag& flag) noexcept {
+  if (kind == Kind::j || kind == Kind::i) {
+    const double a = std::fabs(order);
+    const bool integer = std::trunc(order) == order;
+    if (order == 0.0 || (a > 1.0 && (order > 0.0 || integer))) return complex(0.0, 0.0);
+    if (a == 1.0) return complex(order < 0.0 && kind == Kind::j ? -0.5 : 0.5, 0.0);
+  }
+  flag = Flag::overflow;
+  return finish(complex(0.0, 0.0), flag);
+}
+
+}  // namespace
+
+void bessel_run(Kind kind, double nu, complex z, Scaling scaling, std::span<complex> out,
+                std::span<Flag> flags) noexcept {
+  switch (kind) {
+    case Kind::j: cyl_bessel_j_orders(nu, z, scaling, out, flags); break;
+    case Kind::y: cyl_neumann_orders(nu, z, scaling, out, flags); break;
+    case Kind::i: cyl_bessel_i_orders(nu, z, scaling, out, flags); break;
+    case Kind::k: cyl_bessel_k_orders(nu, z, scaling, out, flags); break;
+    case Kind::h1: cyl_hankel_1_orders(nu, z, scaling, out, flags); break;
+    case Kind::h2: cyl_hankel_2_orders(nu, z, scaling, out, flags); break;
+  }
+}
+
+complex bessel_value(Kind kind, double nu, complex z, Scaling scaling, Flag& flag) noexcept {
+  switch (kind) {
+    case Kind::j: return cyl_bessel_j(nu, z, scaling, flag);
+    case Kind::y: return cyl_neumann(nu, z, scaling, flag);
+    case Kind::i: return cyl_bessel_i(nu, z, scaling, flag);
+    case Kind::k: return cyl_bessel_k(nu, z, scaling, flag);
+    case Kind::h1: return cyl_hankel_1(nu, z, scaling, flag);
+    case Kind::h2: break;
+  }
+  return cyl_hankel_2(nu, z, scaling, flag);
+}
+
+complex bessel_derivative(Kind kind, double nu, complex z, Scaling scaling, Flag& flag) noexcept {
+  z = complex(z.real() + 0.0, z.imag() + 0.0);
+  // Negative integer orders by reflection: C_-n = (-1)^n C_n for J, Y, H1,
+  // H2, and I_-n = I_n, K_-n = K_n.
+  if (nu < 0.0 && std::trunc(nu) == nu && z != complex(0.0, 0.0)) {
+    const complex v = bessel_derivative(kind, -nu, z, scaling, flag);
+    const bool odd = std::fmod(nu, 2.0) != 0.0;
+    if (!odd || kind == Kind::i || kind == Kind::k || nan_flag(flag) || flag == Flag::overflow) return v;
+    return complex(-v.real(), -v.imag() + 0.0);
+  }
+  const double order = kind == Kind::k ? std::fabs(nu) : nu;
+  // Y, K and the Hankel functions of orders >= 1 from C_(nu-1), C_nu (where
+  // nu - 1 keeps its bits), J and I from C_nu, C_(nu+1); negative orders of
+  // J, Y, I, H from C_(nu-1), C_nu.  NaN orders take the first form.
+  const bool lower = kind != Kind::j && kind != Kind::i && order >= 1.0;
+  const bool downward = (order < 0.0 || lower) && order - 1.0 + 1.0 == order;
+  complex c[2];
+  Flag f[2];
+  bessel_run(kind, downward ? order - 1.0 : order, z, scaling, c, f);
+  flag = worse_flag(f[0], f[1]);
+  if (nan_flag(flag)) return finish(complex(0.0, 0.0), flag);
+  if (z.real() == 0.0 && z.imag() == 0.0) return value_at_zero(kind, order, flag);
+  if (flag == Flag::overflow) return finish(complex(0.0, 0.0), flag);
+  const complex t = z.imag() == 0.0 ? complex(order / z.real(), 0.0) : order / z;
+  complex v;
+  if (downward) {
+    // K'_nu = -K_(nu-1) - (nu/z) K_nu;  C'_nu = C_(nu-1) - (nu/z) C_nu.
+    v = kind == Kind::k ? -c[0] - t * c[1] : c[0] - t * c[1];
+  } else if (kind == Kind::i) {
+    v = t * c[0] + c[1];
+  } else {
+    v = t * c[0] - c[1];
+  }
+  // Real members at a real z give a real derivative (imaginary part +0).
+  const bool hankel = kind == Kind::h1 || kind == Kind::h2;
+  if (!hankel && z.imag() == 0.0 && c[0].imag() == 0.0 && c[1].imag() == 0.0) v.imag(0.0);
+  return finish(v, flag);
+}
+
+}  // namespace derived
+
+namespace {
+
+bool integer_order(double nu) noexcept { return std::isfinite(nu) && std::trunc(nu) == nu; }
+bool never_real(double) noexcept { return false; }
+
+}  // namespace
+
+#define CYLFUN_DERIVATIVE_FUNCTIONS(NAME, KIND)                                                       \
+  complex NAME(double nu, complex z, Scaling scaling) noexcept {                                      \
+    Flag flag{};                                                                                      \
+    return derived::bessel_derivative(KIND, nu, z, scaling, flag);                                    \
+  }                                                                                                   \
+  complex NAME(double nu, complex z, Flag& flag) noexcept {                                           \
+    return derived::bessel_derivative(KIND, nu, z, Scaling::plain, flag);                             \
+  }                                                                                                   \
+  complex NAME(double nu, complex z, Scaling scaling, Flag& flag) noexcept {                          \
+    return derived::bessel_derivative(KIND, nu, z, scaling, flag);                                    \
+  }
+
+#define CYLFUN_REAL_DERIVATIVE_FUNCTIONS(NAME, KIND, REAL_AT_NEGATIVE)                                \
+  CYLFUN_DERIVATIVE_FUNCTIONS(NAME, KIND)                                                             \
+  double NAME(double nu, double x, Scaling scaling, Flag& flag) noexcept {                            \
+    const complex v = derived::bessel_derivative(KIND, nu, complex(x, 0.0), scaling, flag);           \
+    return values::real_value(v, x, REAL_AT_NEGATIVE(nu), flag);                                      \
+  }                                                                                                   \
+  double NAME(double nu, double x, Scaling scaling) noexcept {                                        \
+    Flag flag{};                                                                                      \
+    return NAME(nu, x, scaling, flag);                                                                \
+  }                                                                                                   \
+  double NAME(double nu, double x, Flag& flag) noexcept { return NAME(nu, x, Scaling::plain, flag); }
+
+CYLFUN_REAL_DERIVATIVE_FUNCTIONS(cyl_bessel_j_prime, derived::Kind::j, integer_order)
+CYLFUN_REAL_DERIVATIVE_FUNCTIONS(cyl_neumann_prime, derived::Kind::y, never_real)
+CYLFUN_REAL_DERIVATIVE_FUNCTIONS(cyl_bessel_i_prime, derived::Kind::i, integer_order)
+CYLFUN_REAL_DERIVATIVE_FUNCTIONS(cyl_bessel_k_prime, derived::Kind::k, never_real)
+CYLFUN_DERIVATIVE_FUNCTIONS(cyl_hankel_1_prime, derived::Kind::h1)
+CYLFUN_DERIVATIVE_FUNCTIONS(cyl_hankel_2_prime, derived::Kind::h2)
+#undef CYLFUN_REAL_DERIVATIVE_FUNCTIONS
+#undef CYLFUN_DERIVATIVE_FUNCTIONS
+
+}  // namespace cylfun

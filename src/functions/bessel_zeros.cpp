@@ -1,0 +1,231 @@
+// Positive zeros of J_nu, Y_nu, J'_nu and Y'_nu for real orders nu >= 0
+// (more_functions.hpp).
+//
+// Starting values.  McMahon's expansion, with mu = 4 nu^2,
+//   j_(nu,k), y_(nu,k) ~ b - (mu-1)/(8b) - 4(mu-1)(7mu-31)/(3(8b)^3)
+//                        - 32(mu-1)(83mu^2-982mu+3779)/(15(8b)^5)
+//                        - 64(mu-1)(6949mu^3-153855mu^2+1585743mu-6277237)/(105(8b)^7),
+//   j'_(nu,k), y'_(nu,k) ~ b - (mu+3)/(8b) - 4(7mu^2+82mu-9)/(3(8b)^3)
+//                          - 32(83mu^3+2075mu^2-3039mu+3537)/(15(8b)^5),
+// b = (k + nu/2 - 1/4) pi for J and Y', (k + nu/2 - 3/4) pi for Y and J'
+// (J'_0 with k + 1: its zero at x = 0 is not counted), serves orders below
+// 2.5; for larger orders the leading term of the uniform expansion,
+//   x ~ nu z(zeta),  zeta = nu^(-2/3) a,
+// with a the k-th zero of Ai, Ai', Bi, Bi' (for J, J', Y, Y'; airy_zeros.hpp)
+// and z > 1 the root of (2/3)(-zeta)^(3/2) = sqrt(z^2 - 1) - arcsec z, found
+// by Newton's method from above (the right side is convex and increasing).
+// The first zero of J'_nu for nu < 1, near sqrt(2 nu), starts from the
+// smaller root u = x^2 of the power series of J'_nu cut after three terms,
+//   nu - (nu+2) u / (4(nu+1)) + (nu+4) u^2 / (32(nu+1)(nu+2)) = 0.
+//
+// Refinement: Halley's method on C (or C'), with C from the run of orders
+// nu, nu + 1 of the value function at x and
+//   C' = (nu/x) C_nu - C_(nu+1),  C'' = -C'/x - (1 - nu^2/x^2) C,
+//   C''' = -C''/x + C'/x^2 - (1 - nu^2/x^2) C' - (2 nu^2 / x^3) C,
+// until a step falls below 1e-9 min(x, 1) (the error then below 1e-27 x),
+// or another step below 1e-10 x and one more follows.  Where McMahon's last
+// term is below 2^-64 b and 8b > 10 (mu + 10), the expansion itself is the
+// more accurate: b in double-double arithmetic, the corrections in double,
+// rounded once.
+#include "functions/bessel_zeros.hpp"
+
+#include <cmath>
+
+#include <cylfun/more_functions.hpp>
+
+#include "functions/airy_zeros.hpp"
+#include "functions/bessel_derivatives.hpp"
+#include "functions/bessel_zeros_constants.hpp"
+
+namespace cylfun {
+
+namespace {
+
+using derived::DoubleDouble;
+
+enum class ZeroKind { j, y, j_prime, y_prime };
+
+bool is_prime(ZeroKind kind) noexcept { return kind == ZeroKind::j_prime || kind == ZeroKind::y_prime; }
+
+struct McMahon {
+  DoubleDouble b;     // the leading term
+  double correction;  // the sum of the other terms
+  double last;        // the last of them
+};
+
+McMahon mcmahon(ZeroKind kind, double nu, double k) noexcept {
+  const bool quarter = kind == ZeroKind::j || kind == ZeroKind::y_prime;
+  if (kind == ZeroKind::j_prime && nu == 0.0) k += 1.0;
+  const DoubleDouble a = derived::two_sum(k - (quarter ? 0.25 : 0.75), 0.5 * nu);
+  const DoubleDouble b = derived::dd_mul(a, DoubleDouble{derived::pi_hi, derived::pi_lo});
+  const double mu = 4.0 * nu * nu;
+  const double e = 1.0 / (8.0 * b.hi);
+  const double e2 = e * e;
+  double t1, t3, t5, t7 = 0.0;
+  if (!is_prime(kind)) {
+    t1 = (mu - 1.0) * e;
+    t3 = 4.0 * (mu - 1.0) * (7.0 * mu - 31.0) / 3.0 * e * e2;
+    t5 = 32.0 * (mu - 1.0) * ((83.0 * mu - 982.0) * mu + 3779.0) / 15.0 * e * e2 * e2;
+    t7 = 64.0 * (mu - 1.0) * (((6949.0 * mu - 153855.0) * mu + 1585743.0) * mu - 6277237.0) / 105.0 * e * e2 * e2 * e2;
+  } else {
+    t1 = (mu + 3.0) * e;
+    t3 = 4.0 * ((7.0 * mu + 82.0) * mu - 9.0) / 3.0 * e * e2;
+    t5 = 32.0 * (((83.0 * mu + 2075.0) * mu - 3039.0) * mu + 3537.0) / 15.0 * e * e2 * e2;
+  }
+  // An asymptotic series: for the first zeros of small orders the terms
+  // stop falling, and the sum stops before the first term that exceeds the
+  // one before it.
+  const double terms[4] = {t1, t3, t5, is_prime(kind) ? 0.0 : t7};
+  int used = 1;
+  while (used < 4 && terms[used] != 0.0 && std::fabs(terms[used]) < std::fabs(terms[used - 1])) ++used;
+  double sum = 0.0;
+  for (int i = used - 1; i >= 0; --i) sum += terms[i];
+  // The expansion counts as converged only with all its terms.
+  const double last = used == (is_prime(kind) ? 3 : 4) ? terms[used - 1] : INFINITY;
+  return {b, -sum, last};
+}
+
+// The root z > 1 of sqrt(z^2 - 1) - arcsec z = w, by Newton's method from
+// above (z0 = w + 1 + pi/2 lies above it, the left side exceeding z - 1 - pi/2).
+double uniform_z(double w) noexcept {
+  double z = w + 1.0 + 1.5707963267948966;
+  for (int i = 0; i < 100; ++i) {
+    const double s = std::sqrt((z - 1.0) * (z + 1.0));
+    const double step = (s - std::acos(1.0 / z) - w) * z / s;
+    z -= step;
+    if (!(z > 1.0)) z = 1.0 + 1e-300;
+    if (std::fabs(step) <= 1e-15 * z) break;
+  }
+  return z;
+}
+
+double starting_value(ZeroKind kind, double nu, double k) noexcept {
+  if (kind == ZeroKind::j_prime && k == 1.0 && nu > 0.0 && nu < 1.0) {
+    // Smaller root of c u^2 - b u + nu = 0.
+    const double b = (nu + 2.0) / (4.0 * (nu + 1.0));
+    const double c = (nu + 4.0) / (32.0 * (nu + 1.0) * (nu + 2.0));
+    const double u = 2.0 * nu / (b + std::sqrt(b * b - 4.0 * c * nu));
+    return std::sqrt(u);
+  }
+  if (nu < 2.5) {
+    const McMahon m = mcmahon(kind, nu, k);
+    return m.b.hi + m.correction;
+  }
+  using derived::AiryZeroKind;
+  const AiryZeroKind airy = kind == ZeroKind::j         ? AiryZeroKind::ai
+                            : kind == ZeroKind::j_prime ? AiryZeroKind::ai_prime
+                            : kind == ZeroKind::y       ? AiryZeroKind::bi
+                                                        : AiryZeroKind::bi_prime;
+  const double zeta = derived::airy_zero_estimate(airy, k) / std::cbrt(nu * nu);
+  const double w = (2.0 / 3.0) * std::sqrt(-zeta) * (-zeta);
+  return nu * uniform_z(w);
+}
+
+struct Point {
+  double f, d1, d2;
+  Flag flag;
+};
+
+// The function whose zero is sought and its first two derivatives at x.
+Point point(ZeroKind kind, double nu, double x) noexcept {
+  complex c[2];
+  Flag f[2];
+  const bool j = kind == ZeroKind::j || kind == ZeroKind::j_prime;
+  if (j) {
+    cyl_bessel_j_orders(nu, complex(x, 0.0), c, f);
+  } else {
+    cyl_neumann_orders(nu, complex(x, 0.0), c, f);
+  }
+  const Flag flag = derived::worse_flag(f[0], f[1]);
+  const double c0 = c[0].real();
+  const double r = nu / x;
+  const double q = 1.0 - r * r;
+  const double d1 = r * c0 - c[1].real();
+  const double d2 = -d1 / x - q * c0;
+  if (!is_prime(kind)) return {c0, d1, d2, flag};
+  const double d3 = -d2 / x + d1 / (x * x) - q * d1 - 2.0 * r * r / x * c0;
+  return {d1, d2, d3, flag};
+}
+
+bool usable(const Point& p) noexcept {
+  return !derived::nan_flag(p.flag) && p.flag != Flag::overflow && std::isfinite(p.f) && p.d1 != 0.0 &&
+         std::isfinite(p.d1);
+}
+
+double bessel_zero(ZeroKind kind, double nu, unsigned k, Flag& flag) noexcept {
+  if (!(nu >= 0.0) || !std::isfinite(nu) || k == 0) {
+    flag = Flag::input_error;
+    return derived::nan_value();
+  }
+  const double kd = static_cast<double>(k);
+  if (nu < 2.5 || kd > nu * nu) {
+    const McMahon m = mcmahon(kind, nu, kd);
+    const double mu = 4.0 * nu * nu;
+    if (std::fabs(m.last) < 0x1p-64 * m.b.hi && 8.0 * m.b.hi > 10.0 * (mu + 10.0)) {
+      flag = Flag::ok;
+      return m.b.hi + (m.b.lo + m.correction);
+    }
+  }
+  double x = starting_value(kind, nu, kd);
+  bool polish = false;
+  for (int iteration = 0; iteration < 40; ++iteration) {
+    const Point p = point(kind, nu, x);
+    if (!usable(p)) break;
+    double step = p.f / p.d1;
+    const double denominator = 1.0 - 0.5 * step * p.d2 / p.d1;
+    const bool halley = denominator > 0.5;
+    if (halley) step /= denominator;
+    // Keep the iterate positive: halve towards 0 instead of crossing it.
+    x = x - step > 0.0 ? x - step : 0.5 * x;
+    // A Halley step e leaves an error of about e^3 / L^2, L the scale on
+    // which the function turns (at least min(x, 1)): below 1e-9 min(x, 1)
+    // that is below 1e-27 x, done.  A step below 1e-10 x otherwise takes
+    // one more, from the values at x.
+    if (polish || (halley && std::fabs(step) <= 1e-9 * std::fmin(x, 1.0))) {
+      flag = p.flag;
+      return x;
+    }
+    polish = std::fabs(step) <= 1e-10 * x;
+  }
+  flag = Flag::no_convergence;
+  return derived::nan_value();
+}
+
+void bessel_zeros(ZeroKind kind, double nu, unsigned k, std::span<double> out, std::span<Flag> flags,
+                  bool with_flags) noexcept {
+  if (with_flags && flags.size() != out.size()) {
+    for (double& v : out) v = derived::nan_value();
+    for (Flag& f : flags) f = Flag::input_error;
+    return;
+  }
+  for (std::size_t j = 0; j < out.size(); ++j) {
+    Flag flag{};
+    // An index beyond the range of unsigned is an input error.
+    const bool in_range = k != 0 && j <= static_cast<std::size_t>(~0u - k);
+    out[j] = bessel_zero(kind, nu, in_range ? k + static_cast<unsigned>(j) : 0u, flag);
+    if (with_flags) flags[j] = flag;
+  }
+}
+
+}  // namespace
+
+#define CYLFUN_BESSEL_ZERO(NAME, KIND)                                                                   \
+  double NAME(double nu, unsigned k, Flag& flag) noexcept { return bessel_zero(KIND, nu, k, flag); }    \
+  double NAME(double nu, unsigned k) noexcept {                                                          \
+    Flag flag{};                                                                                         \
+    return bessel_zero(KIND, nu, k, flag);                                                               \
+  }                                                                                                      \
+  void NAME##s(double nu, unsigned k, std::span<double> out) noexcept {                                  \
+    bessel_zeros(KIND, nu, k, out, {}, false);                                                           \
+  }                                                                                                      \
+  void NAME##s(double nu, unsigned k, std::span<double> out, std::span<Flag> flags) noexcept {           \
+    bessel_zeros(KIND, nu, k, out, flags, true);                                                         \
+  }
+
+CYLFUN_BESSEL_ZERO(cyl_bessel_j_zero, ZeroKind::j)
+CYLFUN_BESSEL_ZERO(cyl_neumann_zero, ZeroKind::y)
+CYLFUN_BESSEL_ZERO(cyl_bessel_j_prime_zero, ZeroKind::j_prime)
+CYLFUN_BESSEL_ZERO(cyl_neumann_prime_zero, ZeroKind::y_prime)
+#undef CYLFUN_BESSEL_ZERO
+
+}  // namespace cylfun

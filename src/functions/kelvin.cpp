@@ -1,0 +1,334 @@
+// Kelvin functions ber, bei, ker, kei of real order nu and their
+// derivatives (more_functions.hpp), from J and K at the rotated arguments.
+//
+// For x > 0 one evaluation gives both members of a pair:
+//   ber_nu x + i bei_nu x = J_nu(w),   w = x e^(3 pi i / 4),
+//   ker_nu x + i kei_nu x = e^(-nu pi i / 2) K_nu(w),   w = x e^(pi i / 4),
+// and the derivatives e^(3 pi i/4) J'_nu(w) and e^(-nu pi i/2) e^(pi i/4) K'_nu(w).
+// For other x each pair is the even and odd part of two terms,
+//   P1 = J_nu(x e^(3 pi i/4)),  P2 = J_nu(x e^(-3 pi i/4)),   ber = (P1 + P2)/2,  bei = (P1 - P2)/(2i),
+//   P1 = e^(-nu pi i/2) K_nu(x e^(pi i/4)),  P2 = e^(nu pi i/2) K_nu(x e^(-pi i/4))  (ker, kei),
+// (for real x > 0, P2 is the conjugate of P1), each continued from the
+// positive real axis along the arc of |x|: where the argument of the rotated
+// w has passed -pi or pi, the value functions give the principal branch at
+// w' = w e^(-+2 pi i), and
+//   J_nu(w' e^(+-2 pi i)) = e^(+-2 pi i nu) J_nu(w'),
+//   K_nu(w' e^(+-2 pi i)) = e^(-+2 pi i nu) K_nu(w') -+ 2 pi i cos(nu pi) I_nu(w').
+// With the argument of x in (-pi, pi], w1 (the rotation by +3 pi/4 or
+// +pi/4) has passed pi exactly when Im x > 0 (or x < 0) and Im w1 < 0, and
+// w2 has passed -pi exactly when Im x < 0 and Im w2 >= 0 (a zero part
+// counting as +0, as the value functions take it).  On the negative real
+// axis ber and bei of integer order n come from the positive one,
+// ber_n(-x) = (-1)^n ber_n x, bei_n(-x) = (-1)^n bei_n x (their
+// derivatives with (-1)^(n+1)), real to the last bit.  For small |x| the
+// rotated J loses the smaller member of the pair to the larger (ber'_0 x
+// = -x^3/16 beside bei'_0 x = x/2): ber and bei there come from their
+// power series.
+#include <cmath>
+
+#include <cylfun/more_functions.hpp>
+
+#include "functions/bessel_derivatives.hpp"
+#include "functions/bessel_zeros.hpp"
+
+namespace cylfun {
+
+namespace {
+
+enum class Pair { ber_bei, ker_kei };
+
+constexpr double half_sqrt2 = 0.70710678118654752440;
+constexpr double two_pi = 6.2831853071795864769;
+
+// e^(i pi (s + s_low)), s_low a correction below ulp(s): s reduced modulo 2
+// (exactly), then to f = s - q/2 with |f| <= 1/4 and the quarter turns q
+// (exact: Sterbenz), so that cos and sin take a small argument and every
+// multiple of 1/2 gives exact parts.
+complex exp_i_pi(double s, double s_low = 0.0) noexcept {
+  const double r = std::fmod(s, 2.0);
+  const double q = std::nearbyint(2.0 * r);
+  const double f = (r - 0.5 * q) + s_low;
+  const double a = 3.141592653589793 * f;
+  const double c = f == 0.0 ? 1.0 : std::cos(a);
+  const double sn = f == 0.0 ? 0.0 : std::sin(a);
+  switch (static_cast<int>(std::fmod(q + 4.0, 4.0))) {
+    case 0: return {c, sn};
+    case 1: return {-sn, c};
+    case 2: return {-c, -sn};
+    default: return {sn, -c};
+  }
+}
+
+// cos(nu pi), exact for integer and half-integer orders.
+double cos_pi(double nu) noexcept { return exp_i_pi(nu).real(); }
+
+// C(w) or its derivative for C = J (ber, bei) or K (ker, kei), with the flag
+// merged into flag.
+complex term(Pair pair, double nu, complex w, bool derivative, Flag& flag) noexcept {
+  Flag f{};
+  complex v;
+  const derived::Kind kind = pair == Pair::ber_bei ? derived::Kind::j : derived::Kind::k;
+  if (derivative) {
+    v = derived::bessel_derivative(kind, nu, w, Scaling::plain, f);
+  } else {
+    v = pair == Pair::ber_bei ? cyl_bessel_j(nu, w, f) : cyl_bessel_k(nu, w, f);
+  }
+  flag = derived::worse_flag(flag, f);
+  return v;
+}
+
+// The continued C(w' e^(2 pi i direction)) (direction +1 or -1).
+complex continued(Pair pair, double nu, complex w, bool derivative, int direction, Flag& flag) noexcept {
+  const complex v = term(pair, nu, w, derivative, flag);
+  if (pair == Pair::ber_bei) return exp_i_pi(2.0 * direction * nu) * v;
+  Flag f{};
+  const complex i_value = derivative ? derived::bessel_derivative(derived::Kind::i, nu, w, Scaling::plain, f)
+                                     : cyl_bessel_i(nu, w, f);
+  flag = derived::worse_flag(flag, f);
+  const complex correction = complex(0.0, -direction * two_pi * cos_pi(nu)) * i_value;
+  return exp_i_pi(-2.0 * direction * nu) * v + correction;
+}
+
+// The pair (first + i second) at x: {P1, P2} with P2 unused for x > 0.
+struct Terms {
+  complex p1, p2;
+  bool positive_axis;
+};
+
+Terms terms(Pair pair, double nu, complex x, bool derivative, Flag& flag) noexcept {
+  // e1 = e^(3 pi i/4) or e^(pi i/4); e2 its conjugate.
+  const complex e1 = pair == Pair::ber_bei ? complex(-half_sqrt2, half_sqrt2) : complex(half_sqrt2, half_sqrt2);
+  const complex e2 = std::conj(e1);
+  flag = Flag::ok;
+  if (x.imag() == 0.0 && x.real() > 0.0) {
+    const complex w(x.real() * e1.real(), x.real() * e1.imag());
+    complex p = term(pair, nu, w, derivative, flag);
+    if (derivative) p = e1 * p;
+    if (pair == Pair::ker_kei) p = exp_i_pi(-0.5 * nu) * p;
+    return {p, std::conj(p), true};
+  }
+  const bool upper = x.imag() > 0.0 || (x.imag() == 0.0 && x.real() < 0.0);
+  complex w1 = x * e1;
+  complex w2 = x * e2;
+  w1 = complex(w1.real() + 0.0, w1.imag() + 0.0);
+  w2 = complex(w2.real() + 0.0, w2.imag() + 0.0);
+  complex p1 = upper && w1.imag() < 0.0 ? continued(pair, nu, w1, derivative, 1, flag)
+                                        : term(pair, nu, w1, derivative, flag);
+  complex p2 = x.imag() < 0.0 && !(w2.imag() < 0.0) ? continued(pair, nu, w2, derivative, -1, flag)
+                                                     : term(pair, nu, w2, derivative, flag);
+  if (derivative) {
+    p1 = e1 * p1;
+    p2 = e2 * p2;
+  }
+  if (pair == Pair::ker_kei) {
+    p1 = exp_i_pi(-0.5 * nu) * p1;
+    p2 = exp_i_pi(0.5 * nu) * p2;
+  }
+  return {p1, p2, false};
+}
+
+// ber_nu x (member 0) or bei_nu x (member 1), or the derivative, by the
+// power series for 0 < |x| <= series_radius and |nu| <= series_order:
+//   ber_nu x + i' bei_nu x = sum_k {cos, sin}((3 nu/4 + k/2) pi) T_k,
+//   T_k = (x/2)^(nu+2k) / (k! Gamma(nu+k+1)),  T_k = T_(k-1) (x^2/4) / (k (nu+k)),
+// the derivative with the factors (nu + 2k) / x; the pair of cos and sin
+// turns by a quarter with each k (exactly: (c, s) -> (-s, c)).  Negative
+// integer orders are reflected first (ber_-n = (-1)^n ber_n, bei alike).
+constexpr double series_radius = 2.0;
+constexpr double series_order = 30.0;
+
+complex ber_bei_series(int member, double nu, complex x, bool derivative) noexcept {
+  double sign = 1.0;
+  if (nu < 0.0 && std::trunc(nu) == nu) {
+    if (std::fmod(nu, 2.0) != 0.0) sign = -1.0;
+    nu = -nu;
+  }
+  const bool real = x.imag() == 0.0 && x.real() > 0.0;
+  const complex half_x = 0.5 * x;
+  const complex lead = real ? complex(std::pow(half_x.real(), nu), 0.0) : std::exp(nu * std::log(half_x));
+  complex t = lead / std::tgamma(nu + 1.0);
+  const complex q = half_x * half_x;
+  // The phase 3 nu / 4 exactly, as the sum of two doubles.
+  const derived::DoubleDouble phase = derived::two_prod(0.75, nu);
+  const complex e = exp_i_pi(phase.hi, phase.lo);
+  double c = e.real();
+  double s = e.imag();
+  complex sum(0.0, 0.0);
+  for (int k = 0; k < 60; ++k) {
+    if (k > 0) {
+      t = t * q / (static_cast<double>(k) * (nu + k));
+      const double c_next = -s;
+      s = c;
+      c = c_next;
+    }
+    const double coefficient = member == 0 ? c : s;
+    const complex term = derivative ? (coefficient * (nu + 2.0 * k)) * t : coefficient * t;
+    sum += term;
+    if (k > 2 && std::abs(t) * (nu + 2.0 * k + 1.0) <= 0x1p-56 * std::abs(sum)) break;
+  }
+  if (derivative) sum = real ? sum / x.real() : sum / x;
+  sum *= sign;
+  if (real) sum.imag(0.0);
+  return sum;
+}
+
+// ker_n x (member 0) or kei_n x (member 1) of integer order n, 0 <= n <=
+// series_order, or the derivative, for 0 < |x| <= series_radius:
+//   ker_n x = (1/2)(x/2)^(-n) sum_(k<n) (n-k-1)!/k! c_k (x^2/4)^k - ln(x/2) ber_n x + (pi/4) bei_n x
+//             + (1/2)(x/2)^n sum_k (psi(k+1) + psi(n+k+1)) / (k! (n+k)!) c_k (x^2/4)^k,
+//   kei_n x = -(1/2)(x/2)^(-n) sum_(k<n) (n-k-1)!/k! s_k (x^2/4)^k - ln(x/2) bei_n x - (pi/4) ber_n x
+//             + (1/2)(x/2)^n sum_k (psi(k+1) + psi(n+k+1)) / (k! (n+k)!) s_k (x^2/4)^k,
+// c_k, s_k = cos, sin((3n/4 + k/2) pi), psi(m+1) = -gamma + 1 + 1/2 + ... + 1/m;
+// each power (x/2)^p differentiates to (p/x) (x/2)^p, the logarithmic
+// term to -B/x - ln(x/2) B'.  The rotated K would lose kei'_0 x, of size
+// x ln x, to ker'_0 x = -1/x.
+complex ker_kei_series(int member, int n, complex x, bool derivative) noexcept {
+  constexpr double euler_gamma = 0.57721566490153286061;
+  constexpr double quarter_pi = 0.78539816339744830962;
+  const bool real = x.imag() == 0.0 && x.real() > 0.0;
+  const complex half_x = 0.5 * x;
+  const complex q = half_x * half_x;
+  const complex log_half_x = real ? complex(std::log(half_x.real()), 0.0) : std::log(half_x);
+  const double sign = member == 0 ? 1.0 : -1.0;
+  const complex e = exp_i_pi(0.75 * n);
+  // The finite sum: terms a_k (x/2)^(2k-n).
+  complex finite(0.0, 0.0);
+  {
+    complex power(1.0, 0.0);  // (x/2)^(-n) (x^2/4)^k
+    for (int j = 0; j < n; ++j) power = power / half_x;
+    double c = e.real(), s = e.imag();
+    double factorial_ratio = 1.0;  // (n-k-1)!/k!
+    for (int j = 1; j < n; ++j) factorial_ratio *= j;
+    for (int k = 0; k < n; ++k) {
+      if (k > 0) {
+        factorial_ratio /= static_cast<double>(k) * (n - k);
+        power = power * q;
+        const double c_next = -s;
+        s = c;
+        c = c_next;
+      }
+      const double coefficient = 0.5 * sign * factorial_ratio * (member == 0 ? c : s);
+      finite += derivative ? (coefficient * (2.0 * k - n)) * power : coefficient * power;
+    }
+  }
+  // The infinite sum: terms b_k (x/2)^(2k+n).
+  complex infinite(0.0, 0.0);
+  {
+    complex power(1.0, 0.0);
+    for (int j = 0; j < n; ++j) power = power * half_x;
+    double c = e.real(), s = e.imag();
+    double psi_k = -euler_gamma;  // psi(k+1)
+    double psi_nk = -euler_gamma;  // psi(n+k+1)
+    for (int j = 1; j <= n; ++j) psi_nk += 1.0 / j;
+    double denominator = 1.0;  // k! (n+k)!
+    for (int j = 2; j <= n; ++j) denominator *= j;
+    for (int k = 0; k < 60; ++k) {
+      if (k > 0) {
+        psi_k += 1.0 / k;
+        psi_nk += 1.0 / (n + k);
+        denominator *= static_cast<double>(k) * (n + k);
+        power = power * q;
+        const double c_next = -s;
+        s = c;
+        c = c_next;
+      }
+      const double coefficient = 0.5 * (psi_k + psi_nk) / denominator * (member == 0 ? c : s);
+      const complex term = derivative ? (coefficient * (2.0 * k + n)) * power : coefficient * power;
+      infinite += term;
+      if (k > 2 && std::abs(power) / denominator * (n + 2.0 * k + 1.0) * (std::fabs(psi_nk) + 1.0) <=
+                       0x1p-56 * std::abs(infinite)) {
+        break;
+      }
+    }
+  }
+  const complex b = ber_bei_series(member, n, x, false);
+  const complex other = ber_bei_series(1 - member, n, x, false);
+  complex v;
+  if (derivative) {
+    const complex b_prime = ber_bei_series(member, n, x, true);
+    const complex other_prime = ber_bei_series(1 - member, n, x, true);
+    const complex inverse_x = real ? complex(1.0 / x.real(), 0.0) : 1.0 / x;
+    v = (finite + infinite) * inverse_x - b * inverse_x - log_half_x * b_prime + (sign * quarter_pi) * other_prime;
+  } else {
+    v = finite + infinite - log_half_x * b + (sign * quarter_pi) * other;
+  }
+  if (real) v.imag(0.0);
+  return v;
+}
+
+// member 0: ber or ker, 1: bei or kei.
+complex kelvin(Pair pair, int member, double nu, complex x, bool derivative, Flag& flag) noexcept {
+  if (!std::isfinite(x.real()) || !std::isfinite(x.imag()) || !std::isfinite(nu)) {
+    flag = Flag::no_convergence;
+    return complex(derived::nan_value(), derived::nan_value());
+  }
+  x = complex(x.real() + 0.0, x.imag() + 0.0);
+  const double modulus = std::abs(x);
+  if (pair == Pair::ber_bei && modulus > 0.0 && modulus <= series_radius && std::fabs(nu) <= series_order &&
+      (nu > -1.0 || std::trunc(nu) == nu)) {
+    flag = Flag::ok;
+    return derived::finish(ber_bei_series(member, nu, x, derivative), flag);
+  }
+  if (pair == Pair::ker_kei && modulus > 0.0 && modulus <= series_radius && std::fabs(nu) <= series_order &&
+      std::trunc(nu) == nu) {
+    // ker_-n = (-1)^n ker_n, kei_-n = (-1)^n kei_n.
+    const double sign = nu < 0.0 && std::fmod(nu, 2.0) != 0.0 ? -1.0 : 1.0;
+    complex v = sign * ker_kei_series(member, static_cast<int>(std::fabs(nu)), x, derivative);
+    if (x.imag() == 0.0 && x.real() > 0.0) v.imag(0.0);
+    flag = Flag::ok;
+    return derived::finish(v, flag);
+  }
+  const Terms t = terms(pair, nu, x, derivative, flag);
+  if (derived::nan_flag(flag) || flag == Flag::overflow) return derived::finish(complex(0.0, 0.0), flag);
+  if (t.positive_axis) {
+    return derived::finish(complex(member == 0 ? t.p1.real() : t.p1.imag(), 0.0), flag);
+  }
+  const complex sum = t.p1 + t.p2;
+  const complex difference = t.p1 - t.p2;
+  // (P1 + P2) / 2 and (P1 - P2) / (2i) = -i (P1 - P2) / 2.
+  const complex v = member == 0 ? complex(0.5 * sum.real(), 0.5 * sum.imag())
+                                : complex(0.5 * difference.imag(), -0.5 * difference.real());
+  return derived::finish(v, flag);
+}
+
+// The real value at x: on the negative real axis ber, bei (integer orders)
+// from the positive one, NaN with the input error otherwise.
+double kelvin_real(Pair pair, int member, double nu, double x, bool derivative, Flag& flag) noexcept {
+  if (x < 0.0) {
+    const bool integer = std::isfinite(nu) && std::trunc(nu) == nu;
+    if (pair == Pair::ker_kei || !integer) {
+      flag = Flag::input_error;
+      return derived::nan_value();
+    }
+    const double v = kelvin(pair, member, nu, complex(-x, 0.0), derivative, flag).real();
+    const bool odd = (std::fmod(nu, 2.0) != 0.0) != derivative;
+    return odd && !derived::nan_flag(flag) && flag != Flag::overflow ? -v : v;
+  }
+  return kelvin(pair, member, nu, complex(x, 0.0), derivative, flag).real();
+}
+
+}  // namespace
+
+#define CYLFUN_KELVIN(NAME, PAIR, MEMBER, DERIVATIVE)                                                      \
+  complex NAME(double nu, complex x, Flag& flag) noexcept { return kelvin(PAIR, MEMBER, nu, x, DERIVATIVE, flag); } \
+  complex NAME(double nu, complex x) noexcept {                                                            \
+    Flag flag{};                                                                                           \
+    return kelvin(PAIR, MEMBER, nu, x, DERIVATIVE, flag);                                                  \
+  }                                                                                                        \
+  double NAME(double nu, double x, Flag& flag) noexcept { return kelvin_real(PAIR, MEMBER, nu, x, DERIVATIVE, flag); } \
+  double NAME(double nu, double x) noexcept {                                                              \
+    Flag flag{};                                                                                           \
+    return kelvin_real(PAIR, MEMBER, nu, x, DERIVATIVE, flag);                                             \
+  }
+
+CYLFUN_KELVIN(kelvin_ber, Pair::ber_bei, 0, false)
+CYLFUN_KELVIN(kelvin_bei, Pair::ber_bei, 1, false)
+CYLFUN_KELVIN(kelvin_ker, Pair::ker_kei, 0, false)
+CYLFUN_KELVIN(kelvin_kei, Pair::ker_kei, 1, false)
+CYLFUN_KELVIN(kelvin_ber_prime, Pair::ber_bei, 0, true)
+CYLFUN_KELVIN(kelvin_bei_prime, Pair::ber_bei, 1, true)
+CYLFUN_KELVIN(kelvin_ker_prime, Pair::ker_kei, 0, true)
+CYLFUN_KELVIN(kelvin_kei_prime, Pair::ker_kei, 1, true)
+#undef CYLFUN_KELVIN
+
+}  // namespace cylfun

@@ -1,0 +1,322 @@
+// Spherical Bessel functions j_n, y_n, i_n, k_n, h1_n, h2_n of integer order
+// n >= 0 and complex z, and their derivatives (more_functions.hpp).
+//
+//   f_n(z) = sqrt(pi/(2z)) C_(n+1/2)(z),   C = J, Y, I, K, H1, H2,
+//
+// with the principal square root, so that z^(-1/2) z^(n+1/2) = z^n on every
+// side of the cut: j_n, y_n, i_n and k_n are single-valued (z^n or z^(-n-1)
+// times an entire function, k_n e^(-z) times a polynomial in 1/z), the
+// product of two principal branches gives them on the whole plane.  The run
+// of orders n + 1/2, n + 3/2, ... comes from one run of the cylinder
+// function.
+//
+// j_n and i_n for |z| <= 1 come from their power series
+//   j_n(z) = z^n / (2n+1)!! sum_k (-z^2/2)^k / (k! (2n+3)(2n+5)...(2n+2k+1)),
+// i_n the same with +z^2/2, whose terms fall at once (ratio at most 1/6) and
+// never cancel: j_0(0) = i_0(0) = 1 exactly, and no value underflows where
+// the cylinder function C_(n+1/2), smaller by sqrt|z|, would.  On the
+// negative real axis j, y and i come from the positive one by
+//   j_n(-x) = (-1)^n j_n(x),  y_n(-x) = (-1)^(n+1) y_n(x),  i_n(-x) = (-1)^n i_n(x),
+// real to the last bit; k_n there (real as well) from the cylinder function
+// with its imaginary part, rounding only, dropped.
+//
+// Derivatives, from the recurrences of the cylinder functions,
+//   j'_n = (n/z) j_n - j_(n+1),   i'_n = (n/z) i_n + i_(n+1),
+//   f'_n = f_(n-1) - ((n+1)/z) f_n  (y, h1, h2),   k'_n = -k_(n-1) - ((n+1)/z) k_n
+// (n >= 1; y'_0 = -y_1, k'_0 = -k_1, h'_0 = -h_1): in each the term that
+// dominates where the function is monotone (small |z|, n beyond |z|) stands
+// alone, the other smaller by a factor |z|^2 / n^2, so that neither cancels
+// nor amplifies the members' errors (j: n z^(n-1) against z^(n+1); y:
+// (n+1)(2n-1)!! z^(-n-2) against (2n-3)!! z^(-n)).  At z = 0, j'_1 = i'_1
+// = 1/3 and the other j', i' are 0.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <memory>
+#include <new>
+
+#include <cylfun/more_functions.hpp>
+
+#include "functions/bessel_derivatives.hpp"
+
+namespace cylfun {
+
+namespace {
+
+using derived::Kind;
+
+constexpr std::size_t stack_members = 65;
+constexpr double sqrt_half_pi = 1.2533141373155002512;  // sqrt(pi/2)
+constexpr double half_pi = 1.5707963267948966192;
+// The longest run of the cylinder function taken in one call.
+constexpr std::size_t run_block = 16;
+// The power series of j_n and i_n serve |z| up to this radius.
+constexpr double series_radius = 1.0;
+
+bool hankel(Kind kind) noexcept { return kind == Kind::h1 || kind == Kind::h2; }
+
+double abs1(double x) noexcept { return std::fabs(x); }
+double abs1(complex z) noexcept { return std::fabs(z.real()) + std::fabs(z.imag()); }
+
+// The power series of member m: lead = z^m / (2m+1)!!, w = -z^2/2 (j) or
+// +z^2/2 (i).
+template <class T>
+T series_member(T lead, T w, unsigned m) noexcept {
+  T s = 1.0;
+  T t = 1.0;
+  const double base = 2.0 * static_cast<double>(m) + 1.0;
+  for (int k = 1; k < 40; ++k) {
+    t = t * w / (static_cast<double>(k) * (base + 2.0 * k));
+    s += t;
+    if (abs1(t) <= 0x1p-55 * abs1(s)) break;
+  }
+  return lead * s;
+}
+
+template <class T>
+void series_run(Kind kind, unsigned n, T z, std::span<complex> v) noexcept {
+  const T w = (kind == Kind::j ? -0.5 : 0.5) * (z * z);
+  // lead = z^n / (2n+1)!!, falling with n (|z| <= 1): once it underflows
+  // to 0, so do the members from there on.
+  T lead = 1.0;
+  for (unsigned k = 1; k <= n && lead != T(0.0); ++k) lead = lead * z / (2.0 * k + 1.0);
+  for (std::size_t j = 0; j < v.size(); ++j) {
+    const unsigned m = n + static_cast<unsigned>(j);
+    v[j] = lead == T(0.0) ? complex(0.0, 0.0) : complex(series_member(lead, w, m));
+    lead = lead * z / (2.0 * m + 3.0);
+  }
+}
+
+// The spherical functions of the orders n, n + 1, ..., n + v.size() - 1 at
+// z (parts finite, zero parts +0), with their flags.
+void values_run(Kind kind, unsigned n, complex z, Scaling scaling, std::span<complex> v, std::span<Flag> f) noexcept {
+  const double x = z.real();
+  const double y = z.imag();
+  if (y == 0.0 && x < 0.0 && (kind == Kind::j || kind == Kind::y || kind == Kind::i)) {
+    values_run(kind, n, complex(-x, 0.0), scaling, v, f);
+    for (std::size_t j = 0; j < v.size(); ++j) {
+      const bool odd = ((n + j) % 2 == 1) != (kind == Kind::y);
+      if (odd && !derived::nan_flag(f[j]) && f[j] != Flag::overflow) v[j] = complex(-v[j].real(), 0.0);
+    }
+    return;
+  }
+  if ((kind == Kind::j || kind == Kind::i) && std::fabs(x) <= series_radius && std::fabs(y) <= series_radius &&
+      x * x + y * y <= series_radius * series_radius) {
+    if (y == 0.0) {
+      series_run(kind, n, x, v);
+    } else {
+      series_run(kind, n, z, v);
+    }
+    if (scaling == Scaling::scaled) {
+      const double factor = std::exp(-std::fabs(kind == Kind::j ? y : x));
+      for (complex& c : v) c *= factor;
+    }
+    for (Flag& flag : f) flag = Flag::ok;
+    if (y == 0.0)
+      for (complex& c : v) c.imag(0.0);
+    return;
+  }
+  // The cylinder run in blocks of a few orders: the sequence mode loses
+  // accuracy in long runs whose top order lies far beyond |z|.
+  if (v.size() == 1) {
+    v[0] = derived::bessel_value(kind, static_cast<double>(n) + 0.5, z, scaling, f[0]);
+  } else {
+    for (std::size_t start = 0; start < v.size(); start += run_block) {
+      const std::size_t len = std::min(run_block, v.size() - start);
+      derived::bessel_run(kind, static_cast<double>(n) + static_cast<double>(start) + 0.5, z, scaling,
+                          v.subspan(start, len), f.subspan(start, len));
+    }
+  }
+  complex p;
+  if (y == 0.0) {
+    const double r = std::sqrt(half_pi / std::fabs(x));
+    p = x > 0.0 ? complex(r, 0.0) : complex(0.0, -r);  // 1/sqrt(-|x| + 0i) = -i / sqrt|x|
+  } else {
+    p = complex(sqrt_half_pi, 0.0) / std::sqrt(z);  // z has +0 for a zero part: the principal root
+  }
+  for (std::size_t j = 0; j < v.size(); ++j) {
+    if (x == 0.0 && y == 0.0 && !derived::nan_flag(f[j])) f[j] = Flag::overflow;
+    if (derived::nan_flag(f[j]) || f[j] == Flag::overflow) {
+      v[j] = derived::finish(v[j], f[j]);
+      continue;
+    }
+    v[j] = y == 0.0 && x > 0.0 ? v[j] * p.real() : v[j] * p;
+    if (y == 0.0 && !hankel(kind)) v[j].imag(0.0);
+    v[j] = derived::finish(v[j], f[j]);
+  }
+}
+
+}  // namespace
+
+namespace derived {
+
+void spherical_run(Kind kind, unsigned n, complex z, Scaling scaling, bool derivative, std::span<complex> out,
+                   std::span<Flag> flags) noexcept {
+  const std::size_t count = out.size();
+  if (count == 0) return;
+  const bool bad_input = !orders_in_range(n, count, derivative) ||
+                         (scaling != Scaling::plain && scaling != Scaling::scaled);
+  if (bad_input || !std::isfinite(z.real()) || !std::isfinite(z.imag())) {
+    const Flag flag = bad_input ? Flag::input_error : Flag::no_convergence;
+    for (std::size_t j = 0; j < count; ++j) {
+      out[j] = complex(nan_value(), nan_value());
+      flags[j] = flag;
+    }
+    return;
+  }
+  z = complex(z.real() + 0.0, z.imag() + 0.0);
+  const std::size_t members = count + (derivative ? 1 : 0);
+  complex stack_values[stack_members];
+  Flag stack_flags[stack_members];
+  std::unique_ptr<complex[]> heap_values;
+  std::unique_ptr<Flag[]> heap_flags;
+  std::span<complex> v(stack_values, members <= stack_members ? members : 0);
+  std::span<Flag> f(stack_flags, members <= stack_members ? members : 0);
+  if (members > stack_members) {
+    heap_values.reset(new (std::nothrow) complex[members]);
+    heap_flags.reset(new (std::nothrow) Flag[members]);
+    if (!heap_values || !heap_flags) {
+      for (std::size_t j = 0; j < count; ++j) {
+        out[j] = complex(nan_value(), nan_value());
+        flags[j] = Flag::no_convergence;
+      }
+      return;
+    }
+    v = std::span<complex>(heap_values.get(), members);
+    f = std::span<Flag>(heap_flags.get(), members);
+  }
+  // Derivatives of j and i from the members n, n + 1; those of y, k and the
+  // Hankel functions from n - 1, n (n >= 1).
+  const bool downward = derivative && kind != Kind::j && kind != Kind::i;
+  const unsigned base = downward && n >= 1 ? n - 1 : n;
+  values_run(kind, base, z, scaling, v, f);
+  if (!derivative) {
+    for (std::size_t j = 0; j < count; ++j) {
+      out[j] = v[j];
+      flags[j] = f[j];
+    }
+    return;
+  }
+  const bool at_zero = z.real() == 0.0 && z.imag() == 0.0;
+  const bool real_axis = z.imag() == 0.0 && !hankel(kind);
+  const auto over_z = [&](double c) {
+    return c == 0.0 ? complex(0.0, 0.0) : (z.imag() == 0.0 ? complex(c / z.real(), 0.0) : c / z);
+  };
+  for (std::size_t j = 0; j < count; ++j) {
+    const double m = static_cast<double>(n) + static_cast<double>(j);
+    const std::size_t at = n - base + j;  // index of member m
+    const bool from_below = downward && m >= 1.0;
+    const std::size_t other = from_below ? at - 1 : at + 1;
+    Flag flag = worse_flag(f[at], f[other]);
+    complex d;
+    if (at_zero && (kind == Kind::j || kind == Kind::i)) {
+      d = complex(m == 1.0 ? 1.0 / 3.0 : 0.0, 0.0);
+    } else if (nan_flag(flag) || flag == Flag::overflow) {
+      d = complex(0.0, 0.0);
+    } else if (from_below) {
+      // f'_m = f_(m-1) - ((m+1)/z) f_m (y, h1, h2),  k'_m = -k_(m-1) - ((m+1)/z) k_m.
+      const complex u = over_z(m + 1.0) * v[at];
+      d = kind == Kind::k ? -v[other] - u : v[other] - u;
+    } else {
+      const complex t = over_z(m) * v[at];
+      d = kind == Kind::i ? t + v[other] : t - v[other];
+    }
+    d = complex(d.real() + 0.0, d.imag() + 0.0);
+    if (real_axis) d.imag(0.0);
+    out[j] = finish(d, flag);
+    flags[j] = flag;
+  }
+}
+
+}  // namespace derived
+
+namespace {
+
+complex spherical_value(Kind kind, unsigned n, complex z, Scaling scaling, bool derivative, Flag& flag) noexcept {
+  complex v[1];
+  Flag f[1];
+  derived::spherical_run(kind, n, z, scaling, derivative, v, f);
+  flag = f[0];
+  return v[0];
+}
+
+void spherical_orders(Kind kind, unsigned n, complex z, Scaling scaling, bool derivative, std::span<complex> out,
+                      std::span<Flag> flags, bool with_flags) noexcept {
+  if (!derived::orders_in_range(n, out.size(), derivative)) {
+    for (complex& c : out) c = complex(derived::nan_value(), derived::nan_value());
+    for (Flag& f : flags) f = Flag::input_error;
+    return;
+  }
+  if (with_flags) {
+    if (flags.size() != out.size()) {
+      for (complex& c : out) c = complex(derived::nan_value(), derived::nan_value());
+      for (Flag& f : flags) f = Flag::input_error;
+      return;
+    }
+    derived::spherical_run(kind, n, z, scaling, derivative, out, flags);
+    return;
+  }
+  // Flags the caller does not want, in blocks of fixed size.
+  constexpr std::size_t block = 64;
+  Flag scratch[block];
+  for (std::size_t start = 0; start < out.size(); start += block) {
+    const std::size_t len = std::min(block, out.size() - start);
+    derived::spherical_run(kind, n + static_cast<unsigned>(start), z, scaling, derivative, out.subspan(start, len),
+                           std::span<Flag>(scratch, len));
+  }
+}
+
+}  // namespace
+
+#define CYLFUN_SPHERICAL_COMPLEX(NAME, KIND, DERIVATIVE)                                                      \
+  complex NAME(unsigned n, complex z, Scaling scaling) noexcept {                                             \
+    Flag flag{};                                                                                              \
+    return spherical_value(KIND, n, z, scaling, DERIVATIVE, flag);                                            \
+  }                                                                                                           \
+  complex NAME(unsigned n, complex z, Flag& flag) noexcept {                                                  \
+    return spherical_value(KIND, n, z, Scaling::plain, DERIVATIVE, flag);                                     \
+  }                                                                                                           \
+  complex NAME(unsigned n, complex z, Scaling scaling, Flag& flag) noexcept {                                 \
+    return spherical_value(KIND, n, z, scaling, DERIVATIVE, flag);                                            \
+  }                                                                                                           \
+  void NAME##_orders(unsigned n, complex z, std::span<complex> out) noexcept {                                \
+    spherical_orders(KIND, n, z, Scaling::plain, DERIVATIVE, out, {}, false);                                 \
+  }                                                                                                           \
+  void NAME##_orders(unsigned n, complex z, Scaling scaling, std::span<complex> out) noexcept {               \
+    spherical_orders(KIND, n, z, scaling, DERIVATIVE, out, {}, false);                                        \
+  }                                                                                                           \
+  void NAME##_orders(unsigned n, complex z, std::span<complex> out, std::span<Flag> flags) noexcept {         \
+    spherical_orders(KIND, n, z, Scaling::plain, DERIVATIVE, out, flags, true);                               \
+  }                                                                                                           \
+  void NAME##_orders(unsigned n, complex z, Scaling scaling, std::span<complex> out, std::span<Flag> flags) noexcept { \
+    spherical_orders(KIND, n, z, scaling, DERIVATIVE, out, flags, true);                                      \
+  }
+
+// j, y, i and k are real on the whole real axis.
+#define CYLFUN_SPHERICAL_REAL(NAME, KIND, DERIVATIVE)                                                         \
+  CYLFUN_SPHERICAL_COMPLEX(NAME, KIND, DERIVATIVE)                                                            \
+  double NAME(unsigned n, double x, Scaling scaling, Flag& flag) noexcept {                                   \
+    return spherical_value(KIND, n, complex(x, 0.0), scaling, DERIVATIVE, flag).real();                       \
+  }                                                                                                           \
+  double NAME(unsigned n, double x, Scaling scaling) noexcept {                                               \
+    Flag flag{};                                                                                              \
+    return NAME(n, x, scaling, flag);                                                                         \
+  }                                                                                                           \
+  double NAME(unsigned n, double x, Flag& flag) noexcept { return NAME(n, x, Scaling::plain, flag); }
+
+CYLFUN_SPHERICAL_REAL(sph_bessel, Kind::j, false)
+CYLFUN_SPHERICAL_REAL(sph_bessel_prime, Kind::j, true)
+CYLFUN_SPHERICAL_REAL(sph_neumann, Kind::y, false)
+CYLFUN_SPHERICAL_REAL(sph_neumann_prime, Kind::y, true)
+CYLFUN_SPHERICAL_REAL(sph_bessel_i, Kind::i, false)
+CYLFUN_SPHERICAL_REAL(sph_bessel_i_prime, Kind::i, true)
+CYLFUN_SPHERICAL_REAL(sph_bessel_k, Kind::k, false)
+CYLFUN_SPHERICAL_REAL(sph_bessel_k_prime, Kind::k, true)
+CYLFUN_SPHERICAL_COMPLEX(sph_hankel_1, Kind::h1, false)
+CYLFUN_SPHERICAL_COMPLEX(sph_hankel_1_prime, Kind::h1, true)
+CYLFUN_SPHERICAL_COMPLEX(sph_hankel_2, Kind::h2, false)
+CYLFUN_SPHERICAL_COMPLEX(sph_hankel_2_prime, Kind::h2, true)
+#undef CYLFUN_SPHERICAL_REAL
+#undef CYLFUN_SPHERICAL_COMPLEX
+
+}  // namespace cylfun
