@@ -116,6 +116,7 @@ void i_uniform_airy(complex z, double nu, int scaling, int n, std::span<complex>
     complex ai, dai;
     int uc = 0;
     int status = 0;
+    bool reduced = false;
     const complex ep = -a + b;  // exponent of the plain value
     if (std::fabs(ep.real()) < moderate && std::fabs(e.real()) < moderate) {
       // Ai(w) itself is well inside the range: the expansion with the plain
@@ -135,6 +136,10 @@ void i_uniform_airy(complex z, double nu, int scaling, int n, std::span<complex>
       airy_ai(w, 1, 2, dai, uc, status);
       const double c = std::exp(e.real()) * sets.scale[k - 1];
       v = p * (ai * sa + dai * sb) * complex(c * std::cos(e.imag()), c * std::sin(e.imag()));
+      // Without the quarter turn in log_part (airy_type_log_reduced) exp(e)
+      // already carries exp(i pi o/2) = c2 (times the conjugations): the
+      // member is I itself.
+      reduced = airy_type_log_reduced(zn, o);
     }
     if (!i_uniform_detail::is_finite(v)) return MemberOutcome::failed;
     // On the imaginary axis zn is real and so is J of it.
@@ -145,7 +150,7 @@ void i_uniform_airy(complex z, double nu, int scaling, int n, std::span<complex>
       if (flag == 1) return MemberOutcome::out_of_range;
     }
     if (!upper) v = std::conj(v);
-    v = v * c2;
+    if (!reduced) v = v * c2;
     c2 = c2 * d;
     return MemberOutcome::set;
   };
