@@ -27,8 +27,8 @@
 // and prints per code, region and scaling the 50th and 99th percentile and
 // the largest error, with the input of the largest in the entry point's
 // form (code, order, Re z, Im z, scaling selector).  Its yardstick is that
-// of the value returned, g = s f with s the scale factor in its local
-// analytic form: ulps of max(|g|, |z g'|).  Regions of the Bessel codes:
+// of the value returned, g = s f: ulps of max(|g|, |z g'|) for the analytic
+// scale factors of K, H1, H2 and Ai, s max(|f|, |z f'|) for the real ones.  Regions of the Bessel codes:
 //   small     |z| in [1e-4, 1], orders to 30
 //   moderate  |z| in [1, 40] in every direction, orders to 40
 //   large     |z| in [40, 3000], orders to 60
@@ -72,6 +72,7 @@
 #include <vector>
 
 #include "arb_reference.hpp"
+#include "../tests/uniform/value_yardstick.hpp"
 
 namespace {
 
@@ -173,52 +174,6 @@ struct Case {
 
 // ---------------------------------------------------------------------------
 // The audit.
-
-// The reference of member j with the yardstick of the value returned:
-// max(|g|, |z g'|), g = s f, s the scale factor in its local analytic form
-// (exp(-z) or exp(z) for I, exp(iz) or exp(-iz) for J and Y, exp(z) for K,
-// exp(-iz) for H1, exp(iz) for H2).
-Reference audit_reference(BesselFamily family, double nu, int j, complex z, bool scaled) {
-  const Reference g = cylfun::testing::ref_bessel_family(family, nu, j, z, scaled);
-  const Reference gm = cylfun::testing::ref_bessel_family(family, nu, j - 1, z, scaled);
-  const Reference gp = cylfun::testing::ref_bessel_family(family, nu, j + 1, z, scaled);
-  // s f' from the neighbours, as in the reference: (f_(v-1) + f_(v+1))/2
-  // for I, minus that for K, (f_(v-1) - f_(v+1))/2 for the rest.
-  complex d = family == BesselFamily::I || family == BesselFamily::K ? 0.5 * (gm.value + gp.value)
-                                                                      : 0.5 * (gm.value - gp.value);
-  if (family == BesselFamily::K) d = -d;
-  complex c(0.0, 0.0);  // s'/s
-  if (scaled) {
-    switch (family) {
-      case BesselFamily::K: c = 1.0; break;
-      case BesselFamily::H1: c = complex(0.0, -1.0); break;
-      case BesselFamily::H2: c = complex(0.0, 1.0); break;
-      case BesselFamily::I: c = z.real() >= 0.0 ? -1.0 : 1.0; break;
-      case BesselFamily::J:
-      case BesselFamily::Y: c = z.imag() >= 0.0 ? complex(0.0, 1.0) : complex(0.0, -1.0); break;
-    }
-  }
-  const double m = std::fmax(std::abs(g.value), std::abs(z * (d + c * g.value)));
-  return Reference{g.value, m};
-}
-
-// The same for Ai, Ai', Bi, Bi' (id 0, 1): g' from the function and its
-// derivative, s = exp(zeta) for Ai and exp(-+zeta) (the sign of Re zeta)
-// for Bi, zeta = (2/3) z^(3/2).
-Reference audit_airy_reference(bool is_ai, int id, complex z, bool scaled) {
-  auto ref = [&](int k) {
-    return is_ai ? cylfun::testing::ref_airy_ai(z, k, scaled) : cylfun::testing::ref_airy_bi(z, k, scaled);
-  };
-  const Reference f = ref(0);
-  const Reference df = ref(1);
-  const complex r = std::sqrt(z);
-  double sign = 0.0;
-  if (scaled) sign = is_ai ? 1.0 : ((2.0 / 3.0) * z * r).real() >= 0.0 ? -1.0 : 1.0;
-  const complex own = id == 0 ? f.value : df.value;
-  const complex next = id == 0 ? df.value : z * f.value;  // s times the derivative of the function
-  const complex zg = z * (next + sign * r * own);
-  return Reference{own, std::fmax(std::abs(own), std::abs(zg))};
-}
 
 struct Region {
   const char* name;
@@ -367,8 +322,8 @@ int run_audit(const std::map<std::string, std::string>& opt) {
               ++flagged;
               continue;
             }
-            const Reference ref = airy ? audit_airy_reference(fc.code == 65, static_cast<int>(p.nu), p.z, scale == 1)
-                                       : audit_reference(fc.family, p.nu, j, p.z, scale == 1);
+            const Reference ref = airy ? cylfun::testing::ref_airy_value_yardstick(fc.code == 65, static_cast<int>(p.nu), p.z, scale == 1)
+                                       : cylfun::testing::ref_value_yardstick(fc.family, p.nu, j, p.z, scale == 1);
             if (!std::isfinite(ref.value.real()) || !std::isfinite(ref.value.imag()) || !(ref.magnitude > 0.0) ||
                 !std::isfinite(ref.magnitude)) {
               ++noref;

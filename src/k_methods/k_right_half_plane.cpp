@@ -452,9 +452,122 @@ TemmeOrderPieces temme_order_pieces_tabled(double d, double d2) noexcept { retur
 
 namespace {
 
+// Temme's series off the axes, every piece in extended precision.  Near
+// |z| = 2 the terms are some 13 times their sum, and each rounding of a
+// start value f_0, p_0, q_0, of pi d / sin(pi d), of ln(2/z) and of the
+// functions of d L, and each rounding of a pass in double arithmetic, would
+// come back that many times over in K_d and K_(d+1); in extended precision
+// (64 bits) those errors stay below the one rounding of the result.  The
+// same series as temme_series below:
+//   f_0 = (cosh(d L) Gamma1 + sinh(d L)/d Gamma2) pi d / sin(pi d),
+//   p_0 = exp(d L) / (2 Gamma(1 + d)),  q_0 = exp(-d L) / (2 Gamma(1 - d)),
+//   f_j = (j f_(j-1) + p_(j-1) + q_(j-1)) / (j^2 - d^2),
+//   p_j = p_(j-1) / (j - d),  q_j = q_(j-1) / (j + d),  c_j = (z^2/4)^j / j!,
+//   K_d = sum c_j f_j,  K_(d+1) = (2/z) sum c_j (p_j - j f_j),
+// with the same stopping rule.  The terms outgrow their sum by about
+// exp(2 Re z) (K falls off, the I-like parts of the terms grow), so this
+// form serves Re z > extended_series_re, where the double form below loses
+// up to some 25 units; there its cost (the functions of extended argument)
+// buys the accuracy.  The double form serves the rest, the axes included
+// (whose exact-axis forms are identical to its complex one).
+constexpr double extended_series_re = 0.75;
+struct ExtendedComplex {
+  long double re;
+  long double im;
+};
+
+inline ExtendedComplex operator*(ExtendedComplex a, ExtendedComplex b) noexcept {
+  return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+}
+inline ExtendedComplex operator+(ExtendedComplex a, ExtendedComplex b) noexcept { return {a.re + b.re, a.im + b.im}; }
+inline ExtendedComplex operator-(ExtendedComplex a, ExtendedComplex b) noexcept { return {a.re - b.re, a.im - b.im}; }
+inline ExtendedComplex scaled_by(ExtendedComplex a, long double t) noexcept { return {a.re * t, a.im * t}; }
+inline complex rounded(ExtendedComplex a) noexcept {
+  return complex(static_cast<double>(a.re), static_cast<double>(a.im));
+}
+
+int temme_series_extended(Run& run, complex z, double a, double d2, int m, int scaling,
+                          double exp_scale_limit) noexcept {
+  using extended = long double;
+  constexpr extended pi_x = 3.14159265358979323846264338327950288L;
+  const double d = run.d;
+  const extended dx = d;
+  const extended zx = z.real();
+  const extended zy = z.imag();
+  // L = ln(2/z) = (-ln(|z|^2/4)/2, -arg z), w = d L.
+  const ExtendedComplex L{-0.5L * std::log((zx * zx + zy * zy) * 0.25L), -std::atan2(zy, zx)};
+  const ExtendedComplex w = scaled_by(L, dx);
+  // exp(+-Re w) apart, and cosh from their sum (no cancellation); sinh
+  // from its own function, which keeps its relative precision at small
+  // Re w where the difference of the exponentials would not.
+  const extended ep = std::exp(w.re);
+  const extended em = 1.0L / ep;
+  const extended sh_r = std::sinh(w.re);
+  const extended ch_r = 0.5L * (ep + em);
+  const extended cw = std::cos(w.im);
+  const extended sw = std::sin(w.im);
+  const ExtendedComplex sh{sh_r * cw, ch_r * sw};
+  const ExtendedComplex ch{ch_r * cw, sh_r * sw};
+  const ExtendedComplex g = d != 0.0 ? scaled_by(sh, 1.0L / dx) : L;
+  const detail::TemmeOrderPieces o = order_pieces(d, d2);
+  const extended sigma = d != 0.0 ? (pi_x * dx) / std::sin(pi_x * dx) : 1.0L;
+  ExtendedComplex f = scaled_by(scaled_by(ch, o.gamma1) + scaled_by(g, o.gamma2), sigma);
+  // exp(+-w) = exp(+-Re w) (cos +- i sin)(Im w).
+  ExtendedComplex p{ep * cw * o.half_gamma_plus, ep * sw * o.half_gamma_plus};
+  ExtendedComplex q{em * cw * o.half_gamma_minus, -em * sw * o.half_gamma_minus};
+  const extended d2x = d2 == 0.0 ? 0.0L : dx * dx;
+  const ExtendedComplex z4{(zx * zx - zy * zy) * 0.25L, zx * zy * 0.5L};
+  const bool single = (m <= 0 && run.n == 1);
+  ExtendedComplex t1 = f;
+  ExtendedComplex t2 = p;
+  ExtendedComplex c{1.0L, 0.0L};
+  const double h = 0.25 * a * a;
+  double b = 1.0;
+  extended j = 1.0L;
+  extended den = 1.0L - d2x;
+  int passes = 0;
+  do {
+    if (++passes > series_pass_limit) return -2;
+    f = scaled_by(scaled_by(f, j) + p + q, 1.0L / den);
+    p = scaled_by(p, 1.0L / (j - dx));
+    q = scaled_by(q, 1.0L / (j + dx));
+    c = scaled_by(c * z4, 1.0L / j);
+    b = b * h / static_cast<double>(j);
+    t1 = t1 + c * f;
+    if (!single) t2 = t2 + c * (p - scaled_by(f, j));
+    den = den + j + j + 1.0L;
+    j = j + 1.0L;
+  } while (!(b <= run.tolerance));
+  if (single) {
+    if (scaling == 1) {
+      run.y[0] = rounded(t1);
+    } else {
+      const extended ex = std::exp(zx);
+      run.y[0] = rounded(t1 * ExtendedComplex{ex * std::cos(zy), ex * std::sin(zy)});
+    }
+    run.count = 0;
+    return 0;
+  }
+  // K_(d+1) = (2/z) t2, 2/z = 2 conj(z) / |z|^2.
+  const extended rz = 2.0L / (zx * zx + zy * zy);
+  t2 = t2 * ExtendedComplex{zx * rz, -zy * rz};
+  if (scaling != 1) {
+    const extended ex = std::exp(zx);
+    const ExtendedComplex ez{ex * std::cos(zy), ex * std::sin(zy)};
+    t1 = t1 * ez;
+    t2 = t2 * ez;
+  }
+  const int k = ((run.nu + 1.0) * std::fabs(static_cast<double>(g.re)) > exp_scale_limit) ? 3 : 2;
+  const double sk = run.sets.scale[k - 1];
+  return forward_any(run, rounded(t1) * sk, rounded(t2) * sk, k, false, m) ? 0 : -1;
+}
+
 // Temme's series for |z| <= 2.  Returns 0, -1 when a member overflows, -2
 // when the series does not settle (a NaN argument).
 int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, double exp_scale_limit) noexcept {
+  if (z.real() > extended_series_re && z.imag() != 0.0) {
+    return temme_series_extended(run, z, a, d2, m, scaling, exp_scale_limit);
+  }
   const double d = run.d;
   const double tol = run.tolerance;
   using extended = long double;

@@ -5,6 +5,8 @@
 // zeros, and orders beyond the 32-bit range.
 #include "uniform/k_uniform.hpp"
 
+#include <cylfun/bessel.hpp>
+
 #include <acb.h>
 #include <acb_hypgeom.h>
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 
 #include "accuracy_tally.hpp"
 #include "arb_reference.hpp"
+#include "value_yardstick.hpp"
 
 namespace cylfun {
 namespace {
@@ -451,6 +454,58 @@ TEST(KUniform, BothVariantsHoldAtTheSectorBoundary) {
     }
   }
   tally.check("K uniform, sector boundary", 64.0);
+}
+
+// Scaled K, H1 and H2 just above the order where the uniform expansions take
+// over, with |z| far beyond the order: a scaled value there varies slowly
+// (z g'/g is about nu^2/(2z)), so it is held to its own size, not to |z|
+// times it.  The phase nu pi/2 of the Airy-type log part and the logarithm
+// ln((1 + r)/w) of a quotient near 1 in Debye's form, each rounded, once
+// cost relative errors of about nu ulps here (up to 170 ulps, against 1 to
+// 3 just below the switch).  Through the public routines, orders integer
+// and not dyadic; H1 at order 377 against K at -iz, where Arb's J + iY
+// cancels beyond its working precision.
+TEST(KUniform, ScaledValuesFarBeyondTheTurningPointHoldTheirOwnSize) {
+  using testing::BesselFamily;
+  const complex z_step = std::polar(3124.5, -2.641);
+  struct Case {
+    BesselFamily kind;
+    double nu;
+    complex z;
+  };
+  const Case cases[] = {
+      {BesselFamily::H1, 86.0, z_step},    {BesselFamily::H1, 88.0, z_step},
+      {BesselFamily::H1, 131.71, z_step},  {BesselFamily::H1, 250.0, z_step},
+      {BesselFamily::H2, 86.3, std::conj(z_step)}, {BesselFamily::H2, 250.9, -z_step},
+      {BesselFamily::K, 86.0, z_step},     {BesselFamily::K, 88.0, z_step},
+      {BesselFamily::K, 250.0, z_step},    {BesselFamily::K, 97.13, std::polar(2000.0, 0.4)},
+      {BesselFamily::K, 286.93, {-3185.6999941069625, 9371.95584284079}},
+      {BesselFamily::K, 141.7, {-1200.0, -2600.0}},
+  };
+  for (const Case& c : cases) {
+    std::vector<complex> y(1), scratch(1);
+    int count = 0;
+    int status = 0;
+    if (c.kind == BesselFamily::K) {
+      bessel_k(c.z, c.nu, 2, 1, y, count, status);
+    } else {
+      hankel_h(c.z, c.nu, 2, c.kind == BesselFamily::H1 ? 1 : 2, 1, y, count, status);
+    }
+    ASSERT_EQ(status, 0) << c.z << " nu " << c.nu;
+    EXPECT_LE(ulp_error(y[0], testing::ref_value_yardstick(c.kind, c.nu, 0, c.z, true)), 8.0)
+        << "kind " << static_cast<int>(c.kind) << " nu " << c.nu << " z " << c.z;
+  }
+  // H1_377(z) = (2/(pi i)) (-i)^377 K_377(-iz) = -(2/pi) K_377(-iz), the
+  // scalings alike.
+  const complex z(-17381.30509429844, 9893.949323648021);
+  std::vector<complex> y(1);
+  int count = 0;
+  int status = 0;
+  hankel_h(z, 377.0, 2, 1, 1, y, count, status);
+  ASSERT_EQ(status, 0);
+  const double two_over_pi = 0.6366197723675814;
+  const Reference k = testing::ref_value_yardstick(BesselFamily::K, 377.0, 0, complex(z.imag(), -z.real()), true);
+  EXPECT_LE(ulp_error(y[0], Reference{-two_over_pi * k.value, two_over_pi * k.magnitude}), 8.0);
 }
 
 }  // namespace
