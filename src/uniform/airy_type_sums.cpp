@@ -178,34 +178,50 @@ void airy_type_sums(complex z, double order, int params_only, double tolerance, 
 
   // Away from the turning point: zeta in closed form, kept on the branches
   // the expansion needs in the callers' sector.
+  // Im x > 0: the continuation just across the real axis beyond the
+  // turning point (Re w^2 < 0, see airy_type_sums.hpp).  There w, c and
+  // zeta continue analytically from the sector: w = i sqrt(x^2 - 1) is minus
+  // the principal root, and zeta^(3/2) turns past -i, into the fourth
+  // quadrant (arg in (3 pi/2, 2 pi)); the sector's clamps, which hold
+  // rounding at its edges, do not apply.
+  const bool across = x.imag() > 0.0;
   complex w = complex_sqrt(w2);
-  if (w.real() < 0.0) w = complex(0.0, w.imag());
-  if (w.imag() < 0.0) w = complex(w.real(), 0.0);
+  if (across) {
+    w = -w;
+  } else {
+    if (w.real() < 0.0) w = complex(0.0, w.imag());
+    if (w.imag() < 0.0) w = complex(w.real(), 0.0);
+  }
   // c = ln((1 + w)/x) with Im c in [0, pi/2] and Re c >= 0; for |x| > 1.5
   // the log part leaves out the quarter turn (see airy_type_log_reduced).
   const bool reduced = airy_type_log_reduced(z, order);
   complex c;
   if (reduced) {
     const complex d = reduced_log(w, x);
-    const double dr = std::fmax(d.real(), 0.0);
-    const double di = std::fmin(std::fmax(d.imag(), -half_pi), 0.0);
+    const double dr = across ? d.real() : std::fmax(d.real(), 0.0);
+    const double di = across ? d.imag() : std::fmin(std::fmax(d.imag(), -half_pi), 0.0);
     log_part = real_times(order, complex(dr, di));
     c = complex(dr, di + half_pi);
   } else {
     c = detail::principal_log((1.0 + w) / x);
-    double ci = c.imag();
-    if (ci < 0.0) ci = 0.0;
-    if (ci > half_pi) ci = half_pi;
-    double cr = c.real();
-    if (cr < 0.0) cr = 0.0;
-    c = complex(cr, ci);
+    if (!across) {
+      double ci = c.imag();
+      if (ci < 0.0) ci = 0.0;
+      if (ci > half_pi) ci = half_pi;
+      double cr = c.real();
+      if (cr < 0.0) cr = 0.0;
+      c = complex(cr, ci);
+    }
     log_part = real_times(order, c);
   }
   const complex th = real_times(1.5, c - w);  // zeta^(3/2)
   root_part = real_times(order, w);
   const double mth = complex_modulus(th);
   double phase;
-  if (th.real() >= 0.0 && th.imag() < 0.0) {
+  if (across) {
+    phase = std::atan2(th.imag(), th.real());
+    if (phase < 0.0) phase += 2.0 * pi;
+  } else if (th.real() >= 0.0 && th.imag() < 0.0) {
     phase = three_half_pi;
   } else if (th.real() == 0.0) {
     phase = half_pi;
@@ -216,7 +232,7 @@ void airy_type_sums(complex z, double order, int params_only, double tolerance, 
   const double m = std::pow(mth, two_thirds);
   phase *= two_thirds;
   double zi = m * std::sin(phase);
-  if (zi < 0.0) zi = 0.0;
+  if (zi < 0.0 && !across) zi = 0.0;
   const complex zeta(m * std::cos(phase), zi);
   airy_arg = real_times(f23, zeta);
   const complex rt = th / zeta;  // zeta^(1/2)

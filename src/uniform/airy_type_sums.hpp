@@ -9,7 +9,10 @@
 //
 // x = z/v, w^2 = 1 - x^2 (a zero imaginary part of either sign in x gives
 // +0, so the square roots take the branch reached from the callers' sector
-// Re z >= 0, Im z <= 0), (2/3) zeta^(3/2) = ln((1 + w)/x) - w:
+// Re z >= 0, Im z <= 0), (2/3) zeta^(3/2) = ln((1 + w)/x) - w.  Im z > 0 is
+// served beyond the turning point only (Re w^2 < -1/4, so Re(x^2) > 5/4):
+// there every piece is the analytic continuation across the real axis from
+// the sector.
 // airy_arg = v^(2/3) zeta, prefactor = (4 zeta/w^2)^(1/4) v^(-1/3),
 // log_part = v ln((1 + w)/x), root_part = v w; where |x| > 1.5
 // (airy_type_log_reduced) log_part = v ln((1 + w)/(i x)) instead, the phase

@@ -147,10 +147,27 @@ class AiryExpansion {
 
 void k_uniform_airy(complex z, double nu, int scaling, int rotation, int n, std::span<complex> y,
                     int& underflow_count, double tolerance, double exp_limit, double exp_scale_limit) noexcept {
-  complex zr = z.real() < 0.0 ? -z : z;
+  // Near the imaginary axis in the left half plane (see below), beyond the
+  // turning point of every member
+  // (Re(x^2) > 5/4 at the top order, x = zn/o) the expansion of the Hankel
+  // function at z itself holds: zn = (|Im z|, -Re z) lies just above the
+  // real axis, where airy_type_sums continues its pieces analytically.  The
+  // continuation from -z would instead add e^(i sgn o) K_o(-z) and
+  // i sgn I_o(-z), two values of the size of the result whose phases, about
+  // |z| each, cancel: relative errors of about |z| exp(2 Re z) ulps (the K
+  // term weighs exp(2 Re z) against the result).  So the expansion at z
+  // serves where that exceeds one unit, -2 Re z < ln |Im z|, and the
+  // continuation farther out, where the expansion at z, taken farther
+  // across the real axis of zn, slowly loses its own accuracy.
+  const double top = nu + static_cast<double>(n - 1);
+  const bool across = rotation != 0 && z.real() < 0.0 &&
+                      z.imag() * z.imag() - z.real() * z.real() > 1.25 * top * top &&
+                      -2.0 * z.real() < std::log(std::fabs(z.imag()));
+  complex zr = z.real() < 0.0 && !across ? -z : z;
   zr = complex(zr.real() + 0.0, zr.imag() + 0.0);
   AiryExpansion ex(zr, nu, tolerance);
-  k_uniform_detail::run(ex, zr, nu, scaling, rotation, n, y, underflow_count, tolerance, exp_limit, exp_scale_limit);
+  k_uniform_detail::run(ex, zr, nu, scaling, across ? 0 : rotation, n, y, underflow_count, tolerance, exp_limit,
+                        exp_scale_limit);
 }
 
 }  // namespace cylfun

@@ -682,5 +682,45 @@ TEST(KRightHalfPlane, TemmeSeriesNearRadiusTwoAwayFromTheImaginaryAxis) {
   }
 }
 
+// Miller's recurrence just left of the imaginary axis, |z| >= 12 within 0.15
+// radians, at the Airy orders 1/3 and 2/3 and others; then Ai and Ai' with
+// arg z a little above pi/3, whose zeta lies there (through the continuation
+// of K the two terms' phases, about |zeta| each, cancelled: 146 ulps at
+// |z| = 161).
+TEST(KRightHalfPlane, MillerRecurrenceJustLeftOfTheImaginaryAxis) {
+  testing::AccuracyTally tally;
+  for (const double r : {12.0, 30.0, 1362.0}) {
+    for (const double angle : {1e-9, 0.01, 0.08, 0.15}) {
+      for (const double nu : {1.0 / 3.0, 2.0 / 3.0, 0.25, 1.7}) {
+        for (int scaling : {1, 2}) {
+          for (const double side : {1.0, -1.0}) {
+            const complex z = std::polar(r, side * (std::numbers::pi / 2 + angle));
+            const Result got = k_run(z, nu, scaling, 1);
+            ASSERT_EQ(got.count, 0) << z;
+            tally.add(ulp_error(got.y[0], testing::ref_value_yardstick(testing::BesselFamily::K, nu, 0, z,
+                                                                       scaling == 2)),
+                      testing::describe_run(z, nu, scaling, 1, 0));
+          }
+        }
+      }
+    }
+  }
+  tally.check("K by Miller's recurrence just left of the imaginary axis", 4.0);
+  for (const double r : {161.0, 30.0, 7.0}) {
+    for (const double e : {1e-9, 1e-6, 1e-3, 0.05}) {
+      const complex z = std::polar(r, std::numbers::pi / 3 + e);
+      for (int id : {0, 1}) {
+        complex v;
+        int count = 0;
+        int status = 0;
+        airy_ai(z, id, 2, v, count, status);
+        ASSERT_EQ(status, 0);
+        EXPECT_LE(ulp_error(v, testing::ref_airy_value_yardstick(true, id, z, true)), 8.0)
+            << "Ai id " << id << " z " << z;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace cylfun

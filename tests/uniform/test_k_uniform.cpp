@@ -508,5 +508,47 @@ TEST(KUniform, ScaledValuesFarBeyondTheTurningPointHoldTheirOwnSize) {
   EXPECT_LE(ulp_error(y[0], Reference{-two_over_pi * k.value, two_over_pi * k.magnitude}), 8.0);
 }
 
+// Just left of the imaginary axis beyond the turning point, the
+// continuation from -z adds e^(i sgn o) K_o(-z) and i sgn I_o(-z), two terms
+// of the size of K whose phases, about |z| each, cancel (once thousands of
+// ulps at |z| 1365); the expansion of the Hankel function at z itself,
+// continued just across the real axis of zn, has no such loss.  K of both
+// scalings through bessel_k, and H1 and Y of real argument seen from below
+// (H1(x - i e) = c K(-e - i x)) through hankel_h and bessel_y.
+TEST(KUniform, JustLeftOfTheImaginaryAxisBeyondTheTurningPoint) {
+  using testing::BesselFamily;
+  testing::AccuracyTally tally;
+  for (const double re : {-2.2817369753503723e-07, -1e-3, -1.0, -2.5}) {
+    for (const double im : {-1365.0362121631301, 250.0, 4000.0}) {
+      for (const double nu : {93.020416876315437, 140.5}) {
+        for (int scaling : {1, 2}) {
+          const complex z(re, im);
+          std::vector<complex> y(2), scratch(2);
+          int count = 0;
+          int status = 0;
+          bessel_k(z, nu, scaling, 2, y, count, status);
+          ASSERT_EQ(status, 0) << z;
+          for (int j = 0; j < 2; ++j) {
+            tally.add(ulp_error(y[static_cast<std::size_t>(j)],
+                                testing::ref_value_yardstick(BesselFamily::K, nu, j, z, scaling == 2)),
+                      testing::describe_run(z, nu, scaling, 2, j) + " K");
+          }
+          // x - i e with e = -re: H1 takes K at -i(x - i e) = -e - i x.
+          const complex x(im < 0.0 ? -im : im, re);
+          hankel_h(x, nu, scaling, 1, 1, y, count, status);
+          ASSERT_EQ(status, 0) << x;
+          tally.add(ulp_error(y[0], testing::ref_value_yardstick(BesselFamily::H1, nu, 0, x, scaling == 2)),
+                    testing::describe_run(x, nu, scaling, 1, 0) + " H1");
+          bessel_y(x, nu, scaling, 1, y, count, scratch, status);
+          ASSERT_EQ(status, 0) << x;
+          tally.add(ulp_error(y[0], testing::ref_value_yardstick(BesselFamily::Y, nu, 0, x, scaling == 2)),
+                    testing::describe_run(x, nu, scaling, 1, 0) + " Y");
+        }
+      }
+    }
+  }
+  tally.check("K, H1 and Y just across the imaginary axis of K", 8.0);
+}
+
 }  // namespace
 }  // namespace cylfun
