@@ -7,6 +7,8 @@
 //   bessel_y: exp(-|Im z|) Y.
 // status: 0 normal, 1 input error, 2 overflow, 3 / 4 partial / complete loss
 // of significance (values still returned), 5 no convergence.
+// y (and y_scratch) must hold at least n values: a shorter span, like n < 1,
+// is an input error (status 1) and nothing is written.
 // underflow_count: members set to zero because they underflow.
 #pragma once
 

@@ -25,11 +25,14 @@ constexpr double c1 = 0.3550280538878172;  // Ai(0)
 constexpr double c2 = 0.2588194037928068;  // -Ai'(0)
 
 // Tiny argument, a = |z| below the tolerance: Ai ~ c1 - c2 z,
-// Ai' ~ -c2 + c1 z^2 / 2; no scaling factor.
-complex ai_tiny(complex z, int id, double a) noexcept {
-  const double u = 1000.0 * machine_real(1);
-  if (id == 0) return (a > u) ? complex(c1, 0.0) - real_times(c2, z) : complex(c1, 0.0);
-  return (a > std::sqrt(u)) ? complex(-c2, 0.0) + real_times(c1, (z * z) / 2.0) : complex(-c2, 0.0);
+// Ai' ~ -c2 + c1 z^2 / 2; no scaling factor.  The terms in z and z^2 are
+// kept for every |z| down to the smallest subnormal: below the tolerance
+// they no longer move the real part, but they are the imaginary part of a
+// complex z (-c2 Im z for Ai), which can be a normal double while z is tiny;
+// where a product underflows it comes out as 0 or a subnormal.
+complex ai_tiny(complex z, int id) noexcept {
+  if (id == 0) return complex(c1, 0.0) - real_times(c2, z);
+  return complex(-c2, 0.0) + real_times(c1, (z * z) / 2.0);
 }
 
 // Ai or Ai' of a finite z with +0 for a zero part, after the argument checks.
@@ -47,7 +50,7 @@ void ai_of_finite(complex z, int id, int scaling, complex& result, int& underflo
     const double x = z.real();
     const double a = std::fabs(x);
     if (a < tolerance) {
-      result = ai_tiny(z, id, a);
+      result = ai_tiny(z, id);
       return;
     }
     double sr, tr;
@@ -70,7 +73,7 @@ void ai_of_finite(complex z, int id, int scaling, complex& result, int& underflo
   double a = 0.0;
   bool square_term = true;  // the z^2 term of Ai'
   if (!detail::airy_power_series_inside(z, q, tolerance, modulus, s, t, a, square_term)) {
-    result = ai_tiny(z, id, a);
+    result = ai_tiny(z, id);
     return;
   }
 

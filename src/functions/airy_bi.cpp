@@ -4,7 +4,7 @@
 // |z| <= 1 (this file): Maclaurin series with the same sums as Ai,
 //   Bi(z)  = b1 S + b2 z T,           b1 = Bi(0), b2 = Bi'(0),
 //   Bi'(z) = b2 T + (b1 / 2) z^2 S,
-// and for |z| below the tolerance Bi(0) or Bi'(0).  |z| > 1 goes to the
+// and for |z| below the tolerance its leading terms b1 + b2 z, b2 + (b1/2) z^2.  |z| > 1 goes to the
 // relation with I of orders +-1/3, +-2/3.
 //
 // The argument is taken with its zero parts as +0, and one with an infinite
@@ -22,8 +22,15 @@ namespace {
 constexpr double b1 = 0.6149266274460007;  // Bi(0)
 constexpr double b2 = 0.4482883573538264;  // Bi'(0)
 
-// Tiny argument, |z| below the tolerance: Bi(0) or Bi'(0).
-complex bi_at_zero(double q) noexcept { return complex(b1 * (1.0 - q) + b2 * q, 0.0); }
+// Tiny argument, |z| below the tolerance: the leading terms Bi ~ b1 + b2 z,
+// Bi' ~ b2 + b1 z^2 / 2, as for Ai.  Below the tolerance the terms in z and
+// z^2 no longer move the real part by more than a rounding, but they are
+// the imaginary part of a complex z (b2 Im z for Bi).  At z = 0 they are
+// exactly Bi(0) and Bi'(0).
+complex bi_tiny(complex z, int id) noexcept {
+  if (id == 0) return complex(b1, 0.0) + real_times(b2, z);
+  return complex(b2, 0.0) + real_times(b1, (z * z) / 2.0);
+}
 
 // Bi or Bi' of a finite z with +0 for a zero part, after the argument checks.
 void bi_of_finite(complex z, int id, int scaling, complex& result, int& status) noexcept {
@@ -42,7 +49,7 @@ void bi_of_finite(complex z, int id, int scaling, complex& result, int& status) 
     const double x = z.real();
     const double a = std::fabs(x);
     if (a < tolerance) {
-      result = bi_at_zero(q);
+      result = bi_tiny(z, id);
       return;
     }
     double sr, tr;
@@ -59,7 +66,7 @@ void bi_of_finite(complex z, int id, int scaling, complex& result, int& status) 
   bool square_term = true;  // the z^2 term of Bi'
   if (!detail::airy_power_series_inside(
           z, q, tolerance, [](complex w) { return complex_modulus(w); }, s, t, a, square_term)) {
-    result = bi_at_zero(q);
+    result = bi_tiny(z, id);
     return;
   }
 

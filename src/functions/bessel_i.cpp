@@ -17,7 +17,7 @@ namespace cylfun {
 void bessel_i(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
               int& status) noexcept {
   WorkLimits limits{};
-  if (!detail::open_bessel_call(z, nu, scaling, n, underflow_count, status, limits)) return;
+  if (!detail::open_bessel_call(z, nu, scaling, n, y, underflow_count, status, limits)) return;
 
   const bool left = z.real() < 0.0;
   const complex w = left ? complex(-z.real() + 0.0, -z.imag() + 0.0) : z;  // -z with +0 for a zero part

@@ -6,6 +6,7 @@
 #include <cylfun/foundation.hpp>
 
 #include "foundation/normalise_argument.hpp"
+#include "functions/run_storage.hpp"
 
 #include <cmath>
 #include <cstddef>
@@ -15,15 +16,16 @@ namespace cylfun::detail {
 
 // Argument checks, normalisation of z and range check.  Returns false when
 // nothing is to be computed: status 1 for an input error (a negative or NaN
-// order, a scaling other than 1 or 2, n < 1), status 5 for an argument with
+// order, a scaling other than 1 or 2, n < 1, a span y shorter than n),
+// status 5 for an argument with
 // an infinite or NaN part, which has no value to converge to.  Otherwise z
 // has +0 for a zero part of either sign (so that -0.0 chooses the same half
 // plane and rotation as +0.0), status is 0, 3 or 4 and the limits are set.
-inline bool open_bessel_call(complex& z, double nu, int scaling, int n, int& underflow_count, int& status,
-                             WorkLimits& limits) noexcept {
+inline bool open_bessel_call(complex& z, double nu, int scaling, int n, std::span<const complex> y,
+                             int& underflow_count, int& status, WorkLimits& limits) noexcept {
   underflow_count = 0;
   const bool input_error = !(nu >= 0.0) || (scaling != 1 && scaling != 2);
-  if (n < 1 || input_error) {
+  if (!holds_run(y, n) || input_error) {
     status = 1;
     return false;
   }

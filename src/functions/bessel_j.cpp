@@ -18,7 +18,7 @@ namespace cylfun {
 void bessel_j(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
               int& status) noexcept {
   WorkLimits limits{};
-  if (!detail::open_bessel_call(z, nu, scaling, n, underflow_count, status, limits)) return;
+  if (!detail::open_bessel_call(z, nu, scaling, n, y, underflow_count, status, limits)) return;
 
   // p = trunc(nu) kept as a double (orders may pass 2^31); p1 its parity,
   // p2 = trunc(p / 2), odd when p mod 4 is 2 or 3.

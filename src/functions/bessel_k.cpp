@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "foundation/normalise_argument.hpp"
+#include "functions/run_storage.hpp"
 #include "functions/k_run_screen.hpp"
 #include "uniform/k_uniform.hpp"
 
@@ -22,7 +23,7 @@ void bessel_k(complex z, double nu, int scaling, int n, std::span<complex> y, in
               int& status) noexcept {
   underflow_count = 0;
   const bool input_error = (z.real() == 0.0 && z.imag() == 0.0) || nu < 0.0 || (scaling != 1 && scaling != 2);
-  if (n < 1 || input_error) {
+  if (!detail::holds_run(y, n) || input_error) {
     status = 1;
     return;
   }
@@ -34,10 +35,6 @@ void bessel_k(complex z, double nu, int scaling, int n, std::span<complex> y, in
   const double modulus = complex_modulus(w);
   const double highest = nu + static_cast<double>(n - 1);
   bessel_range_check(modulus, highest, lim.tolerance, status);
-  if (modulus < 1000.0 * machine_real(1)) {
-    status = 2;
-    return;
-  }
   const auto members = y.first(static_cast<std::size_t>(n));
   // A NaN or infinite order has no value the methods could converge to.
   if (!std::isfinite(nu)) {

@@ -14,6 +14,7 @@
 
 #include "foundation/constants.hpp"
 #include "foundation/normalise_argument.hpp"
+#include "functions/run_storage.hpp"
 #include "foundation/times_exp_minus.hpp"
 
 namespace cylfun {
@@ -66,7 +67,8 @@ void bessel_y(complex z, double nu, int scaling, int n, std::span<complex> y, in
               std::span<complex> y_scratch, int& status) noexcept {
   underflow_count = 0;
   const bool input_error = (z.real() == 0.0 && z.imag() == 0.0) || nu < 0.0 || (scaling != 1 && scaling != 2);
-  if (n < 1 || input_error) {
+  // y and the scratch span must each hold the n members.
+  if (!detail::holds_run(y, n) || !detail::holds_run(y_scratch, n) || input_error) {
     status = 1;
     return;
   }

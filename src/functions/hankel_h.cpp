@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "foundation/normalise_argument.hpp"
+#include "functions/run_storage.hpp"
 #include "functions/k_run_screen.hpp"
 #include "uniform/k_uniform.hpp"
 
@@ -23,7 +24,7 @@ void hankel_h(complex z, double nu, int scaling, int hankel_kind, int n, std::sp
   underflow_count = 0;
   const bool input_error = (z.real() == 0.0 && z.imag() == 0.0) || nu < 0.0 || (scaling != 1 && scaling != 2) ||
                            (hankel_kind != 1 && hankel_kind != 2);
-  if (n < 1 || input_error) {
+  if (!detail::holds_run(y, n) || input_error) {
     status = 1;
     return;
   }
@@ -37,10 +38,6 @@ void hankel_h(complex z, double nu, int scaling, int hankel_kind, int n, std::sp
   const double modulus = complex_modulus(z);
   const double highest = nu + static_cast<double>(n - 1);
   bessel_range_check(modulus, highest, lim.tolerance, status);
-  if (modulus < 1000.0 * machine_real(1)) {
-    status = 2;
-    return;
-  }
   // A NaN or infinite order has no value the methods could converge to.
   if (!std::isfinite(nu)) {
     status = 5;

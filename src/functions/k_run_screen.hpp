@@ -20,7 +20,17 @@ inline int k_failure_status(int count) noexcept { return count == -1 ? 2 : 5; }
 // Highest order F above 2: the overflow and underflow pre-test of the run
 // from the leading terms of the uniform expansions.  F in (1, 2] with
 // |z| <= tolerance: K_F(w) ~ Gamma(F)/2 (2/w)^F, which overflows when
-// -F ln(|z|/2) > exp_limit.
+// -F ln(|z|/2) > exp_limit.  0 < F <= 1 with |z| <= tolerance: the same
+// leading term with its factor, ln |K_F| ~ F ln(2/|z|) + ln Gamma(F) - ln 2
+// (for F near 0 the term overstates K_F, which stays near ln(2/|z|), but it
+// then lies far below the bound); K_0 ~ ln(2/z) never overflows.  Such a run
+// is computed down to the smallest subnormal |z| as long as its top member
+// lies below half the largest double (Temme's series reports anything
+// beyond the double range itself): the two Hankel values of Y, each about
+// as large as Y, then differ by less than the largest double.  ln|z| comes
+// from the parts of w in extended precision, where |z|^2 of the smallest
+// subnormal is a normal number (the double modulus of a subnormal z is
+// rounded to the subnormal grid).
 //
 // Returns false when the routine is done: status 2 (overflow, count 0), or
 // every member underflows in the right half plane (all zero, count n_w).
@@ -47,6 +57,18 @@ inline bool screen_k_run(complex w, double nu, int scaling, double highest, doub
     n_w -= count;
   } else if (highest > 1.0 && modulus <= lim.tolerance) {
     if (-highest * std::log(modulus / 2.0) > lim.exp_limit) {
+      status = 2;
+      underflow_count = 0;
+      return false;
+    }
+  } else if (highest > 0.0 && modulus <= lim.tolerance) {
+    constexpr double ln_two = 0.6931471805599453;
+    const long double wr = w.real();
+    const long double wi = w.imag();
+    const double log_modulus = static_cast<double>(0.5L * std::log(wr * wr + wi * wi));
+    int domain_error = 0;
+    const double log_k = highest * (ln_two - log_modulus) + log_gamma(highest, domain_error) - ln_two;
+    if (log_k > std::log(machine_real(2)) - ln_two) {
       status = 2;
       underflow_count = 0;
       return false;

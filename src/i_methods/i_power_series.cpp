@@ -74,11 +74,8 @@ void i_power_series(complex z, double nu, int scaling, int n, std::span<complex>
   const double tiny = underflow_limit(tolerance) * tolerance;  // 1000 x the smallest normal
   const double root = std::sqrt(tiny);
 
-  // z = 0, or |z| so small that every member is its limit: I_0 -> 1 and
-  // I_v -> 0 for v > 0.  Below the underflow bound all members but I_0 count
-  // as underflowed.
-  if (r == 0.0 || r < tiny) {
-    if (r != 0.0) underflow_count = (nu == 0.0) ? n - 1 : n;
+  // z = 0: I_0(0) = 1 and I_v(0) = 0 for v > 0.
+  if (r == 0.0) {
     y[0] = complex(nu == 0.0 ? 1.0 : 0.0, 0.0);
     for (int j = 1; j < n; ++j) y[static_cast<std::size_t>(j)] = complex(0.0, 0.0);
     return;
@@ -87,15 +84,27 @@ void i_power_series(complex z, double nu, int scaling, int n, std::span<complex>
   const complex h = real_times(0.5, z);                     // z/2
   const complex q = (r > root) ? h * h : complex(0.0, 0.0);  // z^2/4, dropped when it underflows
   const double aq = complex_modulus(q);
+  // Below 1000 x the smallest normal double the parts of z/2 may lose bits
+  // to gradual underflow (z/2 of the smallest subnormal rounds to 0): the
+  // phase and ln|z/2| are then taken from z itself.  The leading factor
+  // (z/2)^d / Gamma(d + 1) is formed through its logarithm, so that the
+  // member of an order below 1 comes out accurate however small |z| is;
+  // every order from 1 up then lies below exp(-exp_limit) (ln(|z|/2) < -702)
+  // and is a counted zero, so neither the step to a lower order by 1/h nor
+  // the recurrence by 2/z is reached there.
+  const bool tiny_z = r < tiny;
+  const complex direction = tiny_z ? z : h;  // a positive multiple of z/2, for its phase
   // ln(z/2): ln|z/2| from the sum of squares in extended precision (absolute
   // error near 2^-65, which d ln|z/2| needs), its double value for the
   // exponent tests and the double leading factor; the phase atan2, as the
   // library's complex logarithm forms it.  (That logarithm spends its time
   // near |z/2| = 1 on a relatively exact ln|z/2|, which is not needed here.)
-  const extended hx = h.real();
-  const extended hy = h.imag();
-  const extended ln_h = 0.5L * std::log(hx * hx + hy * hy);
-  const complex log_h(static_cast<double>(ln_h), std::atan2(h.imag(), h.real()));
+  // |z/2|^2 = |z|^2 / 4 exactly in extended precision, whose range holds the
+  // square of the smallest subnormal double.
+  const extended zx = z.real();
+  const extended zy = z.imag();
+  const extended ln_h = 0.5L * std::log((zx * zx + zy * zy) * 0.25L);
+  const complex log_h(static_cast<double>(ln_h), std::atan2(direction.imag(), direction.real()));
 
   int m = n;  // highest member still to be computed
   bool scaled = false;
@@ -127,7 +136,7 @@ void i_power_series(complex z, double nu, int scaling, int n, std::span<complex>
         if (scaled) a *= s;
         lead = complex(a * std::cos(t.imag()), a * std::sin(t.imag()));
       } else {
-        lead = leading_factor_extended(h, ln_h, nu, m - 1, scaling == 2 ? z.real() : 0.0, scaled ? s : 1.0);
+        lead = leading_factor_extended(direction, ln_h, nu, m - 1, scaling == 2 ? z.real() : 0.0, scaled ? s : 1.0);
       }
       const double stop_level = tolerance * aq / d1;
 
@@ -222,11 +231,9 @@ void i_power_series(complex z, double nu, int scaling, int n, std::span<complex>
   // place over 20 members); the recurrence is therefore carried in extended
   // precision, with 2/z and the order nu + k (which as a double can be off
   // by half a unit) formed there too, and only the stored members rounded.
-  const extended zr = z.real();
-  const extended zi = z.imag();
-  const extended zz = zr * zr + zi * zi;
-  const extended gr = 2.0L * zr / zz;  // 2/z
-  const extended gi = -2.0L * zi / zz;
+  const extended zz = zx * zx + zy * zy;
+  const extended gr = 2.0L * zx / zz;  // 2/z
+  const extended gi = -2.0L * zy / zz;
   const extended nu_x = nu;
   // (a_r, a_i) <- (2v/z) (b_r, b_i) + (a_r, a_i), v = nu + k; then swap roles.
   auto step = [&](extended& ar, extended& ai, extended br, extended bi, int kk) noexcept {

@@ -17,9 +17,9 @@
 //
 // underflow_count on return:
 //    0   all n members computed;
-//    k>0 the k highest members are zero because they underflow, the others are
-//        computed.  For 0 < |z| < 1000 * machine_real(1) the members are the
-//        limits 1 (order 0) and 0, with k = n, or n - 1 when nu = 0;
+//    k>0 the k highest members are zero because they underflow (the leading
+//        factor of their order falls below exp(-exp_limit)), the others are
+//        computed, for every |z| down to the smallest subnormal;
 //    k<0 the |k| highest members are zero because they underflow, the last of
 //        them an order below |z^2/4| where the series does not suit; the
 //        lower n - |k| members are not computed and must come from another

@@ -15,6 +15,7 @@
 #include "k_methods/k_temme_order_pieces.hpp"
 #include "foundation/constants.hpp"
 #include "foundation/divide_pair.hpp"
+#include "foundation/two_over_z.hpp"
 
 namespace cylfun {
 
@@ -592,6 +593,11 @@ int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, d
   if (m_d > 0.5 && m_d < 2.0) {
     const double m_lo = static_cast<double>(m_x - static_cast<extended>(m_d));
     log_m = static_cast<extended>(std::log(m_d)) + static_cast<extended>(m_lo / m_d);
+  } else if (!(a >= 1000.0 * machine_real(1))) {
+    // |z| near the bottom of the double range: |z| itself may be a rounded
+    // subnormal (and |z|/2 lose bits), but the extended |z|^2/4 is exact to
+    // 64 bits, and so is its extended logarithm.
+    log_m = std::log(m_x);
   } else {
     int k2 = 0;
     const double mant = std::frexp(0.5 * a, &k2);
@@ -600,9 +606,13 @@ int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, d
   const extended log_x = -0.5L * log_m;
   // arg(2/z): on the real axis atan2(+-0, x > 0) is +-0, on the imaginary
   // axis atan2(y, +0) is +-pi/2 rounded, the sign that of Im(2/z).
+  // Where 2/z overflows (|z| below 2 / the largest double) arg(2/z) =
+  // -arg(z) comes from z itself (the sign of a zero part as in 2/z).
+  const bool finite_r = std::isfinite(run.r.real()) && std::isfinite(run.r.imag());
   const double arg_r = run.axis             ? run.r.imag()
                        : run.imaginary_axis ? std::copysign(half_pi, run.r.imag())
-                                            : std::atan2(run.r.imag(), run.r.real());
+                       : finite_r           ? std::atan2(run.r.imag(), run.r.real())
+                                            : std::atan2(-z.imag(), z.real());
   const complex L(static_cast<double>(log_x), arg_r);
   const extended w_x = dx * log_x;
   const complex w(static_cast<double>(w_x), L.imag() * d);
@@ -718,13 +728,28 @@ int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, d
   // top of the run would pass the bound of set 2.
   const int k = ((run.nu + 1.0) * std::fabs(g.real()) > exp_scale_limit) ? 3 : 2;
   const double sk = run.sets.scale[k - 1];
-  s2 = (s2 * sk) * run.r;
+  if (finite_r) {
+    s2 = (s2 * sk) * run.r;
+  } else {
+    // |z| below 2 / the largest double: only orders below 3/2 can fit (K_v
+    // grows like (2/|z|)^v), so a run that needs a forward step, whose top
+    // order is d + 2 or more, overflows, and K_(d+1) itself is formed with
+    // 2/z in extended precision and tested against the double range.
+    const bool steps = (run.n == 1) ? m >= 2 : (m >= 1 || run.n >= 3);
+    if (steps) return -1;
+    s2 = times_two_over_z_extended(s2 * sk, z);
+  }
   s1 = s1 * sk;
   if (scaling != 1) {
     const complex ez = std::exp(z);
     s1 = s1 * ez;
     s2 = s2 * ez;
   }
+  // For tiny |z| K_(d+1) may lie beyond the double range (an order near 3/2
+  // at |z| = 1e-300): the member the output would store unscaled is an
+  // overflow, not an infinity.  (K_d, the smaller, fits when K_(d+1) does;
+  // later members are tested by the forward steps.)
+  if (!(larger_part(s2) <= machine_real(2) * sk)) return -1;
   return forward_any(run, s1, s2, k, false, m) ? 0 : -1;
 }
 

@@ -1,7 +1,7 @@
 // Power series for I on runs of orders, against Arb: accuracy in the series
 // region, members zeroed at the top (positive and negative counts), the
-// limits for tiny arguments, the single-term series, and termination on
-// arguments far outside the series region.
+// values at z = 0 and at |z| down to the smallest subnormal, the single-term
+// series, and termination on arguments far outside the series region.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -218,7 +218,13 @@ TEST(IPowerSeries, NegativeCountWhenTheSeriesNoLongerSuits) {
   }
 }
 
-TEST(IPowerSeries, LimitingValuesForZeroAndTinyArguments) {
+// z = 0 gives the limits themselves (I_0 = 1, I_v = 0).  Below 1000 x the
+// smallest normal, down to the smallest subnormal, the member of an order
+// below 1 is computed from its leading factor through the logarithm (taken
+// from z, as z/2 loses bits there), and the members from order 1 up, below
+// exp(-exp_limit), are counted zeros: single orders and runs, real,
+// imaginary and complex z, non-dyadic orders.
+TEST(IPowerSeries, ZeroAndTinyArguments) {
   const double tiny = 1000.0 * machine_real(1);
   struct Case {
     complex z;
@@ -227,21 +233,37 @@ TEST(IPowerSeries, LimitingValuesForZeroAndTinyArguments) {
     int expected_count;
   };
   const Case cases[] = {
-      {{0.0, 0.0}, 0.0, 3, 0},          {{0.0, 0.0}, 1.5, 2, 0},        {{0.0, 0.0}, 0.0, 1, 0},
-      {{0.5 * tiny, 0.0}, 0.0, 3, 2},   {{0.5 * tiny, 0.0}, 0.0, 1, 0}, {{0.0, 0.9 * tiny}, 2.0, 4, 4},
-      {{1e-310, -1e-309}, 0.5, 1, 1},   {{0.3 * tiny, 0.3 * tiny}, 0.0, 20, 19},
+      {{0.0, 0.0}, 0.0, 3, 0},          {{0.0, 0.0}, 1.5, 2, 0},
+      {{0.0, 0.0}, 0.0, 1, 0},          {{0.5 * tiny, 0.0}, 0.0, 3, 2},
+      {{0.5 * tiny, 0.0}, 0.0, 1, 0},   {{0.0, 0.9 * tiny}, 2.0, 4, 4},
+      {{5e-324, 0.0}, 0.0, 3, 2},       {{0.3 * tiny, 0.3 * tiny}, 0.0, 20, 19},
+      {{1e-310, -1e-309}, 0.5, 1, 0},   {{1e-306, 0.0}, 1e-10, 1, 0},
+      {{1e-305, 0.0}, 0.1, 3, 2},       {{5e-324, 0.0}, 0.3, 1, 0},
+      {{0.0, 5e-324}, 0.25, 2, 1},      {{-0.0, 1.5e-323}, 0.0, 2, 1},
+      {{3e-320, 7e-321}, 0.71, 2, 1},   {{2.5e-318, -1.75e-317}, 0.039, 3, 2},
+      {{1e-300, 1e-300}, 0.157, 3, 2},
   };
   for (const Case& c : cases) {
     for (const int scaling : {1, 2}) {
       const testing::MethodResult run = series(c.z, c.nu, scaling, c.n);
-      EXPECT_EQ(run.count, c.expected_count) << testing::describe_run(c.z, c.nu, scaling, c.n, 0);
-      EXPECT_EQ(run.y[0], complex(c.nu == 0.0 ? 1.0 : 0.0, 0.0));
-      for (int j = 1; j < c.n; ++j) EXPECT_EQ(run.y[static_cast<std::size_t>(j)], complex(0.0, 0.0));
+      const std::string where = testing::describe_run(c.z, c.nu, scaling, c.n, 0);
+      EXPECT_EQ(run.count, c.expected_count) << where;
+      for (int j = 0; j < c.n; ++j) {
+        const complex got = run.y[static_cast<std::size_t>(j)];
+        if (j >= c.n - c.expected_count) {
+          EXPECT_EQ(got, complex(0.0, 0.0)) << where << " member " << j;
+        } else if (c.z == complex(0.0, 0.0)) {
+          EXPECT_EQ(got, complex(j == 0 && c.nu == 0.0 ? 1.0 : 0.0, 0.0)) << where << " member " << j;
+        } else {
+          const double error = ulp_error(got, ref_bessel_i(c.nu, j, c.z, scaling == 2));
+          EXPECT_LE(error, 4.0) << where << " member " << j << ": " << got;
+        }
+      }
     }
   }
-  // Just above the bound the series itself runs: I_0 = 1, and I_1 = z/2
-  // falls below exp(-exp_limit) and is zeroed; a little higher it is carried
-  // scaled and comes out accurate.
+  // Just above the bound: I_0 = 1, and I_1 = z/2 falls below
+  // exp(-exp_limit) and is zeroed; a little higher it is carried scaled and
+  // comes out accurate.
   const complex z(2.0 * tiny, 0.0);
   testing::MethodResult run = series(z, 0.0, 1, 2);
   EXPECT_EQ(run.count, 1);

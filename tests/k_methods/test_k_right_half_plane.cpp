@@ -722,5 +722,51 @@ TEST(KRightHalfPlane, MillerRecurrenceJustLeftOfTheImaginaryAxis) {
   }
 }
 
+// Temme's series at |z| from the smallest subnormal to 1e-290: ln(2/z) and
+// arg(2/z) from z itself (|z|/2 loses bits, 2/z overflows below
+// 1.1e-308), K_(d+1) with 2/z in extended precision.  Single orders below 1
+// (one with m = 0, one with m = 1, where K_(d+1) is the member), pairs of a
+// small order and the next, both scalings, every direction of the right
+// half plane and both axes; a member beyond the double range is an
+// overflow (-1), never an infinity with a count of 0.  On the axes the
+// exact-axis forms give the complex form's bits.
+TEST(KRightHalfPlane, TemmeSeriesDownToTheSmallestSubnormal) {
+  std::mt19937_64 gen(20270102);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  testing::AccuracyTally tally;
+  int mismatches = 0;
+  for (int t = 0; t < 200; ++t) {
+    const double r = std::pow(10.0, (t % 8 == 0) ? -323.3 + 3.3 * u(gen) : -320.0 + 30.0 * u(gen));
+    complex z;
+    switch (t % 4) {
+      case 0: z = complex(r, 0.0); break;
+      case 1: z = complex(0.0, (t % 8 < 4) ? r : -r); break;
+      default: z = std::polar(r, 1.5707963267948966 * (2.0 * u(gen) - 1.0)); break;
+    }
+    if (z == complex(0.0, 0.0)) continue;
+    const int n = (t % 3 == 0) ? 2 : 1;
+    const double nu = (n == 2) ? 0.1 * u(gen) : 0.9 * u(gen);
+    std::vector<Reference> refs;
+    for (int scaling : {1, 2}) {
+      refs.clear();
+      for (int j = 0; j < n; ++j) refs.push_back(ref_bessel_k(nu + j, z, scaling == 2));
+      check_run(z, nu, scaling, n, refs, tally);
+      const Result got = k_run(z, nu, scaling, n);
+      if (got.count == 0) {
+        for (const complex v : got.y) EXPECT_TRUE(std::isfinite(v.real()) && std::isfinite(v.imag())) << z << " " << nu;
+      }
+      if ((z.imag() == 0.0 || z.real() == 0.0) && !axis_form_matches(z, nu, scaling, n) && ++mismatches > 5) break;
+    }
+  }
+  // The members that fit are all there: nothing but the overflows dropped.
+  EXPECT_GT(tally.total, 250);
+  tally.check("Temme's series at tiny |z|", 8.0);
+  // A run that needs a forward step below 2 / the largest double reaches
+  // order 3/2 or more: an overflow.
+  for (const int n : {1, 3}) {
+    const Result got = k_run(complex(1e-309, 0.0), n == 1 ? 1.7 : 0.2, 1, n);
+    EXPECT_EQ(got.count, -1) << n;
+  }
+}
 }  // namespace
 }  // namespace cylfun
