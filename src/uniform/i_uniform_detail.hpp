@@ -60,6 +60,25 @@ inline complex leading_exponent(complex x, double o, int scaling, complex a, com
   return -a + b;
 }
 
+// The same exponent with the phase i Im x of scaled values left out (for
+// plain ones the whole exponent), and exp of it times e^(i Im x) apart.
+// Rounded together with the rest, a phase as large as |x| would carry an
+// absolute error of half an ulp of Im x into the value: a relative error
+// of about |x| ulps, which the continuation of K, multiplying by e^(-i Im x)
+// to reach its own scaling, would keep.
+inline complex exponent_rest(complex x, double o, int scaling, complex a, complex b) noexcept {
+  if (scaling == 2) return -a + real_times(o, o / (x + b));
+  return -a + b;
+}
+
+// exp(rest) times the scale factor c, times e^(i Im x) for scaled values.
+inline complex leading_factor(complex rest, complex x, int scaling, double c) noexcept {
+  const double e = std::exp(rest.real()) * c;
+  const complex f(e * std::cos(rest.imag()), e * std::sin(rest.imag()));
+  if (scaling != 2) return f;
+  return f * complex(std::cos(x.imag()), std::sin(x.imag()));
+}
+
 // The exponent test of one member.  re_e is the real part of the exponent of
 // the member's leading term; refine() gives the correction by the moduli of
 // the factors in front of the exponential.  t returns the estimate as last

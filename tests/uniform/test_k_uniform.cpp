@@ -550,5 +550,41 @@ TEST(KUniform, JustLeftOfTheImaginaryAxisBeyondTheTurningPoint) {
   tally.check("K, H1 and Y just across the imaginary axis of K", 8.0);
 }
 
+// Scaled K runs in the left half plane that cross the order where the
+// uniform expansions take over: K = e^(i sgn o) K_o(-z) + i sgn I_o(-z), the
+// I terms from the uniform expansion at the top orders and the recurrence
+// below.  Multiplied by e^(i Im z) to reach the scaling exp(z), the I term
+// must hold its phase e^(i Im(-z)) exactly: rounded together with the rest
+// of the exponent (Debye's form), or formed from the Airy argument (the
+// plain Airy form), it once cost 70 to 1900 ulps of the slowly varying
+// scaled K.
+TEST(KUniform, ScaledLeftHalfPlaneRunsAcrossTheUniformOrder) {
+  using testing::BesselFamily;
+  struct Case {
+    complex z;
+    double nu;
+    int n;
+  };
+  const Case cases[] = {
+      {{-703.43090059278973, -1020.0239866100336}, 81.0, 7},  // Debye's form at the top
+      {{-300.0, -1000.0}, 83.5, 9},                            // the Airy form at the top
+      {{-450.0, 800.0}, 80.3, 12},
+  };
+  testing::AccuracyTally tally;
+  for (const Case& c : cases) {
+    std::vector<complex> y(static_cast<std::size_t>(c.n));
+    int count = 0;
+    int status = 0;
+    bessel_k(c.z, c.nu, 2, c.n, y, count, status);
+    ASSERT_EQ(status, 0) << c.z;
+    for (int j = 0; j < c.n; ++j) {
+      tally.add(ulp_error(y[static_cast<std::size_t>(j)],
+                          testing::ref_value_yardstick(BesselFamily::K, c.nu, j, c.z, true)),
+                testing::describe_run(c.z, c.nu, 2, c.n, j));
+    }
+  }
+  tally.check("scaled K runs across the uniform order, left half plane", 8.0);
+}
+
 }  // namespace
 }  // namespace cylfun
