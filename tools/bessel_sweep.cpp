@@ -356,19 +356,26 @@ int run_audit(const std::map<std::string, std::string>& opt) {
   return 0;
 }
 
+// The key=value arguments from argv[2] on; false (after a message) for one
+// without '='.
+bool parse_options(int argc, char** argv, std::map<std::string, std::string>& opt) {
+  for (int k = 2; k < argc; ++k) {
+    const char* eq = std::strchr(argv[k], '=');
+    if (eq == nullptr) {
+      std::fprintf(stderr, "expected key=value: %s\n", argv[k]);
+      return false;
+    }
+    opt[std::string(argv[k], static_cast<std::size_t>(eq - argv[k]))] = eq + 1;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "audit") == 0) {
     std::map<std::string, std::string> opt;
-    for (int k = 2; k < argc; ++k) {
-      const char* eq = std::strchr(argv[k], '=');
-      if (eq == nullptr) {
-        std::fprintf(stderr, "expected key=value: %s\n", argv[k]);
-        return 2;
-      }
-      opt[std::string(argv[k], static_cast<std::size_t>(eq - argv[k]))] = eq + 1;
-    }
+    if (!parse_options(argc, argv, opt)) return 2;
     return run_audit(opt);
   }
   if (argc < 2) {
@@ -384,14 +391,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::map<std::string, std::string> opt;
-  for (int k = 2; k < argc; ++k) {
-    const char* eq = std::strchr(argv[k], '=');
-    if (eq == nullptr) {
-      std::fprintf(stderr, "expected key=value: %s\n", argv[k]);
-      return 2;
-    }
-    opt[std::string(argv[k], static_cast<std::size_t>(eq - argv[k]))] = eq + 1;
-  }
+  if (!parse_options(argc, argv, opt)) return 2;
   auto num = [&](const char* key, double def) { return opt.count(key) ? std::strtod(opt[key].c_str(), nullptr) : def; };
   auto str = [&](const char* key, const char* def) { return opt.count(key) ? opt[key] : std::string(def); };
   const int count = static_cast<int>(num("count", 2000));
