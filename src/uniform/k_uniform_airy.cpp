@@ -147,7 +147,9 @@ class AiryExpansion {
 
 void k_uniform_airy(complex z, double nu, int scaling, int rotation, int n, std::span<complex> y,
                     int& underflow_count, double tolerance, double exp_limit, double exp_scale_limit) noexcept {
-  // Near the imaginary axis in the left half plane (see below), beyond the
+  // On the principal sheet (the rotation that of the sign of Im z; the
+  // other one asks for K off it, as the Hankel functions do across the cut)
+  // near the imaginary axis in the left half plane (see below), beyond the
   // turning point of every member
   // (Re(x^2) > 5/4 at the top order, x = zn/o) the expansion of the Hankel
   // function at z itself holds: zn = (|Im z|, -Re z) lies just above the
@@ -160,7 +162,7 @@ void k_uniform_airy(complex z, double nu, int scaling, int rotation, int n, std:
   // continuation farther out, where the expansion at z, taken farther
   // across the real axis of zn, slowly loses its own accuracy.
   const double top = nu + static_cast<double>(n - 1);
-  const bool across = rotation != 0 && z.real() < 0.0 &&
+  const bool across = rotation == (z.imag() > 0.0 ? 1 : -1) && z.real() < 0.0 &&
                       z.imag() * z.imag() - z.real() * z.real() > 1.25 * top * top &&
                       -2.0 * z.real() < std::log(std::fabs(z.imag()));
   complex zr = z.real() < 0.0 && !across ? -z : z;

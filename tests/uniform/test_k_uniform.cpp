@@ -547,7 +547,36 @@ TEST(KUniform, JustLeftOfTheImaginaryAxisBeyondTheTurningPoint) {
       }
     }
   }
-  tally.check("K, H1 and Y just across the imaginary axis of K", 8.0);
+  // Near the negative real axis H1 below the cut and H2 above it ask for K
+  // off the principal sheet (the rotation opposite to the sign of Im w):
+  // there the continuation serves, not the expansion at w.  Both sides of
+  // the cut; off the sheet at an order whose cos(nu pi) is not small (at
+  // half-odd orders that value is e^(i pi nu) H2 alone, slowly varying
+  // when scaled, and the continuation still loses the phase).
+  for (const complex x : {complex(-783.4362874677978, -6.2220278434799376e-08), complex(-545.43198591807493, 6.7e-14),
+                          complex(-373.10420848691848, -4.6604464689166403e-10), complex(-1365.0, 2.5)}) {
+    for (const double nu : {117.5, 192.29496882971475}) {
+      for (int scaling : {1, 2}) {
+        std::vector<complex> y(1), scratch(1);
+        int count = 0;
+        int status = 0;
+        for (int kind : {1, 2}) {
+          const bool off_sheet = (kind == 1) == (x.imag() < 0.0);
+          if (off_sheet && nu == 117.5) continue;
+          hankel_h(x, nu, scaling, kind, 1, y, count, status);
+          ASSERT_EQ(status, 0) << x;
+          tally.add(ulp_error(y[0], testing::ref_value_yardstick(kind == 1 ? BesselFamily::H1 : BesselFamily::H2, nu,
+                                                                 0, x, scaling == 2)),
+                    testing::describe_run(x, nu, scaling, 1, 0) + (kind == 1 ? " H1" : " H2"));
+        }
+        bessel_y(x, nu, scaling, 1, y, count, scratch, status);
+        ASSERT_EQ(status, 0) << x;
+        tally.add(ulp_error(y[0], testing::ref_value_yardstick(BesselFamily::Y, nu, 0, x, scaling == 2)),
+                  testing::describe_run(x, nu, scaling, 1, 0) + " Y");
+      }
+    }
+  }
+  tally.check("K, H1, H2 and Y just across the imaginary axis of K", 8.0);
 }
 
 // Scaled K runs in the left half plane that cross the order where the
