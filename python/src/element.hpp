@@ -23,20 +23,16 @@ enum Code : int { code_ai = 65, code_bi = 66, code_h1 = 72, code_i = 73, code_j 
 using gateway::apply_output_rule;
 using gateway::evaluation_argument;
 
-// The run of orders nu, ..., nu+n-1 at z into work.values[0..n-1]; status
-// per member into status[0..n-1] (the element's one status, repeated, and 5
-// for members whose z has a NaN part).  work holds n values per array and
-// keeps its contents from the previous element, as the entry point's does.
+// The run of orders nu, ..., nu+n-1 at z into work.values[0..n-1]; the
+// status of each member into status[0..n-1] (5 for members whose z has a NaN
+// part).  work holds n values per array and keeps its contents from the
+// previous element, as the entry point's does.
 inline void bessel_element(int code, double nu, complex z, int scaling, int n, const gateway::WorkArrays& work,
                            std::span<int> status) noexcept {
-  int s = 0;
-  int underflow_count = 0;
-  gateway::evaluate_bessel(code, nu, evaluation_argument(z), scaling, n, work, s, underflow_count);
+  gateway::evaluate_bessel(code, nu, evaluation_argument(z), scaling, n, work, status);
   const bool hankel = (code == code_h1 || code == code_h2);
-  for (int j = 0; j < n; ++j) {
-    int member_status = s;
-    apply_output_rule(z.real(), z.imag(), hankel, work.values[static_cast<std::size_t>(j)], member_status);
-    status[static_cast<std::size_t>(j)] = member_status;
+  for (std::size_t j = 0; j < static_cast<std::size_t>(n); ++j) {
+    apply_output_rule(z.real(), z.imag(), hankel, work.values[j], status[j]);
   }
 }
 
@@ -44,13 +40,17 @@ inline void bessel_element(int code, double nu, complex z, int scaling, int n, c
 // work array) and its status.
 inline complex bessel_value(int code, double nu, complex z, int scaling, const gateway::WorkArrays& work,
                             int& status) noexcept {
-  int underflow_count = 0;
-  status = 0;
-  gateway::evaluate_bessel(code, nu, evaluation_argument(z), scaling, 1, work, status, underflow_count);
+  int member_status[1] = {0};
+  gateway::evaluate_bessel(code, nu, evaluation_argument(z), scaling, 1, work, member_status);
+  status = member_status[0];
   complex v = work.values[0];
   apply_output_rule(z.real(), z.imag(), code == code_h1 || code == code_h2, v, status);
   return v;
 }
+
+// A value stored into a complex64 output: a part beyond the single range is
+// an overflow, +inf + 0i with status 2.
+using gateway::apply_single_range;
 
 // Ai (code 65) or Bi (code 66), id 0 the function and 1 its derivative.
 inline complex airy_element(int code, int id, complex z, int scaling, const gateway::WorkArrays& work,

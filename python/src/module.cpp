@@ -114,6 +114,7 @@ void store_value(char* p, complex v) noexcept {
 // status companions, otherwise the value, its flag counted for the report.
 template <class Out, bool WantStatus>
 void store_element(char* p, complex v, int status, FlagCounts& flags) noexcept {
+  if constexpr (std::is_same_v<typename Out::value_type, float>) cylfun::python::apply_single_range(v, status);
   if constexpr (WantStatus) {
     store(p, static_cast<npy_int32>(status));
   } else {
@@ -209,7 +210,9 @@ void orders_loop(char** args, const npy_intp* dimensions, const npy_intp* steps,
     char* out = args[3] + i * steps[3];
     char* st = args[4] + i * steps[4];
     for (std::size_t j = 0; j < size; ++j) {
-      store_value<Out>(out + static_cast<npy_intp>(j) * steps[6], work.values[j]);
+      complex v = work.values[j];
+      if constexpr (std::is_same_v<typename Out::value_type, float>) cylfun::python::apply_single_range(v, status[j]);
+      store_value<Out>(out + static_cast<npy_intp>(j) * steps[6], v);
       store(st + static_cast<npy_intp>(j) * steps[7], static_cast<npy_int32>(status[j]));
       flags.add(status[j]);
     }

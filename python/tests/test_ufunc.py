@@ -92,8 +92,8 @@ def test_rejected_dtypes():
 # routines' own limits (order 0: J = I = 1).
 @pytest.mark.parametrize("name, nu, value", [
     ("kv", 0.0, complex(np.inf, 0.0)), ("kv", -2.5, complex(np.inf, 0.0)), ("kve", 1.0, complex(np.inf, 0.0)),
-    ("yv", 0.0, complex(-np.inf, -0.0)), ("yv", -1.5, complex(-np.inf, -0.0)), ("yve", 2.0, complex(-np.inf, -0.0)),
-    ("jv", -0.5, complex(-np.inf, -0.0)), ("iv", -0.5, complex(-np.inf, -0.0)), ("ive", -1.25, complex(-np.inf, -0.0)),
+    ("yv", 0.0, complex(-np.inf, -0.0)), ("yv", -1.5, complex(-0.0, 0.0)), ("yve", 2.0, complex(-np.inf, -0.0)),
+    ("jv", -0.5, complex(np.inf, 0.0)), ("iv", -0.5, complex(np.inf, 0.0)), ("ive", -1.25, complex(-np.inf, -0.0)),
 ])
 def test_values_at_zero(name, nu, value):
     for z in [0.0, -0.0, 0j, complex(-0.0, -0.0), np.float32(0.0)]:

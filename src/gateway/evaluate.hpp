@@ -26,9 +26,12 @@ void evaluate_airy(int kind_code, double nu, complex z, int scaling, const WorkA
                    int& underflow_count) noexcept;
 
 // Codes 74 J, 89 Y, 73 I, 75 K, 72 H(1), 144 H(2): n values for the orders
-// nu, nu+1, ..., nu+n-1 into values[0..n-1].
-void evaluate_bessel(int kind_code, double nu, complex z, int scaling, int n, const WorkArrays& work, int& status,
-                     int& underflow_count) noexcept;
+// nu, nu+1, ..., nu+n-1 into values[0..n-1] and the status of each member
+// into status[0..n-1]: a run that overflows keeps its members within the
+// range, and a range-check status goes to the members whose own order and
+// |z| fail the check.
+void evaluate_bessel(int kind_code, double nu, complex z, int scaling, int n, const WorkArrays& work,
+                     std::span<int> status) noexcept;
 
 // The argument as the entry point hands it to the evaluations: a zero part
 // of either sign as +0, since every branch below compares with 0 and -0 must
@@ -54,6 +57,18 @@ inline void apply_output_rule(double zr, double zi, bool hankel, complex& v, int
     if (zi == 0.0 && !hankel) v.imag(0.0);
   } else if (zi == 0.0 && zr > 0.0 && !hankel) {
     v.imag(0.0);
+  }
+}
+
+// A member stored in single precision: a part beyond the single range (one
+// that rounds to infinity, from 2^128 - 2^103 on) is an overflow, +inf + 0i
+// with status 2, as a part beyond the double range is.
+inline void apply_single_range(complex& v, int& status) noexcept {
+  constexpr double single_overflow = 0x1.ffffffp+127;
+  if ((std::isfinite(v.real()) && std::fabs(v.real()) >= single_overflow) ||
+      (std::isfinite(v.imag()) && std::fabs(v.imag()) >= single_overflow)) {
+    v = complex(std::numeric_limits<double>::infinity(), 0.0);
+    status = 2;
   }
 }
 

@@ -6,8 +6,10 @@
 // decides between elementwise mode (one order per element of Z) and sequence
 // mode (NU a vector of unit-spaced orders across a vector Z of the other
 // orientation: a run of orders per z, one row per z), creates the outputs,
-// walks the elements of Z, and maps each element's status into its values
-// (1 and 5 give NaN + NaN i, 2 gives +inf + 0i) and its flag.
+// walks the elements of Z, and maps the status of each member into its value
+// (1 and 5 give NaN + NaN i, 2 gives +inf + 0i) and its flag.  A single
+// output is an overflow (+inf + 0i, flag 2) where a part is beyond the single
+// range.
 //
 // Elements are read and written in place in the host's data areas, at the
 // addresses ZXGETDATA and ZXGETIMAGDATA give; the per-element copy calls of
@@ -15,6 +17,7 @@
 #include <zemrith/zx.h>
 
 #include <bit>
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -56,24 +59,29 @@ inline void write_element(char* base, zxSize index, bool single, double value) n
   }
 }
 
-// Work arrays from the host, released on every way out of the element loop.
+// Work arrays from the host, and the status of each member of an element,
+// released on every way out of the element loop.
 class WorkStorage {
  public:
   explicit WorkStorage(zxSize n) {
     for (auto& block : blocks_) block = static_cast<complex*>(ZXCALLOC700(n, sizeof(complex)));
+    statuses_ = static_cast<int*>(ZXCALLOC700(n, sizeof(int)));
     n_ = n;
   }
   ~WorkStorage() {
     for (auto* block : blocks_) ZXFREE(block);
+    ZXFREE(statuses_);
   }
   WorkStorage(const WorkStorage&) = delete;
   WorkStorage& operator=(const WorkStorage&) = delete;
   cylfun::gateway::WorkArrays arrays() const noexcept {
     return {{blocks_[0], n_}, {blocks_[1], n_}, {blocks_[2], n_}, {blocks_[3], n_}};
   }
+  std::span<int> statuses() const noexcept { return {statuses_, n_}; }
 
  private:
   complex* blocks_[4] = {nullptr, nullptr, nullptr, nullptr};
+  int* statuses_ = nullptr;
   zxSize n_ = 0;
 };
 
@@ -155,6 +163,7 @@ extern "C" __attribute__((visibility("default"))) void ZGWFUNCTION(const int* ou
 
   WorkStorage storage(n);
   const cylfun::gateway::WorkArrays work = storage.arrays();
+  const std::span<int> statuses = storage.statuses();
 
   const bool hankel = (kind_code == 72 || kind_code == 144);
   const bool advance_nu = !sequence && nu_count > 1;
@@ -162,8 +171,6 @@ extern "C" __attribute__((visibility("default"))) void ZGWFUNCTION(const int* ou
 
   zxSize nu_index = 0;
   for (zxSize i = 0; i < z_count; ++i) {
-    int status = 0;
-    int underflow_count = 0;
     const double nu = read_element(nu_data, nu_index, nu_single);
     const double zr = read_element(z_re, i, z_single);
     const double zi = z_complex ? read_element(z_im, i, z_single) : 0.0;
@@ -171,25 +178,35 @@ extern "C" __attribute__((visibility("default"))) void ZGWFUNCTION(const int* ou
 
     switch (kind_code) {
       case 65:
-      case 66:
+      case 66: {
+        // One value; the members of a run after the first keep their zero
+        // fill and share its status.
+        int status = 0;
+        int underflow_count = 0;
         cylfun::gateway::evaluate_airy(kind_code, nu, z, scaling, work, status, underflow_count);
+        std::fill(statuses.begin(), statuses.end(), status);
         break;
+      }
       case 72:
       case 73:
       case 74:
       case 75:
       case 89:
       case 144:
-        cylfun::gateway::evaluate_bessel(kind_code, nu, z, scaling, n_orders, work, status, underflow_count);
+        cylfun::gateway::evaluate_bessel(kind_code, nu, z, scaling, n_orders, work, statuses);
         break;
       default:
-        break;  // nothing is computed; values keep their zero fill
+        // Nothing is computed; values keep their zero fill.
+        std::fill(statuses.begin(), statuses.end(), 0);
+        break;
     }
 
-    // Output step.
+    // Output step, member by member with its own status.
     for (zxSize j = 0; j < n; ++j) {
       complex v = work.values[j];
+      int status = statuses[j];
       cylfun::gateway::apply_output_rule(zr, zi, hankel, v, status);
+      if (out_single) cylfun::gateway::apply_single_range(v, status);
       const zxSize offset = j * z_count + i;
       write_element(out_re, offset, out_single, v.real());
       write_element(out_im, offset, out_single, v.imag());

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "arb_reference.hpp"
+
 namespace cylfun::testing {
 
 struct ArrayDeleter {
@@ -50,6 +52,16 @@ inline std::complex<double> element(const zxArray* a, std::size_t k) {
     return static_cast<const double*>(data)[k];
   };
   return {get(ZXGETDATA(a)), ZXISCOMPLEX(a) ? get(ZXGETIMAGDATA(a)) : 0.0};
+}
+
+// The reference family of a Bessel function code of the entry point.
+inline BesselFamily family_of_code(double code) {
+  if (code == 74) return BesselFamily::J;
+  if (code == 89) return BesselFamily::Y;
+  if (code == 73) return BesselFamily::I;
+  if (code == 75) return BesselFamily::K;
+  if (code == 72) return BesselFamily::H1;
+  return BesselFamily::H2;
 }
 
 struct CallResult {

@@ -291,9 +291,10 @@ TEST_F(GatewayValues, OutputStepMapsStatusAndNaNArguments) {
       {"K at z = 0", 75, 0.3, {0.0, 0.0}, 0, inf, 0.0},
       {"K at z = -0", 75, -2.0, {-0.0, -0.0}, 0, inf, 0.0},
       {"Y at z = 0", 89, 3, {0.0, 0.0}, 0, -inf, -0.0},
-      {"Y at z = 0, negative order", 89, -0.5, {0.0, 0.0}, 0, -inf, -0.0},
-      {"J negative fractional order at 0", 74, -0.5, {0.0, 0.0}, 0, -inf, -0.0},
-      {"I negative fractional order at 0", 73, -0.5, {0.0, 0.0}, 0, -inf, -0.0},
+      {"Y at z = 0, negative order", 89, -0.3, {0.0, 0.0}, 0, -inf, -0.0},
+      {"Y at z = 0, negative half-odd order", 89, -0.5, {0.0, 0.0}, 0, 0.0, 0.0},
+      {"J negative fractional order at 0", 74, -1.5, {0.0, 0.0}, 0, -inf, -0.0},
+      {"I negative fractional order at 0", 73, -0.5, {0.0, 0.0}, 0, inf, 0.0},
       {"H1 at 0", 72, 0.5, {0.0, 0.0}, 1, nan, nan},
       {"H2 at 0, negative order", 144, -3, {0.0, 0.0}, 1, nan, nan},
   };

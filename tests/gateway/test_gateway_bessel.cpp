@@ -14,15 +14,6 @@
 namespace cylfun::testing {
 namespace {
 
-BesselFamily kind_of(double code) {
-  if (code == 74) return BesselFamily::J;
-  if (code == 89) return BesselFamily::Y;
-  if (code == 73) return BesselFamily::I;
-  if (code == 75) return BesselFamily::K;
-  if (code == 72) return BesselFamily::H1;
-  return BesselFamily::H2;
-}
-
 class GatewayBessel : public Gateway {
  protected:
   struct Element {
@@ -58,7 +49,7 @@ TEST_F(GatewayBessel, EveryCodeAtOrdersOfBothSigns) {
       for (auto z : zs) {
         for (double scale : {0.0, 1.0}) {
           const Element got = evaluate(code, nu, z, scale);
-          const Reference ref = ref_bessel_family(kind_of(code), nu, 0, z, scale == 1.0);
+          const Reference ref = ref_bessel_family(family_of_code(code), nu, 0, z, scale == 1.0);
           const std::string what = describe(code, nu, z, scale);
           EXPECT_EQ(got.flag, 0.0) << what;
           EXPECT_LE(ulp_error(got.value, ref), 16.0) << what << " got " << got.value << " want " << ref.value;
@@ -73,7 +64,7 @@ TEST_F(GatewayBessel, EveryCodeAtOrdersOfBothSigns) {
   } tiny[] = {{89, -10.5, {0.1, 0.0}}, {89, -0.5, {1e-10, 0.0}}, {74, -20.5, {0.5, 0.0}}, {89, -100.5, {30.0, 0.0}}};
   for (const auto& c : tiny) {
     const Element got = evaluate(c.code, c.nu, c.z, 0.0);
-    const Reference ref = ref_bessel_family(kind_of(c.code), c.nu, 0, c.z);
+    const Reference ref = ref_bessel_family(family_of_code(c.code), c.nu, 0, c.z);
     EXPECT_LE(ulp_error(got.value, ref), 16.0) << describe(c.code, c.nu, c.z, 0) << " got " << got.value;
   }
 }
@@ -131,7 +122,7 @@ TEST_F(GatewayBessel, ScaledReflectionsWhereTheKOrYTermLeavesTheRange) {
   };
   for (const auto& c : cases) {
     const Element got = evaluate(c.code, c.nu, c.z, 1.0);
-    const Reference ref = ref_bessel_family(kind_of(c.code), c.nu, 0, c.z, true);
+    const Reference ref = ref_bessel_family(family_of_code(c.code), c.nu, 0, c.z, true);
     const std::string what = describe(c.code, c.nu, c.z, 1);
     EXPECT_EQ(got.flag, 0.0) << what;
     EXPECT_LE(ulp_error(got.value, ref), 16.0) << what << " got " << got.value << " want " << ref.value;
@@ -161,7 +152,7 @@ TEST_F(GatewayBessel, RunsThatStartBelowZeroAndCrossIt) {
         ASSERT_TRUE(r.ok) << r.identifier;
         for (int j = 0; j < n; ++j) {
           const auto k = static_cast<std::size_t>(j);
-          const Reference ref = ref_bessel_family(kind_of(code), nu0, j, z, scale == 1.0);
+          const Reference ref = ref_bessel_family(family_of_code(code), nu0, j, z, scale == 1.0);
           const std::string what = describe(code, nu0, z, scale) + " column " + std::to_string(j);
           EXPECT_EQ(element(r.flags.get(), k).real(), 0.0) << what;
           EXPECT_LE(ulp_error(element(r.values.get(), k), ref), 16.0) << what;
