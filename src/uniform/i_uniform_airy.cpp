@@ -89,6 +89,7 @@ void i_uniform_airy(complex z, double nu, int scaling, int n, std::span<complex>
 
   const double ulim = underflow_limit(tolerance);
   const ScaleSets sets = scale_sets(tolerance);
+  const complex phase = i_uniform_detail::scaled_phase(zb, scaling);
   // Exponents below this in modulus leave Ai(w) and exp(-Re z) far inside
   // the range of doubles.
   const double moderate = 0.5 * exp_scale_limit;
@@ -143,7 +144,7 @@ void i_uniform_airy(complex z, double nu, int scaling, int n, std::span<complex>
     } else {
       airy_ai(w, 0, 2, ai, uc, status);
       airy_ai(w, 1, 2, dai, uc, status);
-      v = p * (ai * sa + dai * sb) * i_uniform_detail::leading_factor(rest, zb, scaling, sets.scale[k - 1]);
+      v = p * (ai * sa + dai * sb) * i_uniform_detail::leading_factor(rest, phase, scaling, sets.scale[k - 1]);
       // Without the quarter turn in log_part (airy_type_log_reduced) the factor
       // already carries exp(i pi o/2) = c2 (times the conjugations): the
       // member is I itself.

@@ -59,6 +59,7 @@ void i_uniform_debye(complex z, double nu, int scaling, int n, std::span<complex
 
   const double ulim = underflow_limit(tolerance);
   const ScaleSets sets = scale_sets(tolerance);
+  const complex phase = i_uniform_detail::scaled_phase(z, scaling);
   // The expansion at order nu, when kept from the first-member test.
   bool kept = keep;
   const complex kp = p, ka = a, kb = b, ks = s;
@@ -78,7 +79,7 @@ void i_uniform_debye(complex z, double nu, int scaling, int n, std::span<complex
                                              [&] { return std::log(complex_modulus(p)); })) {
       return MemberOutcome::out_of_range;
     }
-    v = (p * s) * i_uniform_detail::leading_factor(rest, z, scaling, sets.scale[k - 1]);
+    v = (p * s) * i_uniform_detail::leading_factor(rest, phase, scaling, sets.scale[k - 1]);
     if (!i_uniform_detail::is_finite(v)) return MemberOutcome::failed;
     if (k == 1) {
       int flag = 0;

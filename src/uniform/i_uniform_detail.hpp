@@ -71,12 +71,19 @@ inline complex exponent_rest(complex x, double o, int scaling, complex a, comple
   return -a + b;
 }
 
-// exp(rest) times the scale factor c, times e^(i Im x) for scaled values.
-inline complex leading_factor(complex rest, complex x, int scaling, double c) noexcept {
+// e^(i Im x) for scaled values, 1 for plain ones: the phase leading_factor
+// applies, formed once per call.
+inline complex scaled_phase(complex x, int scaling) noexcept {
+  if (scaling != 2) return complex(1.0, 0.0);
+  return complex(std::cos(x.imag()), std::sin(x.imag()));
+}
+
+// exp(rest) times the scale factor c, times the phase of scaled_phase.
+inline complex leading_factor(complex rest, complex phase, int scaling, double c) noexcept {
   const double e = std::exp(rest.real()) * c;
   const complex f(e * std::cos(rest.imag()), e * std::sin(rest.imag()));
   if (scaling != 2) return f;
-  return f * complex(std::cos(x.imag()), std::sin(x.imag()));
+  return f * phase;
 }
 
 // The exponent test of one member.  re_e is the real part of the exponent of
