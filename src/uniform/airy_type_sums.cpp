@@ -194,7 +194,7 @@ void airy_type_sums(complex z, double order, int params_only, double tolerance, 
   }
   // c = ln((1 + w)/x) with Im c in [0, pi/2] and Re c >= 0; for |x| > 1.5
   // the log part leaves out the quarter turn (see airy_type_log_reduced).
-  const bool reduced = airy_type_log_reduced(z, order);
+  const bool reduced = x.real() * x.real() + x.imag() * x.imag() > 2.25;  // airy_type_log_reduced
   complex c;
   if (reduced) {
     const complex d = reduced_log(w, x);

@@ -123,8 +123,9 @@ void i_uniform_airy(complex z, double nu, int scaling, int n, std::span<complex>
     bool reduced = false;
     const complex ep = -a + b;  // exponent of the plain value
     // Far beyond the turning point (|x| > 1.5, where the log part leaves out
-    // the quarter turn) with e^-z negligible, one exponential holds I.
-    const bool one_exponential = !two_exponentials && airy_type_log_reduced(zn, o);
+    // the quarter turn) with e^-z negligible, one exponential holds I; plain
+    // values, whose yardstick takes in |z I'|, keep the plain form.
+    const bool one_exponential = scaling == 2 && !two_exponentials && airy_type_log_reduced(zn, o);
     if (std::fabs(ep.real()) < moderate && std::fabs(rest.real()) < moderate && !one_exponential) {
       // Ai(w) itself is well inside the range, and both exponentials of I
       // (e^z and e^-z) weigh in: the expansion with the plain Airy
