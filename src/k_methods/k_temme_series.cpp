@@ -8,6 +8,9 @@
 // alone (k_temme_order_pieces.hpp).  See k_temme_series.hpp.
 #include "k_methods/k_temme_series.hpp"
 
+#include <math.h>
+
+#include <array>
 #include <cmath>
 #include <type_traits>
 
@@ -144,12 +147,21 @@ namespace {
 //   p_j = p_(j-1) / (j - d),  q_j = q_(j-1) / (j + d),  c_j = (z^2/4)^j / j!,
 //   K_d = sum c_j f_j,  K_(d+1) = (2/z) sum c_j (p_j - j f_j),
 // with the same stopping rule.  The terms outgrow their sum by about
-// exp(2 Re z) (K falls off, the I-like parts of the terms grow), so this
-// form serves Re z > extended_series_re, where the double form below loses
-// up to some 25 units; there its cost (the functions of extended argument)
-// buys the accuracy.  The double form serves the rest, the axes included
-// (whose exact-axis forms are identical to its complex one).
+// exp(2 Re z) (K falls off, the I-like parts of the terms grow): for
+// Re z > extended_series_re the double form below loses up to some 25
+// units.  This form costs about twice the double one (the functions of
+// extended argument and the extended passes), so it serves there only the
+// orders of the Airy functions (d = 1/3 and 2/3 - 1), whose single values
+// near |z| = 2 it brings to within an ulp; every other order, and the
+// axes (whose exact-axis forms are identical to the complex one), keep the
+// double form.
 constexpr double extended_series_re = 0.75;
+// 1/j in extended precision for the passes j = 1 .. series_pass_limit.
+constexpr std::array<long double, series_pass_limit + 1> inverse_index = [] {
+  std::array<long double, series_pass_limit + 1> t{};
+  for (int k = 1; k <= series_pass_limit; ++k) t[static_cast<std::size_t>(k)] = 1.0L / k;
+  return t;
+}();
 struct ExtendedComplex {
   long double re;
   long double im;
@@ -183,8 +195,9 @@ int temme_series_extended(Run& run, complex z, double a, double d2, int m, int s
   const extended em = 1.0L / ep;
   const extended sh_r = std::sinh(w.re);
   const extended ch_r = 0.5L * (ep + em);
-  const extended cw = std::cos(w.im);
-  const extended sw = std::sin(w.im);
+  extended sw = 0.0L;
+  extended cw = 0.0L;
+  ::sincosl(w.im, &sw, &cw);
   const ExtendedComplex sh{sh_r * cw, ch_r * sw};
   const ExtendedComplex ch{ch_r * cw, sh_r * sw};
   const ExtendedComplex g = d != 0.0 ? scaled_by(sh, 1.0L / dx) : L;
@@ -194,7 +207,6 @@ int temme_series_extended(Run& run, complex z, double a, double d2, int m, int s
   // exp(+-w) = exp(+-Re w) (cos +- i sin)(Im w).
   ExtendedComplex p{ep * cw * o.half_gamma_plus, ep * sw * o.half_gamma_plus};
   ExtendedComplex q{em * cw * o.half_gamma_minus, -em * sw * o.half_gamma_minus};
-  const extended d2x = d2 == 0.0 ? 0.0L : dx * dx;
   const ExtendedComplex z4{(zx * zx - zy * zy) * 0.25L, zx * zy * 0.5L};
   const bool single = (m <= 0 && run.n == 1);
   ExtendedComplex t1 = f;
@@ -203,18 +215,22 @@ int temme_series_extended(Run& run, complex z, double a, double d2, int m, int s
   const double h = 0.25 * a * a;
   double b = 1.0;
   extended j = 1.0L;
-  extended den = 1.0L - d2x;
   int passes = 0;
   do {
     if (++passes > series_pass_limit) return -2;
-    f = scaled_by(scaled_by(f, j) + p + q, 1.0L / den);
-    p = scaled_by(p, 1.0L / (j - dx));
-    q = scaled_by(q, 1.0L / (j + dx));
-    c = scaled_by(c * z4, 1.0L / j);
+    // One division per pass: 1/(j^2 - d^2) = 1/((j - d)(j + d)) gives all
+    // three quotients (for |d| below the tolerance j^2 - d^2 is j^2 to
+    // far beyond the extended precision); 1/j from its table.
+    const extended jm = j - dx;
+    const extended jp = j + dx;
+    const extended r = 1.0L / (jm * jp);
+    f = scaled_by(scaled_by(f, j) + p + q, r);
+    p = scaled_by(p, jp * r);
+    q = scaled_by(q, jm * r);
+    c = scaled_by(c * z4, inverse_index[passes]);
     b = b * h / static_cast<double>(j);
     t1 = t1 + c * f;
     if (!single) t2 = t2 + c * (p - scaled_by(f, j));
-    den = den + j + j + 1.0L;
     j = j + 1.0L;
   } while (!(b <= run.tolerance));
   if (single) {
@@ -222,7 +238,10 @@ int temme_series_extended(Run& run, complex z, double a, double d2, int m, int s
       run.y[0] = rounded(t1);
     } else {
       const extended ex = std::exp(zx);
-      run.y[0] = rounded(t1 * ExtendedComplex{ex * std::cos(zy), ex * std::sin(zy)});
+      extended sy = 0.0L;
+      extended cy = 0.0L;
+      ::sincosl(zy, &sy, &cy);
+      run.y[0] = rounded(t1 * ExtendedComplex{ex * cy, ex * sy});
     }
     run.count = 0;
     return 0;
@@ -232,7 +251,10 @@ int temme_series_extended(Run& run, complex z, double a, double d2, int m, int s
   t2 = t2 * ExtendedComplex{zx * rz, -zy * rz};
   if (scaling != 1) {
     const extended ex = std::exp(zx);
-    const ExtendedComplex ez{ex * std::cos(zy), ex * std::sin(zy)};
+    extended sy = 0.0L;
+    extended cy = 0.0L;
+    ::sincosl(zy, &sy, &cy);
+    const ExtendedComplex ez{ex * cy, ex * sy};
     t1 = t1 * ez;
     t2 = t2 * ez;
   }
@@ -248,7 +270,8 @@ int temme_series_extended(Run& run, complex z, double a, double d2, int m, int s
 namespace k_right_half_plane_detail {
 
 int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, double exp_scale_limit) noexcept {
-  if (z.real() > extended_series_re && z.imag() != 0.0) {
+  if (z.real() > extended_series_re && z.imag() != 0.0 && d2 != 0.0 &&
+      (run.d == airy_d_third || run.d == airy_d_two_thirds)) {
     return temme_series_extended(run, z, a, d2, m, scaling, exp_scale_limit);
   }
   const double d = run.d;
