@@ -69,8 +69,9 @@ void airy_ai_outside_unit_disc(complex z_arg, int id, int scaling, double tolera
   // term; the continuation would add e^(i pi nu) K(-zeta) and an I term of
   // the same size whose phases, about |zeta| each, cancel (relative errors
   // of |zeta| ulps).
-  const bool near_imaginary_axis = !right_half_plane && z.real() > 0.0 && complex_modulus(zeta) >= 12.0 &&
-                                   -zeta.real() <= 0.15 * std::fabs(zeta.imag());
+  const bool near_imaginary_axis = !right_half_plane && z.real() > 0.0 &&
+                                   -zeta.real() <= 0.15 * std::fabs(zeta.imag()) &&
+                                   zeta.real() * zeta.real() + zeta.imag() * zeta.imag() >= 144.0;
   if (right_half_plane || near_imaginary_axis) {
     k_right_half_plane(zeta, nu_a, scaling, 1, kv, count, tolerance, exp_limit, exp_scale_limit);
   } else {
