@@ -51,8 +51,12 @@ How NU and Z pair up (the module's own rule):
     is much faster than separate orders.  The orders must then be spaced
     exactly 1 apart in double arithmetic; a range a:b whose members are not
     (most decimal fractions: 0.2:2.2 loses a bit of 0.2 on the way to 2.2)
-    is evaluated order by order instead, at the orders a + k.
-  - Otherwise NU and Z pair element by element (same shape).
+    is evaluated order by order instead, at the orders a + k.  With a
+    single z, any other list of orders (0,2,5, 0:0.5:2, 0:-1:-3) is
+    evaluated order by order too, one value per order.
+  - Otherwise NU and Z pair element by element (as many elements; a single
+    z serves every order of a matrix NU).  A NU with more elements than Z
+    is refused: its surplus orders would have no z.
 For Ai and Bi, NU holds selectors (0 the function, 1 the derivative), not
 orders: a list of selectors with a list or a single z gives each z each
 selector (cylfun Ai 0,1 0.5 prints Ai and Ai').
@@ -87,8 +91,10 @@ One evaluation a line:
 Fields are separated by blanks or commas (one comma at most between two
 fields); blank lines and lines starting with # are skipped.  FUNC is a name
 or an integer code as above.  NU, RE, IM and SCALE are numbers as C's strtod
-reads them (nan and inf included); z = RE + IM i.  SCALE is the module's
-scaling input as given: 0 (the default) plain, 1 exponentially scaled.
+reads them (nan and inf included); z = RE + IM i.  SCALE is 0 (the
+default) for plain values or 1 for exponentially scaled ones; for Ai and
+Bi, NU is 0 (the function) or 1 (its derivative).  Any other SCALE, or
+NU of Ai or Bi, makes the line malformed.
 COUNT (default 1, at most 2147483647) asks for the orders NU, NU+1, ...,
 NU+COUNT-1 at that z: one run of orders when NU, NU+1, ... (by repeated
 addition of 1) are spaced exactly 1 apart in double arithmetic (integers,
@@ -102,6 +108,14 @@ keeps its sign; inf, -inf, nan), FLAG an integer as above.  Example:
 The whole input is checked before anything is evaluated: malformed lines
 are reported with their line numbers and cylfun exits with status 2
 without printing a value.
+
+Environment:
+  CYLFUN_MODULE   the module file to load; by default the one beside this
+                  program, or else the one installed with it
+                  ()" CYLFUN_MODULE_INSTALL_DIR R"( from this program's directory)
+
+Batch mode evaluates on every processor it may run on (taskset narrows
+them); the output is the same however many there are.
 
 Exit status: 0 success (whatever the flags), 1 an error raised by the module
 (its identifier and message are shown), unreadable input or failed output,

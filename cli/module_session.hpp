@@ -1,5 +1,6 @@
-// The module as the tool sees it: loaded once from the tool's own directory,
-// called through the host with host arrays that are released automatically.
+// The module as the tool sees it: loaded once (from beside the tool, from
+// its installed place, or from CYLFUN_MODULE), called through the host with
+// host arrays that are released automatically.
 #pragma once
 
 #include <zemrith/zx.h>
@@ -24,11 +25,12 @@ class ModuleSession {
   ModuleSession(const ModuleSession&) = delete;
   ModuleSession& operator=(const ModuleSession&) = delete;
 
-  // Loads the module that sits next to the running executable; on failure
-  // returns false, having reported why on standard error, or, when
-  // error_message is given, having stored the report there instead.  The
-  // path comes from the executable's own location only: no environment
-  // variable or search path can redirect it.
+  // Loads the module named by the environment variable CYLFUN_MODULE, or
+  // else the one that sits next to the running executable, or else the one
+  // installed with it (../lib/cylfun relative to the executable's
+  // directory); no search path is consulted.  On failure returns false,
+  // having reported why on standard error, or, when error_message is given,
+  // having stored the report there instead.
   bool open(std::string* error_message = nullptr);
 
   // Calls the entry point with two outputs.  Returns true on success; on a

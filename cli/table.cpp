@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "function_codes.hpp"
+#include "gateway/order_spacing.hpp"
 #include "module_session.hpp"
 #include "numbers.hpp"
 
@@ -233,11 +235,30 @@ int run_table(const TableRequest& request) {
   // With --single the module sees the orders rounded to single.
   const auto as_sent = [&](double x) { return request.single ? static_cast<double>(static_cast<float>(x)) : x; };
   bool order_by_order = false;
-  if (sequence && nu.unit_range) {
-    for (std::size_t k = 1; k < nu.size() && !order_by_order; ++k)
-      order_by_order = !(as_sent(nu.re[k]) - as_sent(nu.re[k - 1]) == 1.0);
-    if (order_by_order)
+  if (sequence && (nu.unit_range || z.size() == 1)) {
+    order_by_order = !cylfun::gateway::unit_spaced(nu.size(), [&](std::uint64_t k) { return as_sent(nu.re[k]); });
+    if (order_by_order && nu.unit_range)
       for (std::size_t k = 0; k < nu.size(); ++k) nu.re[k] = nu.range_start + static_cast<double>(k);
+  }
+  // Element by element, NU pairs with Z; a NU with more elements than Z
+  // would leave its surplus orders unevaluated, so it is refused, unless Z
+  // is a single z, which then serves every order of NU (a matrix of orders
+  // gives a matrix of values).
+  if (!sequence && nu.size() > 1 && z.size() > 1 && nu.size() > z.size()) {
+    std::fprintf(stderr,
+                 "cylfun: NU has %zu elements but Z has %zu: NU pairs with Z element by element, so it needs as many "
+                 "elements as Z (or one), unless it is a row of orders against a column of Z\n",
+                 nu.size(), z.size());
+    return 2;
+  }
+  if (!sequence && nu.size() > 1 && z.size() == 1) {
+    Matrix grid_z;
+    grid_z.rows = nu.rows;
+    grid_z.cols = nu.cols;
+    grid_z.complex = z.complex;
+    grid_z.re.assign(nu.size(), z.re[0]);
+    grid_z.im.assign(nu.size(), z.im[0]);
+    z = std::move(grid_z);
   }
   if (sequence && ((info != nullptr && info->airy) || order_by_order) && z.size() <= max_table_values / nu.size()) {
     // For Ai and Bi, NU selects the function or its derivative; a run of

@@ -15,11 +15,17 @@
 // underflows.
 #pragma once
 
-#include <cylfun/foundation.hpp>
+#include <complex>
 
 namespace cylfun {
 
+using complex = std::complex<double>;
+
+#pragma GCC visibility push(default)
+
 void airy_ai(complex z, int id, int scaling, complex& result, int& underflow_count, int& status) noexcept;
 void airy_bi(complex z, int id, int scaling, complex& result, int& status) noexcept;
+
+#pragma GCC visibility pop
 
 }  // namespace cylfun

@@ -12,11 +12,14 @@
 // underflow_count: members set to zero because they underflow.
 #pragma once
 
+#include <complex>
 #include <span>
 
-#include <cylfun/foundation.hpp>
-
 namespace cylfun {
+
+using complex = std::complex<double>;
+
+#pragma GCC visibility push(default)
 
 void bessel_i(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
               int& status) noexcept;
@@ -29,5 +32,7 @@ void hankel_h(complex z, double nu, int scaling, int hankel_kind, int n, std::sp
 // y_scratch: n values of caller storage, overwritten.
 void bessel_y(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
               std::span<complex> y_scratch, int& status) noexcept;
+
+#pragma GCC visibility pop
 
 }  // namespace cylfun

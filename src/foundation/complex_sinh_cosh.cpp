@@ -1,7 +1,7 @@
 // complex_sinh_cosh, z = x + iy:
 //   sinh z = sinh x cos y + i cosh x sin y
 //   cosh z = cosh x cos y + i sinh x sin y
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 
 namespace cylfun {
 

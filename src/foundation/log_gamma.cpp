@@ -7,7 +7,7 @@
 // is summed until a term drops below eps times the first; arguments below
 // x_min = 7 are first shifted to x + inc and the product x (x+1)...(x+inc-1)
 // is divided out again:  ln Gamma(x) = ln Gamma(x + inc) - ln prod.
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 
 #include <limits>
 

@@ -15,7 +15,7 @@
 
 #include <cmath>
 
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 
 namespace cylfun {
 

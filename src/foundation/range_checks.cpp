@@ -5,7 +5,7 @@
 // highest order above B loses every digit (status 4), above sqrt(B) = 2^15
 // half of them (status 3).  Airy routines use B^(2/3), about 2^20, and its
 // square root, about 1024.  NaN compares false and sets nothing.
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 
 namespace cylfun {
 

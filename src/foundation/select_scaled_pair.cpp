@@ -3,7 +3,7 @@
 // t = ln|first| - 2 Re w is tested first, and only when t >= -exp_scale_limit
 // is first rebuilt as exp(log(first) - w - w); otherwise it is negligible and
 // dropped.  When neither term then exceeds underflow_limit both are zeroed.
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 
 namespace cylfun {
 

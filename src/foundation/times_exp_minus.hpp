@@ -1,7 +1,7 @@
 // Products with exponential factors that underflow on their own.
 #pragma once
 
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 
 #include <algorithm>
 #include <cmath>

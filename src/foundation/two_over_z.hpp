@@ -2,7 +2,7 @@
 // for |z| at the bottom of the double range.
 #pragma once
 
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 
 namespace cylfun {
 

@@ -3,7 +3,7 @@
 // max(|Re v|, |Im v|) < min(...) / tolerance.  When the larger component is
 // that much bigger, losing the smaller one costs less than the working
 // precision and does not count.
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 
 namespace cylfun {
 

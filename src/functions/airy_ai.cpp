@@ -9,14 +9,16 @@
 //
 // The argument is taken with its zero parts as +0 (so x - 0i is x + 0i, on
 // the upper side of the cut), and one with an infinite or NaN part gives
-// status 5.  Ai and Ai' are real on the real axis, and so is exp(zeta) times
-// them for z >= 0 (zeta real); there the imaginary part is returned as
-// exactly 0 rather than as the rounding the complex arithmetic leaves.  For
-// z < 0 zeta is imaginary and the scaled value truly complex.
+// status 5.  A real z (zero imaginary part of either sign) takes the methods
+// of real arithmetic (real_axis/airy_real.hpp), everything else the complex
+// form here.  detail::airy_ai_complex_form keeps the complex form callable
+// on real z too (with the imaginary part of a real value set to exactly 0,
+// and exp(zeta) complex for z < 0) for the tests that compare both.
 #include <cylfun/airy.hpp>
 
 #include "foundation/normalise_argument.hpp"
 #include "functions/airy_power_series.hpp"
+#include "real_axis/airy_real.hpp"
 
 namespace cylfun {
 
@@ -44,24 +46,6 @@ void ai_of_finite(complex z, int id, int scaling, complex& result, int& underflo
   }
 
   const double q = static_cast<double>(id);
-  if (z.imag() == 0.0) {
-    // On the real axis |z| = |x| and the series in real arithmetic: the
-    // values of the complex form, whose imaginary parts are exactly zero.
-    const double x = z.real();
-    const double a = std::fabs(x);
-    if (a < tolerance) {
-      result = ai_tiny(z, id);
-      return;
-    }
-    double sr, tr;
-    detail::airy_power_series(x, a, q, tolerance, sr, tr);
-    double v = (id == 0) ? c1 * sr - c2 * (x * tr) : -(c2 * tr);
-    if (id == 1 && a > tolerance) v = v + (c1 / (1.0 + q)) * ((x * x) * sr);
-    result = complex(v, 0.0);
-    if (scaling == 2) result = result * std::exp(detail::airy_zeta(z));
-    return;
-  }
-
   // |z| where the series needs it: while x^2 + y^2 is far inside the double
   // range, its square root (within a rounding of complex_modulus, without
   // the quotient).
@@ -86,15 +70,43 @@ void ai_of_finite(complex z, int id, int scaling, complex& result, int& underflo
   if (scaling == 2) result = result * std::exp(detail::airy_zeta(z));
 }
 
+// The complex form from the two parts of z (passed apart, so that the real
+// path above never waits on z stored and reloaded as one vector).
+[[gnu::noinline]] void ai_of_parts(double x, double y, int id, int scaling, complex& result, int& underflow_count,
+                                   int& status) noexcept {
+  complex z(x, y);
+  if (!normalise_argument(z, status)) return;
+  ai_of_finite(z, id, scaling, result, underflow_count, status);
+}
+
 }  // namespace
 
 void airy_ai(complex z, int id, int scaling, complex& result, int& underflow_count, int& status) noexcept {
   underflow_count = 0;
   if (!detail::airy_arguments_valid(id, scaling, status)) return;
-  if (!normalise_argument(z, status)) return;
-  ai_of_finite(z, id, scaling, result, underflow_count, status);
+  // A real z (imaginary part +-0, finite real part, -0 taken as +0) goes to
+  // the methods of real arithmetic, decided on the two parts as doubles
+  // before z is formed again as a vector.
+  const double x = z.real();
+  const double y = z.imag();
+  if (y == 0.0 && std::isfinite(x)) {
+    real_axis::airy_ai_real(x + 0.0, id, scaling, result, underflow_count, status);
+    return;
+  }
+  ai_of_parts(x, y, id, scaling, result, underflow_count, status);
+}
+
+namespace detail {
+
+void airy_ai_complex_form(complex z, int id, int scaling, complex& result, int& underflow_count,
+                          int& status) noexcept {
+  underflow_count = 0;
+  if (!airy_arguments_valid(id, scaling, status)) return;
+  ai_of_parts(z.real(), z.imag(), id, scaling, result, underflow_count, status);
   const bool real_value = z.imag() == 0.0 && (scaling == 1 || z.real() >= 0.0);
   if (real_value && status != 2 && status != 5) result.imag(0.0);
 }
+
+}  // namespace detail
 
 }  // namespace cylfun

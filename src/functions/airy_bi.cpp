@@ -8,13 +8,16 @@
 // relation with I of orders +-1/3, +-2/3.
 //
 // The argument is taken with its zero parts as +0, and one with an infinite
-// or NaN part gives status 5.  Bi and Bi' are real on the real axis, and so
-// are their scaled values (the factor exp(-|Re zeta|) is real): there the
-// imaginary part is returned as exactly 0.
+// or NaN part gives status 5.  A real z (zero imaginary part of either sign)
+// takes the methods of real arithmetic (real_axis/airy_real.hpp), everything
+// else the complex form here; detail::airy_bi_complex_form keeps the complex
+// form callable on real z (with the imaginary part of the value, real there,
+// set to exactly 0) for the tests that compare both.
 #include <cylfun/airy.hpp>
 
 #include "foundation/normalise_argument.hpp"
 #include "functions/airy_power_series.hpp"
+#include "real_axis/airy_real.hpp"
 
 namespace cylfun {
 
@@ -42,25 +45,6 @@ void bi_of_finite(complex z, int id, int scaling, complex& result, int& status) 
     return;
   }
   const double q = static_cast<double>(id);
-  if (z.imag() == 0.0) {
-    // On the real axis |z| = |x| and the series in real arithmetic: the
-    // complex form carries imaginary parts that are exactly zero, and its
-    // real parts are these products and sums.
-    const double x = z.real();
-    const double a = std::fabs(x);
-    if (a < tolerance) {
-      result = bi_tiny(z, id);
-      return;
-    }
-    double sr, tr;
-    detail::airy_power_series(x, a, q, tolerance, sr, tr);
-    double v = (id == 0) ? b1 * sr + b2 * (x * tr) : b2 * tr;
-    if (id == 1 && a > tolerance) v = v + (b1 / (1.0 + q)) * ((x * x) * sr);
-    result = complex(v, 0.0);
-    if (scaling == 2) result = real_times(std::exp(-std::fabs(detail::airy_zeta(z).real())), result);
-    return;
-  }
-
   complex s, t;
   double a = 0.0;
   bool square_term = true;  // the z^2 term of Bi'
@@ -79,13 +63,35 @@ void bi_of_finite(complex z, int id, int scaling, complex& result, int& status) 
   if (scaling == 2) result = real_times(std::exp(-std::fabs(detail::airy_zeta(z).real())), result);
 }
 
+// The complex form from the two parts of z (see airy_ai).
+[[gnu::noinline]] void bi_of_parts(double x, double y, int id, int scaling, complex& result, int& status) noexcept {
+  complex z(x, y);
+  if (!normalise_argument(z, status)) return;
+  bi_of_finite(z, id, scaling, result, status);
+}
+
 }  // namespace
 
 void airy_bi(complex z, int id, int scaling, complex& result, int& status) noexcept {
   if (!detail::airy_arguments_valid(id, scaling, status)) return;
-  if (!normalise_argument(z, status)) return;
-  bi_of_finite(z, id, scaling, result, status);
+  // A real z (see airy_ai) goes to the methods of real arithmetic.
+  const double x = z.real();
+  const double y = z.imag();
+  if (y == 0.0 && std::isfinite(x)) {
+    real_axis::airy_bi_real(x + 0.0, id, scaling, result, status);
+    return;
+  }
+  bi_of_parts(x, y, id, scaling, result, status);
+}
+
+namespace detail {
+
+void airy_bi_complex_form(complex z, int id, int scaling, complex& result, int& status) noexcept {
+  if (!airy_arguments_valid(id, scaling, status)) return;
+  bi_of_parts(z.real(), z.imag(), id, scaling, result, status);
   if (z.imag() == 0.0 && status != 2 && status != 5) result.imag(0.0);
 }
+
+}  // namespace detail
 
 }  // namespace cylfun

@@ -11,9 +11,8 @@
 // The terms are bounded by b_k = |z|^(3k) / prod emin; the sum stops when
 // b < tolerance * emin, after at most 25 terms (|z| <= 1 needs far fewer).
 //
-// Real z sums the terms in this order.  Complex z, where each step of the
-// term recurrence is a complex product on the dependent chain, takes the
-// same sums as polynomials of degree 7 in w,
+// Each step of the term recurrence is a complex product on the dependent
+// chain; the routines take the same sums as polynomials of degree 7 in w,
 //   S = sum_(k=0..7) w^k / P1_k,  T = sum_(k=0..7) w^k / P2_k,
 //   P1_k = e1_0 ... e1_(k-1),  P2_k = e2_0 ... e2_(k-1),
 // by Estrin's scheme (w^2 and w^4, pairs of terms), three complex products
@@ -22,11 +21,10 @@
 // the tolerance there.
 #pragma once
 
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 
 #include <array>
 #include <cstddef>
-#include <type_traits>
 
 namespace cylfun::detail {
 
@@ -112,45 +110,21 @@ inline complex airy_estrin(const std::array<double, 8>& c, complex w, complex w2
 }
 
 inline complex scale_by_real(complex w, double r) noexcept { return complex(w.real() * r, w.imag() * r); }
-inline double scale_by_real(double w, double r) noexcept { return w * r; }
 
-// The sums for z (complex) or for a real x; on the real axis the complex
-// recurrence carries imaginary parts that are exactly zero, so the real one
-// gives the same values with a quarter of the products.
-template <class T>
-inline void airy_power_series_sums(T z, double a, double q, double tolerance, T& s, T& t) noexcept {
-  s = T(1.0);
-  t = T(1.0);
+// The sums term by term, stopping on the bound above: the reference of
+// Estrin's form below.
+inline void airy_power_series_terms(complex z, double a, double q, double tolerance, complex& s,
+                                    complex& t) noexcept {
+  s = complex(1.0);
+  t = complex(1.0);
   if (a * a * a < tolerance) return;  // both sums are 1 to working precision
   const AirySeriesDenominators& den = airy_denominators[q == 0.0 ? 0 : 1];
-  T u(1.0);
-  T v(1.0);
-  const T w = z * z * z;
+  complex u(1.0);
+  complex v(1.0);
+  const complex w = z * z * z;
   const double a3 = a * a * a;
   double b = 1.0;
-  // Real sums: the first fixed_terms steps without a branch on the stopping
-  // test.  Once it is met, the later terms are multiplied by 0 and add an
-  // exact zero (the sums stay far from 0), so the sums are those of the loop
-  // that stops; only its unpredictable exit is saved.  With |z| <= 1 the
-  // test is met within these steps.  The complex products cost more than the
-  // exit they would save, so complex sums keep the stopping loop (this loop
-  // is the reference of Estrin's form below).
-  std::size_t k0 = 0;
-  if constexpr (std::is_same_v<T, double>) {
-    constexpr std::size_t fixed_terms = 8;
-    double live = 1.0;
-    for (std::size_t k = 0; k < fixed_terms; ++k) {
-      u = u * (w * den.inv1[k]);
-      s = s + u * live;
-      v = v * (w * den.inv2[k]);
-      t = t + v * live;
-      b = b * (a3 * den.inv_min[k]);
-      live = (b < tolerance * den.emin[k + 1]) ? 0.0 : live;
-    }
-    if (live == 0.0) return;
-    k0 = fixed_terms;
-  }
-  for (std::size_t k = k0; k < 25; ++k) {
+  for (std::size_t k = 0; k < 25; ++k) {
     u = u * scale_by_real(w, den.inv1[k]);
     s = s + u;
     v = v * scale_by_real(w, den.inv2[k]);
@@ -205,16 +179,6 @@ inline bool airy_power_series_inside(complex z, double q, double tolerance, Modu
   return true;
 }
 
-// The term-by-term sums for complex z, the reference of Estrin's form.
-inline void airy_power_series_terms(complex z, double a, double q, double tolerance, complex& s,
-                                    complex& t) noexcept {
-  airy_power_series_sums<complex>(z, a, q, tolerance, s, t);
-}
-
-inline void airy_power_series(double x, double a, double q, double tolerance, double& s, double& t) noexcept {
-  airy_power_series_sums<double>(x, a, q, tolerance, s, t);
-}
-
 // Argument checks of both Airy routines: status 1 (and false) for a scaling
 // other than 1 or 2 or an id other than 0 or 1, else status 0.
 inline bool airy_arguments_valid(int id, int scaling, int& status) noexcept {
@@ -229,9 +193,8 @@ inline complex airy_zeta(complex z) noexcept { return real_times(0.6666666666666
 // where n2 lies clear of 1 by more than its roundings, and on
 // complex_modulus(z) in the band around 1 and where the squares could
 // overflow or underflow, so that the decision is the one complex_modulus
-// gives.  On the real axis the modulus is |x| exactly.
+// gives.
 inline bool airy_beyond_unit_disc(complex z) noexcept {
-  if (z.imag() == 0.0) return std::fabs(z.real()) > 1.0;
   const double n2 = z.real() * z.real() + z.imag() * z.imag();
   if (n2 > 1e-290 && n2 < 1e290 && std::fabs(n2 - 1.0) > 16.0 * machine_real(4)) return n2 > 1.0;
   return complex_modulus(z) > 1.0;
@@ -242,9 +205,9 @@ inline bool airy_beyond_unit_disc(complex z) noexcept {
 // on |z| (B^(2/3) and its root for the IEEE tolerance, status 4 and 3).
 //
 // They are the values of complex_sqrt, airy_zeta and airy_range_check on
-// complex_modulus(z), formed with less work: on the real axis the modulus
-// is |x|, and elsewhere the modulus sqrt(x^2 + y^2) that complex_sqrt forms
-// is formed once and serves the range check as well, with complex_modulus
+// complex_modulus(z), formed with less work: the modulus sqrt(x^2 + y^2)
+// that complex_sqrt forms is formed once and serves the range check as
+// well, with complex_modulus
 // itself only within a relative 1e-12 of a bound of the check, where the
 // two could decide differently.
 struct AiryOuterSetup {
@@ -270,21 +233,16 @@ inline AiryOuterSetup airy_outer_setup(complex z, double tolerance, int& status)
   const double x = z.real();
   const double y = z.imag();
   complex r;
-  if (y == 0.0) {
-    r = complex_sqrt(z);
-    airy_outer_range_check(z, std::fabs(x), tolerance, status);
+  const double big = std::max(std::fabs(x), std::fabs(y));
+  if (big > 1e-150 && big < 1e150) {
+    // complex_sqrt's own steps on m = sqrt(x^2 + y^2).
+    const double m = std::sqrt(x * x + y * y);
+    const double t = std::sqrt(0.5 * (std::fabs(x) + m));
+    r = (x >= 0.0) ? complex(t, y / (t + t)) : complex(std::fabs(y) / (t + t), std::copysign(t, y));
+    airy_outer_range_check(z, m, tolerance, status);
   } else {
-    const double big = std::max(std::fabs(x), std::fabs(y));
-    if (big > 1e-150 && big < 1e150) {
-      // complex_sqrt's own steps on m = sqrt(x^2 + y^2).
-      const double m = std::sqrt(x * x + y * y);
-      const double t = std::sqrt(0.5 * (std::fabs(x) + m));
-      r = (x >= 0.0) ? complex(t, y / (t + t)) : complex(std::fabs(y) / (t + t), std::copysign(t, y));
-      airy_outer_range_check(z, m, tolerance, status);
-    } else {
-      r = complex_sqrt(z);
-      airy_range_check(complex_modulus(z), tolerance, status);
-    }
+    r = complex_sqrt(z);
+    airy_range_check(complex_modulus(z), tolerance, status);
   }
   return AiryOuterSetup{r, real_times(0.6666666666666666, z * r)};
 }
@@ -296,5 +254,12 @@ void airy_ai_outside_unit_disc(complex z, int id, int scaling, double tolerance,
                                int& underflow_count, int& status) noexcept;
 void airy_bi_outside_unit_disc(complex z, int id, int scaling, double tolerance, complex& result,
                                int& status) noexcept;
+
+// The complex forms of airy_ai and airy_bi (argument checks included) on any
+// z, real z too, which the public routines send to the methods of real
+// arithmetic instead.
+void airy_ai_complex_form(complex z, int id, int scaling, complex& result, int& underflow_count,
+                          int& status) noexcept;
+void airy_bi_complex_form(complex z, int id, int scaling, complex& result, int& status) noexcept;
 
 }  // namespace cylfun::detail

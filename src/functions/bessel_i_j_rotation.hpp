@@ -3,7 +3,7 @@
 // computed in the right half plane into the wanted function.
 #pragma once
 
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 
 #include "foundation/normalise_argument.hpp"
 #include "functions/run_storage.hpp"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <span>
 
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 
 #include "k_methods/k_continuation.hpp"
 #include "k_methods/k_right_half_plane.hpp"

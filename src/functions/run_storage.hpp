@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <span>
 
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 
 namespace cylfun::detail {
 

@@ -9,7 +9,7 @@
 #include <limits>
 #include <span>
 
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 
 namespace cylfun::gateway {
 

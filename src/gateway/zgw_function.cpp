@@ -25,6 +25,7 @@
 #include <span>
 
 #include "gateway/evaluate.hpp"
+#include "gateway/order_spacing.hpp"
 
 namespace {
 
@@ -131,14 +132,10 @@ extern "C" __attribute__((visibility("default"))) void ZGWFUNCTION(const int* ou
   zxSize rows = 0, cols = 0;
   if (sequence) {
     n = nu_count;
-    double previous = read_element(nu_data, 0, nu_single);
-    for (zxSize k = 1; k < nu_count; ++k) {
-      const double current = read_element(nu_data, k, nu_single);
-      const double d = current - previous;
-      if (!(d == 1.0))
-        raise_size_mismatch();
-      previous = current;
-    }
+    if (!cylfun::gateway::unit_spaced(static_cast<std::uint64_t>(nu_count), [&](std::uint64_t k) {
+          return read_element(nu_data, static_cast<zxSize>(k), nu_single);
+        }))
+      raise_size_mismatch();
     // The public routines count orders in 32-bit integers.
     if (n > static_cast<zxSize>(INT_MAX))
       raise_size_mismatch();

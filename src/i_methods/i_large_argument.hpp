@@ -20,7 +20,7 @@
 //       (2 asym_radius + 2 terms); y is undefined.
 #pragma once
 
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 
 #include <span>
 

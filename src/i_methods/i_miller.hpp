@@ -33,7 +33,7 @@
 // way down; y is then undefined).  No member is ever zeroed here.
 #pragma once
 
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 
 #include <span>
 

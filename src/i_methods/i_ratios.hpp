@@ -27,7 +27,7 @@
 // nu >= 0, n >= 1, ratio.size() >= n; ratio[j-1] receives r_j.
 #pragma once
 
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 
 #include <span>
 

@@ -8,7 +8,7 @@
 // convergence.  y is not usable for a negative count.
 #pragma once
 
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 
 #include <span>
 

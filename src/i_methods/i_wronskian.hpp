@@ -16,7 +16,7 @@
 // nu + j - 1.  The ratios are formed in y itself; nothing is allocated.
 #pragma once
 
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 
 #include <span>
 

@@ -13,7 +13,7 @@
 // values only); -1 overflow; -2 no convergence.
 #pragma once
 
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 
 #include <span>
 

@@ -3,7 +3,7 @@
 // k_right_half_plane.hpp.
 #pragma once
 
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 
 #include "k_methods/k_right_half_plane_run.hpp"
 

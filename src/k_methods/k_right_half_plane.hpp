@@ -31,7 +31,7 @@
 // contract; y[j-1] receives order nu + j - 1.  No allocation, no exceptions.
 #pragma once
 
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 
 #include <span>
 

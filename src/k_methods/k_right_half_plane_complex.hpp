@@ -6,7 +6,7 @@
 // compare the two forms bit for bit.
 #pragma once
 
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 
 #include <span>
 

@@ -3,7 +3,7 @@
 // and the forward recurrence's entry points; see k_right_half_plane.hpp.
 #pragma once
 
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 
 #include <algorithm>
 #include <cmath>

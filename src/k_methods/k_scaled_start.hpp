@@ -22,7 +22,7 @@
 // n >= 1 and y.size() >= n are the caller's contract.
 #pragma once
 
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 
 #include <cmath>
 #include <span>

@@ -16,7 +16,7 @@
 // test_passes receives the passes run (0 when the formula was used).
 #pragma once
 
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 
 #include "k_methods/sin_pi_coefficients.hpp"
 

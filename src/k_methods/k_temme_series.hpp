@@ -2,7 +2,7 @@
 // recurrence from them; see k_temme_series.cpp and k_right_half_plane.hpp.
 #pragma once
 
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 
 #include "k_methods/k_right_half_plane_run.hpp"
 

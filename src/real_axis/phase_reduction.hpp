@@ -34,7 +34,11 @@ struct SinCos {
 inline ReducedPhase reduce_half_pi(double hi, double lo) noexcept {
   if (!(std::fabs(hi) < 6.7e9)) return {hi, lo, 0};  // left to the library's reduction
   using detail::half_pi_parts;
-  const double k = std::nearbyint(hi * detail::two_over_pi);
+  // The integer nearest hi (2/pi) (ties to even, as nearbyint in the default
+  // rounding mode) by adding and taking away 1.5 2^52: exact for |k| < 2^51,
+  // and no call into the library.
+  constexpr double shifter = 0x1.8p52;
+  const double k = (hi * detail::two_over_pi + shifter) - shifter;
   const double t = hi - k * half_pi_parts[0];  // exact
   // Knuth's two-sum for t - k p2 and for the next difference (either term
   // may be the larger when r is tiny).

@@ -24,7 +24,7 @@
 // + order, no sums.  NaN input gives NaN pieces.
 #pragma once
 
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 
 namespace cylfun {
 

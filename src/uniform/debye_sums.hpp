@@ -21,7 +21,7 @@
 // holds a term_count outside 1..15 to that range.
 #pragma once
 
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 
 #include <span>
 

@@ -21,7 +21,7 @@
 // above.  With order_shift = 0 the results are those of the variant.
 #pragma once
 
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 
 #include <span>
 

@@ -14,7 +14,7 @@
 // (`NewPass`, which rebuilds whatever depends on the top order).
 #pragma once
 
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 
 #include <algorithm>
 #include <cmath>

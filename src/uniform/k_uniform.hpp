@@ -21,7 +21,7 @@
 // Debye-type variant otherwise.
 #pragma once
 
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 
 #include <span>
 

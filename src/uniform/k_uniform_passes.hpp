@@ -41,7 +41,7 @@
 //   void next_k(), next_i()                           phase of the next order
 #pragma once
 
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 
 #include <algorithm>
 #include <cmath>

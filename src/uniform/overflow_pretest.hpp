@@ -13,7 +13,7 @@
 // NaN).  Members are written only within y.
 #pragma once
 
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 
 #include <span>
 

@@ -14,7 +14,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 
 #include "uniform/debye_coef.hpp"
 

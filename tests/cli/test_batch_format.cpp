@@ -80,19 +80,19 @@ TEST_F(EchoTool, KeepsInputOrderAndSharesCallsByCodeAndScale) {
       "\n"
       "   \t\n"
       "  # indented comment\n"
-      "2 5 0 0 7\n"
+      "2 5 0 0 1\n"
       "1,0,2,0\n"
       "2 , 0.5 , 0 ,0, 0, 3\n"
       "1\t0\t3\t-0\r\n"
       "1 0 4 0 0 1\n"
-      "2 6 0 0 7\n"
+      "2 6 0 0 1\n"
       "1 0 5 0 -0\n";
   const auto r = batch(input);
   ASSERT_EQ(r.status, 0) << r.err;
   const auto lines = split_lines(r.out);
   const std::vector<std::pair<std::string, std::string>> expected = {
-      {"1", "0"}, {"5", "7"}, {"2", "0"}, {"0.5", "0"}, {"1.5", "0"}, {"2.5", "0"},
-      {"3", "-0"}, {"4", "0"}, {"6", "7"}, {"5", "0"}};
+      {"1", "0"}, {"5", "1"}, {"2", "0"}, {"0.5", "0"}, {"1.5", "0"}, {"2.5", "0"},
+      {"3", "-0"}, {"4", "0"}, {"6", "1"}, {"5", "0"}};
   ASSERT_EQ(lines.size(), expected.size()) << r.out;
   std::vector<std::string> call;
   for (std::size_t k = 0; k < lines.size(); ++k) {
@@ -103,7 +103,7 @@ TEST_F(EchoTool, KeepsInputOrderAndSharesCallsByCodeAndScale) {
     call.push_back(w[2]);
   }
   // Code 1 with SCALE 0 (and COUNT 1 written out) share one call; code 2
-  // with SCALE 7 another; the run of three orders is a call of its own, and
+  // with SCALE 1 another; the run of three orders is a call of its own, and
   // SCALE -0 is not SCALE 0.
   EXPECT_EQ(call[0], call[2]);
   EXPECT_EQ(call[0], call[6]);
@@ -116,7 +116,7 @@ TEST_F(EchoTool, KeepsInputOrderAndSharesCallsByCodeAndScale) {
 }
 
 TEST_F(EchoTool, LargeInputsTakeAFewBoundedCalls) {
-  // 2^20 + 3 lines of one code: two calls of at most 2^20 elements.
+  // 2^20 + 3 lines of one code: a few calls of at most 2^20 elements.
   const std::size_t n = (std::size_t{1} << 20) + 3;
   std::string input;
   input.reserve(n * 12);
@@ -131,9 +131,11 @@ TEST_F(EchoTool, LargeInputsTakeAFewBoundedCalls) {
     ASSERT_EQ(w[0], std::to_string(k % 1000));
     ++per_call[w[2]];
   }
-  // A handful of calls, none larger than 2^20 elements.
+  // A few calls per processor (windows are evaluated in parallel, eight
+  // per thread at most, on at most 16 threads), none larger than 2^20
+  // elements.
   EXPECT_GE(per_call.size(), 2u);
-  EXPECT_LE(per_call.size(), 32u);
+  EXPECT_LE(per_call.size(), 8u * 16u + 1u);
   for (const auto& [call, size] : per_call) EXPECT_LE(size, std::size_t{1} << 20) << "call " << call;
 
   // A COUNT run longer than one call continues its orders across calls.
@@ -159,9 +161,9 @@ TEST_F(EchoTool, LargeMixedInputsKeepEveryValueInPlace) {
         input += "# comment " + std::to_string(k) + "\n";
         break;
       case 3:
-        input += "2 " + std::to_string(k) + ".5 0 0 " + std::to_string(k % 3) + (k % 2 ? "" : " 2") + "\n";
-        expected.emplace_back(k + 0.5, k % 3);
-        if (k % 2 == 0) expected.emplace_back(k + 1.5, k % 3);
+        input += "2 " + std::to_string(k) + ".5 0 0 " + std::to_string(k % 2) + (k % 2 ? "" : " 2") + "\n";
+        expected.emplace_back(k + 0.5, k % 2);
+        if (k % 2 == 0) expected.emplace_back(k + 1.5, k % 2);
         break;
       default:
         input += "1,0," + std::to_string(k) + ",-" + std::to_string(k % 11) + "\n";
@@ -199,6 +201,10 @@ TEST_F(EchoTool, MalformedLinesStopTheRunBeforeAnyValue) {
       ",1 0 0 0",         "1 0 0 0,",        "1 0 0 x",         "1 0x 0 0",       "1 0 0 0 0 0",
       "1 0 0 0 0 -1",     "1 0 0 0 0 1.5",   "1 0 0 0 0 99999999999", "1 0 0 0 # note", "1 0 0 1e",
       "1 0 0 0 0 +",      "1 0 ,0 0,,",      "1 0 0 0 abc",
+      // SCALE is 0 or 1; the NU of Ai and Bi selects the function (0) or
+      // its derivative (1).
+      "1 0 0 0 2",        "1 0 0 0 1.5",     "1 0 0 0 nan",     "1 0 0 0 -1 3",   "Ai 2 0.5 0",
+      "Bi 0.5 0 0",       "ai -1 0 0 0",     "66 nan 1 0",      "Bi,1,0,0,0.9",
   };
   for (const char* line : bad) {
     SCOPED_TRACE(line);
@@ -312,7 +318,9 @@ TEST_F(EchoTool, ShortestFormMatchesTheStandardLibrary) {
   for (std::size_t k = 0; k < values.size(); ++k) {
     const std::string re(buffer, std::to_chars(buffer, buffer + sizeof buffer, values[k]).ptr);
     const std::string im(buffer, std::to_chars(buffer, buffer + sizeof buffer, -values[k]).ptr);
-    ASSERT_EQ(lines[k], re + " " + im + " 1");
+    const auto w = split_words(lines[k]);
+    ASSERT_EQ(w.size(), 3u) << lines[k];
+    ASSERT_EQ(w[0] + " " + w[1], re + " " + im);
   }
 }
 
@@ -350,6 +358,32 @@ TEST(ToolModule, ToolWithoutModuleFailsCleanly) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_NE(r.err.find("cannot load module"), std::string::npos) << r.err;
+}
+
+TEST(ToolModule, ModuleFromItsInstalledPlaceOrFromTheEnvironment) {
+  // The layout of an installed tree: bin/cylfun and lib/cylfun/<module>.
+  cylfun_test::TempDir dir;
+  fs::create_directories(dir.path() / "bin");
+  fs::create_directories(dir.path() / "lib" / "cylfun");
+  const std::string lone_tool = (dir.path() / "bin" / "cylfun").string();
+  fs::copy_file(CYLFUN_CLI_PATH, lone_tool);
+  fs::copy_file(CYLFUN_ECHO_MODULE_PATH, dir.path() / "lib" / "cylfun" / CYLFUN_MODULE_FILE_NAME);
+  auto r = run_tool(lone_tool, {"batch"}, "1 0 5 6\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "5 6 1\n");
+  // CYLFUN_MODULE names the module to load instead: here one that is not
+  // there, then the echo module from another place.
+  fs::remove(dir.path() / "lib" / "cylfun" / CYLFUN_MODULE_FILE_NAME);
+  const std::string missing = (dir.path() / "none.so").string();
+  ASSERT_EQ(setenv("CYLFUN_MODULE", missing.c_str(), 1), 0);
+  r = run_tool(lone_tool, {"batch"}, "1 0 5 6\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("none.so"), std::string::npos) << r.err;
+  ASSERT_EQ(setenv("CYLFUN_MODULE", CYLFUN_ECHO_MODULE_PATH, 1), 0);
+  r = run_tool(lone_tool, {"batch"}, "1 0 7 8\n");
+  unsetenv("CYLFUN_MODULE");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "7 8 1\n");
 }
 
 }  // namespace

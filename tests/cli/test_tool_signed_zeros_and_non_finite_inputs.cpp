@@ -88,17 +88,25 @@ const OrderRun runs[] = {{"0.2", 2}, {"0.2", 3}, {"0.2", 25}, {"0.30000000000000
 TEST(ToolSignedZerosAndNonFiniteInputs, BatchRunsFromAnyStartingOrderGiveEveryValue) {
   const complex z(1.5, 0.5);
   std::string input;
+  // For Ai and Bi, NU is a selector (0 or 1), which a run may start from.
+  const auto takes = [](const std::string& f, const OrderRun& run) {
+    return !is_airy(f) || std::string(run.nu) == "0" || std::string(run.nu) == "1";
+  };
+  std::size_t expected = 0;
   for (const char* f : all_codes)
-    for (const OrderRun& r : runs) input += std::string(f) + " " + r.nu + " 1.5 0.5 0 " + std::to_string(r.count) + "\n";
+    for (const OrderRun& r : runs)
+      if (takes(f, r)) {
+        input += std::string(f) + " " + r.nu + " 1.5 0.5 0 " + std::to_string(r.count) + "\n";
+        expected += static_cast<std::size_t>(r.count);
+      }
   const auto r = tool({"batch"}, input);
   ASSERT_EQ(r.status, 0) << r.err;
   const auto lines = split_lines(r.out);
-  std::size_t expected = 0;
-  for (const OrderRun& run : runs) expected += static_cast<std::size_t>(run.count);
-  ASSERT_EQ(lines.size(), expected * std::size(all_codes));
+  ASSERT_EQ(lines.size(), expected);
   std::size_t at = 0;
   for (const std::string f : all_codes) {
     for (const OrderRun& run : runs) {
+      if (!takes(f, run)) continue;
       SCOPED_TRACE(f + " NU " + run.nu + " COUNT " + std::to_string(run.count));
       const double nu = std::strtod(run.nu, nullptr);
       for (int k = 0; k < run.count; ++k) {
@@ -162,12 +170,24 @@ TEST(ToolSignedZerosAndNonFiniteInputs, TableRangesFromAnyStartingOrderGiveEvery
     }
   }
   // Exactly spaced ranges still go to the module as one run; a list of
-  // orders as written keeps the module's rule.
+  // orders as written that is not a run keeps the module's rule against a
+  // column of z, and against a single z is evaluated order by order.
   auto r = tool({"J", "0.5:2.5", "1"});
   EXPECT_EQ(r.status, 0) << r.err;
-  r = tool({"J", "0.2,1.2,2.2", "1"});
+  r = tool({"J", "0.2,1.2,2.2", "1;2"});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("Zemrith:cylfung:NUAndZSizeMismatch"), std::string::npos) << r.err;
+  r = tool({"J", "0.2,1.2,2.2", "1"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto lines = split_lines(r.out);
+  ASSERT_EQ(lines.size(), 5u) << r.out;
+  for (int k = 0; k < 3; ++k) {
+    const auto w = split_words(lines[2 + static_cast<std::size_t>(k)]);
+    ASSERT_GE(w.size(), 4u);
+    const double order = std::strtod(w[0].c_str(), nullptr);
+    EXPECT_EQ(order, std::strtod((std::to_string(k) + ".2").c_str(), nullptr));
+    EXPECT_LE(ulp_error(table_value(w[2]), reference("J", order, {1.0, 0.0})), 16.0) << lines[2 + k];
+  }
 }
 
 TEST(ToolSignedZerosAndNonFiniteInputs, BatchZeroPartOfEitherSignPrintsTheSameLine) {
@@ -181,9 +201,11 @@ TEST(ToolSignedZerosAndNonFiniteInputs, BatchZeroPartOfEitherSignPrintsTheSameLi
   std::string input;
   for (const char* f : all_codes)
     for (const char* nu : {"0", "1", "-0.3", "2.5"})
-      for (const char* scale : {"0", "1"})
+      for (const char* scale : {"0", "1"}) {
+        if (is_airy(f) && nu[0] != '0' && nu[0] != '1') continue;  // NU selects Ai or Ai'
         for (const auto& pair : pairs)
           for (const char* z : pair) input += std::string(f) + " " + nu + " " + z + " " + scale + "\n";
+      }
   const auto r = tool({"batch"}, input);
   ASSERT_EQ(r.status, 0) << r.err;
   const auto in = split_lines(input);
@@ -195,8 +217,7 @@ TEST(ToolSignedZerosAndNonFiniteInputs, BatchZeroPartOfEitherSignPrintsTheSameLi
 TEST(ToolSignedZerosAndNonFiniteInputs, BatchInfiniteArgumentsAndNaNOrdersNeverGiveNaNWithFlag0) {
   // Each part infinite of either sign, and both: flag 5 for every code and
   // order.  A NaN or infinite order: flag 5 for the Bessel codes, z = 0
-  // included; the Airy codes keep the input error of a selector that is no
-  // integer.  A run from a NaN or infinite order, which cannot be a run of
+  // included.  A run from a NaN or infinite order, which cannot be a run of
   // orders, is evaluated order by order.
   const char* const infinite[] = {"inf 0", "-inf 0", "0 inf", "0 -inf", "inf inf", "-inf inf", "inf -inf", "-inf -inf",
                                   "2 -inf", "-inf 1.5"};
@@ -210,12 +231,13 @@ TEST(ToolSignedZerosAndNonFiniteInputs, BatchInfiniteArgumentsAndNaNOrdersNeverG
         want.push_back("5");
       }
     }
+    if (is_airy(f)) continue;  // a NaN selector of Ai or Bi is a malformed line
     for (const char* z : {"0 0", "-0 0", "1.5 0", "-2 1"}) {
       input += f + " nan " + z + "\n";
-      want.push_back(is_airy(f) ? "1" : "5");
+      want.push_back("5");
     }
     input += f + " nan 1 0 0 2\n";
-    want.insert(want.end(), 2, is_airy(f) ? "1" : "5");
+    want.insert(want.end(), 2, "5");
   }
   for (const char* f : bessel_codes) {
     input += std::string(f) + " inf 1 0 0 3\n" + f + " -inf 0 0\n";

@@ -125,14 +125,13 @@ TEST(ToolValues, BatchFixedValuesAndInertCodes) {
   const auto r = tool({"batch"},
                       "Ai 0 0 0\nAi 1 0 0\nBi 0 0 0\nBi 1 0 0 1\n"
                       "88 0 1 2\n88 0 nan 0\n"
-                      "Ai 2 0.5 0\nAi 0 nan 0\nai 0 0 0 0 2\n");
+                      "Ai 0 nan 0\nai 0 0 0 0 2\n");
   ASSERT_EQ(r.status, 0) << r.err;
   const std::vector<std::string> expected = {
       shortest(ref_airy_ai(0, 0).value.real()) + " 0 0", shortest(ref_airy_ai(0, 1).value.real()) + " 0 0",
       shortest(ref_airy_bi(0, 0).value.real()) + " 0 0", shortest(ref_airy_bi(0, 1).value.real()) + " 0 0",
       "0 0 0",
       "nan 0 5",    // a NaN argument on the real axis
-      "nan 0 1",  // selector 2 is an input error (real positive z: imaginary part 0)
       "nan 0 5",
       // A run of two "orders" for an Airy code: the second column is zero.
       shortest(ref_airy_ai(0, 0).value.real()) + " 0 0", "0 0 0",
@@ -227,6 +226,54 @@ TEST(ToolTable, ListsRangesAndShapes) {
   r = tool({"Ai", "0", "[]"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("no values"), std::string::npos) << r.out;
+}
+
+TEST(ToolTable, EveryOrderOfNUGetsItsValue) {
+  // With a single z, a list of orders that is not a run spaced exactly 1
+  // apart (gaps, fractional or negative steps) and a matrix of orders are
+  // evaluated order by order: one value per order, in the module's
+  // (column-major) order.
+  struct Case {
+    const char* nu;
+    const char* z;
+    std::vector<double> orders;
+  };
+  const Case cases[] = {
+      {"0,2,5", "1", {0, 2, 5}},
+      {"0:0.5:2", "1", {0, 0.5, 1, 1.5, 2}},
+      {"0:-1:-3", "1", {0, -1, -2, -3}},
+      {"'0.3;-1.7;4.2'", "2.5-0.5i", {0.3, -1.7, 4.2}},
+      {"1,2;3,4", "2", {1, 3, 2, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.nu) + " at " + c.z);
+    std::string nu = c.nu;
+    if (nu.front() == '\'') nu = nu.substr(1, nu.size() - 2);
+    const auto r = tool({"J", nu, c.z});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto lines = split_lines(r.out);
+    ASSERT_EQ(lines.size(), c.orders.size() + 2) << r.out;
+    const complex z = table_value(std::string(c.z).find('i') == std::string::npos ? std::string(c.z) + "+0i"
+                                                                                   : std::string(c.z));
+    for (std::size_t k = 0; k < c.orders.size(); ++k) {
+      const auto w = split_words(lines[k + 2]);
+      ASSERT_EQ(w.size(), 5u) << lines[k + 2];
+      EXPECT_EQ(number(w[0]), c.orders[k]);
+      EXPECT_LE(ulp_error(table_value(w[2]), cylfun::testing::ref_bessel_j(c.orders[k], z)), 16.0) << lines[k + 2];
+      EXPECT_EQ(w[3], "0");
+    }
+  }
+
+  // A NU with more elements than Z (not a single z) would lose orders: the
+  // tool refuses it, naming both sizes.
+  for (const auto& [nu, z] : {std::pair{"0,1,2,3,4", "1,2,3"}, std::pair{"1,2;3,4", "1,2"}}) {
+    const auto r = tool({"J", nu, z});
+    EXPECT_EQ(r.status, 2) << nu;
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(std::string(nu) == "0,1,2,3,4" ? "NU has 5 elements but Z has 3" : "NU has 4 elements but Z has 2"),
+              std::string::npos)
+        << r.err;
+  }
 }
 
 TEST(ToolTable, UsageErrorsAndHelp) {

@@ -2,7 +2,7 @@
 // the general steps.  The shortcuts must give the bits of the general forms,
 // kept here as references: every magnitude from subnormal to the largest
 // double, both signs and zeros of either sign, infinities and NaN.
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 #include <gtest/gtest.h>
 
 #include <cmath>

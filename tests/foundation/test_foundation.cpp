@@ -1,6 +1,6 @@
 // Machine constants, working limits, range checks, complex helpers and
 // ln Gamma against their defining rules and against Arb.
-#include <cylfun/foundation.hpp>
+#include "foundation/foundation.hpp"
 #include <gtest/gtest.h>
 
 #include <algorithm>

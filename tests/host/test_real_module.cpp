@@ -4,7 +4,9 @@
 #include <zemrith/zx.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -68,6 +70,80 @@ TEST(RealModule, HostArrayKindsReachTheInputChecks) {
 
   for (zxArray* a : {code, good, int32, text, sparse, complex_nu, nu, outputs[0], outputs[1]}) zx_destroy(a);
   EXPECT_EQ(zx_live_arrays(), arrays);
+  zx_unload_module(module);
+}
+
+}  // namespace
+
+namespace {
+
+// Calls from several threads at once, as the batch tool makes them: every
+// thread gets the values a lone call gives, and an error raised in one
+// thread's call reaches that caller only and leaves nothing behind.
+TEST(RealModule, ConcurrentCallsGiveTheValuesOfLoneCalls) {
+  char message[512] = {};
+  zxModule* module = zx_load_module(CYLFUN_MODULE_PATH, message, sizeof message);
+  ASSERT_NE(module, nullptr) << message;
+  const zxEntryPoint entry = zx_module_entry(module);
+  const std::size_t arrays = zx_live_arrays();
+  const std::size_t blocks = zx_live_blocks();
+
+  // One call of J at 500 points, its values as a vector of doubles (real,
+  // imaginary and flag of each element); an empty vector for a host error.
+  const auto evaluate = [entry](int seed, bool fail) {
+    std::vector<double> result;
+    zxArray* code = zx_create_numeric(1, 1, ZX_DOUBLE_CLASS, ZX_REAL);
+    *ZXGETPR(code) = 74;
+    const zxSize n = 500;
+    zxArray* nu = zx_create_numeric(1, n, ZX_DOUBLE_CLASS, ZX_REAL);
+    zxArray* z = zx_create_numeric(1, n, ZX_DOUBLE_CLASS, ZX_COMPLEX);
+    for (zxSize k = 0; k < n; ++k) {
+      ZXGETPR(nu)[k] = 0.37 * static_cast<double>((k + static_cast<zxSize>(seed)) % 41) - 5.0;
+      ZXGETPR(z)[k] = 0.25 * static_cast<double>(k % 97) - 12.0;
+      static_cast<double*>(ZXGETIMAGDATA(z))[k] = 0.5 * static_cast<double>(seed % 13) - 3.0;
+    }
+    zxArray* inputs[] = {code, nu, z};
+    zxArray* outputs[2] = {};
+    zxError error{};
+    // Two inputs only: the module raises its minrhs error.
+    if (zx_call(entry, 2, outputs, fail ? 2 : 3, inputs, &error) == 0) {
+      for (zxSize k = 0; k < n; ++k) {
+        result.push_back(ZXGETPR(outputs[0])[k]);
+        result.push_back(static_cast<const double*>(ZXGETIMAGDATA(outputs[0]))[k]);
+        result.push_back(ZXGETPR(outputs[1])[k]);
+      }
+      zx_destroy(outputs[0]);
+      zx_destroy(outputs[1]);
+    } else {
+      EXPECT_STREQ(error.identifier, "Zemrith:cylfung:minrhs");
+    }
+    zx_destroy(code);
+    zx_destroy(nu);
+    zx_destroy(z);
+    return result;
+  };
+  constexpr int seeds = 40;
+  std::vector<std::vector<double>> lone(seeds);
+  for (int s = 0; s < seeds; ++s) lone[s] = evaluate(s, false);
+
+  constexpr int threads = 8;
+  std::vector<int> mismatches(threads, 0);
+  std::vector<std::thread> pool;
+  for (int t = 0; t < threads; ++t)
+    pool.emplace_back([&, t] {
+      for (int round = 0; round < 5; ++round)
+        for (int s = t; s < seeds; s += 2) {
+          const bool fail = (s + round) % 7 == 0;
+          const std::vector<double> got = evaluate(s, fail);
+          const bool same = got.size() == lone[s].size() &&
+                            std::memcmp(got.data(), lone[s].data(), got.size() * sizeof(double)) == 0;
+          if (fail ? !got.empty() : !same) ++mismatches[t];
+        }
+    });
+  for (std::thread& t : pool) t.join();
+  for (int t = 0; t < threads; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
+  EXPECT_EQ(zx_live_arrays(), arrays);
+  EXPECT_EQ(zx_live_blocks(), blocks);
   zx_unload_module(module);
 }
 
