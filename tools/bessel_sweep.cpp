@@ -19,6 +19,31 @@
 //   run=L        run length: 1 single orders, L > 1 runs of 2..L orders [1]
 //   worst=N      worst cases printed [12]
 //
+//   module=PATH  the module to load [the one built with the tool]
+//
+//   bessel_sweep audit [count=N] [seed=S] [codes=J,Y,I,K,H1,H2,Ai,Bi] [module=PATH]
+//
+// The audit draws count points [300] per code and region, both scalings,
+// and prints per code, region and scaling the 50th and 99th percentile and
+// the largest error, with the input of the largest in the entry point's
+// form (code, order, Re z, Im z, scaling selector).  Its yardstick is that
+// of the value returned, g = s f: ulps of max(|g|, |z g'|) for the analytic
+// scale factors of K, H1, H2 and Ai, s max(|f|, |z f'|) for the real ones.  Regions of the Bessel codes:
+//   small     |z| in [1e-4, 1], orders to 30
+//   moderate  |z| in [1, 40] in every direction, orders to 40
+//   large     |z| in [40, 3000], orders to 60
+//   orders    orders 86 to 1000, |z| in [1, 3000]
+//   turning   orders 20 to 1000, |z| within 4 nu^(1/3) of nu
+//   switch    orders 86 to 400, |z| in [max(3 nu, 500), 10000]
+//   axes      within a few ulps of (or on) the real and imaginary axes and
+//             the cut, |z| in [1e-3, 3000], orders to 200
+//   negative  orders in [-200, 0), |z| in [1e-3, 3000]
+//   runs      runs of 2 to 8 orders from [0, 200], |z| in [1e-3, 3000]
+// and of Ai and Bi (derivatives too): disc |z| <= 1, ring |z| in [1, 3],
+// outer |z| in [3, 200], negative within 0.1 rad of the negative axis,
+// |z| in [1, 200].  Members with a flag other than 0 are counted apart;
+// a NaN with flag 0 counts as an infinite error.
+//
 // Each point is one call of ZGWFUNCTION through the host stand-in (the way
 // the host loads the module), timed.  The error of member j is measured in
 // ulps of max(|f|, |z f'|) of Arb's value at the order nu + j formed in
@@ -47,6 +72,7 @@
 #include <vector>
 
 #include "arb_reference.hpp"
+#include "../tests/uniform/value_yardstick.hpp"
 
 namespace {
 
@@ -145,11 +171,215 @@ struct Case {
   int flag;
 };
 
+
+// ---------------------------------------------------------------------------
+// The audit.
+
+struct Region {
+  const char* name;
+  bool airy;
+};
+
+const Region kRegions[] = {{"small", false},  {"moderate", false}, {"large", false},
+                           {"orders", false}, {"turning", false},  {"switch", false},
+                           {"axes", false},   {"negative", false}, {"runs", false},
+                           {"disc", true},    {"ring", true},      {"outer", true},
+                           {"negaxis", true}};
+
+double percentile(std::vector<double> v, double q) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  const std::size_t k = std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size() - 1) + 0.5));
+  return v[k];
+}
+
+int run_audit(const std::map<std::string, std::string>& opt) {
+  auto get = [&](const char* key, const char* def) {
+    const auto it = opt.find(key);
+    return it != opt.end() ? it->second : std::string(def);
+  };
+  const int count = std::atoi(get("count", "300").c_str());
+  const unsigned long seed = std::strtoul(get("seed", "1").c_str(), nullptr, 10);
+  // The codes asked for, each between commas.
+  std::string codes(",");
+  codes += get("codes", "J,Y,I,K,H1,H2,Ai,Bi");
+  codes += ',';
+  const std::string path = get("module", CYLFUN_MODULE_PATH);
+  char error[512] = {0};
+  zxModule* module = zx_load_module(path.c_str(), error, sizeof error);
+  if (module == nullptr) {
+    std::fprintf(stderr, "cannot load the module: %s\n", error);
+    return 1;
+  }
+  const zxEntryPoint entry = zx_module_entry(module);
+  const double pi = 3.141592653589793;
+  struct Code {
+    const char* name;
+    int code;
+    BesselFamily family;
+  };
+  const Code kCodes[] = {{"J", 74, BesselFamily::J},  {"Y", 89, BesselFamily::Y},   {"I", 73, BesselFamily::I},
+                         {"K", 75, BesselFamily::K},  {"H1", 72, BesselFamily::H1}, {"H2", 144, BesselFamily::H2},
+                         {"Ai", 65, BesselFamily::I}, {"Bi", 66, BesselFamily::I}};
+  std::printf("%-3s %-9s %-6s %6s %7s %7s %9s  %s\n", "fn", "region", "scale", "n", "p50", "p99", "max",
+              "worst input (code nu re im scale)");
+  for (const Code& fc : kCodes) {
+    char key[8];
+    std::snprintf(key, sizeof key, ",%s,", fc.name);
+    if (codes.find(key) == std::string::npos) continue;
+    const bool airy = fc.code == 65 || fc.code == 66;
+    for (const Region& region : kRegions) {
+      if (region.airy != airy) continue;
+      const std::string rn = region.name;
+      std::mt19937_64 rng(seed * 1000003ul + static_cast<unsigned long>(fc.code) * 131ul +
+                          std::hash<std::string>{}(rn) % 100000ul);
+      std::uniform_real_distribution<double> u(0.0, 1.0);
+      auto log_uniform = [&](double a, double b) { return a * std::pow(b / a, u(rng)); };
+      auto order_to = [&](double top) {
+        const double mag = top * u(rng);
+        const double p = u(rng);
+        if (p < 0.3) return std::floor(mag);
+        if (p < 0.45) return std::floor(mag) + 0.5;
+        return mag + 0.1 + 0.8 * u(rng) * std::fmin(1.0, top);  // almost surely not dyadic
+      };
+      struct P {
+        double nu;
+        int run;
+        complex z;
+      };
+      std::vector<P> pts;
+      for (int k = 0; k < count; ++k) {
+        P p{0.0, 1, complex(0.0, 0.0)};
+        const double theta = pi * (2.0 * u(rng) - 1.0);
+        if (airy) {
+          p.nu = u(rng) < 0.5 ? 0.0 : 1.0;
+          double r = 1.0;
+          double th = theta;
+          if (rn == "disc") r = std::sqrt(u(rng));
+          if (rn == "ring") r = 1.0 + 2.0 * u(rng);
+          if (rn == "outer") r = log_uniform(3.0, 200.0);
+          if (rn == "negaxis") {
+            r = log_uniform(1.0, 200.0);
+            th = (u(rng) < 0.5 ? 1.0 : -1.0) * (pi - 0.1 * u(rng));
+          }
+          p.z = std::polar(r, th);
+        } else if (rn == "small") {
+          p.nu = order_to(30.0);
+          p.z = std::polar(log_uniform(1e-4, 1.0), theta);
+        } else if (rn == "moderate") {
+          p.nu = order_to(40.0);
+          p.z = std::polar(log_uniform(1.0, 40.0), theta);
+        } else if (rn == "large") {
+          p.nu = order_to(60.0);
+          p.z = std::polar(log_uniform(40.0, 3000.0), theta);
+        } else if (rn == "orders") {
+          p.nu = 86.0 + order_to(914.0);
+          p.z = std::polar(log_uniform(1.0, 3000.0), theta);
+        } else if (rn == "turning") {
+          p.nu = 20.0 + order_to(980.0);
+          p.z = std::polar(p.nu + (2.0 * u(rng) - 1.0) * 4.0 * std::cbrt(p.nu), theta);
+        } else if (rn == "switch") {
+          p.nu = 86.0 + order_to(314.0);
+          p.z = std::polar(log_uniform(std::fmax(3.0 * p.nu, 500.0), 10000.0), theta);
+        } else if (rn == "axes") {
+          p.nu = order_to(200.0);
+          const double r = log_uniform(1e-3, 3000.0);
+          const double axis = pi / 2.0 * std::floor(5.0 * u(rng) - 2.0);
+          const double eps = u(rng) < 0.4 ? 0.0 : (2.0 * u(rng) - 1.0) * std::ldexp(1.0, -52 + static_cast<int>(30 * u(rng)));
+          p.z = std::polar(r, axis + eps);
+          if (eps == 0.0) {
+            if (std::fabs(p.z.real()) < 1e-12 * r) p.z.real(0.0);
+            if (std::fabs(p.z.imag()) < 1e-12 * r) p.z.imag(0.0);
+          }
+        } else if (rn == "negative") {
+          p.nu = -order_to(200.0);
+          if (p.nu == 0.0) p.nu = -0.25;
+          p.z = std::polar(log_uniform(1e-3, 3000.0), theta);
+        } else {  // runs
+          p.nu = std::ldexp(std::round(std::ldexp(order_to(200.0), 30)), -30);
+          p.run = 2 + static_cast<int>(u(rng) * 7.0);
+          p.z = std::polar(log_uniform(1e-3, 3000.0), theta);
+        }
+        pts.push_back(p);
+      }
+      for (int scale = 0; scale <= 1; ++scale) {
+        std::vector<double> errors;
+        long flagged = 0, noref = 0;
+        double worst = -1.0;
+        P worst_p{};
+        int worst_j = 0;
+        for (const P& p : pts) {
+          const Call c = call_module(entry, fc.code, p.nu, p.run, p.z, scale);
+          if (!c.ok) {
+            ++noref;
+            continue;
+          }
+          for (int j = 0; j < p.run; ++j) {
+            const complex got = c.values[static_cast<std::size_t>(j)];
+            const int flag = c.flags[static_cast<std::size_t>(j)];
+            const bool nan = std::isnan(got.real()) || std::isnan(got.imag());
+            if (flag != 0) {
+              ++flagged;
+              continue;
+            }
+            const Reference ref = airy ? cylfun::testing::ref_airy_value_yardstick(fc.code == 65, static_cast<int>(p.nu), p.z, scale == 1)
+                                       : cylfun::testing::ref_value_yardstick(fc.family, p.nu, j, p.z, scale == 1);
+            if (!std::isfinite(ref.value.real()) || !std::isfinite(ref.value.imag()) || !(ref.magnitude > 0.0) ||
+                !std::isfinite(ref.magnitude)) {
+              ++noref;
+              continue;
+            }
+            double e = nan ? std::numeric_limits<double>::infinity() : 0.0;
+            // Below the routines' underflow bound a difference counts as exact.
+            if (!nan && std::abs(got - ref.value) > 1e-289) e = cylfun::testing::ulp_error(got, ref);
+            errors.push_back(e);
+            if (e > worst) {
+              worst = e;
+              worst_p = p;
+              worst_j = j;
+            }
+          }
+        }
+        std::printf("%-3s %-9s %-6s %6zu %7.2f %7.2f %9.2f  %d %.17g %.17g %.17g %d", fc.name, region.name,
+                    scale ? "scaled" : "plain", errors.size(), percentile(errors, 0.5), percentile(errors, 0.99),
+                    errors.empty() ? 0.0 : worst, fc.code, worst_p.nu + worst_j, worst_p.z.real(), worst_p.z.imag(),
+                    scale);
+        if (worst_p.run > 1) std::printf(" (member %d of a run of %d from %.17g)", worst_j + 1, worst_p.run, worst_p.nu);
+        if (flagged > 0) std::printf("  [%ld flagged]", flagged);
+        if (noref > 0) std::printf("  [%ld without reference]", noref);
+        std::printf("\n");
+        std::fflush(stdout);
+      }
+    }
+  }
+  zx_unload_module(module);
+  return 0;
+}
+
+// The key=value arguments from argv[2] on; false (after a message) for one
+// without '='.
+bool parse_options(int argc, char** argv, std::map<std::string, std::string>& opt) {
+  for (int k = 2; k < argc; ++k) {
+    const char* eq = std::strchr(argv[k], '=');
+    if (eq == nullptr) {
+      std::fprintf(stderr, "expected key=value: %s\n", argv[k]);
+      return false;
+    }
+    opt[std::string(argv[k], static_cast<std::size_t>(eq - argv[k]))] = eq + 1;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "audit") == 0) {
+    std::map<std::string, std::string> opt;
+    if (!parse_options(argc, argv, opt)) return 2;
+    return run_audit(opt);
+  }
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s J|Y|I|K|H1|H2|Bi [key=value ...] (see the source head)\n", argv[0]);
+    std::fprintf(stderr, "usage: %s J|Y|I|K|H1|H2|Bi|audit [key=value ...] (see the source head)\n", argv[0]);
     return 2;
   }
   const Function* fn = nullptr;
@@ -161,14 +391,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::map<std::string, std::string> opt;
-  for (int k = 2; k < argc; ++k) {
-    const char* eq = std::strchr(argv[k], '=');
-    if (eq == nullptr) {
-      std::fprintf(stderr, "expected key=value: %s\n", argv[k]);
-      return 2;
-    }
-    opt[std::string(argv[k], static_cast<std::size_t>(eq - argv[k]))] = eq + 1;
-  }
+  if (!parse_options(argc, argv, opt)) return 2;
   auto num = [&](const char* key, double def) { return opt.count(key) ? std::strtod(opt[key].c_str(), nullptr) : def; };
   auto str = [&](const char* key, const char* def) { return opt.count(key) ? opt[key] : std::string(def); };
   const int count = static_cast<int>(num("count", 2000));
@@ -183,7 +406,8 @@ int main(int argc, char** argv) {
   const std::size_t n_worst = static_cast<std::size_t>(num("worst", 12));
 
   char error[512] = {0};
-  zxModule* module = zx_load_module(CYLFUN_MODULE_PATH, error, sizeof error);
+  const std::string module_path = str("module", CYLFUN_MODULE_PATH);
+  zxModule* module = zx_load_module(module_path.c_str(), error, sizeof error);
   if (module == nullptr) {
     std::fprintf(stderr, "cannot load the module: %s\n", error);
     return 1;

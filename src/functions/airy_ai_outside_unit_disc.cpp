@@ -1,8 +1,9 @@
 // Ai(z) and Ai'(z) for |z| > 1 from K of order 1/3 and 2/3:
 //   Ai(z)  =  c3 sqrt(z) K_(1/3)(zeta),
 //   Ai'(z) = -c3 z       K_(2/3)(zeta),   zeta = (2/3) z^(3/2), c3 = 1/(pi sqrt 3).
-// K comes from k_right_half_plane when zeta lies in the right half plane and
-// from the continuation of K to the left half plane otherwise.  With scaling
+// K comes from k_right_half_plane when zeta lies in the right half plane or
+// just left of the imaginary axis with |zeta| >= 12, and from the
+// continuation of K to the left half plane otherwise.  With scaling
 // 2 the K routines return exp(zeta) K, which is the scaling of Ai.
 //
 // Unscaled, |Re zeta| beyond exp_scale_limit is met with a guard: the result
@@ -63,7 +64,15 @@ void airy_ai_outside_unit_disc(complex z_arg, int id, int scaling, double tolera
 
   complex kv[1] = {complex(0.0, 0.0)};
   int count = 0;
-  if (right_half_plane) {
+  // Just left of the imaginary axis, for large |zeta| (|arg z| a little
+  // above pi/3), Miller's recurrence for K holds as well and gives K in one
+  // term; the continuation would add e^(i pi nu) K(-zeta) and an I term of
+  // the same size whose phases, about |zeta| each, cancel (relative errors
+  // of |zeta| ulps).
+  const bool near_imaginary_axis = !right_half_plane && z.real() > 0.0 &&
+                                   -zeta.real() <= 0.15 * std::fabs(zeta.imag()) &&
+                                   zeta.real() * zeta.real() + zeta.imag() * zeta.imag() >= 144.0;
+  if (right_half_plane || near_imaginary_axis) {
     k_right_half_plane(zeta, nu_a, scaling, 1, kv, count, tolerance, exp_limit, exp_scale_limit);
   } else {
     const int rotation = (z.imag() < 0.0) ? -1 : 1;

@@ -1,5 +1,7 @@
 // K_nu(z), K_(nu+1)(z), ..., K_(nu+n-1)(z) for Re z >= 0, z != 0, nu >= 0,
-// optionally times exp(z).
+// optionally times exp(z).  Miller's recurrence holds a little beyond:
+// for |z| >= 12 within 0.15 radians left of the imaginary axis (where the
+// Airy functions ask for K of order 1/3 and 2/3) it keeps its accuracy.
 //
 // The order is reduced to d = nu - m, m = trunc(nu + 1/2), |d| <= 1/2.  K_d
 // and K_(d+1) come from

@@ -46,6 +46,27 @@ struct Work {
   }
 };
 
+// ln((1 + w)/x) - i pi/2 = ln((1 + w)/(i x)), w = sqrt(1 - x^2), for |x| > 1.5
+// on the callers' branch.  There the quotient is 1 + u with
+// u = (1 + 1/(w + i x))/(i x) (w - i x = 1/(w + i x)), small for large |x|,
+// and the logarithm of the rounded quotient would carry an absolute error of
+// an ulp of 1 which the order multiplies into the exponent; the quarter
+// turn i pi/2 taken out, the phase v pi/2 it carries, rounded, would do the
+// same.  Formed from u itself,
+//   ln(1 + u) = (log1p(Re u (2 + Re u) + (Im u)^2) / 2, atan2(Im u, 1 + Re u)),
+// while w and i x point into the same half plane (no cancellation in
+// w + i x); otherwise from the quotient, which is then not near 1.
+inline complex reduced_log(complex w, complex x) noexcept {
+  const complex ix(-x.imag(), x.real());
+  if (w.real() * ix.real() + w.imag() * ix.imag() >= 0.0) {
+    const complex u = (1.0 + 1.0 / (w + ix)) / ix;
+    const double ur = u.real();
+    const double ui = u.imag();
+    return complex(0.5 * std::log1p(ur * (2.0 + ur) + ui * ui), std::atan2(ui, 1.0 + ur));
+  }
+  return detail::principal_log((1.0 + w) / ix);
+}
+
 }  // namespace
 
 void airy_type_sums(complex z, double order, int params_only, double tolerance, complex& prefactor,
@@ -157,22 +178,50 @@ void airy_type_sums(complex z, double order, int params_only, double tolerance, 
 
   // Away from the turning point: zeta in closed form, kept on the branches
   // the expansion needs in the callers' sector.
+  // Im x > 0: the continuation just across the real axis beyond the
+  // turning point (Re w^2 < 0, see airy_type_sums.hpp).  There w, c and
+  // zeta continue analytically from the sector: w = i sqrt(x^2 - 1) is minus
+  // the principal root, and zeta^(3/2) turns past -i, into the fourth
+  // quadrant (arg in (3 pi/2, 2 pi)); the sector's clamps, which hold
+  // rounding at its edges, do not apply.
+  const bool across = x.imag() > 0.0;
   complex w = complex_sqrt(w2);
-  if (w.real() < 0.0) w = complex(0.0, w.imag());
-  if (w.imag() < 0.0) w = complex(w.real(), 0.0);
-  complex c = detail::principal_log((1.0 + w) / x);
-  double ci = c.imag();
-  if (ci < 0.0) ci = 0.0;
-  if (ci > half_pi) ci = half_pi;
-  double cr = c.real();
-  if (cr < 0.0) cr = 0.0;
-  c = complex(cr, ci);
+  if (across) {
+    w = -w;
+  } else {
+    if (w.real() < 0.0) w = complex(0.0, w.imag());
+    if (w.imag() < 0.0) w = complex(w.real(), 0.0);
+  }
+  // c = ln((1 + w)/x) with Im c in [0, pi/2] and Re c >= 0; for |x| > 1.5
+  // the log part leaves out the quarter turn (see airy_type_log_reduced).
+  const bool reduced = x.real() * x.real() + x.imag() * x.imag() > 2.25;  // airy_type_log_reduced
+  complex c;
+  if (reduced) {
+    const complex d = reduced_log(w, x);
+    const double dr = across ? d.real() : std::fmax(d.real(), 0.0);
+    const double di = across ? d.imag() : std::fmin(std::fmax(d.imag(), -half_pi), 0.0);
+    log_part = real_times(order, complex(dr, di));
+    c = complex(dr, di + half_pi);
+  } else {
+    c = detail::principal_log((1.0 + w) / x);
+    if (!across) {
+      double ci = c.imag();
+      if (ci < 0.0) ci = 0.0;
+      if (ci > half_pi) ci = half_pi;
+      double cr = c.real();
+      if (cr < 0.0) cr = 0.0;
+      c = complex(cr, ci);
+    }
+    log_part = real_times(order, c);
+  }
   const complex th = real_times(1.5, c - w);  // zeta^(3/2)
-  log_part = real_times(order, c);
   root_part = real_times(order, w);
   const double mth = complex_modulus(th);
   double phase;
-  if (th.real() >= 0.0 && th.imag() < 0.0) {
+  if (across) {
+    phase = std::atan2(th.imag(), th.real());
+    if (phase < 0.0) phase += 2.0 * pi;
+  } else if (th.real() >= 0.0 && th.imag() < 0.0) {
     phase = three_half_pi;
   } else if (th.real() == 0.0) {
     phase = half_pi;
@@ -183,7 +232,7 @@ void airy_type_sums(complex z, double order, int params_only, double tolerance, 
   const double m = std::pow(mth, two_thirds);
   phase *= two_thirds;
   double zi = m * std::sin(phase);
-  if (zi < 0.0) zi = 0.0;
+  if (zi < 0.0 && !across) zi = 0.0;
   const complex zeta(m * std::cos(phase), zi);
   airy_arg = real_times(f23, zeta);
   const complex rt = th / zeta;  // zeta^(1/2)

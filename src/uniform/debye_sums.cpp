@@ -25,6 +25,28 @@ constexpr double inv_sqrt_2pi = 0.3989422804014327;  // 1/sqrt(2 pi), for I
 constexpr double sqrt_pi_2 = 1.2533141373155003;     // sqrt(pi/2), for K
 constexpr std::size_t max_terms = 15;
 
+// ln((1 + r)/w), r = sqrt(1 + w^2).  For large |w| the quotient is
+// 1 + u with u = (1 + 1/(r + w))/w small (r - w = 1/(r + w)), and the
+// logarithm of the rounded 1 + u would carry an absolute error of an ulp
+// of 1, which the order multiplies into the exponent: a relative error of
+// about v ulps in the value, far above the conditioning once |z| >> v.
+// ln(1 + u) is formed from u itself instead,
+//   Re = log1p(Re u (2 + Re u) + (Im u)^2) / 2,  Im = atan2(Im u, 1 + Re u),
+// the same principal branch.  r + w carries no cancellation while r and w
+// point into the same half plane; elsewhere, and for |w| <= 2, the direct
+// quotient serves.
+inline complex debye_log(complex w, complex r) noexcept {
+  const double wr = w.real();
+  const double wi = w.imag();
+  if (wr * wr + wi * wi > 4.0 && wr * r.real() + wi * r.imag() >= 0.0) {
+    const complex u = (1.0 + 1.0 / (r + w)) / w;
+    const double ur = u.real();
+    const double ui = u.imag();
+    return complex(0.5 * std::log1p(ur * (2.0 + ur) + ui * ui), std::atan2(ui, 1.0 + ur));
+  }
+  return std::log((1.0 + r) / w);
+}
+
 }  // namespace
 
 void debye_sums(complex z, double order, int ik_kind, int params_only, double tolerance, int& term_count,
@@ -47,7 +69,7 @@ void debye_sums(complex z, double order, int ik_kind, int params_only, double to
     const complex w = real_times(rv, z);
     const complex s = 1.0 + w * w;
     const complex r = complex_sqrt(s);
-    log_part = real_times(order, std::log((1.0 + r) / w));
+    log_part = real_times(order, debye_log(w, r));
     root_part = real_times(order, r);
     const complex q = real_times(rv, 1.0 / r);  // t/v
     terms[15] = complex_sqrt(q);

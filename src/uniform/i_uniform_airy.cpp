@@ -89,9 +89,13 @@ void i_uniform_airy(complex z, double nu, int scaling, int n, std::span<complex>
 
   const double ulim = underflow_limit(tolerance);
   const ScaleSets sets = scale_sets(tolerance);
+  const complex phase = i_uniform_detail::scaled_phase(zb, scaling);
   // Exponents below this in modulus leave Ai(w) and exp(-Re z) far inside
   // the range of doubles.
   const double moderate = 0.5 * exp_scale_limit;
+  // e^-z weighs e^(-2 Re zb) against e^z; beyond 1/|zb| of it (one ulp of
+  // the yardstick |z I'|) it no longer matters.
+  const bool two_exponentials = 2.0 * zb.real() < std::log(std::fabs(zb.imag()) + 1.0);
   // The expansion at order nu, when kept from the first-member test.
   bool kept = keep;
   const complex kp = p, kw = w, ka = a, kb = b, ksa = sa, ksb = sb;
@@ -107,8 +111,8 @@ void i_uniform_airy(complex z, double nu, int scaling, int n, std::span<complex>
     } else {
       airy_type_sums(zn, o, 0, tolerance, p, w, a, b, sa, sb);
     }
-    const complex e = leading_exponent(zb, o, scaling, a, b);
-    if (!i_uniform_detail::exponent_in_range(i, e.real(), exp_limit, exp_scale_limit, k, t, [&] {
+    const complex rest = i_uniform_detail::exponent_rest(zb, o, scaling, a, b);
+    if (!i_uniform_detail::exponent_in_range(i, rest.real(), exp_limit, exp_scale_limit, k, t, [&] {
           return std::log(complex_modulus(p)) - 0.25 * std::log(complex_modulus(w)) - ln_two_sqrt_pi;
         })) {
       return MemberOutcome::out_of_range;
@@ -116,16 +120,27 @@ void i_uniform_airy(complex z, double nu, int scaling, int n, std::span<complex>
     complex ai, dai;
     int uc = 0;
     int status = 0;
+    bool reduced = false;
     const complex ep = -a + b;  // exponent of the plain value
-    if (std::fabs(ep.real()) < moderate && std::fabs(e.real()) < moderate) {
-      // Ai(w) itself is well inside the range: the expansion with the plain
-      // Airy functions, whose oscillating phase is formed once, from w.
-      // (Scaled Airy functions times exp(e) would take the large phase
-      // apart twice, from w inside Ai and from a and b here, and their
-      // difference rotates the value: relative errors of eps |Im e|, which
-      // beyond the turning point on the imaginary axis show as hundreds of
-      // ulps where the derivative vanishes.)  The scaled value differs from
-      // the plain one by exp(-Re z) exactly.
+    // Far beyond the turning point (|x| > 1.5, where the log part leaves out
+    // the quarter turn) with e^-z negligible, one exponential holds I; plain
+    // values, whose yardstick takes in |z I'|, keep the plain form.
+    const bool one_exponential = scaling == 2 && !two_exponentials && airy_type_log_reduced(zn, o);
+    if (std::fabs(ep.real()) < moderate && std::fabs(rest.real()) < moderate && !one_exponential) {
+      // Ai(w) itself is well inside the range, and both exponentials of I
+      // (e^z and e^-z) weigh in: the expansion with the plain Airy
+      // functions, whose oscillating phases are formed once, from w.
+      // (Scaled Airy functions times exp(rest) would take the phase of the
+      // second exponential apart twice, from w inside Ai and from a and b
+      // here, and their difference rotates it: relative errors of eps |Im z|,
+      // which beyond the turning point on the imaginary axis show as
+      // hundreds of ulps where the derivative vanishes.)  The scaled value
+      // differs from the plain one by exp(-Re z) exactly.  Where one
+      // exponential holds the value, the scaled functions times the exact
+      // factors of leading_factor keep the value's accuracy relative to
+      // itself, which the plain form, its phase formed from w, would lose
+      // (eps |z| relative, which the continuation of K keeps once it has
+      // taken the phase out again).
       airy_ai(w, 0, 1, ai, uc, status);
       airy_ai(w, 1, 1, dai, uc, status);
       const double c = (scaling == 2 ? std::exp(-zb.real()) : 1.0) * sets.scale[k - 1];
@@ -133,8 +148,17 @@ void i_uniform_airy(complex z, double nu, int scaling, int n, std::span<complex>
     } else {
       airy_ai(w, 0, 2, ai, uc, status);
       airy_ai(w, 1, 2, dai, uc, status);
-      const double c = std::exp(e.real()) * sets.scale[k - 1];
-      v = p * (ai * sa + dai * sb) * complex(c * std::cos(e.imag()), c * std::sin(e.imag()));
+      v = p * (ai * sa + dai * sb) * i_uniform_detail::leading_factor(rest, phase, scaling, sets.scale[k - 1]);
+      // Without the quarter turn in log_part (airy_type_log_reduced) the factor
+      // already carries exp(i pi o/2) = c2 (times the conjugations): the
+      // member is I itself.
+      reduced = airy_type_log_reduced(zn, o);
+      if (reduced && zn.imag() == 0.0) {
+        // On the imaginary axis J(zn) is real: brought back to J, made real
+        // below, and turned by c2 like the rest.
+        v = v * std::conj(upper ? c2 : std::conj(c2));
+        reduced = false;
+      }
     }
     if (!i_uniform_detail::is_finite(v)) return MemberOutcome::failed;
     // On the imaginary axis zn is real and so is J of it.
@@ -145,7 +169,7 @@ void i_uniform_airy(complex z, double nu, int scaling, int n, std::span<complex>
       if (flag == 1) return MemberOutcome::out_of_range;
     }
     if (!upper) v = std::conj(v);
-    v = v * c2;
+    if (!reduced) v = v * c2;
     c2 = c2 * d;
     return MemberOutcome::set;
   };

@@ -59,6 +59,7 @@ void i_uniform_debye(complex z, double nu, int scaling, int n, std::span<complex
 
   const double ulim = underflow_limit(tolerance);
   const ScaleSets sets = scale_sets(tolerance);
+  const complex phase = i_uniform_detail::scaled_phase(z, scaling);
   // The expansion at order nu, when kept from the first-member test.
   bool kept = keep;
   const complex kp = p, ka = a, kb = b, ks = s;
@@ -73,13 +74,12 @@ void i_uniform_debye(complex z, double nu, int scaling, int n, std::span<complex
       int tc = 0;
       debye_sums(z, o, 1, 0, tolerance, tc, p, a, b, s, terms);
     }
-    const complex e = leading_exponent(z, o, scaling, a, b);
-    if (!i_uniform_detail::exponent_in_range(i, e.real(), exp_limit, exp_scale_limit, k, t,
+    const complex rest = i_uniform_detail::exponent_rest(z, o, scaling, a, b);
+    if (!i_uniform_detail::exponent_in_range(i, rest.real(), exp_limit, exp_scale_limit, k, t,
                                              [&] { return std::log(complex_modulus(p)); })) {
       return MemberOutcome::out_of_range;
     }
-    const double c = std::exp(e.real()) * sets.scale[k - 1];
-    v = (p * s) * complex(c * std::cos(e.imag()), c * std::sin(e.imag()));
+    v = (p * s) * i_uniform_detail::leading_factor(rest, phase, scaling, sets.scale[k - 1]);
     if (!i_uniform_detail::is_finite(v)) return MemberOutcome::failed;
     if (k == 1) {
       int flag = 0;

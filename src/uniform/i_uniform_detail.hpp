@@ -60,6 +60,32 @@ inline complex leading_exponent(complex x, double o, int scaling, complex a, com
   return -a + b;
 }
 
+// The same exponent with the phase i Im x of scaled values left out (for
+// plain ones the whole exponent), and exp of it times e^(i Im x) apart.
+// Rounded together with the rest, a phase as large as |x| would carry an
+// absolute error of half an ulp of Im x into the value: a relative error
+// of about |x| ulps, which the continuation of K, multiplying by e^(-i Im x)
+// to reach its own scaling, would keep.
+inline complex exponent_rest(complex x, double o, int scaling, complex a, complex b) noexcept {
+  if (scaling == 2) return -a + real_times(o, o / (x + b));
+  return -a + b;
+}
+
+// e^(i Im x) for scaled values, 1 for plain ones: the phase leading_factor
+// applies, formed once per call.
+inline complex scaled_phase(complex x, int scaling) noexcept {
+  if (scaling != 2) return complex(1.0, 0.0);
+  return complex(std::cos(x.imag()), std::sin(x.imag()));
+}
+
+// exp(rest) times the scale factor c, times the phase of scaled_phase.
+inline complex leading_factor(complex rest, complex phase, int scaling, double c) noexcept {
+  const double e = std::exp(rest.real()) * c;
+  const complex f(e * std::cos(rest.imag()), e * std::sin(rest.imag()));
+  if (scaling != 2) return f;
+  return f * phase;
+}
+
 // The exponent test of one member.  re_e is the real part of the exponent of
 // the member's leading term; refine() gives the correction by the moduli of
 // the factors in front of the exponential.  t returns the estimate as last

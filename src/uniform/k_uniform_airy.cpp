@@ -52,6 +52,9 @@ class AiryExpansion {
     complex b{};
     complex sum_a{};
     complex sum_b{};
+    // log_part without the quarter turn (airy_type_log_reduced): the member
+    // takes the phase of its order from the constants below instead of cs_.
+    bool reduced = false;
   };
 
   AiryExpansion(complex zr, double nu, double tolerance) noexcept
@@ -71,12 +74,16 @@ class AiryExpansion {
 
   void k_params(Slot& s, double o, bool params_only) const noexcept {
     airy_type_sums(zn, o, params_only ? 1 : 0, tolerance_, s.p, s.w, s.a, s.b, s.sum_a, s.sum_b);
+    s.reduced = airy_type_log_reduced(zn, o);
   }
 
   // The expansions of the Hankel function and of J at zn share every
   // parameter; only a member not evaluated for K needs a call of its own.
   void i_params(Slot& s, double o, bool reuse) const noexcept {
-    if (!reuse) airy_type_sums(zn, o, 0, tolerance_, s.p, s.w, s.a, s.b, s.sum_a, s.sum_b);
+    if (!reuse) {
+      airy_type_sums(zn, o, 0, tolerance_, s.p, s.w, s.a, s.b, s.sum_a, s.sum_b);
+      s.reduced = airy_type_log_reduced(zn, o);
+    }
   }
 
   static double refinement(const Slot& s) noexcept {
@@ -88,14 +95,14 @@ class AiryExpansion {
     complex ai;
     complex dai;
     airy_pair(wr, ai, dai);
-    return cs_ * s.p * (ai * s.sum_a + cr2 * dai * s.sum_b);
+    return (s.reduced ? k_reduced_phase : cs_) * s.p * (ai * s.sum_a + cr2 * dai * s.sum_b);
   }
 
   complex i_core(const Slot& s) const noexcept {
     complex ai;
     complex dai;
     airy_pair(s.w, ai, dai);
-    return cs_ * s.p * (ai * s.sum_a + dai * s.sum_b);
+    return (s.reduced ? i_reduced_phase_ : cs_) * s.p * (ai * s.sum_a + dai * s.sum_b);
   }
 
   complex finish(complex v) const noexcept { return conjugate_ ? std::conj(v) : v; }
@@ -106,6 +113,7 @@ class AiryExpansion {
     const double ang = -half_pi * f_;
     const int index = mod4(static_cast<double>(mod4(m_) + (n - 1) % 4));
     cs_ = complex(std::cos(ang), -std::sin(ang)) * csgn * std::conj(minus_i_power[index]);
+    i_reduced_phase_ = csgn;
   }
 
   void next_k() noexcept { cs_ = times_minus_i(cs_); }
@@ -126,17 +134,42 @@ class AiryExpansion {
   double tolerance_;
   double m_;
   double f_;
+  // cs_ = cr1 (-i pi/2) e^(-i pi o/2) for K and i sgn e^(i pi o/2) for I at
+  // the order o of the member, advanced by -i per order; with the quarter
+  // turn left out of log_part, exp(+-log_part) lacks e^(+-i pi o/2), and the
+  // products with it are these constants, exact for every order.
+  static constexpr complex k_reduced_phase = cr1 * complex(0.0, -half_pi);
   complex cs_{};
+  complex i_reduced_phase_{};
 };
 
 }  // namespace
 
 void k_uniform_airy(complex z, double nu, int scaling, int rotation, int n, std::span<complex> y,
                     int& underflow_count, double tolerance, double exp_limit, double exp_scale_limit) noexcept {
-  complex zr = z.real() < 0.0 ? -z : z;
+  // On the principal sheet (the rotation that of the sign of Im z; the
+  // other one asks for K off it, as the Hankel functions do across the cut)
+  // near the imaginary axis in the left half plane (see below), beyond the
+  // turning point of every member
+  // (Re(x^2) > 5/4 at the top order, x = zn/o) the expansion of the Hankel
+  // function at z itself holds: zn = (|Im z|, -Re z) lies just above the
+  // real axis, where airy_type_sums continues its pieces analytically.  The
+  // continuation from -z would instead add e^(i sgn o) K_o(-z) and
+  // i sgn I_o(-z), two values of the size of the result whose phases, about
+  // |z| each, cancel: relative errors of about |z| exp(2 Re z) ulps (the K
+  // term weighs exp(2 Re z) against the result).  So the expansion at z
+  // serves where that exceeds one unit, -2 Re z < ln |Im z|, and the
+  // continuation farther out, where the expansion at z, taken farther
+  // across the real axis of zn, slowly loses its own accuracy.
+  const double top = nu + static_cast<double>(n - 1);
+  const bool across = rotation == (z.imag() > 0.0 ? 1 : -1) && z.real() < 0.0 &&
+                      z.imag() * z.imag() - z.real() * z.real() > 1.25 * top * top &&
+                      -2.0 * z.real() < std::log(std::fabs(z.imag()));
+  complex zr = z.real() < 0.0 && !across ? -z : z;
   zr = complex(zr.real() + 0.0, zr.imag() + 0.0);
   AiryExpansion ex(zr, nu, tolerance);
-  k_uniform_detail::run(ex, zr, nu, scaling, rotation, n, y, underflow_count, tolerance, exp_limit, exp_scale_limit);
+  k_uniform_detail::run(ex, zr, nu, scaling, across ? 0 : rotation, n, y, underflow_count, tolerance, exp_limit,
+                        exp_scale_limit);
 }
 
 }  // namespace cylfun

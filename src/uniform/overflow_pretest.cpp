@@ -78,6 +78,9 @@ Exponent leading_exponent(bool airy_form, complex zp, complex za, double g, int 
     complex a_sum;
     complex b_sum;
     airy_type_sums(za, g, 1, tolerance, x.prefactor, x.airy_arg, log_part, root_part, a_sum, b_sum);
+    // The phase of the factor decides which component underflows: the
+    // quarter turn that the log part may leave out goes back in.
+    if (airy_type_log_reduced(za, g)) log_part += complex(0.0, g * 1.5707963267948966);
     x.log_a = std::log(complex_modulus(x.airy_arg));
   } else {
     std::array<complex, 16> terms{};

@@ -5,6 +5,7 @@
 #include "k_methods/k_right_half_plane.hpp"
 #include "k_methods/k_right_half_plane_complex.hpp"
 
+#include <cylfun/airy.hpp>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -19,6 +20,7 @@
 
 #include "accuracy_tally.hpp"
 #include "arb_reference.hpp"
+#include "../uniform/value_yardstick.hpp"
 #include "k_methods/k_start_index.hpp"
 #include "k_methods/k_temme_coefficients.hpp"
 #include "k_methods/k_temme_order_pieces.hpp"
@@ -637,6 +639,88 @@ TEST(KRightHalfPlane, ImaginaryAxisFormMatchesTheComplexFormBitForBit) {
     }
   }
 }
+// Temme's series off the imaginary axis near |z| = 2 at the Airy orders,
+// where its terms outgrow K by about exp(2 Re z): every rounding of a start
+// value or a pass in double arithmetic came back some 13 times over (up to
+// 25 units for scaled values).  Held to max(|g|, |z g'|) of the value
+// returned (a scaled K varies slowly there), the orders 1/3, 2/3 and the
+// runs from them, both scalings; then Ai and Ai' near |z| = 2, which take K
+// of order 1/3 and 2/3 at zeta = (2/3) z^(3/2).
+TEST(KRightHalfPlane, TemmeSeriesNearRadiusTwoAwayFromTheImaginaryAxis) {
+  testing::AccuracyTally tally;
+  std::mt19937_64 rng(25);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  for (int i = 0; i < 300; ++i) {
+    const double r = 0.8 + 1.2 * u(rng);
+    const double x = std::min(r, 0.76 + (r - 0.76) * u(rng));
+    const complex z(x, (i % 2 == 0 ? 1.0 : -1.0) * std::sqrt(r * r - x * x));
+    const double nu = i % 2 == 0 ? 1.0 / 3.0 : 2.0 / 3.0;
+    const int n = 1 + i % 3;
+    const int scaling = 1 + (i / 3) % 2;
+    const Result got = k_run(z, nu, scaling, n);
+    ASSERT_EQ(got.count, 0) << testing::describe_run(z, nu, scaling, n, 0);
+    for (int j = 0; j < n; ++j) {
+      tally.add(ulp_error(got.y[static_cast<std::size_t>(j)],
+                          testing::ref_value_yardstick(testing::BesselFamily::K, nu, j, z, scaling == 2)),
+                testing::describe_run(z, nu, scaling, n, j));
+    }
+  }
+  tally.check("K of the Airy orders by Temme's series near |z| = 2, Re z > 0.75", 4.0);
+  for (const complex z : {complex(1.7894196002412852, 0.74001513288769993), complex(1.5, -1.0), complex(1.9, 0.3)}) {
+    for (int id : {0, 1}) {
+      for (int scaling : {1, 2}) {
+        complex v;
+        int count = 0;
+        int status = 0;
+        airy_ai(z, id, scaling, v, count, status);
+        ASSERT_EQ(status, 0);
+        EXPECT_LE(ulp_error(v, testing::ref_airy_value_yardstick(true, id, z, scaling == 2)), 4.0)
+            << "Ai id " << id << " scaling " << scaling << " z " << z;
+      }
+    }
+  }
+}
+
+// Miller's recurrence just left of the imaginary axis, |z| >= 12 within 0.15
+// radians, at the Airy orders 1/3 and 2/3 and others; then Ai and Ai' with
+// arg z a little above pi/3, whose zeta lies there (through the continuation
+// of K the two terms' phases, about |zeta| each, cancelled: 146 ulps at
+// |z| = 161).
+TEST(KRightHalfPlane, MillerRecurrenceJustLeftOfTheImaginaryAxis) {
+  testing::AccuracyTally tally;
+  for (const double r : {12.0, 30.0, 1362.0}) {
+    for (const double angle : {1e-9, 0.01, 0.08, 0.15}) {
+      for (const double nu : {1.0 / 3.0, 2.0 / 3.0, 0.25, 1.7}) {
+        for (int scaling : {1, 2}) {
+          for (const double side : {1.0, -1.0}) {
+            const complex z = std::polar(r, side * (std::numbers::pi / 2 + angle));
+            const Result got = k_run(z, nu, scaling, 1);
+            ASSERT_EQ(got.count, 0) << z;
+            tally.add(ulp_error(got.y[0], testing::ref_value_yardstick(testing::BesselFamily::K, nu, 0, z,
+                                                                       scaling == 2)),
+                      testing::describe_run(z, nu, scaling, 1, 0));
+          }
+        }
+      }
+    }
+  }
+  tally.check("K by Miller's recurrence just left of the imaginary axis", 4.0);
+  for (const double r : {161.0, 30.0, 7.0}) {
+    for (const double e : {1e-9, 1e-6, 1e-3, 0.05}) {
+      const complex z = std::polar(r, std::numbers::pi / 3 + e);
+      for (int id : {0, 1}) {
+        complex v;
+        int count = 0;
+        int status = 0;
+        airy_ai(z, id, 2, v, count, status);
+        ASSERT_EQ(status, 0);
+        EXPECT_LE(ulp_error(v, testing::ref_airy_value_yardstick(true, id, z, true)), 8.0)
+            << "Ai id " << id << " z " << z;
+      }
+    }
+  }
+}
+
 // Temme's series at |z| from the smallest subnormal to 1e-290: ln(2/z) and
 // arg(2/z) from z itself (|z|/2 loses bits, 2/z overflows below
 // 1.1e-308), K_(d+1) with 2/z in extended precision.  Single orders below 1

@@ -34,12 +34,15 @@ const complex cr2(-0.5, -0.8660254037844386);           // exp(-2 i pi/3)
 struct Pieces {
   complex prefactor = poison, airy_arg = poison, log_part = poison, root_part = poison, a_sum = poison,
           b_sum = poison;
+  // log_part without the quarter turn i pi/2 of ln((1 + w)/x).
+  bool reduced = false;
 };
 
 Pieces sums(complex zn, double v, int params_only = 0) {
   Pieces p;
   airy_type_sums(zn, v, params_only, lim.tolerance, p.prefactor, p.airy_arg, p.log_part, p.root_part, p.a_sum,
                  p.b_sum);
+  p.reduced = airy_type_log_reduced(zn, v);
   return p;
 }
 
@@ -51,22 +54,24 @@ complex quarter_turns(double k) {
 
 // I_v(z) exp(-shift) for z = i zn:  I_v(z) = exp(i pi v/2) J_v(zn), with
 // J_v(zn) ~ prefactor (Ai(arg) a_sum + Ai'(arg) b_sum) and Ai, Ai' in their
-// scaled form, Ai(arg) = Ai_s(arg) exp(-(log_part - root_part)).
+// scaled form, Ai(arg) = Ai_s(arg) exp(-(log_part - root_part)); a log part
+// without the quarter turn carries exp(i pi v/2) itself.
 complex assemble_i(const Pieces& p, double v, double shift) {
   const complex ai = ref_airy_ai(p.airy_arg, 0, true).value;
   const complex dai = ref_airy_ai(p.airy_arg, 1, true).value;
-  return quarter_turns(v) * p.prefactor * (ai * p.a_sum + dai * p.b_sum) *
+  return quarter_turns(p.reduced ? 0.0 : v) * p.prefactor * (ai * p.a_sum + dai * p.b_sum) *
          std::exp(p.root_part - p.log_part - shift);
 }
 
 // K_v(z) exp(-shift):  K_v(z) = (pi/2) exp(-i pi (v + 1)/2) H2_v(zn), with
 // H2_v(zn) ~ 2 exp(i pi/3) prefactor (Ai(a') a_sum + e Ai'(a') b_sum),
-// e = exp(-2 i pi/3), a' = e arg, Ai(a') = Ai_s(a') exp(log_part - root_part).
+// e = exp(-2 i pi/3), a' = e arg, Ai(a') = Ai_s(a') exp(log_part - root_part)
+// (times exp(i pi v/2) for a log part without the quarter turn).
 complex assemble_k(const Pieces& p, double v, double shift) {
   const complex wr = p.airy_arg * cr2;
   const complex ai = ref_airy_ai(wr, 0, true).value;
   const complex dai = ref_airy_ai(wr, 1, true).value;
-  return (pi / 2) * quarter_turns(-(v + 1.0)) * cr1 * p.prefactor * (ai * p.a_sum + cr2 * dai * p.b_sum) *
+  return (pi / 2) * quarter_turns(p.reduced ? -1.0 : -(v + 1.0)) * cr1 * p.prefactor * (ai * p.a_sum + cr2 * dai * p.b_sum) *
          std::exp(p.log_part - p.root_part - shift);
 }
 

@@ -5,6 +5,8 @@
 // zeros, and orders beyond the 32-bit range.
 #include "uniform/k_uniform.hpp"
 
+#include <cylfun/bessel.hpp>
+
 #include <acb.h>
 #include <acb_hypgeom.h>
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 
 #include "accuracy_tally.hpp"
 #include "arb_reference.hpp"
+#include "value_yardstick.hpp"
 
 namespace cylfun {
 namespace {
@@ -451,6 +454,165 @@ TEST(KUniform, BothVariantsHoldAtTheSectorBoundary) {
     }
   }
   tally.check("K uniform, sector boundary", 64.0);
+}
+
+// Scaled K, H1 and H2 just above the order where the uniform expansions take
+// over, with |z| far beyond the order: a scaled value there varies slowly
+// (z g'/g is about nu^2/(2z)), so it is held to its own size, not to |z|
+// times it.  The phase nu pi/2 of the Airy-type log part and the logarithm
+// ln((1 + r)/w) of a quotient near 1 in Debye's form, each rounded, once
+// cost relative errors of about nu ulps here (up to 170 ulps, against 1 to
+// 3 just below the switch).  Through the public routines, orders integer
+// and not dyadic; H1 at order 377 against K at -iz, where Arb's J + iY
+// cancels beyond its working precision.
+TEST(KUniform, ScaledValuesFarBeyondTheTurningPointHoldTheirOwnSize) {
+  using testing::BesselFamily;
+  const complex z_step = std::polar(3124.5, -2.641);
+  struct Case {
+    BesselFamily kind;
+    double nu;
+    complex z;
+  };
+  const Case cases[] = {
+      {BesselFamily::H1, 86.0, z_step},    {BesselFamily::H1, 88.0, z_step},
+      {BesselFamily::H1, 131.71, z_step},  {BesselFamily::H1, 250.0, z_step},
+      {BesselFamily::H2, 86.3, std::conj(z_step)}, {BesselFamily::H2, 250.9, -z_step},
+      {BesselFamily::K, 86.0, z_step},     {BesselFamily::K, 88.0, z_step},
+      {BesselFamily::K, 250.0, z_step},    {BesselFamily::K, 97.13, std::polar(2000.0, 0.4)},
+      {BesselFamily::K, 286.93, {-3185.6999941069625, 9371.95584284079}},
+      {BesselFamily::K, 141.7, {-1200.0, -2600.0}},
+  };
+  for (const Case& c : cases) {
+    std::vector<complex> y(1), scratch(1);
+    int count = 0;
+    int status = 0;
+    if (c.kind == BesselFamily::K) {
+      bessel_k(c.z, c.nu, 2, 1, y, count, status);
+    } else {
+      hankel_h(c.z, c.nu, 2, c.kind == BesselFamily::H1 ? 1 : 2, 1, y, count, status);
+    }
+    ASSERT_EQ(status, 0) << c.z << " nu " << c.nu;
+    EXPECT_LE(ulp_error(y[0], testing::ref_value_yardstick(c.kind, c.nu, 0, c.z, true)), 8.0)
+        << "kind " << static_cast<int>(c.kind) << " nu " << c.nu << " z " << c.z;
+  }
+  // H1_377(z) = (2/(pi i)) (-i)^377 K_377(-iz) = -(2/pi) K_377(-iz), the
+  // scalings alike.
+  const complex z(-17381.30509429844, 9893.949323648021);
+  std::vector<complex> y(1);
+  int count = 0;
+  int status = 0;
+  hankel_h(z, 377.0, 2, 1, 1, y, count, status);
+  ASSERT_EQ(status, 0);
+  const double two_over_pi = 0.6366197723675814;
+  const Reference k = testing::ref_value_yardstick(BesselFamily::K, 377.0, 0, complex(z.imag(), -z.real()), true);
+  EXPECT_LE(ulp_error(y[0], Reference{-two_over_pi * k.value, two_over_pi * k.magnitude}), 8.0);
+}
+
+// Just left of the imaginary axis beyond the turning point, the
+// continuation from -z adds e^(i sgn o) K_o(-z) and i sgn I_o(-z), two terms
+// of the size of K whose phases, about |z| each, cancel (once thousands of
+// ulps at |z| 1365); the expansion of the Hankel function at z itself,
+// continued just across the real axis of zn, has no such loss.  K of both
+// scalings through bessel_k, and H1 and Y of real argument seen from below
+// (H1(x - i e) = c K(-e - i x)) through hankel_h and bessel_y.
+TEST(KUniform, JustLeftOfTheImaginaryAxisBeyondTheTurningPoint) {
+  using testing::BesselFamily;
+  testing::AccuracyTally tally;
+  for (const double re : {-2.2817369753503723e-07, -1e-3, -1.0, -2.5}) {
+    for (const double im : {-1365.0362121631301, 250.0, 4000.0}) {
+      for (const double nu : {93.020416876315437, 140.5}) {
+        for (int scaling : {1, 2}) {
+          const complex z(re, im);
+          std::vector<complex> y(2), scratch(2);
+          int count = 0;
+          int status = 0;
+          bessel_k(z, nu, scaling, 2, y, count, status);
+          ASSERT_EQ(status, 0) << z;
+          for (int j = 0; j < 2; ++j) {
+            tally.add(ulp_error(y[static_cast<std::size_t>(j)],
+                                testing::ref_value_yardstick(BesselFamily::K, nu, j, z, scaling == 2)),
+                      testing::describe_run(z, nu, scaling, 2, j) + " K");
+          }
+          // x - i e with e = -re: H1 takes K at -i(x - i e) = -e - i x.
+          const complex x(im < 0.0 ? -im : im, re);
+          hankel_h(x, nu, scaling, 1, 1, y, count, status);
+          ASSERT_EQ(status, 0) << x;
+          tally.add(ulp_error(y[0], testing::ref_value_yardstick(BesselFamily::H1, nu, 0, x, scaling == 2)),
+                    testing::describe_run(x, nu, scaling, 1, 0) + " H1");
+          bessel_y(x, nu, scaling, 1, y, count, scratch, status);
+          ASSERT_EQ(status, 0) << x;
+          tally.add(ulp_error(y[0], testing::ref_value_yardstick(BesselFamily::Y, nu, 0, x, scaling == 2)),
+                    testing::describe_run(x, nu, scaling, 1, 0) + " Y");
+        }
+      }
+    }
+  }
+  // Near the negative real axis H1 below the cut and H2 above it ask for K
+  // off the principal sheet (the rotation opposite to the sign of Im w):
+  // there the continuation serves, not the expansion at w.  Both sides of
+  // the cut; off the sheet at an order whose cos(nu pi) is not small (at
+  // half-odd orders that value is e^(i pi nu) H2 alone, slowly varying
+  // when scaled, and the continuation still loses the phase).
+  for (const complex x : {complex(-783.4362874677978, -6.2220278434799376e-08), complex(-545.43198591807493, 6.7e-14),
+                          complex(-373.10420848691848, -4.6604464689166403e-10), complex(-1365.0, 2.5)}) {
+    for (const double nu : {117.5, 192.29496882971475}) {
+      for (int scaling : {1, 2}) {
+        std::vector<complex> y(1), scratch(1);
+        int count = 0;
+        int status = 0;
+        for (int kind : {1, 2}) {
+          const bool off_sheet = (kind == 1) == (x.imag() < 0.0);
+          if (off_sheet && nu == 117.5) continue;
+          hankel_h(x, nu, scaling, kind, 1, y, count, status);
+          ASSERT_EQ(status, 0) << x;
+          tally.add(ulp_error(y[0], testing::ref_value_yardstick(kind == 1 ? BesselFamily::H1 : BesselFamily::H2, nu,
+                                                                 0, x, scaling == 2)),
+                    testing::describe_run(x, nu, scaling, 1, 0) + (kind == 1 ? " H1" : " H2"));
+        }
+        bessel_y(x, nu, scaling, 1, y, count, scratch, status);
+        ASSERT_EQ(status, 0) << x;
+        tally.add(ulp_error(y[0], testing::ref_value_yardstick(BesselFamily::Y, nu, 0, x, scaling == 2)),
+                  testing::describe_run(x, nu, scaling, 1, 0) + " Y");
+      }
+    }
+  }
+  tally.check("K, H1, H2 and Y just across the imaginary axis of K", 8.0);
+}
+
+// Scaled K runs in the left half plane that cross the order where the
+// uniform expansions take over: K = e^(i sgn o) K_o(-z) + i sgn I_o(-z), the
+// I terms from the uniform expansion at the top orders and the recurrence
+// below.  Multiplied by e^(i Im z) to reach the scaling exp(z), the I term
+// must hold its phase e^(i Im(-z)) exactly: rounded together with the rest
+// of the exponent (Debye's form), or formed from the Airy argument (the
+// plain Airy form), it once cost 70 to 1900 ulps of the slowly varying
+// scaled K.
+TEST(KUniform, ScaledLeftHalfPlaneRunsAcrossTheUniformOrder) {
+  using testing::BesselFamily;
+  struct Case {
+    complex z;
+    double nu;
+    int n;
+  };
+  const Case cases[] = {
+      {{-703.43090059278973, -1020.0239866100336}, 81.0, 7},  // Debye's form at the top
+      {{-300.0, -1000.0}, 83.5, 9},                            // the Airy form at the top
+      {{-450.0, 800.0}, 80.3, 12},
+  };
+  testing::AccuracyTally tally;
+  for (const Case& c : cases) {
+    std::vector<complex> y(static_cast<std::size_t>(c.n));
+    int count = 0;
+    int status = 0;
+    bessel_k(c.z, c.nu, 2, c.n, y, count, status);
+    ASSERT_EQ(status, 0) << c.z;
+    for (int j = 0; j < c.n; ++j) {
+      tally.add(ulp_error(y[static_cast<std::size_t>(j)],
+                          testing::ref_value_yardstick(BesselFamily::K, c.nu, j, c.z, true)),
+                testing::describe_run(c.z, c.nu, 2, c.n, j));
+    }
+  }
+  tally.check("scaled K runs across the uniform order, left half plane", 8.0);
 }
 
 }  // namespace

@@ -1,0 +1,463 @@
+// Temme's series for K in the right half plane, |z| <= 2:
+//   f_0 = (cosh(d L) Gamma1(d) + sinh(d L)/d Gamma2(d)) pi d / sin(pi d),
+//   L = ln(2/z), p_0 = (z/2)^-d Gamma(1 + d) / 2, q_0 = (z/2)^d Gamma(1 - d) / 2,
+//     f_j = (j f_(j-1) + p_(j-1) + q_(j-1)) / (j^2 - d^2),
+//     p_j = p_(j-1) / (j - d),  q_j = q_(j-1) / (j + d),  c_j = (z^2/4)^j / j!,
+//     K_d = sum c_j f_j,  K_(d+1) = (2/z) sum c_j (p_j - j f_j),
+// then the forward recurrence; and the pieces that depend on the order
+// alone (k_temme_order_pieces.hpp).  See k_temme_series.hpp.
+#include "k_methods/k_temme_series.hpp"
+
+#include <math.h>
+
+#include <array>
+#include <cmath>
+#include <type_traits>
+
+#include "k_methods/k_start_index.hpp"
+#include "k_methods/k_temme_coefficients.hpp"
+#include "k_methods/k_temme_order_pieces.hpp"
+#include "foundation/divide_pair.hpp"
+#include "foundation/two_over_z.hpp"
+
+namespace cylfun {
+
+namespace {
+
+using k_right_half_plane_detail::forward_any;
+using k_right_half_plane_detail::larger_part;
+using k_right_half_plane_detail::Run;
+
+constexpr double half_pi = 1.5707963267948966;
+// Passes of Temme's series: (|z|^2/4)^j / j! <= 1/j! for |z| <= 2 drops below
+// 2^-52 after 18 passes; only a NaN argument gets near the cap.
+constexpr int series_pass_limit = 60;
+
+// v / s for real s: both parts divided by s, as the complex quotient by a
+// real forms them.
+inline complex divided(complex v, double s) noexcept {
+  double r = v.real();
+  double i = v.imag();
+  divide_pair(r, i, s, s);
+  return complex(r, i);
+}
+
+// The pieces of Temme's series that depend on the reduced order alone, in
+// extended precision.  sin(pi d) comes from the double sine of the leading
+// part of the extended pi d, corrected to first order by the rest (the
+// cosine, needed only to a few digits there, as sqrt(1 - sin^2) for
+// |pi d| <= pi/2); then sigma = pi d / sin(pi d).
+// Gamma1 = (1/Gamma(1 - d) - 1/Gamma(1 + d)) / (2d) = -(c_1 + c_2 d^2 + ...)
+// and Gamma2 = (1/Gamma(1 - d) + 1/Gamma(1 + d)) / 2 = e_1 + e_2 d^2 + ...,
+// from the Maclaurin series of 1/Gamma(1 + x) whose coefficients are tabled
+// as hi + lo; then 1/Gamma(1 + d) = Gamma2 - d Gamma1 and
+// 1/Gamma(1 - d) = Gamma2 + d Gamma1.  Each series stops after the first
+// term below 1e-19.  Everything but the sine is a constant expression for a
+// constant d; the sine and its cosine are passed in.
+constexpr long double temme_pi_x = 3.14159265358979323846264338327950288L;
+
+template <typename Sine>
+constexpr detail::TemmeOrderPieces temme_pieces(double d, double d2, Sine sine) noexcept {
+  using extended = long double;
+  const extended dx = d;
+  extended sigma = 1.0L;
+  if (d != 0.0) {
+    const extended x = temme_pi_x * dx;
+    const double x_hi = static_cast<double>(x);
+    const double x_lo = static_cast<double>(x - static_cast<extended>(x_hi));
+    double sin_hi = 0.0;
+    double cos_hi = 0.0;
+    sine(x_hi, sin_hi, cos_hi);
+    sigma = x / (static_cast<extended>(sin_hi) + static_cast<extended>(cos_hi * x_lo));
+  }
+  const extended d2x = (d2 == 0.0) ? 0.0L : dx * dx;
+  auto even_series = [d2x](const auto& coeff, const auto& coeff_lo) {
+    extended s = static_cast<extended>(coeff[0]) + static_cast<extended>(coeff_lo[0]);
+    extended t = 1.0L;
+    for (std::size_t k = 1; k < coeff.size(); ++k) {
+      t = t * d2x;
+      const extended u = (static_cast<extended>(coeff[k]) + static_cast<extended>(coeff_lo[k])) * t;
+      s = s + u;
+      if (std::fabs(u) < 1.0e-19L) break;
+    }
+    return s;
+  };
+  const extended gamma1 = -even_series(detail::temme_coefficients, detail::temme_coefficients_lo);
+  const extended gamma2 = even_series(detail::temme_even_coefficients, detail::temme_even_coefficients_lo);
+  const extended gp = gamma2 - dx * gamma1;  // 1/Gamma(1 + d)
+  const extended gm = gamma2 + dx * gamma1;  // 1/Gamma(1 - d)
+  return {gamma1, gamma2, sigma, 0.5L / gp, 0.5L / gm};
+}
+
+inline detail::TemmeOrderPieces temme_pieces_at_run_time(double d, double d2) noexcept {
+  return temme_pieces(d, d2, [](double x_hi, double& s, double& c) {
+    s = std::sin(x_hi);
+    c = std::sqrt(std::max(0.0, 1.0 - s * s));
+  });
+}
+
+// At the Airy reduced orders airy_d_third and airy_d_two_thirds
+// (k_start_index.hpp) the pieces are constants, with the double sine and
+// cosine of the leading part of pi d written out (a test checks them, and
+// every piece, against the run-time form bit for bit).
+constexpr detail::TemmeOrderPieces temme_pieces_third =
+    temme_pieces(airy_d_third, airy_d_third * airy_d_third, [](double, double& s, double& c) {
+      s = 0x1.bb67ae8584caap-1;
+      c = 0x1.0000000000001p-1;
+    });
+constexpr detail::TemmeOrderPieces temme_pieces_two_thirds =
+    temme_pieces(airy_d_two_thirds, airy_d_two_thirds * airy_d_two_thirds,
+                 [](double, double& s, double& c) {
+                   s = -0x1.bb67ae8584cabp-1;
+                   c = 0x1.ffffffffffffep-2;
+                 });
+
+// The pieces for d (d2 = d^2, or 0 when |d| is below the tolerance): the
+// constants at the Airy orders, else formed at run time.
+inline detail::TemmeOrderPieces order_pieces(double d, double d2) noexcept {
+  if (d2 != 0.0) {
+    if (d == airy_d_third) return temme_pieces_third;
+    if (d == airy_d_two_thirds) return temme_pieces_two_thirds;
+  }
+  return temme_pieces_at_run_time(d, d2);
+}
+
+}  // namespace
+
+namespace detail {
+
+TemmeOrderPieces temme_order_pieces(double d, double d2) noexcept { return temme_pieces_at_run_time(d, d2); }
+
+TemmeOrderPieces temme_order_pieces_tabled(double d, double d2) noexcept { return order_pieces(d, d2); }
+
+}  // namespace detail
+
+namespace {
+
+// Temme's series off the axes, every piece in extended precision.  Near
+// |z| = 2 the terms are some 13 times their sum, and each rounding of a
+// start value f_0, p_0, q_0, of pi d / sin(pi d), of ln(2/z) and of the
+// functions of d L, and each rounding of a pass in double arithmetic, would
+// come back that many times over in K_d and K_(d+1); in extended precision
+// (64 bits) those errors stay below the one rounding of the result.  The
+// same series as temme_series below:
+//   f_0 = (cosh(d L) Gamma1 + sinh(d L)/d Gamma2) pi d / sin(pi d),
+//   p_0 = exp(d L) / (2 Gamma(1 + d)),  q_0 = exp(-d L) / (2 Gamma(1 - d)),
+//   f_j = (j f_(j-1) + p_(j-1) + q_(j-1)) / (j^2 - d^2),
+//   p_j = p_(j-1) / (j - d),  q_j = q_(j-1) / (j + d),  c_j = (z^2/4)^j / j!,
+//   K_d = sum c_j f_j,  K_(d+1) = (2/z) sum c_j (p_j - j f_j),
+// with the same stopping rule.  The terms outgrow their sum by about
+// exp(2 Re z) (K falls off, the I-like parts of the terms grow): for
+// Re z > extended_series_re the double form below loses up to some 25
+// units.  This form costs about twice the double one (the functions of
+// extended argument and the extended passes), so it serves there only the
+// orders of the Airy functions (d = 1/3 and 2/3 - 1), whose single values
+// near |z| = 2 it brings to within an ulp; every other order, and the
+// axes (whose exact-axis forms are identical to the complex one), keep the
+// double form.
+constexpr double extended_series_re = 0.75;
+// 1/j in extended precision for the passes j = 1 .. series_pass_limit.
+constexpr std::array<long double, series_pass_limit + 1> inverse_index = [] {
+  std::array<long double, series_pass_limit + 1> t{};
+  for (int k = 1; k <= series_pass_limit; ++k) t[static_cast<std::size_t>(k)] = 1.0L / k;
+  return t;
+}();
+struct ExtendedComplex {
+  long double re;
+  long double im;
+};
+
+inline ExtendedComplex operator*(ExtendedComplex a, ExtendedComplex b) noexcept {
+  return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+}
+inline ExtendedComplex operator+(ExtendedComplex a, ExtendedComplex b) noexcept { return {a.re + b.re, a.im + b.im}; }
+inline ExtendedComplex operator-(ExtendedComplex a, ExtendedComplex b) noexcept { return {a.re - b.re, a.im - b.im}; }
+inline ExtendedComplex scaled_by(ExtendedComplex a, long double t) noexcept { return {a.re * t, a.im * t}; }
+inline complex rounded(ExtendedComplex a) noexcept {
+  return complex(static_cast<double>(a.re), static_cast<double>(a.im));
+}
+
+int temme_series_extended(Run& run, complex z, double a, double d2, int m, int scaling,
+                          double exp_scale_limit) noexcept {
+  using extended = long double;
+  constexpr extended pi_x = 3.14159265358979323846264338327950288L;
+  const double d = run.d;
+  const extended dx = d;
+  const extended zx = z.real();
+  const extended zy = z.imag();
+  // L = ln(2/z) = (-ln(|z|^2/4)/2, -arg z), w = d L.
+  const ExtendedComplex L{-0.5L * std::log((zx * zx + zy * zy) * 0.25L), -std::atan2(zy, zx)};
+  const ExtendedComplex w = scaled_by(L, dx);
+  // exp(+-Re w) apart, and cosh from their sum (no cancellation); sinh
+  // from its own function, which keeps its relative precision at small
+  // Re w where the difference of the exponentials would not.
+  const extended ep = std::exp(w.re);
+  const extended em = 1.0L / ep;
+  const extended sh_r = std::sinh(w.re);
+  const extended ch_r = 0.5L * (ep + em);
+  extended sw = 0.0L;
+  extended cw = 0.0L;
+  ::sincosl(w.im, &sw, &cw);
+  const ExtendedComplex sh{sh_r * cw, ch_r * sw};
+  const ExtendedComplex ch{ch_r * cw, sh_r * sw};
+  const ExtendedComplex g = d != 0.0 ? scaled_by(sh, 1.0L / dx) : L;
+  const detail::TemmeOrderPieces o = order_pieces(d, d2);
+  const extended sigma = d != 0.0 ? (pi_x * dx) / std::sin(pi_x * dx) : 1.0L;
+  ExtendedComplex f = scaled_by(scaled_by(ch, o.gamma1) + scaled_by(g, o.gamma2), sigma);
+  // exp(+-w) = exp(+-Re w) (cos +- i sin)(Im w).
+  ExtendedComplex p{ep * cw * o.half_gamma_plus, ep * sw * o.half_gamma_plus};
+  ExtendedComplex q{em * cw * o.half_gamma_minus, -em * sw * o.half_gamma_minus};
+  const ExtendedComplex z4{(zx * zx - zy * zy) * 0.25L, zx * zy * 0.5L};
+  const bool single = (m <= 0 && run.n == 1);
+  ExtendedComplex t1 = f;
+  ExtendedComplex t2 = p;
+  ExtendedComplex c{1.0L, 0.0L};
+  const double h = 0.25 * a * a;
+  double b = 1.0;
+  extended j = 1.0L;
+  int passes = 0;
+  do {
+    if (++passes > series_pass_limit) return -2;
+    // One division per pass: 1/(j^2 - d^2) = 1/((j - d)(j + d)) gives all
+    // three quotients (for |d| below the tolerance j^2 - d^2 is j^2 to
+    // far beyond the extended precision); 1/j from its table.
+    const extended jm = j - dx;
+    const extended jp = j + dx;
+    const extended r = 1.0L / (jm * jp);
+    f = scaled_by(scaled_by(f, j) + p + q, r);
+    p = scaled_by(p, jp * r);
+    q = scaled_by(q, jm * r);
+    c = scaled_by(c * z4, inverse_index[passes]);
+    b = b * h / static_cast<double>(j);
+    t1 = t1 + c * f;
+    if (!single) t2 = t2 + c * (p - scaled_by(f, j));
+    j = j + 1.0L;
+  } while (!(b <= run.tolerance));
+  if (single) {
+    if (scaling == 1) {
+      run.y[0] = rounded(t1);
+    } else {
+      const extended ex = std::exp(zx);
+      extended sy = 0.0L;
+      extended cy = 0.0L;
+      ::sincosl(zy, &sy, &cy);
+      run.y[0] = rounded(t1 * ExtendedComplex{ex * cy, ex * sy});
+    }
+    run.count = 0;
+    return 0;
+  }
+  // K_(d+1) = (2/z) t2, 2/z = 2 conj(z) / |z|^2.
+  const extended rz = 2.0L / (zx * zx + zy * zy);
+  t2 = t2 * ExtendedComplex{zx * rz, -zy * rz};
+  if (scaling != 1) {
+    const extended ex = std::exp(zx);
+    extended sy = 0.0L;
+    extended cy = 0.0L;
+    ::sincosl(zy, &sy, &cy);
+    const ExtendedComplex ez{ex * cy, ex * sy};
+    t1 = t1 * ez;
+    t2 = t2 * ez;
+  }
+  const int k = ((run.nu + 1.0) * std::fabs(static_cast<double>(g.re)) > exp_scale_limit) ? 3 : 2;
+  const double sk = run.sets.scale[k - 1];
+  return forward_any(run, rounded(t1) * sk, rounded(t2) * sk, k, false, m) ? 0 : -1;
+}
+
+// Temme's series for |z| <= 2.  Returns 0, -1 when a member overflows, -2
+// when the series does not settle (a NaN argument).
+}  // namespace
+
+namespace k_right_half_plane_detail {
+
+int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, double exp_scale_limit) noexcept {
+  if (z.real() > extended_series_re && z.imag() != 0.0 && d2 != 0.0 &&
+      (run.d == airy_d_third || run.d == airy_d_two_thirds)) {
+    return temme_series_extended(run, z, a, d2, m, scaling, exp_scale_limit);
+  }
+  const double d = run.d;
+  const double tol = run.tolerance;
+  using extended = long double;
+  const extended dx = d;
+  // L = ln(2/z) and w = d L.  Re L = -ln(|z|^2/4)/2 is formed in extended
+  // precision from the sum of squares: near |z| = 2, where Re L is small, a
+  // double logarithm would lose its leading digits to cancellation, and for
+  // |z| near 1e-300 (Re L up to 691) a rounded product d L would put up to
+  // |d L| 2^-53 of relative error into exp(w), sinh w and cosh w.  d Re L is
+  // formed there too and split as w + w_lo; the functions of w are corrected
+  // to first order in w_lo.
+  // ln(|z|^2/4): for |z|^2/4 in (1/2, 2) the double logarithm of the
+  // leading part of the extended |z|^2/4, corrected to first order by the
+  // rest, keeps its relative precision; elsewhere |ln| > 0.34 and
+  // k ln 2 + ln(mantissa) of |z/2| = 2^k mantissa serves.
+  constexpr extended ln2_x = 0.693147180559945309417232121458176568L;
+  const extended zx = z.real();
+  const extended zy = z.imag();
+  const extended m_x = (zx * zx + zy * zy) * 0.25L;
+  const double m_d = static_cast<double>(m_x);
+  extended log_m;
+  if (m_d > 0.5 && m_d < 2.0) {
+    const double m_lo = static_cast<double>(m_x - static_cast<extended>(m_d));
+    log_m = static_cast<extended>(std::log(m_d)) + static_cast<extended>(m_lo / m_d);
+  } else if (!(a >= 1000.0 * machine_real(1))) {
+    // |z| near the bottom of the double range: |z| itself may be a rounded
+    // subnormal (and |z|/2 lose bits), but the extended |z|^2/4 is exact to
+    // 64 bits, and so is its extended logarithm.
+    log_m = std::log(m_x);
+  } else {
+    int k2 = 0;
+    const double mant = std::frexp(0.5 * a, &k2);
+    log_m = 2.0L * (static_cast<extended>(k2) * ln2_x + static_cast<extended>(std::log(mant)));
+  }
+  const extended log_x = -0.5L * log_m;
+  // arg(2/z): on the real axis atan2(+-0, x > 0) is +-0, on the imaginary
+  // axis atan2(y, +0) is +-pi/2 rounded, the sign that of Im(2/z).
+  // Where 2/z overflows (|z| below 2 / the largest double) arg(2/z) =
+  // -arg(z) comes from z itself (the sign of a zero part as in 2/z).
+  const bool finite_r = std::isfinite(run.r.real()) && std::isfinite(run.r.imag());
+  const double arg_r = run.axis             ? run.r.imag()
+                       : run.imaginary_axis ? std::copysign(half_pi, run.r.imag())
+                       : finite_r           ? std::atan2(run.r.imag(), run.r.real())
+                                            : std::atan2(-z.imag(), z.real());
+  const complex L(static_cast<double>(log_x), arg_r);
+  const extended w_x = dx * log_x;
+  const complex w(static_cast<double>(w_x), L.imag() * d);
+  const double w_lo = static_cast<double>(w_x - static_cast<extended>(w.real()));
+  complex sh;
+  complex ch;
+  complex_sinh_cosh(w, sh, ch);
+  {
+    const complex sh0 = sh;
+    sh = sh0 + ch * w_lo;
+    ch = ch + sh0 * w_lo;
+  }
+  // The start values f_0, p_0, q_0 carry their rounding errors into every
+  // term, and near |z| = 2 the terms are some 13 times the sum: half a unit
+  // in f_0 alone costs 3.5 units in K_d.  So the pieces that depend on the
+  // order alone (Gamma1, Gamma2, pi d / sin(pi d), 1/Gamma(1 +- d)) are in
+  // extended precision (see temme_order_pieces), and f_0, p_0, q_0 are
+  // rounded once.
+  const detail::TemmeOrderPieces o = order_pieces(d, d2);
+  const extended gamma1 = o.gamma1;
+  const extended gamma2 = o.gamma2;
+  const extended sigma = o.sigma;
+  complex g = L;
+  if (d != 0.0) g = sh / d;
+  complex f(static_cast<double>((ch.real() * gamma1 + g.real() * gamma2) * sigma),
+            static_cast<double>((ch.imag() * gamma1 + g.imag() * gamma2) * sigma));
+  const complex e0 = std::exp(w);
+  const complex e = e0 + e0 * w_lo;
+  const extended hp = o.half_gamma_plus;
+  complex p(static_cast<double>(e.real() * hp), static_cast<double>(e.imag() * hp));
+  // (0.5/gm) / e = (0.5/gm) conj(e) / |e|^2, with |e|^2 in extended precision
+  // (no overflow there).
+  const extended ee = static_cast<extended>(e.real()) * e.real() + static_cast<extended>(e.imag()) * e.imag();
+  const extended hq = o.half_gamma_minus / ee;
+  complex q(static_cast<double>(e.real() * hq), static_cast<double>(-e.imag() * hq));
+  complex s1 = f;
+  complex s2 = p;
+  double j = 1.0;
+  complex c(1.0, 0.0);
+  double b = 1.0;
+  double den = 1.0 - d2;
+  const bool single = (m <= 0 && run.n == 1);
+  // The passes of Temme's series, written once for complex values and for
+  // real ones: on the real axis z^2/4, c_j and the products with it are
+  // real, and the same passes on the real parts give the same values.
+  auto series_passes = [&](auto& fv, auto& pv, auto& qv, auto& cv, auto& t1, auto& t2, auto z4) -> bool {
+    const double h = 0.25 * a * a;
+    int passes = 0;
+    do {
+      if (++passes > series_pass_limit) return false;
+      // The quotients of a pass in packed pairs (both parts of a complex
+      // value, or two real ones), each lane the correctly rounded scalar
+      // quotient: the same values with fewer divisions.
+      if constexpr (std::is_same_v<std::decay_t<decltype(fv)>, complex>) {
+        fv = divided(fv * j + pv + qv, den);
+        pv = divided(pv, j - d);
+        qv = divided(qv, j + d);
+      } else {
+        fv = (fv * j + pv + qv) / den;
+        divide_pair(pv, qv, j - d, j + d);
+      }
+      if constexpr (std::is_same_v<std::decay_t<decltype(cv)>, complex>) {
+        cv = divided(cv * z4, j);
+        b = b * h / j;
+      } else {
+        double cz = cv * z4;
+        double bh = b * h;
+        divide_pair(cz, bh, j, j);
+        cv = cz;
+        b = bh;
+      }
+      t1 = t1 + cv * fv;
+      if (!single) t2 = t2 + cv * (pv - fv * j);
+      den = den + j + j + 1.0;
+      j = j + 1.0;
+    } while (!(b <= tol));
+    return true;
+  };
+  if (a >= tol && run.axis) {
+    double fr = f.real();
+    double pr = p.real();
+    double qr = q.real();
+    double cr = 1.0;
+    double t1 = s1.real();
+    double t2 = s2.real();
+    if (!series_passes(fr, pr, qr, cr, t1, t2, (z.real() * z.real()) * 0.25)) return -2;
+    s1 = complex(t1, s1.imag());
+    s2 = complex(t2, s2.imag());
+  } else if (a >= tol && run.imaginary_axis) {
+    // On the imaginary axis z^2/4 = -(Im z)^2/4 and every c_j are real; the
+    // complex form multiplies by their zero imaginary parts, and the products
+    // with a real c_j give the same values.
+    double cr = 1.0;
+    if (!series_passes(f, p, q, cr, s1, s2, -(z.imag() * z.imag()) * 0.25)) return -2;
+  } else if (a >= tol) {
+    if (!series_passes(f, p, q, c, s1, s2, z * z * 0.25)) return -2;
+  }
+  // On the real axis every imaginary part above is a zero, but of either
+  // sign: Im L = arg(2/z) = -0 gives Im w = -0 for d >= 0, and with it
+  // Im exp(w) = -0 in p_0, which the real-axis passes carry unchanged into
+  // K_(d+1).  K is real there: both zeros become +0 (in either form, so
+  // that the two stay identical), and every step below keeps +0.
+  if (z.imag() == 0.0) {
+    s1 = complex(s1.real(), 0.0);
+    s2 = complex(s2.real(), 0.0);
+  }
+  if (single) {
+    run.y[0] = (scaling == 1) ? s1 : s1 * std::exp(z);
+    run.count = 0;
+    return 0;
+  }
+  // K_(d+1) can be far larger than K_d for small |z|; start in set 3 when the
+  // top of the run would pass the bound of set 2.
+  const int k = ((run.nu + 1.0) * std::fabs(g.real()) > exp_scale_limit) ? 3 : 2;
+  const double sk = run.sets.scale[k - 1];
+  if (finite_r) {
+    s2 = (s2 * sk) * run.r;
+  } else {
+    // |z| below 2 / the largest double: only orders below 3/2 can fit (K_v
+    // grows like (2/|z|)^v), so a run that needs a forward step, whose top
+    // order is d + 2 or more, overflows, and K_(d+1) itself is formed with
+    // 2/z in extended precision and tested against the double range.
+    const bool steps = (run.n == 1) ? m >= 2 : (m >= 1 || run.n >= 3);
+    if (steps) return -1;
+    s2 = times_two_over_z_extended(s2 * sk, z);
+  }
+  s1 = s1 * sk;
+  if (scaling != 1) {
+    const complex ez = std::exp(z);
+    s1 = s1 * ez;
+    s2 = s2 * ez;
+  }
+  // For tiny |z| K_(d+1) may lie beyond the double range (an order near 3/2
+  // at |z| = 1e-300): the member the output would store unscaled is an
+  // overflow, not an infinity.  (K_d, the smaller, fits when K_(d+1) does;
+  // later members are tested by the forward steps.)
+  if (!(larger_part(s2) <= machine_real(2) * sk)) return -1;
+  return forward_any(run, s1, s2, k, false, m) ? 0 : -1;
+}
+
+}  // namespace k_right_half_plane_detail
+
+}  // namespace cylfun
