@@ -13,18 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "accuracy_tally.hpp"
-#include "arb_reference.hpp"
+#include "method_test.hpp"
 #include "i_methods/i_large_argument.hpp"
 
 namespace cylfun {
 namespace {
-
-using testing::ref_bessel_i;
-using testing::ulp_error;
-
-constexpr WorkLimits lim = work_limits();
-constexpr double pi = 3.141592653589793;
 
 testing::MethodResult expansion(complex z, double nu, int scaling, int n) {
   testing::MethodResult res = testing::poisoned_result(n);

@@ -11,13 +11,10 @@
 #include <random>
 #include <vector>
 
-#include "accuracy_tally.hpp"
-#include "arb_reference.hpp"
+#include "method_test.hpp"
 
 namespace cylfun {
 namespace {
-
-constexpr WorkLimits lim = work_limits();
 
 struct Result {
   std::vector<complex> y;

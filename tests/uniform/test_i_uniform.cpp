@@ -11,20 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "accuracy_tally.hpp"
-#include "arb_reference.hpp"
+#include "method_test.hpp"
 #include "uniform/i_uniform.hpp"
 #include "uniform/i_uniform_detail.hpp"
 
 namespace cylfun {
 namespace {
-
-using testing::ref_bessel_i;
-using testing::ulp_error;
-
-constexpr WorkLimits lim = work_limits();
-constexpr double pi = 3.141592653589793;
-const complex poison(-7.0, -7.0);
 
 struct UniformRun {
   std::vector<complex> y;

@@ -17,17 +17,14 @@
 #include <string>
 #include <vector>
 
-#include "accuracy_tally.hpp"
-#include "arb_reference.hpp"
+#include "method_test.hpp"
 
 namespace cylfun {
 namespace {
 
 using testing::Reference;
 using testing::ref_bessel_k;
-using testing::ulp_error;
 
-constexpr WorkLimits lim = work_limits();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
 
