@@ -1,4 +1,5 @@
-// The I method selector for Re z >= 0; see i_right_half_plane.hpp.
+// i_right_half_plane: the I method selector for Re z >= 0; formula and range
+// in i_right_half_plane.hpp.
 //
 // With r = |z| and d the highest order still to be computed:
 //   - r <= 2 or r^2/4 <= d + 1: the ascending power series.  When it drops

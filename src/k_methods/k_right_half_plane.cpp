@@ -1,6 +1,6 @@
-// K in the right half plane: Temme's series, Miller's normalised backward
-// recurrence, and the forward recurrence through the scale sets; see
-// k_right_half_plane.hpp.
+// k_right_half_plane: K in the right half plane by Temme's series, Miller's
+// normalised backward recurrence, and the forward recurrence through the
+// scale sets; formula and range in k_right_half_plane.hpp.
 #include "k_methods/k_right_half_plane.hpp"
 #include "k_methods/k_right_half_plane_complex.hpp"
 
