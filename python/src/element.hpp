@@ -63,4 +63,32 @@ inline complex airy_element(int code, int id, complex z, int scaling, const gate
   return v;
 }
 
+// Real arguments.  J and I of an integer order are real on the whole real
+// axis; every Bessel-type function is real for x >= 0 (at x = 0 the values
+// the entry point fixes, +inf, -inf, 1 or 0, are real).  For x < 0, J and I
+// of a non-integer order carry the factor z^nu and Y and K lie on their
+// branch cut: their values there are complex.  The scaled forms follow
+// their functions (exp(-|Im z|) and exp(-|Re z|) are real; exp(z) K is
+// complex where K is).  A NaN order is not an integer.
+inline bool bessel_real_at(int code, double nu, double x) noexcept {
+  if (!(x < 0.0)) return true;
+  return (code == code_j || code == code_i) && std::trunc(nu) == nu;
+}
+
+// Ai, Ai', Bi and Bi' are real on the whole real axis and so are the scaled
+// Bi and Bi' (exp(-|Re zeta|) = 1 for x < 0); exp(zeta) Ai and exp(zeta) Ai'
+// are complex for x < 0, where zeta = (2/3) x^(3/2) is imaginary.
+inline bool airy_real_at(int code, int scaling, double x) noexcept {
+  return !(x < 0.0 && code == code_ai && scaling == 2);
+}
+
+// A member whose value is not real where a real result is asked for: NaN
+// with status 1 (input error), unless the member is NaN already with its
+// own status 1 or 5.
+inline void mark_not_real(complex& v, int& status) noexcept {
+  const double nan = std::bit_cast<double>(std::uint64_t{0xFFF8000000000000ull});
+  v = complex(nan, nan);
+  if (status != 1 && status != 5) status = 1;
+}
+
 }  // namespace cylfun::python

@@ -1,6 +1,8 @@
 """The ufuncs give bit for bit what the module's entry point gives: the same
 cases through `cylfun batch` (which calls the entry point) and through the
-Python functions, values and flags compared exactly (NaN matches NaN)."""
+Python functions, values and flags compared exactly (NaN matches NaN).  Real
+z gives the real part of the value at x + 0i where the function is real at
+x, and NaN with flag 1 where it is not."""
 import math
 import struct
 import subprocess
@@ -14,6 +16,7 @@ NAN = float("nan")
 INF = float("inf")
 
 # Python name -> (batch name, SCALE)
+HANKEL = {"hankel1", "hankel2", "hankel1e", "hankel2e"}
 BESSEL = {
     "jv": ("J", 0), "yv": ("Y", 0), "iv": ("I", 0), "kv": ("K", 0), "hankel1": ("H1", 0), "hankel2": ("H2", 0),
     "jve": ("J", 1), "yve": ("Y", 1), "ive": ("I", 1), "kve": ("K", 1), "hankel1e": ("H1", 1), "hankel2e": ("H2", 1),
@@ -69,13 +72,34 @@ def test_bessel_elementwise_bitwise(cli_path, name):
     z = np.array([c[1] for c in cases])
     values = getattr(cylfun, name)(nu, z)
     flags = getattr(cylfun, name + "_status")(nu, z)
-    # Real z goes through the real-input loop: the same as z + 0i.
-    real = ~np.signbit(z.imag) & (z.imag == 0)
-    real_values = getattr(cylfun, name)(nu[real], z.real[real])
-    np.testing.assert_array_equal(real_values.view(np.uint64), values[real].view(np.uint64))
     failures = [compare(f"{name}({nu[i]!r}, {z[i]!r})", values[i], flags[i], theirs[i]) for i in range(len(cases))]
+    failures += check_real_inputs(name, nu, z, values, flags)
     failures = [f for f in failures if f]
     assert not failures, "\n".join(failures)
+
+
+def not_real_at(name, nu, x):
+    """Where J, Y, I, K (plain or scaled) of order nu are not real at real x:
+    x < 0 on the cut of Y and K, and of J and I of a non-integer order."""
+    return (x < 0) & ((name[0] in "yk") | (np.trunc(nu) != nu))
+
+
+def check_real_inputs(name, nu, z, values, flags):
+    """The real-input loops against the complex values at the points with a
+    zero imaginary part (either sign)."""
+    real = z.imag == 0
+    nu, x, values, flags = nu[real], z.real[real], values[real], flags[real]
+    got = getattr(cylfun, name)(nu, x)
+    got_flags = getattr(cylfun, name + "_status")(nu, x)
+    if name in HANKEL:  # complex for real z too: the value at x + 0i
+        expected, expected_flags = values, flags
+    else:
+        assert got.dtype == np.float64
+        off = not_real_at(name, nu, x)
+        expected = np.where(off, np.nan, values.real)
+        expected_flags = np.where(off & (flags != 1) & (flags != 5), 1, flags)
+    return [compare(f"{name}({nu[i]!r}, real {x[i]!r})", got[i], got_flags[i], (expected[i], expected_flags[i]))
+            for i in range(len(x))]
 
 
 @pytest.mark.parametrize("name", ["jv", "yve", "iv", "kv", "hankel2e"])
@@ -114,10 +138,29 @@ def test_airy_bitwise(cli_path, scaled):
     z = np.array(points)
     values = (cylfun.airye if scaled else cylfun.airy)(z)
     flags = (cylfun.airye_status if scaled else cylfun.airy_status)(z)
+    # The single functions give the same bits and flags as airy, real z the
+    # real part (NaN and flag 1 for the scaled Ai and Ai' at x < 0).
+    singles = ["airyai", "airyaip", "airybi", "airybip"]
+    singles = [getattr(cylfun, n + ("e" if scaled else "")) for n in singles]
+    single_status = [getattr(cylfun, f.__name__ + "_status") for f in singles]
+    real = z.imag == 0
+    real_values = (cylfun.airye if scaled else cylfun.airy)(z.real[real])
+    real_flags = (cylfun.airye_status if scaled else cylfun.airy_status)(z.real[real])
     failures = []
     for k, point in enumerate(points):
         for member, label in enumerate(["Ai", "Ai'", "Bi", "Bi'"]):
             failures.append(compare(f"{label}({point!r})", values[member][k], flags[member][k],
                                     theirs[4 * k + member]))
+            failures.append(compare(f"{singles[member].__name__}({point!r})", singles[member](point),
+                                    single_status[member](point), theirs[4 * k + member]))
+    for k, x in enumerate(z.real[real]):
+        for member, f in enumerate(singles):
+            value, flag = theirs[4 * int(np.flatnonzero(real)[k]) + member]
+            if scaled and member < 2 and x < 0:
+                value, flag = complex(NAN, NAN), (flag if flag in (1, 5) else 1)
+            value = complex(value.real, value.real)  # compare the real part only
+            for got, got_flag in [(f(x), single_status[member](x)), (real_values[member][k], real_flags[member][k])]:
+                assert np.isrealobj(got)
+                failures.append(compare(f"{f.__name__}(real {x!r})", complex(got, got), got_flag, (value, flag)))
     failures = [f for f in failures if f]
     assert not failures, "\n".join(failures)

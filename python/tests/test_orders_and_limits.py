@@ -79,7 +79,8 @@ def test_complex64_results_beyond_the_single_range_are_overflows(name, nu, z):
     status = getattr(cylfun, name + "_status")(np.float32(nu), z32)
     run = getattr(cylfun, name + "_orders")(np.float32(nu), 2, z32)
     run_status = getattr(cylfun, name + "_orders_status")(np.float32(nu), 2, z32)
-    assert value.dtype == np.complex64 and run.dtype == np.complex64
+    single = np.complex64 if isinstance(z, complex) else np.float32  # real z: a real result
+    assert value.dtype == single and run.dtype == single
     ref, _ = reference.bessel(name, float(np.float32(nu)), complex(z32))
     if _size(ref) >= SINGLE_LIMIT:
         assert status == 2 and value == complex(math.inf, 0)
@@ -109,11 +110,13 @@ def test_values_at_zero_are_the_limits_along_the_positive_real_axis(name, nu):
     order = -nu if name == "iv" and nu < 0 and nu == int(nu) else nu
     near, _ = reference.bessel(name, order, 1e-30)
     for zero in (0.0, -0.0, complex(0.0, -0.0)):
-        value = complex(getattr(cylfun, name)(nu, zero))
+        result = getattr(cylfun, name)(nu, zero)
+        value = complex(result)
         assert getattr(cylfun, name + "_status")(nu, zero) == 0
         if abs(near.real) > 10:
             assert value.real == math.copysign(math.inf, near.real), (zero, value)
-            assert math.copysign(1, value.imag) == math.copysign(1, near.real)
+            if np.iscomplexobj(result):  # a real zero gives a real result
+                assert math.copysign(1, value.imag) == math.copysign(1, near.real)
         else:
             want = 1.0 if abs(near.real) > 0.5 else math.copysign(0.0, near.real)
             assert value.real == want and math.copysign(1, value.real) == math.copysign(1, want), value

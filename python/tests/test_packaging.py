@@ -37,11 +37,16 @@ def test_pip_install_from_checkout(tmp_path):
                             capture_output=True, text=True, env=env, timeout=600)
     assert result.returncode == 0, result.stdout[-3000:] + result.stderr[-3000:]
     check = subprocess.run(
-        [sys.executable, "-c", "import cylfun; print(cylfun.__file__); print(cylfun.airy(0.5)[0]); "
-         "print(cylfun.jv(0.5, 3+4j))"],
+        [sys.executable, "-c", "import cylfun, pathlib; print(cylfun.__file__); print(cylfun.airy(0.5)[0]); "
+         "print(cylfun.jv(0.5, 3+4j)); print(cylfun.__version__); d = pathlib.Path(cylfun.__file__).parent; "
+         "print((d / 'py.typed').exists(), (d / '__init__.pyi').exists())"],
         capture_output=True, text=True, env=dict(env, PYTHONPATH=str(site)), cwd=tmp_path, timeout=60)
     assert check.returncode == 0, check.stderr
     lines = check.stdout.splitlines()
     assert pathlib.Path(lines[0]).is_relative_to(site)
     # Ai(0.5) from mpmath: 0.23169360648083349...
     assert abs(complex(lines[1]) - 0.2316936064808335) < 1e-15
+    # The same version as on the PYTHONPATH route, and the type information.
+    import cylfun
+    assert lines[3] == cylfun.__version__
+    assert lines[4] == "True True"

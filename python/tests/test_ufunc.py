@@ -1,5 +1,6 @@
 """The functions behave as NumPy ufuncs: broadcasting, out=, where=,
-dtypes; the status companions and errstate; runs of orders; z = 0 and NaN."""
+dtypes; the status companions and errstate; runs of orders; z = 0 and NaN;
+clear errors for arguments of the wrong kind."""
 import threading
 import warnings
 
@@ -10,6 +11,7 @@ import cylfun
 
 BESSEL = ["jv", "yv", "iv", "kv", "hankel1", "hankel2", "jve", "yve", "ive", "kve", "hankel1e", "hankel2e"]
 HANKEL = {"hankel1", "hankel2", "hankel1e", "hankel2e"}
+AIRY_ONE = ["airyai", "airyaip", "airybi", "airybip", "airyaie", "airyaipe", "airybie", "airybipe"]
 
 
 def test_every_function_is_a_ufunc():
@@ -19,6 +21,9 @@ def test_every_function_is_a_ufunc():
     for name in ["airy", "airye", "airy_status", "airye_status"]:
         f = getattr(cylfun, name)
         assert isinstance(f, np.ufunc) and (f.nin, f.nout) == (1, 4), f
+    for name in AIRY_ONE:
+        for f in (getattr(cylfun, name), getattr(cylfun, name + "_status")):
+            assert isinstance(f, np.ufunc) and (f.nin, f.nout) == (1, 1), f
 
 
 @pytest.mark.parametrize("nu_shape, z_shape, shape", [
@@ -60,32 +65,61 @@ def test_out_where_and_strided_inputs():
     flags = np.zeros((3, 4), dtype=np.int64)
     cylfun.airy_status(z, out=(flags, None, None, None))
     np.testing.assert_array_equal(flags, 0)
+    # Real z: a float out, where= and a complex out (the real values widened).
+    x = np.linspace(-2, 3, 6)
+    out = np.full(6, 7.0)
+    cylfun.jv(0.5, x, out=out, where=x > 0)
+    np.testing.assert_array_equal(out, np.where(x > 0, cylfun.jv(0.5, x), 7.0))
+    wide = np.empty(6, dtype=np.complex128)
+    cylfun.iv(1.0, x, out=wide)
+    np.testing.assert_array_equal(wide, cylfun.iv(1.0, x).astype(np.complex128))
+    # dtype=complex asks for the complex loop: the complex values at x + 0i.
+    np.testing.assert_array_equal(cylfun.jv(0.5, x, dtype=complex), cylfun.jv(0.5, x + 0j))
 
 
-@pytest.mark.parametrize("nu, z, dtype", [
-    (0.5, np.float64(2.0), np.complex128),
-    (0.5, np.arange(3.0), np.complex128),
-    (np.arange(3), np.arange(3.0) + 1j, np.complex128),  # integer orders
-    (0.5, np.arange(3, dtype=np.float32), np.complex64),
-    (np.float32(0.5), np.arange(3, dtype=np.complex64), np.complex64),
-    (np.arange(3, dtype=np.float32), np.arange(3, dtype=np.float32), np.complex64),
-    (np.arange(3, dtype=np.float32), np.arange(3.0), np.complex128),  # mixed precision promotes
-    (1, 2, np.complex128),
+# (nu, z, dtype of a function real on the real axis, dtype of a Hankel function)
+@pytest.mark.parametrize("nu, z, real_dtype, hankel_dtype", [
+    (0.5, np.float64(2.0), np.float64, np.complex128),
+    (0.5, 2.0, np.float64, np.complex128),
+    (0.5, np.arange(3.0), np.float64, np.complex128),
+    (np.arange(3), np.arange(3), np.float64, np.complex128),  # integers
+    (np.arange(3), np.arange(3.0) + 1j, np.complex128, np.complex128),  # integer orders
+    (0.5, np.arange(3, dtype=np.float32), np.float32, np.complex64),
+    (np.arange(3, dtype=np.int8), np.arange(3, dtype=np.int16), np.float32, np.complex64),  # as NumPy: int16 -> float32
+    (np.float32(0.5), np.arange(3, dtype=np.complex64), np.complex64, np.complex64),
+    (np.arange(3, dtype=np.float32), np.arange(3, dtype=np.float32), np.float32, np.complex64),
+    (np.arange(3, dtype=np.float32), np.arange(3.0), np.float64, np.complex128),  # mixed precision promotes
+    (np.arange(3, dtype=np.float32), np.arange(3.0) + 0j, np.complex128, np.complex128),
+    (1, 2, np.float64, np.complex128),
 ])
-def test_dtypes(nu, z, dtype):
-    for name in ["jv", "hankel2e"]:
-        assert getattr(cylfun, name)(nu, z).dtype == dtype
+def test_dtypes(nu, z, real_dtype, hankel_dtype):
+    for name, dtype in [("jv", real_dtype), ("kve", real_dtype), ("hankel2e", hankel_dtype)]:
+        assert getattr(cylfun, name)(nu, z).dtype == dtype, name
         assert getattr(cylfun, name + "_status")(nu, z).dtype == np.int32
-    assert cylfun.jv_orders(nu, 2, z).dtype == dtype
+        assert getattr(cylfun, name + "_orders")(nu, 2, z).dtype == dtype, name
+    if np.ndim(nu) == 0:  # a scalar order does not change the precision
+        for name in ["airyai", "airybipe", "airy"]:
+            assert np.result_type(*np.atleast_1d(getattr(cylfun, name)(z))) == real_dtype, name
+
+
+@pytest.mark.parametrize("call", [
+    lambda: cylfun.jv(1 + 1j, 2.0),
+    lambda: cylfun.kve(np.array([0.5 + 0j, 1.5]), np.ones(2)),
+    lambda: cylfun.hankel1_status(np.complex64(1), 2.0),
+    lambda: cylfun.jv_orders(1 + 1j, 2, 2.0),
+    lambda: cylfun.iv_orders(np.array([1 + 0j]), 2, 2.0),
+    lambda: cylfun._cylfun._yv_orders(np.array([1 + 0j]), 2.0, np.zeros(2, bool)),
+])
+def test_complex_order_is_refused(call):
+    with pytest.raises(TypeError, match="orders are real"):
+        call()
 
 
 def test_rejected_dtypes():
     with pytest.raises(TypeError):
-        cylfun.jv(1 + 1j, 2.0)  # complex order
-    with pytest.raises(TypeError):
         cylfun.jv(0.5, np.array(["a"]))
     with pytest.raises(TypeError):
-        cylfun.jv_orders(1 + 1j, 2, 2.0)
+        cylfun.airyai(np.array(["a"]))
 
 
 # Values at z = 0 that the entry point fixes, and those that come from the
@@ -96,9 +130,14 @@ def test_rejected_dtypes():
     ("jv", -0.5, complex(np.inf, 0.0)), ("iv", -0.5, complex(np.inf, 0.0)), ("ive", -1.25, complex(-np.inf, -0.0)),
 ])
 def test_values_at_zero(name, nu, value):
-    for z in [0.0, -0.0, 0j, complex(-0.0, -0.0), np.float32(0.0)]:
+    for z in [0j, complex(-0.0, -0.0), np.complex64(0)]:
         got = complex(getattr(cylfun, name)(nu, z))
         assert got == value and np.signbit(got.imag) == np.signbit(value.imag), (name, nu, z, got)
+        assert getattr(cylfun, name + "_status")(nu, z) == 0
+    # Real z of either sign: the real value.
+    for z in [0.0, -0.0, np.float32(0.0), np.float32(-0.0), 0]:
+        got = getattr(cylfun, name)(nu, z)
+        assert np.isrealobj(got) and got == value.real, (name, nu, z, got)
         assert getattr(cylfun, name + "_status")(nu, z) == 0
 
 
@@ -207,6 +246,22 @@ def test_orders_helper():
     flags = cylfun.kv_orders_status(np.array([0.0, 1.5, -2.5]), 4, z)
     assert flags.shape == (2, 3, 4) and flags.dtype == np.int32
     assert cylfun.jv_orders(0.5, 0, z).shape == (2, 1, 0)
+    # out=: values and flags into the caller's arrays, checked against the shape.
+    out = np.empty((2, 3, 4), dtype=np.complex128)
+    assert cylfun.kv_orders(np.array([0.0, 1.5, -2.5]), 4, z, out=out) is out
+    np.testing.assert_array_equal(out, values)
+    flags_out = np.full((2, 3, 4), -1, dtype=np.int32)
+    assert cylfun.kv_orders_status(np.array([0.0, 1.5, -2.5]), 4, z, out=flags_out) is flags_out
+    np.testing.assert_array_equal(flags_out, flags)
+    real_out = np.empty((2, 4))
+    cylfun.jv_orders(0.5, 4, np.array([1.0, 2.5]), out=real_out)
+    np.testing.assert_array_equal(real_out, cylfun.jv_orders(0.5, 4, np.array([1.0, 2.5])))
+    with pytest.raises(ValueError, match=r"out has shape \(2, 3, 3\); expected \(2, 3, 4\)"):
+        cylfun.kv_orders(np.array([0.0, 1.5, -2.5]), 4, z, out=np.empty((2, 3, 3), dtype=complex))
+    with pytest.raises(ValueError, match=r"nu of shape \(3,\) and z of shape \(2,\) do not broadcast"):
+        cylfun.jv_orders(np.zeros(3), 2, np.ones(2))
+    with pytest.raises(TypeError, match="out must be a NumPy array"):
+        cylfun.jv_orders(0.5, 2, 1.0, out=[0.0, 0.0])
     # Orders with integer spacing from a negative start: K_(-v) = K_v, so
     # the run -2.5, -1.5, -0.5, 0.5 at z equals the run 0.5 ... 2.5 mirrored.
     a = cylfun.kv_orders(-2.5, 4, 1.5 + 0.5j)
@@ -217,7 +272,7 @@ def test_orders_helper():
         cylfun.jv_orders(0.5, -1, 1.0)
     with pytest.raises(ValueError):
         cylfun.jv_orders(0.5, 2**31, 1.0)
-    with pytest.raises(TypeError):
+    with pytest.raises(TypeError, match="count must be an integer"):
         cylfun.jv_orders(0.5, 2.0, 1.0)
 
 
