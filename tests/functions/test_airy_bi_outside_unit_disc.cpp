@@ -15,9 +15,6 @@
 namespace cylfun {
 namespace {
 
-constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-
 std::string describe(complex z, int id, int scaling) {
   return "z=(" + std::to_string(z.real()) + "," + std::to_string(z.imag()) + ") id=" + std::to_string(id) +
          " scaling=" + std::to_string(scaling);

@@ -19,9 +19,6 @@
 namespace cylfun {
 namespace {
 
-constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-
 enum class Fn { I, J };
 
 struct Call {

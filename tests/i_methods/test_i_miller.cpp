@@ -136,8 +136,6 @@ TEST(IMiller, EstimatesThatDoNotSettleReportNonConvergence) {
 }
 
 TEST(IMiller, EndsOnNaNInfiniteAndOutOfRangeInput) {
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  const double inf = std::numeric_limits<double>::infinity();
   struct Case {
     complex z;
     double nu;

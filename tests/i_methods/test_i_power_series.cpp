@@ -284,8 +284,6 @@ TEST(IPowerSeries, SingleTermSeriesForTinyZSquared) {
 }
 
 TEST(IPowerSeries, EndsOnArgumentsFarOutsideTheRegion) {
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  const double inf = std::numeric_limits<double>::infinity();
   // |z^2/4| so far above the order that the series terms overflow before
   // they turn: reported as non-convergence instead of looping.
   for (const complex z : {complex(1000.0, 0.0), complex(0.0, 3000.0), complex(300.0, -1e5)}) {

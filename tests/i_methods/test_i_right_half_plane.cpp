@@ -16,8 +16,6 @@
 namespace cylfun {
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-
 testing::MethodResult run(complex z, double nu, int scaling, int n) {
   testing::MethodResult r = testing::poisoned_result(n, 12345);
   i_right_half_plane(z, nu, scaling, n, r.y, r.count, lim.asym_radius, lim.uniform_order, lim.tolerance,

@@ -512,8 +512,6 @@ TEST(KRightHalfPlane, HalfOddOrdersAreClosedForms) {
 }
 
 TEST(KRightHalfPlane, NonFiniteInputTerminates) {
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  const double inf = std::numeric_limits<double>::infinity();
   struct Case {
     complex z;
     double nu;

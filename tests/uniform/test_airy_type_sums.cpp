@@ -212,8 +212,6 @@ TEST(AiryTypeSums, ExtremeOrdersAndNonFiniteInput) {
       EXPECT_TRUE(std::isfinite(p.b_sum.real()) && std::isfinite(p.b_sum.imag())) << v << " " << x;
     }
   }
-  const double inf = std::numeric_limits<double>::infinity();
-  const double nan = std::numeric_limits<double>::quiet_NaN();
   struct Case {
     complex zn;
     double order;

@@ -176,8 +176,6 @@ TEST(DebyeSums, NegativeZeroRealPartBehavesAsPositiveZero) {
 // the call returns with a count within the table and never reads beyond it,
 // and a NaN input gives a NaN (never a clean-looking) sum.
 TEST(DebyeSums, NonFiniteInputTerminatesWithinTheTable) {
-  const double inf = std::numeric_limits<double>::infinity();
-  const double nan = std::numeric_limits<double>::quiet_NaN();
   struct Case {
     complex z;
     double order;

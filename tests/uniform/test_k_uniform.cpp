@@ -25,9 +25,6 @@ namespace {
 using testing::Reference;
 using testing::ref_bessel_k;
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double inf = std::numeric_limits<double>::infinity();
-
 using Result = testing::MethodResult;
 
 // K of order nu + j with the sum formed in Arb, so that a run whose orders

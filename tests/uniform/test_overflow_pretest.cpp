@@ -356,8 +356,6 @@ TEST(OverflowPretest, ScaledKOfAReflectedArgumentIsJudgedByTheValueAskedFor) {
 // the call returns, writes only within the array, and a NaN argument or
 // order is left to the caller (count 0) rather than zeroed as underflow.
 TEST(OverflowPretest, NonFiniteAndOutOfRangeInput) {
-  const double inf = std::numeric_limits<double>::infinity();
-  const double nan = std::numeric_limits<double>::quiet_NaN();
   for (const int kind : {1, 2}) {
     for (const int scaling : {1, 2}) {
       EXPECT_EQ(pretest(complex(nan, 1.0), 100.0, scaling, kind, 4).count, 0);
