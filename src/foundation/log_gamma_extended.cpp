@@ -1,4 +1,5 @@
-// ln Gamma in extended precision; see log_gamma_extended.hpp.
+// log_gamma_extended: ln Gamma in extended precision; formula and range in
+// log_gamma_extended.hpp.
 #include "foundation/log_gamma_extended.hpp"
 
 #include <array>

@@ -1,4 +1,4 @@
-// 2/z as hi + lo; see two_over_z.hpp.
+// TwoOverZ: 2/z as hi + lo; formula and range in two_over_z.hpp.
 #include "foundation/two_over_z.hpp"
 
 namespace cylfun {

@@ -82,8 +82,8 @@ void airy_bi_outside_unit_disc(complex z, int id, int scaling, double tolerance,
   const double nu_b = (2.0 - q) / 3.0;
   const double zeta_abs = complex_modulus(zeta);
   const double top = nu_b + 1.0;
-  const bool series_range = zeta_abs <= 2.0 || zeta_abs * zeta_abs / 4.0 <= top + 1.0;
-  const bool miller_range = !series_range && zeta_abs < limits.asym_radius;
+  const bool miller_range =
+      !i_series_region(zeta_abs, top) && !i_large_argument_region(zeta_abs, top, limits.asym_radius);
   const auto call_miller = [&](double order, int members) {
     int miller_status = 0;
     i_miller(zeta, order, scaling, members, k, miller_status, tolerance);

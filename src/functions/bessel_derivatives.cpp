@@ -137,7 +137,7 @@ bool never_real(double) noexcept { return false; }
   CYLFUN_DERIVATIVE_FUNCTIONS(NAME, KIND)                                                             \
   double NAME(double nu, double x, Scaling scaling, Flag& flag) noexcept {                            \
     const complex v = derived::bessel_derivative(KIND, nu, complex(x, 0.0), scaling, flag);           \
-    return values::real_value(v, x, REAL_AT_NEGATIVE(nu), flag);                                      \
+    return values::real_value(v, !(x < 0.0) || REAL_AT_NEGATIVE(nu), flag);                             \
   }                                                                                                   \
   double NAME(double nu, double x, Scaling scaling) noexcept {                                        \
     Flag flag{};                                                                                      \

@@ -86,14 +86,8 @@ class WorkStorage {
   zxSize n_ = 0;
 };
 
-}  // namespace
-
-extern "C" __attribute__((visibility("default"))) void ZGWFUNCTION(const int* output_count, zxArray** outputs,
-                                                                   const int* input_count, zxArray* const* inputs) {
-  const int nlhs = *output_count;
-  const int nrhs = *input_count;
-
-  // Checks, in order.
+// The checks, in order; the first failure raises its host error.
+void check_inputs(int nlhs, int nrhs, zxArray* const* inputs) {
   if (nrhs < 3) raise("Zemrith:cylfung:minrhs", "Not enough input arguments.");
   if (nrhs > 4) raise("Zemrith:cylfung:maxrhs", "Too many input arguments.");
   if (nlhs > 2) raise("Zemrith:cylfung:maxlhs", "Too many output arguments.");
@@ -106,8 +100,112 @@ extern "C" __attribute__((visibility("default"))) void ZGWFUNCTION(const int* ou
   if (ZXISSPARSE(nu_array)) raise("Zemrith:cylfung:sparseNU", "NU must be full.");
   if (ZXISSPARSE(z_array)) raise("Zemrith:cylfung:sparseZ", "Z must be full.");
   if (ZXISCOMPLEX(nu_array)) raise("Zemrith:cylfung:nonRealNU", "NU must be real.");
+}
+
+// The shape of the outputs: sequence mode (NU a vector of unit-spaced
+// orders across a vector Z of the other orientation) gives one row per z of
+// n = numel(NU) members; elementwise mode the shape of Z, one member each.
+struct OutputShape {
+  bool sequence = false;
+  zxSize n = 1;
+  zxSize rows = 0;
+  zxSize cols = 0;
+};
+
+OutputShape output_shape(const zxArray* nu_array, const zxArray* z_array, zxSize nu_count, zxSize z_count,
+                         const char* nu_data, bool nu_single) {
+  OutputShape shape;
+  shape.sequence = nu_count > 1 && ((ZXGETM700(nu_array) == 1 && ZXGETN700(z_array) == 1) ||
+                                    (ZXGETN700(nu_array) == 1 && ZXGETM700(z_array) == 1));
+  if (shape.sequence) {
+    shape.n = nu_count;
+    if (!cylfun::gateway::unit_spaced(static_cast<std::uint64_t>(nu_count), [&](std::uint64_t k) {
+          return read_element(nu_data, static_cast<zxSize>(k), nu_single);
+        }))
+      raise_size_mismatch();
+    // The public routines count orders in 32-bit integers.
+    if (shape.n > static_cast<zxSize>(INT_MAX))
+      raise_size_mismatch();
+    shape.rows = z_count;
+    shape.cols = shape.n;
+  } else {
+    // Elementwise: NU is a scalar or pairs with Z; a shorter NU would be
+    // read past its end.
+    if (nu_count > 1 && nu_count < z_count)
+      raise_size_mismatch();
+    shape.rows = ZXGETM700(z_array);
+    shape.cols = ZXGETN700(z_array);
+  }
+  return shape;
+}
+
+// One element: the values of its n_orders members in work.values and their
+// statuses.
+void evaluate_element(int kind_code, double nu, complex z, int scaling, int n_orders,
+                      const cylfun::gateway::WorkArrays& work, std::span<int> statuses) noexcept {
+  switch (kind_code) {
+    case 65:
+    case 66: {
+      // One value; the members of a run after the first keep their zero
+      // fill and share its status.
+      int status = 0;
+      int underflow_count = 0;
+      cylfun::gateway::evaluate_airy(kind_code, nu, z, scaling, work, status, underflow_count);
+      std::fill(statuses.begin(), statuses.end(), status);
+      break;
+    }
+    case 72:
+    case 73:
+    case 74:
+    case 75:
+    case 89:
+    case 144:
+      cylfun::gateway::evaluate_bessel(kind_code, nu, z, scaling, n_orders, work, statuses);
+      break;
+    default:
+      // Nothing is computed; values keep their zero fill.
+      std::fill(statuses.begin(), statuses.end(), 0);
+      break;
+  }
+}
+
+// The output areas: values (real and imaginary parts) and, when asked for,
+// flags.  Member j of element i of Z goes to offset j z_count + i.
+struct OutputAreas {
+  char* re = nullptr;
+  char* im = nullptr;
+  char* flags = nullptr;
+  bool single = false;
+  zxSize z_count = 0;
+};
+
+// Output step of element i (z = zr + i zi), member by member with its own
+// status.
+void write_members(const OutputAreas& out, zxSize i, double zr, double zi, bool hankel, zxSize n,
+                   const cylfun::gateway::WorkArrays& work, std::span<const int> statuses) noexcept {
+  for (zxSize j = 0; j < n; ++j) {
+    complex v = work.values[j];
+    int status = statuses[j];
+    cylfun::gateway::apply_output_rule(zr, zi, hankel, v, status);
+    if (out.single) cylfun::gateway::apply_single_range(v, status);
+    const zxSize offset = j * out.z_count + i;
+    write_element(out.re, offset, out.single, v.real());
+    write_element(out.im, offset, out.single, v.imag());
+    if (out.flags != nullptr) write_element(out.flags, offset, false, static_cast<double>(status));
+  }
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) void ZGWFUNCTION(const int* output_count, zxArray** outputs,
+                                                                   const int* input_count, zxArray* const* inputs) {
+  const int nlhs = *output_count;
+  const int nrhs = *input_count;
+  check_inputs(nlhs, nrhs, inputs);
 
   // Set-up.
+  const zxArray* nu_array = inputs[1];
+  const zxArray* z_array = inputs[2];
   const int kind_code = cylfun::truncate_to_int(ZXGETSCALAR(inputs[0]));
   const zxSize nu_count = ZXGETNUMBEROFELEMENTS700(nu_array);
   const zxSize z_count = ZXGETNUMBEROFELEMENTS700(z_array);
@@ -126,89 +224,33 @@ extern "C" __attribute__((visibility("default"))) void ZGWFUNCTION(const int* ou
   }
 
   const char* nu_data = static_cast<const char*>(ZXGETDATA(nu_array));
-  zxSize n = 1;
-  const bool sequence = nu_count > 1 && ((ZXGETM700(nu_array) == 1 && ZXGETN700(z_array) == 1) ||
-                                         (ZXGETN700(nu_array) == 1 && ZXGETM700(z_array) == 1));
-  zxSize rows = 0, cols = 0;
-  if (sequence) {
-    n = nu_count;
-    if (!cylfun::gateway::unit_spaced(static_cast<std::uint64_t>(nu_count), [&](std::uint64_t k) {
-          return read_element(nu_data, static_cast<zxSize>(k), nu_single);
-        }))
-      raise_size_mismatch();
-    // The public routines count orders in 32-bit integers.
-    if (n > static_cast<zxSize>(INT_MAX))
-      raise_size_mismatch();
-    rows = z_count;
-    cols = n;
-  } else {
-    // Elementwise: NU is a scalar or pairs with Z; a shorter NU would be
-    // read past its end.
-    if (nu_count > 1 && nu_count < z_count)
-      raise_size_mismatch();
-    rows = ZXGETM700(z_array);
-    cols = ZXGETN700(z_array);
-  }
-  outputs[0] = ZXCREATENUMERICMATRIX700(rows, cols, out_class, ZX_COMPLEX);
-  if (nlhs > 1) outputs[1] = ZXCREATEDOUBLEMATRIX700(rows, cols, ZX_REAL);
+  const OutputShape shape = output_shape(nu_array, z_array, nu_count, z_count, nu_data, nu_single);
+  outputs[0] = ZXCREATENUMERICMATRIX700(shape.rows, shape.cols, out_class, ZX_COMPLEX);
+  if (nlhs > 1) outputs[1] = ZXCREATEDOUBLEMATRIX700(shape.rows, shape.cols, ZX_REAL);
 
   const char* z_re = static_cast<const char*>(ZXGETDATA(z_array));
   const char* z_im = z_complex ? static_cast<const char*>(ZXGETIMAGDATA(z_array)) : nullptr;
-  char* out_re = static_cast<char*>(ZXGETDATA(outputs[0]));
-  char* out_im = static_cast<char*>(ZXGETIMAGDATA(outputs[0]));
-  char* flags = (nlhs > 1) ? static_cast<char*>(ZXGETDATA(outputs[1])) : nullptr;
+  const OutputAreas out = {static_cast<char*>(ZXGETDATA(outputs[0])), static_cast<char*>(ZXGETIMAGDATA(outputs[0])),
+                           (nlhs > 1) ? static_cast<char*>(ZXGETDATA(outputs[1])) : nullptr, out_single, z_count};
 
+  const zxSize n = shape.n;
   WorkStorage storage(n);
   const cylfun::gateway::WorkArrays work = storage.arrays();
   const std::span<int> statuses = storage.statuses();
 
   const bool hankel = (kind_code == 72 || kind_code == 144);
-  const bool advance_nu = !sequence && nu_count > 1;
+  const bool advance_nu = !shape.sequence && nu_count > 1;
   const int n_orders = static_cast<int>(n);
 
+  // The element loop.
   zxSize nu_index = 0;
   for (zxSize i = 0; i < z_count; ++i) {
     const double nu = read_element(nu_data, nu_index, nu_single);
     const double zr = read_element(z_re, i, z_single);
     const double zi = z_complex ? read_element(z_im, i, z_single) : 0.0;
     const complex z = cylfun::gateway::evaluation_argument(complex(zr, zi));
-
-    switch (kind_code) {
-      case 65:
-      case 66: {
-        // One value; the members of a run after the first keep their zero
-        // fill and share its status.
-        int status = 0;
-        int underflow_count = 0;
-        cylfun::gateway::evaluate_airy(kind_code, nu, z, scaling, work, status, underflow_count);
-        std::fill(statuses.begin(), statuses.end(), status);
-        break;
-      }
-      case 72:
-      case 73:
-      case 74:
-      case 75:
-      case 89:
-      case 144:
-        cylfun::gateway::evaluate_bessel(kind_code, nu, z, scaling, n_orders, work, statuses);
-        break;
-      default:
-        // Nothing is computed; values keep their zero fill.
-        std::fill(statuses.begin(), statuses.end(), 0);
-        break;
-    }
-
-    // Output step, member by member with its own status.
-    for (zxSize j = 0; j < n; ++j) {
-      complex v = work.values[j];
-      int status = statuses[j];
-      cylfun::gateway::apply_output_rule(zr, zi, hankel, v, status);
-      if (out_single) cylfun::gateway::apply_single_range(v, status);
-      const zxSize offset = j * z_count + i;
-      write_element(out_re, offset, out_single, v.real());
-      write_element(out_im, offset, out_single, v.imag());
-      if (flags != nullptr) write_element(flags, offset, false, static_cast<double>(status));
-    }
+    evaluate_element(kind_code, nu, z, scaling, n_orders, work, statuses);
+    write_members(out, i, zr, zi, hankel, n, work, statuses);
     if (advance_nu) ++nu_index;
   }
 }

@@ -1,4 +1,5 @@
-// K_nu(z), Re z < 0, for the Airy function Ai: see airy_k_continuation.hpp.
+// airy_k_continuation: K_nu(z), Re z < 0, for the Airy function Ai; formula
+// and range in airy_k_continuation.hpp.
 #include "i_methods/airy_k_continuation.hpp"
 #include "foundation/constants.hpp"
 

@@ -1,5 +1,5 @@
-// Hankel's asymptotic expansion for I_nu(z) on a run of orders; see
-// i_large_argument.hpp.
+// i_large_argument: Hankel's asymptotic expansion for I_nu(z) on a run of
+// orders; formula and range in i_large_argument.hpp.
 #include "i_methods/i_large_argument.hpp"
 #include "foundation/constants.hpp"
 

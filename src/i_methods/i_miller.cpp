@@ -1,5 +1,5 @@
-// Miller's backward recurrence for I_nu(z) on a run of orders; see
-// i_miller.hpp.
+// i_miller: Miller's backward recurrence for I_nu(z) on a run of orders;
+// formula and range in i_miller.hpp.
 #include "i_methods/i_miller.hpp"
 
 #include "foundation/divide_pair.hpp"

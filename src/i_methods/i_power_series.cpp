@@ -1,4 +1,5 @@
-// Ascending power series for I_nu(z) on a run of orders; see i_power_series.hpp.
+// i_power_series: the ascending power series for I_nu(z) on a run of orders;
+// formula and range in i_power_series.hpp.
 #include "i_methods/i_power_series.hpp"
 
 #include "foundation/log_gamma_extended.hpp"

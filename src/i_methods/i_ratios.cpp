@@ -1,4 +1,5 @@
-// Ratios of consecutive I by backward recurrence; see i_ratios.hpp.
+// i_ratios: ratios of consecutive I by backward recurrence; formula and
+// range in i_ratios.hpp.
 #include "i_methods/i_ratios.hpp"
 
 #include <algorithm>

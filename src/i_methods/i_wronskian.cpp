@@ -1,4 +1,5 @@
-// I from ratios and the Wronskian; see i_wronskian.hpp.
+// i_wronskian: I from ratios and the Wronskian; formula and range in
+// i_wronskian.hpp.
 #include "i_methods/i_wronskian.hpp"
 
 #include <cmath>

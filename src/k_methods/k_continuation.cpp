@@ -1,4 +1,5 @@
-// Analytic continuation of K to the left half plane; see k_continuation.hpp.
+// k_continuation: analytic continuation of K to the left half plane; formula
+// and range in k_continuation.hpp.
 #include "k_methods/k_continuation.hpp"
 
 #include <algorithm>

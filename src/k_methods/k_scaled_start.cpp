@@ -1,5 +1,5 @@
-// Scaled start of the forward K recurrence near underflow; see
-// k_scaled_start.hpp.
+// k_scaled_start: the scaled start of the forward K recurrence near
+// underflow; formula and range in k_scaled_start.hpp.
 #include "k_methods/k_scaled_start.hpp"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
-// Start index of the backward recurrence for K; see k_start_index.hpp.
+// k_start_index: the start index of the backward recurrence for K; formula
+// and range in k_start_index.hpp.
 #include "k_methods/k_start_index.hpp"
 #include "foundation/constants.hpp"
 

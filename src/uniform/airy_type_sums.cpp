@@ -1,3 +1,6 @@
+// airy_type_sums: the pieces of Olver's Airy-type expansion for large order;
+// formula and range in airy_type_sums.hpp.  The expansion as summed here:
+//
 // Olver's uniform expansion of Bessel functions of large order v in terms of
 // Airy functions, valid through the turning point z = v.  With x = z/v,
 // w^2 = 1 - x^2, t = 1/w and (2/3) zeta^(3/2) = ln((1 + w)/x) - w:

@@ -1,3 +1,6 @@
+// debye_sums: the pieces of Debye's expansion for large order; formula and
+// range in debye_sums.hpp.  The expansion as summed here:
+//
 // Debye's uniform expansion for large order v, with w = z/v, s = 1 + w^2,
 // t = 1/sqrt(s):
 //

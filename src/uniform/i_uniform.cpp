@@ -1,6 +1,7 @@
-// I by the uniform expansions: choice of variant, the order shift with its
-// backward recurrence down to the wanted orders, and the recurrence with
-// scale switching that both variants share; see i_uniform.hpp.
+// i_uniform: I by the uniform expansions (choice of variant, the order shift
+// with its backward recurrence down to the wanted orders, and the recurrence
+// with scale switching that both variants share); formula and range in
+// i_uniform.hpp.
 #include "uniform/i_uniform.hpp"
 
 #include <cassert>

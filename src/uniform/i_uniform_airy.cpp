@@ -1,3 +1,6 @@
+// i_uniform_airy: the Airy-type variant of i_uniform; formula and range in
+// i_uniform.hpp.  The expansion as evaluated here:
+//
 // I_nu(z), ..., I_(nu+n-1)(z) for pi/3 < |arg z| <= pi/2 by Olver's
 // Airy-type uniform expansion of J at the argument turned a quarter turn into
 // the right half plane.  With zb = z (Im z > 0) or conj z (Im z <= 0) and

@@ -1,3 +1,6 @@
+// i_uniform_debye: the Debye-type variant of i_uniform; formula and range in
+// i_uniform.hpp.  The expansion as evaluated here:
+//
 // I_nu(z), ..., I_(nu+n-1)(z) for |arg z| <= pi/3 by Debye's uniform
 // expansion
 //

@@ -1,6 +1,6 @@
 // k_uniform: the Airy-type variant near the imaginary axis, where Debye's
-// expansion of K loses accuracy, the Debye-type variant elsewhere; see
-// k_uniform.hpp.
+// expansion of K loses accuracy, the Debye-type variant elsewhere; formula
+// and range in k_uniform.hpp.
 #include "uniform/k_uniform.hpp"
 
 #include <cmath>

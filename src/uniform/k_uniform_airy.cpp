@@ -1,3 +1,6 @@
+// k_uniform_airy: the Airy-type variant of k_uniform; formula and range in
+// k_uniform.hpp.  The expansion as evaluated here:
+//
 // K_nu(z), ..., K_(nu+n-1)(z) near the imaginary axis by Olver's uniform
 // expansion in Airy functions, which holds through the turning point.  With
 // zr = z or -z and zn the quarter turn of zr (or of its conjugate) into the
@@ -11,7 +14,7 @@
 // the expansion of J at zn.  p, w = o^(2/3) zeta, a, b, A, B come from
 // airy_type_sums; Ai and Ai' are taken exponentially scaled.  When Im zr <= 0
 // everything is formed at conj(zr) and conjugated.  The passes are those of
-// k_uniform_passes.hpp; see k_uniform.hpp.
+// k_uniform_passes.hpp.
 #include <cmath>
 
 #include <cylfun/airy.hpp>

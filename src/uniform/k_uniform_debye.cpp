@@ -1,9 +1,12 @@
+// k_uniform_debye: the Debye-type variant of k_uniform; formula and range in
+// k_uniform.hpp.  The expansion as evaluated here:
+//
 // K_nu(z), ..., K_(nu+n-1)(z) by Debye's uniform expansion at zr = z or -z:
 //   K_o(zr) ~ sqrt(pi/2) sqrt(t/o) exp(o ln((1 + sqrt s)/w) - o sqrt s)
 //             sum_k (-1)^k u_k(t)/o^k,    w = zr/o, s = 1 + w^2, t = 1/sqrt s,
 // and, for the continuation to Re z < 0, I_o(zr) from the same terms summed
 // without the alternating signs.  The passes are those of
-// k_uniform_passes.hpp; see k_uniform.hpp.
+// k_uniform_passes.hpp.
 #include <array>
 #include <cmath>
 

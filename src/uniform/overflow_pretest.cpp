@@ -1,3 +1,6 @@
+// overflow_pretest: the overflow and underflow screen of runs of large order;
+// formula and range in overflow_pretest.hpp.  The screen as formed here:
+//
 // Screens a run of I or K values of large order for overflow and underflow
 // from the leading exponential factor of the uniform expansions, in
 // logarithmic form, before any expensive method runs:

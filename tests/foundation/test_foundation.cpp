@@ -129,45 +129,37 @@ TEST(UnderflowCheck, StrictComparisons) {
 TEST(SelectScaledPair, RescalesDropsAndZeroes) {
   const WorkLimits w = work_limits();
   const double ul = underflow_limit(w.tolerance);
-  {
-    // first = 2, w = 1 + 0.5i: first becomes 2 exp(-2 - i).
-    complex first(2.0, 0.0), second(1.0, 1.0);
-    int zeroed = -1, count = 3;
-    select_scaled_pair({1.0, 0.5}, first, second, zeroed, ul, w.exp_scale_limit, count);
-    const complex expected = 2.0 * std::exp(complex(-2.0, -1.0));
-    EXPECT_NEAR(std::abs(first - expected), 0.0, 1e-15);
-    EXPECT_EQ(second, complex(1.0, 1.0));
-    EXPECT_EQ(zeroed, 0);
-    EXPECT_EQ(count, 4);
-  }
-  {
-    // ln|first| - 2 Re w far below -exp_scale_limit: first dropped, count kept.
-    complex first(1.0, 0.0), second(1.0, 0.0);
-    int zeroed = -1, count = 2;
-    select_scaled_pair({400.0, 0.0}, first, second, zeroed, ul, w.exp_scale_limit, count);
-    EXPECT_EQ(first, complex(0.0, 0.0));
-    EXPECT_EQ(second, complex(1.0, 0.0));
-    EXPECT_EQ(zeroed, 0);
-    EXPECT_EQ(count, 2);
-  }
-  {
-    // first = 0 and second tiny: both zeroed, count reset.
-    complex first(0.0, 0.0), second(1e-300, 0.0);
-    int zeroed = -1, count = 5;
-    select_scaled_pair({1.0, 0.0}, first, second, zeroed, ul, w.exp_scale_limit, count);
-    EXPECT_EQ(first, complex(0.0, 0.0));
-    EXPECT_EQ(second, complex(0.0, 0.0));
-    EXPECT_EQ(zeroed, 1);
-    EXPECT_EQ(count, 0);
-  }
-  {
-    // first = 0, second large: nothing touched.
-    complex first(0.0, 0.0), second(3.0, 0.0);
-    int zeroed = -1, count = 5;
-    select_scaled_pair({1.0, 0.0}, first, second, zeroed, ul, w.exp_scale_limit, count);
-    EXPECT_EQ(second, complex(3.0, 0.0));
-    EXPECT_EQ(zeroed, 0);
-    EXPECT_EQ(count, 5);
+  struct Case {
+    const char* what;
+    complex arg, first, second;
+    int count;
+    complex expected_first;  // within first_error
+    double first_error;
+    complex expected_second;
+    int expected_zeroed, expected_count;
+  };
+  const Case cases[] = {
+      {"first = 2, w = 1 + 0.5i: first becomes 2 exp(-2 - i)", {1.0, 0.5}, {2.0, 0.0}, {1.0, 1.0}, 3,
+       2.0 * std::exp(complex(-2.0, -1.0)), 1e-15, {1.0, 1.0}, 0, 4},
+      {"ln|first| - 2 Re w far below -exp_scale_limit: first dropped, count kept", {400.0, 0.0}, {1.0, 0.0},
+       {1.0, 0.0}, 2, {0.0, 0.0}, 0.0, {1.0, 0.0}, 0, 2},
+      {"first = 0 and second tiny: both zeroed, count reset", {1.0, 0.0}, {0.0, 0.0}, {1e-300, 0.0}, 5, {0.0, 0.0},
+       0.0, {0.0, 0.0}, 1, 0},
+      {"first = 0, second large: nothing touched", {1.0, 0.0}, {0.0, 0.0}, {3.0, 0.0}, 5, {0.0, 0.0}, 0.0,
+       {3.0, 0.0}, 0, 5},
+  };
+  for (const Case& c : cases) {
+    complex first = c.first, second = c.second;
+    int zeroed = -1, count = c.count;
+    select_scaled_pair(c.arg, first, second, zeroed, ul, w.exp_scale_limit, count);
+    if (c.first_error > 0.0) {
+      EXPECT_NEAR(std::abs(first - c.expected_first), 0.0, c.first_error) << c.what;
+    } else {
+      EXPECT_EQ(first, c.expected_first) << c.what;
+    }
+    EXPECT_EQ(second, c.expected_second) << c.what;
+    EXPECT_EQ(zeroed, c.expected_zeroed) << c.what;
+    EXPECT_EQ(count, c.expected_count) << c.what;
   }
 }
 

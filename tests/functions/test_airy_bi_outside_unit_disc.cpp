@@ -10,15 +10,10 @@
 #include <limits>
 #include <string>
 
-#include "accuracy_tally.hpp"
-#include "arb_reference.hpp"
+#include "method_test.hpp"
 
 namespace cylfun {
 namespace {
-
-constexpr double pi = 3.141592653589793;
-constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 std::string describe(complex z, int id, int scaling) {
   return "z=(" + std::to_string(z.real()) + "," + std::to_string(z.imag()) + ") id=" + std::to_string(id) +

@@ -314,63 +314,60 @@ TEST(BesselKHY, ScaledValuesWherePlainOnesOverflow) {
   tally.check("scaled far out", 16.0);
 }
 
+// Y and K at the real axis, plain and scaled, single orders and runs.
+//
 // Y within a hair of the positive real axis, |z| in the hundreds, orders
 // below uniform_order, runs whose members include points where Y' is near
 // 0: there Y is measured against |Y| itself, and the Hankel function taken
 // by continuation (H(2) above the axis, H(1) below) must be as accurate as
 // its own size, not only as |z H'|.  K just left of the imaginary axis is
 // the same computation.
-TEST(BesselKHY, NearThePositiveRealAxisWhereYIsStationary) {
+//
+// Y on the negative real axis (the upper side of the cut, for either sign of
+// the zero imaginary part): the values agree with Arb, and a half-odd order
+// has a real part of exactly 0 (Y_v(-x) = exp(-i v pi) Y_v(x) there), also
+// where |z| is far above the order and the Hankel values carry an error of
+// about one ulp of |z| |H|.
+TEST(BesselKHY, YAndKAtTheRealAxis) {
   const struct {
+    const char* group;
     BesselFamily kind;
     complex z;
     double nu;
     int n;
   } cases[] = {
-      {BesselFamily::Y, {324.35797871518986, 5.8294230710400997e-10}, 41.967895463385034, 5},
-      {BesselFamily::Y, {554.7252395426392, 6.657775684794079e-09}, 77.131155531276036, 1},
-      {BesselFamily::Y, {645.75481401281297, 1.6318060155935104e-07}, 60.555043431482495, 5},
-      {BesselFamily::Y, {659.67438387657876, -1.1306964801245074e-08}, 47.519618935563685, 5},
-      {BesselFamily::K, {-5.8294230710400997e-10, 324.35797871518986}, 44.967895463385034, 2},
-      {BesselFamily::K, {-1.0e-9, -554.7252395426392}, 77.131155531276036, 1},
+      {"near the real axis", BesselFamily::Y, {324.35797871518986, 5.8294230710400997e-10}, 41.967895463385034, 5},
+      {"near the real axis", BesselFamily::Y, {554.7252395426392, 6.657775684794079e-09}, 77.131155531276036, 1},
+      {"near the real axis", BesselFamily::Y, {645.75481401281297, 1.6318060155935104e-07}, 60.555043431482495, 5},
+      {"near the real axis", BesselFamily::Y, {659.67438387657876, -1.1306964801245074e-08}, 47.519618935563685, 5},
+      {"near the real axis", BesselFamily::K, {-5.8294230710400997e-10, 324.35797871518986}, 44.967895463385034, 2},
+      {"near the real axis", BesselFamily::K, {-1.0e-9, -554.7252395426392}, 77.131155531276036, 1},
+      {"negative real axis", BesselFamily::Y, {-1423.998500979942, 0.0}, 124.5, 1},
+      {"negative real axis", BesselFamily::Y, {-129.63047266814451, 0.0}, 24.5, 3},
+      {"negative real axis", BesselFamily::Y, {-129.63047266814451, -0.0}, 24.5, 1},
+      {"negative real axis", BesselFamily::Y, {-2.5, 0.0}, 3.0, 4},
+      {"negative real axis", BesselFamily::Y, {-7.0, 0.0}, 0.3, 3},
+      {"negative real axis", BesselFamily::Y, {-1e-5, 0.0}, 12.7, 2},
+      {"negative real axis", BesselFamily::Y, {-650.0, -0.0}, 40.0, 5},
+      {"negative real axis", BesselFamily::Y, {-30.0, 0.0}, 200.5, 2},
   };
-  testing::AccuracyTally tally;
-  for (const auto& c : cases) {
-    for (int scaling : {1, 2}) check_run(c.kind, c.z, c.nu, scaling, c.n, tally);
-  }
-  tally.check("near the real axis", 16.0);
-}
-
-// Y on the negative real axis (the upper side of the cut, for either sign of
-// the zero imaginary part), plain and scaled, single orders and runs: the
-// values agree with Arb, and a half-odd order has a real part of exactly 0
-// (Y_v(-x) = exp(-i v pi) Y_v(x) there), also where |z| is far above the
-// order and the Hankel values carry an error of about one ulp of |z| |H|.
-TEST(BesselKHY, YOnTheNegativeRealAxis) {
-  const struct {
-    complex z;
-    double nu;
-    int n;
-  } cases[] = {
-      {{-1423.998500979942, 0.0}, 124.5, 1}, {{-129.63047266814451, 0.0}, 24.5, 3},
-      {{-129.63047266814451, -0.0}, 24.5, 1}, {{-2.5, 0.0}, 3.0, 4},
-      {{-7.0, 0.0}, 0.3, 3},                   {{-1e-5, 0.0}, 12.7, 2},
-      {{-650.0, -0.0}, 40.0, 5},               {{-30.0, 0.0}, 200.5, 2},
-  };
-  testing::AccuracyTally tally;
-  for (const auto& c : cases) {
-    for (int scaling : {1, 2}) {
-      check_run(BesselFamily::Y, c.z, c.nu, scaling, c.n, tally);
-      const Outcome got = call(BesselFamily::Y, c.z, c.nu, scaling, c.n);
-      if (c.nu - std::trunc(c.nu) == 0.5 && got.status == 0) {
+  for (const char* group : {"near the real axis", "negative real axis"}) {
+    testing::AccuracyTally tally;
+    for (const auto& c : cases) {
+      if (std::string(c.group) != group) continue;
+      for (int scaling : {1, 2}) {
+        check_run(c.kind, c.z, c.nu, scaling, c.n, tally);
+        if (c.kind != BesselFamily::Y || c.nu - std::trunc(c.nu) != 0.5) continue;
+        const Outcome got = call(BesselFamily::Y, c.z, c.nu, scaling, c.n);
+        if (got.status != 0) continue;
         for (const complex& v : got.y) {
           EXPECT_EQ(v.real(), 0.0) << "nu " << c.nu << " z " << c.z;
           EXPECT_FALSE(std::signbit(v.real())) << "nu " << c.nu << " z " << c.z;
         }
       }
     }
+    tally.check(group, 16.0);
   }
-  tally.check("negative real axis", 16.0);
 }
 
 }  // namespace

@@ -11,14 +11,31 @@
 
 namespace {
 
-TEST(RealModule, HostArrayKindsReachTheInputChecks) {
-  char message[512] = {};
-  zxModule* module = zx_load_module(CYLFUN_MODULE_PATH, message, sizeof message);
-  ASSERT_NE(module, nullptr) << message;
-  const zxEntryPoint entry = zx_module_entry(module);
-  const std::size_t arrays = zx_live_arrays();
-  const std::size_t blocks = zx_live_blocks();
+// The module loaded through the host for one test, unloaded after it;
+// arrays and blocks count what the host holds once it is loaded.
+class RealModule : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char message[512] = {};
+    module_ = zx_load_module(CYLFUN_MODULE_PATH, message, sizeof message);
+    ASSERT_NE(module_, nullptr) << message;
+    entry = zx_module_entry(module_);
+    arrays = zx_live_arrays();
+    blocks = zx_live_blocks();
+  }
+  void TearDown() override {
+    if (module_ != nullptr) zx_unload_module(module_);
+  }
 
+  zxEntryPoint entry = nullptr;
+  std::size_t arrays = 0;
+  std::size_t blocks = 0;
+
+ private:
+  zxModule* module_ = nullptr;
+};
+
+TEST_F(RealModule, HostArrayKindsReachTheInputChecks) {
   zxArray* code = zx_create_numeric(1, 1, ZX_DOUBLE_CLASS, ZX_REAL);
   *ZXGETPR(code) = 65;
   zxArray* good = zx_create_numeric(1, 3, ZX_DOUBLE_CLASS, ZX_COMPLEX);
@@ -70,7 +87,6 @@ TEST(RealModule, HostArrayKindsReachTheInputChecks) {
 
   for (zxArray* a : {code, good, int32, text, sparse, complex_nu, nu, outputs[0], outputs[1]}) zx_destroy(a);
   EXPECT_EQ(zx_live_arrays(), arrays);
-  zx_unload_module(module);
 }
 
 }  // namespace
@@ -80,17 +96,10 @@ namespace {
 // Calls from several threads at once, as the batch tool makes them: every
 // thread gets the values a lone call gives, and an error raised in one
 // thread's call reaches that caller only and leaves nothing behind.
-TEST(RealModule, ConcurrentCallsGiveTheValuesOfLoneCalls) {
-  char message[512] = {};
-  zxModule* module = zx_load_module(CYLFUN_MODULE_PATH, message, sizeof message);
-  ASSERT_NE(module, nullptr) << message;
-  const zxEntryPoint entry = zx_module_entry(module);
-  const std::size_t arrays = zx_live_arrays();
-  const std::size_t blocks = zx_live_blocks();
-
+TEST_F(RealModule, ConcurrentCallsGiveTheValuesOfLoneCalls) {
   // One call of J at 500 points, its values as a vector of doubles (real,
   // imaginary and flag of each element); an empty vector for a host error.
-  const auto evaluate = [entry](int seed, bool fail) {
+  const auto evaluate = [this](int seed, bool fail) {
     std::vector<double> result;
     zxArray* code = zx_create_numeric(1, 1, ZX_DOUBLE_CLASS, ZX_REAL);
     *ZXGETPR(code) = 74;
@@ -144,7 +153,6 @@ TEST(RealModule, ConcurrentCallsGiveTheValuesOfLoneCalls) {
   for (int t = 0; t < threads; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
   EXPECT_EQ(zx_live_arrays(), arrays);
   EXPECT_EQ(zx_live_blocks(), blocks);
-  zx_unload_module(module);
 }
 
 }  // namespace

@@ -14,15 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "accuracy_tally.hpp"
-#include "arb_reference.hpp"
+#include "method_test.hpp"
 #include "i_methods/airy_k_continuation.hpp"
 
 namespace cylfun {
 namespace {
-
-constexpr WorkLimits lim = work_limits();
-constexpr double pi = 3.141592653589793;
 
 struct Outcome {
   std::vector<complex> y;

@@ -13,18 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "accuracy_tally.hpp"
-#include "arb_reference.hpp"
+#include "method_test.hpp"
 #include "i_methods/i_large_argument.hpp"
 
 namespace cylfun {
 namespace {
-
-using testing::ref_bessel_i;
-using testing::ulp_error;
-
-constexpr WorkLimits lim = work_limits();
-constexpr double pi = 3.141592653589793;
 
 testing::MethodResult expansion(complex z, double nu, int scaling, int n) {
   testing::MethodResult res = testing::poisoned_result(n);
@@ -154,14 +147,12 @@ TEST(ILargeArgument, NonConvergenceWithinTheTermLimit) {
     EXPECT_EQ(res.count, -2) << z;
   }
   // NaN arguments or orders never meet the test either.
-  const double nan = std::numeric_limits<double>::quiet_NaN();
   EXPECT_EQ(expansion(complex(nan, 0.0), 0.0, 1, 3).count, -2);
   EXPECT_EQ(expansion(complex(30.0, nan), 0.0, 2, 3).count, -2);
   EXPECT_EQ(expansion(complex(30.0, 1.0), nan, 1, 20).count, -2);
 }
 
 TEST(ILargeArgument, InfiniteArgumentsEnd) {
-  const double inf = std::numeric_limits<double>::infinity();
   for (const complex z : {complex(inf, 0.0), complex(0.0, inf), complex(0.0, -inf), complex(inf, inf)}) {
     for (const int scaling : {1, 2}) {
       const testing::MethodResult res = expansion(z, 1.0, scaling, 4);

@@ -14,18 +14,11 @@
 
 #include <arb.h>
 
-#include "accuracy_tally.hpp"
-#include "arb_reference.hpp"
+#include "method_test.hpp"
 #include "i_methods/i_miller.hpp"
 
 namespace cylfun {
 namespace {
-
-using testing::ref_bessel_i;
-using testing::ulp_error;
-
-constexpr WorkLimits lim = work_limits();
-constexpr double pi = 3.141592653589793;
 
 testing::MethodResult miller(complex z, double nu, int scaling, int n) {
   testing::MethodResult res = testing::poisoned_result(n);
@@ -143,8 +136,6 @@ TEST(IMiller, EstimatesThatDoNotSettleReportNonConvergence) {
 }
 
 TEST(IMiller, EndsOnNaNInfiniteAndOutOfRangeInput) {
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  const double inf = std::numeric_limits<double>::infinity();
   struct Case {
     complex z;
     double nu;

@@ -13,19 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "accuracy_tally.hpp"
-#include "arb_reference.hpp"
+#include "method_test.hpp"
 #include "i_methods/i_power_series.hpp"
 
 namespace cylfun {
 namespace {
 
-using testing::ref_bessel_i;
 using testing::ref_log_gamma;
-using testing::ulp_error;
-
-constexpr WorkLimits lim = work_limits();
-constexpr double pi = 3.141592653589793;
 
 testing::MethodResult series(complex z, double nu, int scaling, int n) {
   testing::MethodResult run = testing::poisoned_result(n);  // every member must be written
@@ -135,32 +129,49 @@ int expected_count(complex z, double nu, int scaling, int n) {
   return count;
 }
 
+// Members zeroed from the top and counted.  A positive count: the members
+// kept are accurate.  A negative count, at |z^2/4| = 400: the zeroing runs
+// from the top down past order 400, where the series is not suitable; the
+// lower members are left to the caller, and every zeroed member is truly
+// negligible.
 TEST(IPowerSeries, TopMembersUnderflowAndAreCounted) {
   struct Case {
     complex z;
     double nu;
     int scaling;
     int n;
+    bool negative;  // the count the case expects is negative
   };
   // Real arguments, so the expected count follows from the leading factor.
   const Case cases[] = {
-      {{1.0, 0.0}, 140.0, 1, 20},    // top orders below exp(-exp_limit); the rest carried scaled
-      {{1.0, 0.0}, 140.25, 2, 20},   // the same, lowered further by e^(-Re z)
-      {{0.25, 0.0}, 100.25, 1, 30},  // carried values, then plain recurrence further down
-      {{1e-160, 0.0}, 0.0, 1, 3},    // I_2(1e-160) ~ 1e-321: only the top member goes
-      {{3.0, 0.0}, 200.0, 1, 5},     // every member underflows: count n
+      {{1.0, 0.0}, 140.0, 1, 20, false},    // top orders below exp(-exp_limit); the rest carried scaled
+      {{1.0, 0.0}, 140.25, 2, 20, false},   // the same, lowered further by e^(-Re z)
+      {{0.25, 0.0}, 100.25, 1, 30, false},  // carried values, then plain recurrence further down
+      {{1e-160, 0.0}, 0.0, 1, 3, false},    // I_2(1e-160) ~ 1e-321: only the top member goes
+      {{3.0, 0.0}, 200.0, 1, 5, false},     // every member underflows: count n
+      {{40.0, 0.0}, 380.0, 1, 30, true},
+      {{40.0, 0.0}, 380.5, 2, 30, true},
+      {{40.0, 0.0}, 395.0, 1, 5, true},
   };
   for (const Case& c : cases) {
     const testing::MethodResult run = series(c.z, c.nu, c.scaling, c.n);
     const int expected = expected_count(c.z, c.nu, c.scaling, c.n);
-    ASSERT_GT(expected, 0);
+    if (c.negative) {
+      ASSERT_LT(expected, 0);
+    } else {
+      ASSERT_GT(expected, 0);
+    }
     EXPECT_EQ(run.count, expected) << testing::describe_run(c.z, c.nu, c.scaling, c.n, 0);
+    const int zeroed = c.negative ? -run.count : run.count;
     for (int j = 0; j < c.n; ++j) {
       const complex v = run.y[static_cast<std::size_t>(j)];
       const std::string what = testing::describe_run(c.z, c.nu, c.scaling, c.n, j);
-      if (j >= c.n - run.count) {
+      if (j >= c.n - zeroed) {
         EXPECT_EQ(v, complex(0.0, 0.0)) << what;
-      } else {
+        if (c.negative) {
+          EXPECT_LT(ref_bessel_i(c.nu + j, c.z, c.scaling == 2).magnitude, 1e-300) << what;
+        }
+      } else if (!c.negative) {
         EXPECT_LE(ulp_error(v, ref_bessel_i(c.nu + j, c.z, c.scaling == 2)), 8.0) << what;
       }
     }
@@ -188,32 +199,6 @@ TEST(IPowerSeries, UnderflowOfComplexValuesIsDetectedOnTheCarriedValue) {
           EXPECT_LE(ulp_error(v, ref), 8.0) << what;
         }
       }
-    }
-  }
-}
-
-TEST(IPowerSeries, NegativeCountWhenTheSeriesNoLongerSuits) {
-  struct Case {
-    complex z;
-    double nu;
-    int scaling;
-    int n;
-  };
-  // |z^2/4| = 400: the zeroing runs from the top down past order 400, where
-  // the series is not suitable; the lower members are left to the caller.
-  const Case cases[] = {
-      {{40.0, 0.0}, 380.0, 1, 30},
-      {{40.0, 0.0}, 380.5, 2, 30},
-      {{40.0, 0.0}, 395.0, 1, 5},
-  };
-  for (const Case& c : cases) {
-    const testing::MethodResult run = series(c.z, c.nu, c.scaling, c.n);
-    const int expected = expected_count(c.z, c.nu, c.scaling, c.n);
-    ASSERT_LT(expected, 0);
-    EXPECT_EQ(run.count, expected) << testing::describe_run(c.z, c.nu, c.scaling, c.n, 0);
-    for (int j = c.n + run.count; j < c.n; ++j) {
-      EXPECT_EQ(run.y[static_cast<std::size_t>(j)], complex(0.0, 0.0)) << testing::describe_run(c.z, c.nu, c.scaling, c.n, j);
-      EXPECT_LT(ref_bessel_i(c.nu + j, c.z, c.scaling == 2).magnitude, 1e-300);
     }
   }
 }
@@ -299,8 +284,6 @@ TEST(IPowerSeries, SingleTermSeriesForTinyZSquared) {
 }
 
 TEST(IPowerSeries, EndsOnArgumentsFarOutsideTheRegion) {
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  const double inf = std::numeric_limits<double>::infinity();
   // |z^2/4| so far above the order that the series terms overflow before
   // they turn: reported as non-convergence instead of looping.
   for (const complex z : {complex(1000.0, 0.0), complex(0.0, 3000.0), complex(300.0, -1e5)}) {

@@ -11,14 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "accuracy_tally.hpp"
-#include "arb_reference.hpp"
+#include "method_test.hpp"
 
 namespace cylfun {
 namespace {
-
-constexpr WorkLimits lim = work_limits();
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 testing::MethodResult run(complex z, double nu, int scaling, int n) {
   testing::MethodResult r = testing::poisoned_result(n, 12345);

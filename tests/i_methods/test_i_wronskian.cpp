@@ -11,13 +11,10 @@
 #include <random>
 #include <vector>
 
-#include "accuracy_tally.hpp"
-#include "arb_reference.hpp"
+#include "method_test.hpp"
 
 namespace cylfun {
 namespace {
-
-constexpr WorkLimits lim = work_limits();
 
 struct Result {
   std::vector<complex> y;
@@ -166,7 +163,6 @@ TEST(IWronskian, PassesOnTheFailuresOfTheKPair) {
     EXPECT_LE(testing::ulp_error(r.y[0], testing::ref_bessel_i(30.0, complex(750.0, 0.0), true)), 8.0);
   }
   // An argument no method can use: no convergence, y not written.
-  const double nan = std::numeric_limits<double>::quiet_NaN();
   for (const complex z : {complex(nan, 30.0), complex(30.0, nan)}) {
     const Result r = run(z, 10.0, 1, 3);
     EXPECT_EQ(r.count, -2) << z;

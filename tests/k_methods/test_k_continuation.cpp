@@ -11,17 +11,13 @@
 #include <sstream>
 #include <vector>
 
-#include "accuracy_tally.hpp"
-#include "arb_reference.hpp"
+#include "method_test.hpp"
 
 namespace cylfun {
 namespace {
 
 using testing::BesselFamily;
 using testing::ref_bessel_family;
-using testing::ulp_error;
-
-constexpr WorkLimits lim = work_limits();
 
 testing::MethodResult continued(complex z, double nu, int scaling, int rotation, int n) {
   testing::MethodResult r = testing::poisoned_result(n, 12345);

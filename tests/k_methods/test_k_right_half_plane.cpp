@@ -18,8 +18,7 @@
 #include <sstream>
 #include <vector>
 
-#include "accuracy_tally.hpp"
-#include "arb_reference.hpp"
+#include "method_test.hpp"
 #include "../uniform/value_yardstick.hpp"
 #include "k_methods/k_start_index.hpp"
 #include "k_methods/k_temme_coefficients.hpp"
@@ -32,9 +31,6 @@ namespace {
 
 using testing::Reference;
 using testing::ref_bessel_k;
-using testing::ulp_error;
-
-constexpr WorkLimits lim = work_limits();
 
 using Result = testing::MethodResult;
 
@@ -312,7 +308,6 @@ TEST(KRightHalfPlane, TemmeCoefficientsAreTheOddMaclaurinCoefficients) {
 // right (against Arb).  With d2 = 0 (a tolerance above |d|) and at other
 // orders the run-time form is taken.
 TEST(KRightHalfPlane, TemmeOrderPiecesAtTheAiryOrdersAreTheRunTimeValues) {
-  constexpr double pi = 3.141592653589793;
   for (double nu : {1.0 / 3.0, 2.0 / 3.0}) {
     const double d = nu < 0.5 ? nu : nu - 1.0;
     for (double d2 : {d * d, 0.0}) {
@@ -519,8 +514,6 @@ TEST(KRightHalfPlane, HalfOddOrdersAreClosedForms) {
 }
 
 TEST(KRightHalfPlane, NonFiniteInputTerminates) {
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  const double inf = std::numeric_limits<double>::infinity();
   struct Case {
     complex z;
     double nu;

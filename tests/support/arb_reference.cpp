@@ -1,5 +1,6 @@
 // Arb-backed reference values; see arb_reference.hpp.
 #include "arb_reference.hpp"
+#include "arb_handles.hpp"
 
 #include <acb.h>
 #include <acb_hypgeom.h>
@@ -13,22 +14,6 @@ namespace cylfun::testing {
 namespace {
 
 constexpr slong min_correct_bits = 60;
-
-struct Acb {
-  acb_t v;
-  Acb() { acb_init(v); }
-  ~Acb() { acb_clear(v); }
-  Acb(const Acb&) = delete;
-  Acb& operator=(const Acb&) = delete;
-};
-
-struct Arb {
-  arb_t v;
-  Arb() { arb_init(v); }
-  ~Arb() { arb_clear(v); }
-  Arb(const Arb&) = delete;
-  Arb& operator=(const Arb&) = delete;
-};
 
 void set(acb_t out, complex z) { acb_set_d_d(out, z.real(), z.imag()); }
 

@@ -1,5 +1,6 @@
 // Arb-backed values for the uniform-expansion tests; see expansion_reference.hpp.
 #include "expansion_reference.hpp"
+#include "arb_handles.hpp"
 
 #include <acb.h>
 #include <acb_hypgeom.h>
@@ -10,22 +11,6 @@
 namespace cylfun::testing {
 
 namespace {
-
-struct Acb {
-  acb_t v;
-  Acb() { acb_init(v); }
-  ~Acb() { acb_clear(v); }
-  Acb(const Acb&) = delete;
-  Acb& operator=(const Acb&) = delete;
-};
-
-struct Arb {
-  arb_t v;
-  Arb() { arb_init(v); }
-  ~Arb() { arb_clear(v); }
-  Arb(const Arb&) = delete;
-  Arb& operator=(const Arb&) = delete;
-};
 
 void eval(BesselKind kind, acb_t out, const acb_t order, const acb_t z, slong prec) {
   switch (kind) {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "accuracy_tally.hpp"
+#include "method_test.hpp"
 #include "expansion_reference.hpp"
 #include "uniform/airy_type_sums.hpp"
 
@@ -23,11 +23,7 @@ namespace {
 using testing::BesselKind;
 using testing::ref_airy_ai;
 using testing::ref_bessel_shifted;
-using testing::ulp_error;
 
-constexpr WorkLimits lim = work_limits();
-constexpr double pi = 3.141592653589793;
-const complex poison(-7.0, -7.0);
 const complex cr1(1.0, 1.7320508075688772);             // 2 exp(i pi/3)
 const complex cr2(-0.5, -0.8660254037844386);           // exp(-2 i pi/3)
 
@@ -221,8 +217,6 @@ TEST(AiryTypeSums, ExtremeOrdersAndNonFiniteInput) {
       EXPECT_TRUE(std::isfinite(p.b_sum.real()) && std::isfinite(p.b_sum.imag())) << v << " " << x;
     }
   }
-  const double inf = std::numeric_limits<double>::infinity();
-  const double nan = std::numeric_limits<double>::quiet_NaN();
   struct Case {
     complex zn;
     double order;

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "accuracy_tally.hpp"
+#include "method_test.hpp"
 #include "expansion_reference.hpp"
 #include "uniform/debye_sums.hpp"
 
@@ -19,11 +19,6 @@ namespace {
 
 using testing::BesselKind;
 using testing::ref_bessel_shifted;
-using testing::ulp_error;
-
-constexpr WorkLimits lim = work_limits();
-constexpr double pi = 3.141592653589793;
-const complex poison(-7.0, -7.0);
 
 struct Pieces {
   complex prefactor = poison, log_part = poison, root_part = poison, series_sum = poison;
@@ -181,8 +176,6 @@ TEST(DebyeSums, NegativeZeroRealPartBehavesAsPositiveZero) {
 // the call returns with a count within the table and never reads beyond it,
 // and a NaN input gives a NaN (never a clean-looking) sum.
 TEST(DebyeSums, NonFiniteInputTerminatesWithinTheTable) {
-  const double inf = std::numeric_limits<double>::infinity();
-  const double nan = std::numeric_limits<double>::quiet_NaN();
   struct Case {
     complex z;
     double order;

@@ -11,20 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "accuracy_tally.hpp"
-#include "arb_reference.hpp"
+#include "method_test.hpp"
 #include "uniform/i_uniform.hpp"
 #include "uniform/i_uniform_detail.hpp"
 
 namespace cylfun {
 namespace {
-
-using testing::ref_bessel_i;
-using testing::ulp_error;
-
-constexpr WorkLimits lim = work_limits();
-constexpr double pi = 3.141592653589793;
-const complex poison(-7.0, -7.0);
 
 struct UniformRun {
   std::vector<complex> y;
@@ -412,8 +404,6 @@ TEST(IUniform, OverflowIsReported) {
 // with a negative count as well, never with a NaN member counted as
 // computed.
 TEST(IUniform, OrdersBeyondTheIntegerRangeAndNaNInput) {
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  const double inf = std::numeric_limits<double>::infinity();
   struct Case {
     complex z;
     double nu;
@@ -454,8 +444,6 @@ TEST(IUniform, OrdersBeyondTheIntegerRangeAndNaNInput) {
 // count: overflow, no result, or members that are all finite (zeros
 // counted), never a NaN or infinity reported as computed.
 TEST(IUniform, ExtremeInputEndsWithAnHonestCount) {
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  const double inf = std::numeric_limits<double>::infinity();
   const complex arguments[] = {{1e-300, 0.0},  {0.0, 1e-300},  {1e300, 0.0},   {1e300, 1e300}, {0.0, -1e300},
                                {3.0, 1e300},   {inf, 0.0},     {0.0, inf},     {inf, inf},     {nan, 1.0},
                                {100.0, 100.0}, {0.0, 100.0},   {2.0, -100.0}};

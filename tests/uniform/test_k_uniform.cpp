@@ -19,8 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "accuracy_tally.hpp"
-#include "arb_reference.hpp"
+#include "method_test.hpp"
 #include "value_yardstick.hpp"
 
 namespace cylfun {
@@ -28,11 +27,6 @@ namespace {
 
 using testing::Reference;
 using testing::ref_bessel_k;
-using testing::ulp_error;
-
-constexpr WorkLimits lim = work_limits();
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double inf = std::numeric_limits<double>::infinity();
 
 using Result = testing::MethodResult;
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "accuracy_tally.hpp"
+#include "method_test.hpp"
 #include "expansion_reference.hpp"
 #include "uniform/overflow_pretest.hpp"
 
@@ -26,10 +26,6 @@ namespace {
 
 using testing::BesselKind;
 using testing::ref_log_parts;
-
-constexpr WorkLimits lim = work_limits();
-constexpr double pi = 3.141592653589793;
-const complex poison(-7.0, -7.0);
 
 testing::MethodResult pretest(complex z, double nu, int scaling, int ik_kind, int n) {
   testing::MethodResult res = testing::poisoned_result(n, -99);
@@ -360,8 +356,6 @@ TEST(OverflowPretest, ScaledKOfAReflectedArgumentIsJudgedByTheValueAskedFor) {
 // the call returns, writes only within the array, and a NaN argument or
 // order is left to the caller (count 0) rather than zeroed as underflow.
 TEST(OverflowPretest, NonFiniteAndOutOfRangeInput) {
-  const double inf = std::numeric_limits<double>::infinity();
-  const double nan = std::numeric_limits<double>::quiet_NaN();
   for (const int kind : {1, 2}) {
     for (const int scaling : {1, 2}) {
       EXPECT_EQ(pretest(complex(nan, 1.0), 100.0, scaling, kind, 4).count, 0);
