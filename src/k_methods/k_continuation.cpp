@@ -85,56 +85,51 @@ void scale_k_term(complex w, complex& first, complex& second, int& zeroed, doubl
   rescale_count = 0;
 }
 
-// What the members of the run share: the factors of the two terms, the
-// scaling of the K term and the counts.  cg = -i pi m for the I term (times
-// exp(i Im z), which brings exp(-Re w) I_v(w) to the scaling exp(z)); cs =
-// e^(-i pi m v) for the K term of the member in hand, from the fractional
-// part of nu and the parity of its integer part, both kept as doubles so
-// that no order is too large to be handled; its sign alternates from member
-// to member.
+// What the members of the run share: the factor of the I term and the
+// scaling of the K term.  cg = -i pi m for the I term (times exp(i Im z),
+// which brings exp(-Re w) I_v(w) to the scaling exp(z)).
 struct Continuation {
   complex w;
   complex cg;
-  complex cs;
   bool scaled;
   double b1;  // underflow limit of the members
   double exp_limit;
   double exp_scale_limit;
-  int rescale_count = 0;    // rebuilds of the K term through the logarithm, -4 once it carries exp(-2w)
-  int underflow_count = 0;  // members whose two terms were both zeroed
 };
 
-Continuation continuation_factors(complex z, complex w, double nu, int rotation, bool scaled, double tolerance,
-                                  double exp_limit, double exp_scale_limit) noexcept {
-  const double psi = (static_cast<double>(rotation) >= 0.0) ? -pi : pi;
-  complex cg(0.0, psi);
-  if (scaled) cg = cg * complex(std::cos(z.imag()), std::sin(z.imag()));
+// cs = e^(-i pi m nu), the factor of the K term of the first member, from
+// the fractional part of nu and the parity of its integer part, both kept as
+// doubles so that no order is too large to be handled; its sign alternates
+// from member to member.
+complex k_term_factor(double nu, double psi) noexcept {
   const double p = std::trunc(nu);
   const double phi = (nu - p) * psi;
   complex cs(std::cos(phi), std::sin(phi));
   if (std::fmod(p, 2.0) != 0.0) cs = -cs;
-  return Continuation{w, cg, cs, scaled, underflow_limit(tolerance), exp_limit, exp_scale_limit};
+  return cs;
 }
 
 // The member cs K + cg I from the K term of w (first) and the I term
 // (second), the K term brought to the scaling of the result first when
-// scale is set (scale_k_term, with power as there); first receives the
-// K term as it enters the member.
-complex member_of(Continuation& c, complex& first, complex second, bool scale, int power) noexcept {
+// scale is set (scale_k_term, with power and rescale_count as there, and
+// the member counted in underflow_count when both terms are zeroed); first
+// receives the K term as it enters the member.
+inline complex member_of(const Continuation& c, complex cs, complex& first, complex second, bool scale, int power,
+                         int& rescale_count, int& underflow_count) noexcept {
   if (scale) {
     int zeroed = 0;
-    scale_k_term(c.w, first, second, zeroed, c.b1, c.exp_limit, c.exp_scale_limit, c.rescale_count, power);
-    c.underflow_count += zeroed;
+    scale_k_term(c.w, first, second, zeroed, c.b1, c.exp_limit, c.exp_scale_limit, rescale_count, power);
+    underflow_count += zeroed;
   }
-  return c.cs * first + c.cg * second;
+  return cs * first + c.cg * second;
 }
 
 // Members 3 to n: the forward recurrence on w for the K terms from the pair
 // K_nu(w), K_(nu+1)(w), carried in the scale set that suits |K_(nu+1)(w)|;
-// klast is the K term of member 2 as it entered that member.  False when a
-// member leaves the double range.
-bool recurred_members(Continuation& c, double nu, int n, const complex (&pair)[2], complex klast, double tolerance,
-                      std::span<complex> y) noexcept {
+// cs is the factor of the K term of member 3 and klast the K term of member
+// 2 as it entered that member.  False when a member leaves the double range.
+bool recurred_members(const Continuation& c, double nu, int n, const complex (&pair)[2], complex cs, complex klast,
+                      double tolerance, int& rescale_count, int& underflow_count, std::span<complex> y) noexcept {
   // 2v/w formed afresh for every order v from 2/w as an unevaluated sum, so
   // that the rounding of 2/w does not pile up along the run.
   const TwoOverZ r(c.w);
@@ -157,15 +152,16 @@ bool recurred_members(Continuation& c, double nu, int n, const complex (&pair)[2
     s1 = t;
     complex first = s2 * u;  // the K term of w at its true size
     t = first;
-    const bool scale = c.scaled && c.rescale_count >= 0;
-    const complex member = member_of(c, first, y[static_cast<std::size_t>(i - 1)], scale, power);
+    const bool scale = c.scaled && rescale_count >= 0;
+    const complex member =
+        member_of(c, cs, first, y[static_cast<std::size_t>(i - 1)], scale, power, rescale_count, underflow_count);
     if (scale) {
       kprev = klast;
       klast = first;
-      if (c.rescale_count == 3) {
+      if (rescale_count == 3) {
         // Three rebuilds through the logarithm: from here on the recurrence
         // runs on K terms that already carry exp(-2w).
-        c.rescale_count = -4;
+        rescale_count = -4;
         power = 0;
         s1 = kprev * sets.scale[k - 1];
         s2 = klast * sets.scale[k - 1];
@@ -177,7 +173,7 @@ bool recurred_members(Continuation& c, double nu, int n, const complex (&pair)[2
     // reported instead of an infinite or NaN member.
     if (!std::isfinite(member.real()) || !std::isfinite(member.imag())) return false;
     y[static_cast<std::size_t>(i - 1)] = member;
-    c.cs = -c.cs;
+    cs = -cs;
     // The set switch looks at the K term as the recurrence carries it, not
     // at what select_scaled_pair made of it: a term dropped as negligible
     // still grows and must move up a set.
@@ -188,7 +184,7 @@ bool recurred_members(Continuation& c, double nu, int n, const complex (&pair)[2
       u = sets.unscale[k - 1];
       bound = sets.bound[k - 1];
     }
-    if (c.scaled && c.rescale_count >= 0 && larger_part(t) > 0x1p960) {
+    if (c.scaled && rescale_count >= 0 && larger_part(t) > 0x1p960) {
       // Exact rescaling by 2^-600.  This happens only for Re w beyond
       // exp_limit / 2 (nearer the imaginary axis the damped terms take over
       // by the third member), where one step grows the pair by at most
@@ -230,21 +226,24 @@ void k_continuation(complex z, double nu, int scaling, int rotation, int n, std:
     return;
   }
 
-  Continuation c = continuation_factors(z, w, nu, rotation, scaled, tolerance, exp_limit, exp_scale_limit);
+  const double psi = (static_cast<double>(rotation) >= 0.0) ? -pi : pi;
+  complex cg(0.0, psi);
+  if (scaled) cg = cg * complex(std::cos(z.imag()), std::sin(z.imag()));
+  const Continuation c{w, cg, scaled, underflow_limit(tolerance), exp_limit, exp_scale_limit};
+  complex cs = k_term_factor(nu, psi);
+  int rescale_count = 0;
+
   // Members 1 and 2 from the pair.
   complex first = pair[0];
-  y[0] = member_of(c, first, y[0], scaled, 0);
-  underflow_count = c.underflow_count;
+  y[0] = member_of(c, cs, first, y[0], scaled, 0, rescale_count, underflow_count);
   if (n == 1) return;
-  c.cs = -c.cs;
+  cs = -cs;
   first = pair[1];
-  y[1] = member_of(c, first, y[1], scaled, 0);
-  underflow_count = c.underflow_count;
+  y[1] = member_of(c, cs, first, y[1], scaled, 0, rescale_count, underflow_count);
   if (n == 2) return;
 
-  c.cs = -c.cs;
-  const bool finite = recurred_members(c, nu, n, pair, first, tolerance, y);
-  underflow_count = finite ? c.underflow_count : -1;
+  cs = -cs;
+  if (!recurred_members(c, nu, n, pair, cs, first, tolerance, rescale_count, underflow_count, y)) underflow_count = -1;
 }
 
 }  // namespace cylfun
