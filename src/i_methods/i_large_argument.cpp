@@ -115,7 +115,7 @@ struct TermBound {
 // product instead of a product and a division.  The zero parts only ever
 // meet nonzero sums, which they leave unchanged.  False when the terms have
 // not settled within the limit.
-bool axis_sums(const Expansion& x, TermBound& b, complex& sum_all, complex& sum_alt) noexcept {
+bool axis_sums(const Expansion& x, TermBound b, complex& sum_all, complex& sum_alt) noexcept {
   double all_re = 1.0, all_im = 0.0;
   double alt_re = 1.0, alt_im = 0.0;
   double tv = 1.0;      // the nonzero part of the term
@@ -155,19 +155,29 @@ bool axis_sums(const Expansion& x, TermBound& b, complex& sum_all, complex& sum_
 // The sums off the axes: term_j = term_(j-1) (4v^2 - (2j-1)^2) / (8 j z);
 // sum_all adds the terms, sum_alt alternates their signs.  False when the
 // terms have not settled within the limit.
-bool general_sums(const Expansion& x, TermBound& b, complex& sum_all, complex& sum_alt) noexcept {
+bool general_sums(const Expansion& x, TermBound b, complex& sum_all, complex& sum_alt) noexcept {
+  const complex ez = x.ez;
+  const int terms = x.terms;
+  complex all(1.0, 0.0);
+  complex alt(1.0, 0.0);
   complex term(1.0, 0.0);
-  complex dz = x.ez;
+  complex dz = ez;
   double sign = 1.0;
-  for (int j = 1; j <= x.terms; ++j) {
+  bool converged = false;
+  for (int j = 1; j <= terms; ++j) {
     term = real_times(b.c, term) / dz;
-    sum_all += term;
+    all += term;
     sign = -sign;
-    sum_alt += real_times(sign, term);
-    dz += x.ez;
-    if (b.settled()) return true;
+    alt += real_times(sign, term);
+    dz += ez;
+    if (b.settled()) {
+      converged = true;
+      break;
+    }
   }
-  return false;
+  sum_all = all;
+  sum_alt = alt;
+  return converged;
 }
 
 // Backward recurrence I_(v-1) = (2v/z) I_v + I_(v+1), v = nu + k, from the
@@ -202,8 +212,8 @@ void i_large_argument(complex z, double nu, int scaling, int n, std::span<comple
   for (int i = 1; i <= x.top; ++i) {
     const double c = sq - 1.0;
     TermBound b{c, x.s * std::fabs(c), x.az8, x.az8};
-    complex sum_alt(1.0, 0.0);
-    complex sum_all(1.0, 0.0);
+    complex sum_alt;
+    complex sum_all;
     const bool converged = (x.real_axis || x.imaginary_axis) ? axis_sums(x, b, sum_all, sum_alt)
                                                              : general_sums(x, b, sum_all, sum_alt);
     if (!converged) {
