@@ -3,7 +3,9 @@
 // expansion (|z| = 40, and 400 for a run of 20 so that d^2 <= 2|z|) and
 // Miller's algorithm (|z| = 10, and 15 for a run of 20 so that
 // |z|^2/4 > d + 1), the ratios normalised by the Wronskian with K, and the
-// continuation of K to Re z < 0 for the Airy functions; the ratios alone.
+// continuation of K to Re z < 0 for the Airy functions; the ratios alone;
+// the continuation of K to Re z < 0 for runs of orders, which takes its I
+// values from these methods.
 // time_per_member is the time per call divided by n;
 // allocs_per_call must be 0.
 #include <benchmark/benchmark.h>
@@ -20,6 +22,7 @@
 #include "i_methods/i_power_series.hpp"
 #include "i_methods/i_ratios.hpp"
 #include "i_methods/i_wronskian.hpp"
+#include "k_methods/k_continuation.hpp"
 
 #include "allocation_counter.hpp"
 
@@ -203,6 +206,40 @@ BENCHMARK(BM_AiryKContinuation)
     ->Args({263, 1, 1})
     ->Args({1500, 1, 1})
     ->Args({800, 2, 1});
+
+// K_nu(z), ..., K_(nu+n-1)(z) for Re z < 0 by the continuation from w = -z,
+// at the order 2.3: |z| = 10 at arg z = 2.5 (the I values of w from Miller's
+// algorithm), plain and scaled, single members and runs of 20 (the forward
+// recurrence on w); and scaled at z = -400 + 3i, where exp(-2w) times the K
+// term of w is negligible and dropped.
+// state.range(0): n; state.range(1): scaling; state.range(2): 0 |z| = 10,
+// 1 z = -400 + 3i.
+void BM_KContinuation(benchmark::State& state) {
+  constexpr cylfun::WorkLimits lim = cylfun::work_limits();
+  const int n = static_cast<int>(state.range(0));
+  const int scaling = static_cast<int>(state.range(1));
+  const complex z = state.range(2) == 1 ? complex(-400.0, 3.0) : std::polar(10.0, 2.5);
+  std::array<complex, 20> y{};
+  int count = 0;
+  const long before = allocations.load();
+  for (auto _ : state) {
+    cylfun::k_continuation(z, 2.3, scaling, 1, n, std::span<complex>(y.data(), static_cast<std::size_t>(n)), count,
+                           lim.asym_radius, lim.uniform_order, lim.tolerance, lim.exp_limit, lim.exp_scale_limit);
+    benchmark::DoNotOptimize(y.data());
+    benchmark::DoNotOptimize(count);
+    benchmark::ClobberMemory();
+  }
+  if (count < 0) state.SkipWithError("unexpected count");
+  cylfun_bench::report_per_member(state, before, n);
+}
+
+BENCHMARK(BM_KContinuation)
+    ->ArgNames({"n", "scaling", "far"})
+    ->Args({1, 1, 0})
+    ->Args({20, 1, 0})
+    ->Args({1, 2, 0})
+    ->Args({20, 2, 0})
+    ->Args({3, 2, 1});
 
 }  // namespace
 

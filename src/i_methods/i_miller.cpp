@@ -89,8 +89,8 @@ inline bool axis_below(double q, double bound) noexcept {
   return bound < 0x1p500 ? std::fabs(q) < bound : modulus_below(complex(q, 0.0), bound);
 }
 
-// The first estimate's forward recurrence on an axis (see i_miller and
-// AxisForward): c_k = ci + (k - 1) gi the nonzero part of c on the pass k.
+// The first estimate's forward recurrence on an axis (see starting_index
+// and AxisForward): c_k = ci + (k - 1) gi the nonzero part of c on the pass k.
 // Returns the first pass k at which |p_k| > test a_k^2, a_k = a + k - 1, or 0
 // when none does within max_estimate_passes.  The bound rises with a_k
 // (rounding is monotonic); when its last value is below 2^500 every test is
@@ -131,7 +131,7 @@ int axis_first_estimate(double ci, double gi, double a, double test) noexcept {
 // Both estimates of i_miller on an axis: the first as axis_first_estimate
 // (from c1, the bound test1 a^2), the second from c2 with the bound test2,
 // raised once by the observed growth rate after its first crossing (see
-// i_miller).  The two forward recurrences are independent dependent chains;
+// general_second_estimate).  The two forward recurrences are independent dependent chains;
 // run pass by pass in one loop they overlap.  Each sees the same values and
 // makes the same decisions as when run alone.  first and second receive the
 // passes at which they settle, 0 when they do not within
@@ -329,7 +329,7 @@ struct AxisMillerRecurrence {
 };
 
 // The backward recurrence from ks down to the fractional order (see
-// i_miller below), for either form of the recurrence; y receives the
+// backward_sum below), for either form of the recurrence; y receives the
 // unnormalised members.  Returns false once the values leave the double
 // range.
 template <class Recurrence, class Value>
@@ -350,6 +350,182 @@ bool run_backward(Recurrence& rec, Value value, double ks, double top, double in
   return finite;
 }
 
+// The quantities of z that the estimates and the recurrence share.  On the
+// imaginary axis c = (trunc|z| + 1)/z and 2/z are purely imaginary and the
+// values p of the forward recurrences alternately real and imaginary (see
+// AxisMillerRecurrence): with t real, p1 - c t = p1 - i Im(c) t in the
+// imaginary part; with t imaginary, -c t = Im(c) t in the real part.  On the
+// real axis c, 2/z and p are real.  |p| is then the modulus of the one
+// nonzero part.
+struct MillerArgument {
+  complex z;
+  double r;             // |z|
+  double iz;            // trunc |z|
+  complex c;            // (iz + 1) / z
+  complex g;            // 2 / z
+  TwoOverZ two_over_z;  // 2 / z as an unevaluated sum
+  bool imaginary_axis;
+  bool real_axis;
+};
+
+MillerArgument miller_argument(complex z) noexcept {
+  const double r = complex_modulus(z);
+  const double iz = std::trunc(r);
+  const complex c = (iz + 1.0) / z;
+  const complex g = 2.0 / z;
+  const TwoOverZ two_over_z(z);
+  const bool imaginary_axis = z.real() == 0.0 && c.real() == 0.0 && g.real() == 0.0 &&
+                              two_over_z.hi.real() == 0.0 && two_over_z.lo.real() == 0.0;
+  const bool real_axis = z.imag() == 0.0 && c.imag() == 0.0 && g.imag() == 0.0 && two_over_z.hi.imag() == 0.0 &&
+                         two_over_z.lo.imag() == 0.0;
+  return MillerArgument{z, r, iz, c, g, two_over_z, imaginary_axis, real_axis};
+}
+
+// The first estimate off the axes: the forward recurrence
+// p_(k+1) = p_(k-1) - c_k p_k, c_k = c + (k - 1) g; returns the first pass k
+// at which |p_k| > test a_k^2, a_k = a + k - 1, or 0 when none does within
+// max_estimate_passes.
+int general_first_estimate(complex c, complex g, double a, double test) noexcept {
+  complex p1(0.0, 0.0);
+  complex p2(1.0, 0.0);
+  for (int i = 1; i <= max_estimate_passes; ++i) {
+    const complex t = p2;
+    p2 = p1 - c * t;
+    p1 = t;
+    c += g;
+    if (modulus_exceeds(p2, test * a * a)) return i;
+    a += 1.0;
+  }
+  return 0;
+}
+
+// The second estimate off the axes: the forward recurrence from top + 1
+// must cross the bound sqrt((top + 1) / (|z| tolerance)) twice; after the
+// first crossing the bound is raised by the observed growth rate (the
+// smaller of the larger root of x^2 - |c_k| x + 1 and the last ratio).
+// Returns the pass of the second crossing, or 0 when there is none within
+// max_estimate_passes.
+int general_second_estimate(const MillerArgument& x, double top, double tolerance) noexcept {
+  complex p1(0.0, 0.0);
+  complex p2(1.0, 0.0);
+  const double a0 = top + 1.0;
+  complex c = a0 / x.z;
+  double test = std::sqrt(a0 / x.r / tolerance);
+  bool second = false;
+  for (int k = 1; k <= max_estimate_passes; ++k) {
+    const complex t = p2;
+    p2 = p1 - c * t;
+    p1 = t;
+    c += x.g;
+    if (modulus_below(p2, test)) continue;
+    const double mp = complex_modulus(p2);
+    if (second) return k;
+    const double ac = complex_modulus(c);
+    const double lam = ac + std::sqrt(ac * ac - 1.0);
+    const double kap = mp / complex_modulus(p1);
+    const double rho = lam < kap ? lam : kap;
+    test = test * std::sqrt(rho / (rho * rho - 1.0));
+    second = true;
+  }
+  return 0;
+}
+
+// The starting index ks: the larger of trunc|z| + i + 1, i the pass at which
+// the first estimate settles, and top + k + 1, k that of the second (0 when
+// the highest order lies below |z| and the second is not needed).  False when
+// an estimate does not settle or ks lies beyond the int range.
+bool starting_index(const MillerArgument& x, double top, double tolerance, double& ks) noexcept {
+  // First estimate: truncation of the normalising sum.  The forward
+  // recurrence p_(k+1) = p_(k-1) - c_k p_k grows like rho^k, rho + 1/rho =
+  // 2h; it has settled once |p| passes the bound derived from the geometric
+  // tail of the sum.
+  const double a0 = x.iz + 1.0;
+  const double h = (a0 + 1.0) / x.r;
+  const double rho = h + std::sqrt(h * h - 1.0);
+  const double rho2 = rho * rho;
+  const double test = 2.0 * rho2 / ((rho2 - 1.0) * (rho - 1.0)) / tolerance;
+  const bool axis = x.imaginary_axis || x.real_axis;
+  // The nonzero part of c and of 2/z on an axis.
+  const bool imaginary_axis = x.imaginary_axis;
+  const auto axis_part = [imaginary_axis](complex w) { return imaginary_axis ? w.imag() : w.real(); };
+  int i = 0;
+  int k = 0;
+  // Second estimate, needed when the highest order is at least |z|:
+  // truncation of the ratio at the top order.  On an axis both estimates run
+  // together, their forward recurrences interleaved.
+  const bool second_needed = top >= x.iz;
+  if (axis && second_needed) {
+    const double a2 = top + 1.0;
+    const complex c2 = a2 / x.z;
+    const double test2 = std::sqrt(a2 / x.r / tolerance);
+    if (imaginary_axis) {
+      axis_estimates<true>(axis_part(x.c), axis_part(c2), axis_part(x.g), a0, test, test2, i, k);
+    } else {
+      axis_estimates<false>(axis_part(x.c), axis_part(c2), axis_part(x.g), a0, test, test2, i, k);
+    }
+    if (k == 0) return false;
+  } else if (axis) {
+    i = imaginary_axis ? axis_first_estimate<true>(axis_part(x.c), axis_part(x.g), a0, test)
+                       : axis_first_estimate<false>(axis_part(x.c), axis_part(x.g), a0, test);
+  } else {
+    i = general_first_estimate(x.c, x.g, a0, test);
+    if (i != 0 && second_needed) {
+      k = general_second_estimate(x, top, tolerance);
+      if (k == 0) return false;
+    }
+  }
+  if (i == 0) return false;
+  i += 1;
+  k += 1;
+  const double ks_i = static_cast<double>(i) + x.iz;
+  const double ks_k = static_cast<double>(k) + top;
+  ks = ks_i > ks_k ? ks_i : ks_k;
+  return ks <= static_cast<double>(INT_MAX);
+}
+
+// Backward recurrence from ks with p_(ks+1) = 0, p_ks = start, summing the
+// binomially weighted values for the normalisation: y receives the
+// unnormalised members and total P = p_0 + the sum of the weighted values,
+// the weights brought back to C(m + 2f, m) (for integer orders they are 1
+// throughout: wt stays 1).  False once the values leave the double range.
+bool backward_sum(const MillerArgument& x, double fr, double ks, double top, double inu0, double start, int n,
+                  std::span<complex> y, complex& total) noexcept {
+  bool finite = true;
+  if (x.imaginary_axis) {
+    AxisMillerRecurrence<true> rec{x.two_over_z.hi.imag(), x.two_over_z.lo.imag(), fr, 2.0 * fr, ks, 1.0, 0.0, start};
+    finite = run_backward(rec, [](const AxisMillerRecurrence<true>& q) { return q.value(); }, ks, top, inu0, n, y);
+    total = rec.value() + rec.sum() / rec.wt;
+  } else if (x.real_axis) {
+    AxisMillerRecurrence<false> rec{x.two_over_z.hi.real(), x.two_over_z.lo.real(), fr, 2.0 * fr, ks, 1.0, 0.0, start};
+    finite = run_backward(rec, [](const AxisMillerRecurrence<false>& q) { return q.value(); }, ks, top, inu0, n, y);
+    total = rec.value() + rec.sum() / rec.wt;
+  } else {
+    MillerRecurrence rec{x.two_over_z, fr, 2.0 * fr, ks, 1.0, complex(0.0, 0.0), complex(start, 0.0),
+                         complex(0.0, 0.0)};
+    finite = run_backward(rec, [](const MillerRecurrence& q) { return q.p2; }, ks, top, inu0, n, y);
+    total = rec.p2 + rec.sum / rec.wt;
+  }
+  return finite && std::isfinite(total.real()) && std::isfinite(total.imag());
+}
+
+// Normalisation: multiply by e^u (z/2)^f / Gamma(1 + f) / P,
+// u = z (or i Im z for scaled values), that is by cexp(lg) / P with
+// lg = u - f ln(2/z) - ln Gamma(1 + f).  cexp(lg) is taken as
+// cexp(u) cexp(lg - u): the imaginary part of u is as large as Im z, and
+// rounding it together with the small remainder would shift the phase of
+// every member by up to half a unit of Im z.  1/P is formed as
+// conj(P)/|P| * 1/|P| so that |P|^2 is never computed.
+void normalise(const MillerArgument& x, int scaling, double fr, complex total, int n, std::span<complex> y) noexcept {
+  const complex z = x.z;
+  const complex u = (scaling == 2) ? complex(z.real() - z.real(), z.imag()) : z;
+  const double log_gamma_f = log_gamma_one_plus(fr);
+  const complex rest = -real_times(fr, std::log(x.g)) - complex(log_gamma_f, 0.0);
+  const complex factor = std::exp(u) * exp_of_rest(rest);
+  const double d = 1.0 / complex_modulus(total);
+  const complex norm = real_times(d, factor) * real_times(d, std::conj(total));
+  for (int j = 0; j < n; ++j) y[static_cast<std::size_t>(j)] = y[static_cast<std::size_t>(j)] * norm;
+}
+
 }  // namespace
 
 void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
@@ -361,8 +537,6 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
   // Starting value: three decimal orders above the underflow threshold,
   // raised by 1/tolerance.
   const double start = underflow_limit(tolerance);
-  const double r = complex_modulus(z);
-  const double iz = std::trunc(r);
   const double inu0 = std::trunc(nu);
   const double top = inu0 + static_cast<double>(n - 1);  // integer part of the highest order
   // A negative, NaN or infinite order has no recurrence to run.
@@ -370,168 +544,19 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
     underflow_count = -2;
     return;
   }
-
-  double a0 = iz + 1.0;
-  complex c = a0 / z;
-  const complex g = 2.0 / z;
-
-  // First estimate: truncation of the normalising sum.  The forward
-  // recurrence p_(k+1) = p_(k-1) - c_k p_k grows like rho^k, rho + 1/rho =
-  // 2h; it has settled once |p| passes the bound derived from the geometric
-  // tail of the sum.
-  const double h = (a0 + 1.0) / r;
-  double rho = h + std::sqrt(h * h - 1.0);
-  const double rho2 = rho * rho;
-  double test = 2.0 * rho2 / ((rho2 - 1.0) * (rho - 1.0)) / tolerance;
-  // On the imaginary axis c and 2/z are purely imaginary and the values p
-  // alternately real and imaginary (see AxisMillerRecurrence): with t real,
-  // p1 - c t = p1 - i Im(c) t in the imaginary part; with t imaginary,
-  // -c t = Im(c) t in the real part.  On the real axis c, 2/z and p are
-  // real.  |p| is then the modulus of the one nonzero part.
-  const TwoOverZ two_over_z(z);
-  const bool imaginary_axis = z.real() == 0.0 && c.real() == 0.0 && g.real() == 0.0 &&
-                              two_over_z.hi.real() == 0.0 && two_over_z.lo.real() == 0.0;
-  const bool real_axis = z.imag() == 0.0 && c.imag() == 0.0 && g.imag() == 0.0 && two_over_z.hi.imag() == 0.0 &&
-                         two_over_z.lo.imag() == 0.0;
-  const bool axis = imaginary_axis || real_axis;
-  // The nonzero part of c and of 2/z on an axis.
-  const auto axis_part = [imaginary_axis](complex w) { return imaginary_axis ? w.imag() : w.real(); };
-  complex p1(0.0, 0.0);
-  complex p2(1.0, 0.0);
-  double a = a0;
-  int i = 1;
-  int k = 0;
-  bool settled = false;
-  // On an axis with the second estimate needed (below) both estimates run
-  // together, their forward recurrences interleaved.
-  const bool both_on_axis = axis && top >= iz;
-  if (both_on_axis) {
-    const double a2 = top + 1.0;
-    const complex c2 = a2 / z;
-    const double test2 = std::sqrt(a2 / r / tolerance);
-    int first = 0;
-    if (imaginary_axis) {
-      axis_estimates<true>(axis_part(c), axis_part(c2), axis_part(g), a, test, test2, first, k);
-    } else {
-      axis_estimates<false>(axis_part(c), axis_part(c2), axis_part(g), a, test, test2, first, k);
-    }
-    if (first == 0 || k == 0) {
-      underflow_count = -2;
-      return;
-    }
-    settled = true;
-    i = first;
-  } else if (axis) {
-    const int pass = imaginary_axis ? axis_first_estimate<true>(axis_part(c), axis_part(g), a, test)
-                                    : axis_first_estimate<false>(axis_part(c), axis_part(g), a, test);
-    settled = pass > 0;
-    if (settled) i = pass;
-  } else {
-    for (; i <= max_estimate_passes; ++i) {
-      const complex t = p2;
-      p2 = p1 - c * t;
-      p1 = t;
-      c += g;
-      if (modulus_exceeds(p2, test * a * a)) {
-        settled = true;
-        break;
-      }
-      a += 1.0;
-    }
-  }
-  if (!settled) {
+  const MillerArgument x = miller_argument(z);
+  double ks = 0.0;
+  if (!starting_index(x, top, tolerance, ks)) {
     underflow_count = -2;
     return;
   }
-  i += 1;
-
-  // Second estimate, needed when the highest order is at least |z|:
-  // truncation of the ratio at the top order.  The forward recurrence from
-  // top + 1 must cross the bound twice; after the first crossing the bound is
-  // raised by the observed growth rate.
-  // On an axis both estimates ran together above.
-  if (top >= iz && !axis) {
-    p1 = complex(0.0, 0.0);
-    p2 = complex(1.0, 0.0);
-    a0 = top + 1.0;
-    c = a0 / z;
-    test = std::sqrt(a0 / r / tolerance);
-    bool second = false;
-    settled = false;
-    for (k = 1; k <= max_estimate_passes; ++k) {
-      const complex t = p2;
-      p2 = p1 - c * t;
-      p1 = t;
-      c += g;
-      if (modulus_below(p2, test)) continue;
-      const double mp = complex_modulus(p2);
-      if (second) {
-        settled = true;
-        break;
-      }
-      const double ac = complex_modulus(c);
-      const double lam = ac + std::sqrt(ac * ac - 1.0);
-      const double kap = mp / complex_modulus(p1);
-      rho = lam < kap ? lam : kap;
-      test = test * std::sqrt(rho / (rho * rho - 1.0));
-      second = true;
-    }
-    if (!settled) {
-      underflow_count = -2;
-      return;
-    }
-  }
-
-  // Starting index.
-  k += 1;
-  const double ks_i = static_cast<double>(i) + iz;
-  const double ks_k = static_cast<double>(k) + top;
-  const double ks = ks_i > ks_k ? ks_i : ks_k;
-  if (!(ks <= static_cast<double>(INT_MAX))) {
-    underflow_count = -2;
-    return;
-  }
-
-  // Backward recurrence from ks with p_(ks+1) = 0, p_ks = start, summing the
-  // binomially weighted values for the normalisation.
   const double fr = nu - inu0;
-  bool finite = true;
   complex total;
-  // P = p_0 + sum of the weighted values, the weights brought back to
-  // C(m + 2f, m) (for integer orders they are 1 throughout: wt stays 1).
-  if (imaginary_axis) {
-    AxisMillerRecurrence<true> rec{two_over_z.hi.imag(), two_over_z.lo.imag(), fr, 2.0 * fr, ks, 1.0, 0.0, start};
-    finite = run_backward(rec, [](const AxisMillerRecurrence<true>& q) { return q.value(); }, ks, top, inu0, n, y);
-    total = rec.value() + rec.sum() / rec.wt;
-  } else if (real_axis) {
-    AxisMillerRecurrence<false> rec{two_over_z.hi.real(), two_over_z.lo.real(), fr, 2.0 * fr, ks, 1.0, 0.0, start};
-    finite = run_backward(rec, [](const AxisMillerRecurrence<false>& q) { return q.value(); }, ks, top, inu0, n, y);
-    total = rec.value() + rec.sum() / rec.wt;
-  } else {
-    MillerRecurrence rec{two_over_z, fr, 2.0 * fr, ks, 1.0, complex(0.0, 0.0), complex(start, 0.0),
-                         complex(0.0, 0.0)};
-    finite = run_backward(rec, [](const MillerRecurrence& q) { return q.p2; }, ks, top, inu0, n, y);
-    total = rec.p2 + rec.sum / rec.wt;
-  }
-  if (!finite || !std::isfinite(total.real()) || !std::isfinite(total.imag())) {
+  if (!backward_sum(x, fr, ks, top, inu0, start, n, y, total)) {
     underflow_count = -2;
     return;
   }
-
-  // Normalisation: multiply by e^u (z/2)^f / Gamma(1 + f) / P,
-  // u = z (or i Im z for scaled values), that is by cexp(lg) / P with
-  // lg = u - f ln(2/z) - ln Gamma(1 + f).  cexp(lg) is taken as
-  // cexp(u) cexp(lg - u): the imaginary part of u is as large as Im z, and
-  // rounding it together with the small remainder would shift the phase of
-  // every member by up to half a unit of Im z.  1/P is formed as
-  // conj(P)/|P| * 1/|P| so that |P|^2 is never computed.
-  const complex u = (scaling == 2) ? complex(z.real() - z.real(), z.imag()) : z;
-  const double log_gamma_f = log_gamma_one_plus(fr);
-  const complex rest = -real_times(fr, std::log(g)) - complex(log_gamma_f, 0.0);
-  const complex factor = std::exp(u) * exp_of_rest(rest);
-  const double d = 1.0 / complex_modulus(total);
-  const complex norm = real_times(d, factor) * real_times(d, std::conj(total));
-  for (int j = 0; j < n; ++j) y[static_cast<std::size_t>(j)] = y[static_cast<std::size_t>(j)] * norm;
+  normalise(x, scaling, fr, total, n, y);
 }
 
 }  // namespace cylfun

@@ -85,6 +85,119 @@ void scale_k_term(complex w, complex& first, complex& second, int& zeroed, doubl
   rescale_count = 0;
 }
 
+// What the members of the run share: the factor of the I term and the
+// scaling of the K term.  cg = -i pi m for the I term (times exp(i Im z),
+// which brings exp(-Re w) I_v(w) to the scaling exp(z)).
+struct Continuation {
+  complex w;
+  complex cg;
+  bool scaled;
+  double b1;  // underflow limit of the members
+  double exp_limit;
+  double exp_scale_limit;
+};
+
+// cs = e^(-i pi m nu), the factor of the K term of the first member, from
+// the fractional part of nu and the parity of its integer part, both kept as
+// doubles so that no order is too large to be handled; its sign alternates
+// from member to member.
+complex k_term_factor(double nu, double psi) noexcept {
+  const double p = std::trunc(nu);
+  const double phi = (nu - p) * psi;
+  complex cs(std::cos(phi), std::sin(phi));
+  if (std::fmod(p, 2.0) != 0.0) cs = -cs;
+  return cs;
+}
+
+// The member cs K + cg I from the K term of w (first) and the I term
+// (second), the K term brought to the scaling of the result first when
+// scale is set (scale_k_term, with power and rescale_count as there, and
+// the member counted in underflow_count when both terms are zeroed); first
+// receives the K term as it enters the member.
+inline complex member_of(const Continuation& c, complex cs, complex& first, complex second, bool scale, int power,
+                         int& rescale_count, int& underflow_count) noexcept {
+  if (scale) {
+    int zeroed = 0;
+    scale_k_term(c.w, first, second, zeroed, c.b1, c.exp_limit, c.exp_scale_limit, rescale_count, power);
+    underflow_count += zeroed;
+  }
+  return cs * first + c.cg * second;
+}
+
+// Members 3 to n: the forward recurrence on w for the K terms from the pair
+// K_nu(w), K_(nu+1)(w), carried in the scale set that suits |K_(nu+1)(w)|;
+// cs is the factor of the K term of member 3 and klast the K term of member
+// 2 as it entered that member.  False when a member leaves the double range.
+bool recurred_members(const Continuation& c, double nu, int n, const complex (&pair)[2], complex cs, complex klast,
+                      double tolerance, int& rescale_count, int& underflow_count, std::span<complex> y) noexcept {
+  // 2v/w formed afresh for every order v from 2/w as an unevaluated sum, so
+  // that the rounding of 2/w does not pile up along the run.
+  const TwoOverZ r(c.w);
+  const ScaleSets sets = scale_sets(tolerance);
+  const double a2 = complex_modulus(pair[1]);
+  int k = (a2 <= c.b1) ? 1 : (a2 < 1.0 / c.b1 ? 2 : 3);
+  complex s1 = pair[0] * sets.scale[k - 1];
+  complex s2 = pair[1] * sets.scale[k - 1];
+  double u = sets.unscale[k - 1];
+  double bound = sets.bound[k - 1];
+  complex kprev = klast;
+  // For scaled values, until the recurrence runs on damped K terms, the K
+  // term of w may outgrow the double range long before exp(-2w) makes it
+  // count (Re w beyond about 700, a long run through the orders where both
+  // terms underflow): the pair is then carried at 2^(-power) of its size.
+  int power = 0;
+  for (int i = 3; i <= n; ++i) {
+    complex t = s2;
+    s2 = r.times(nu + static_cast<double>(i - 2)) * t + s1;
+    s1 = t;
+    complex first = s2 * u;  // the K term of w at its true size
+    t = first;
+    const bool scale = c.scaled && rescale_count >= 0;
+    const complex member =
+        member_of(c, cs, first, y[static_cast<std::size_t>(i - 1)], scale, power, rescale_count, underflow_count);
+    if (scale) {
+      kprev = klast;
+      klast = first;
+      if (rescale_count == 3) {
+        // Three rebuilds through the logarithm: from here on the recurrence
+        // runs on K terms that already carry exp(-2w).
+        rescale_count = -4;
+        power = 0;
+        s1 = kprev * sets.scale[k - 1];
+        s2 = klast * sets.scale[k - 1];
+        t = klast;
+      }
+    }
+    // The K term of w has left the double range before the scaled term
+    // could take over from it (a run to very high orders): overflow,
+    // reported instead of an infinite or NaN member.
+    if (!std::isfinite(member.real()) || !std::isfinite(member.imag())) return false;
+    y[static_cast<std::size_t>(i - 1)] = member;
+    cs = -cs;
+    // The set switch looks at the K term as the recurrence carries it, not
+    // at what select_scaled_pair made of it: a term dropped as negligible
+    // still grows and must move up a set.
+    if (k < 3 && larger_part(t) > bound) {
+      s1 = s1 * u * sets.scale[k];
+      s2 = t * sets.scale[k];
+      ++k;
+      u = sets.unscale[k - 1];
+      bound = sets.bound[k - 1];
+    }
+    if (c.scaled && rescale_count >= 0 && larger_part(t) > 0x1p960) {
+      // Exact rescaling by 2^-600.  This happens only for Re w beyond
+      // exp_limit / 2 (nearer the imaginary axis the damped terms take over
+      // by the third member), where one step grows the pair by at most
+      // 1 + 2v/|w| < 2^24, far less than the 2^64 left below the largest
+      // double.
+      s1 = complex(std::scalbn(s1.real(), -600), std::scalbn(s1.imag(), -600));
+      s2 = complex(std::scalbn(s2.real(), -600), std::scalbn(s2.imag(), -600));
+      power += 600;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 void k_continuation(complex z, double nu, int scaling, int rotation, int n, std::span<complex> y,
@@ -113,117 +226,24 @@ void k_continuation(complex z, double nu, int scaling, int rotation, int n, std:
     return;
   }
 
-  // cg = -i pi m for the I term (times exp(i Im z), which brings
-  // exp(-Re w) I_v(w) to the scaling exp(z)); cs = e^(-i pi m nu) from the
-  // fractional part of nu and the parity of its integer part, both kept as
-  // doubles so that no order is too large to be handled.
   const double psi = (static_cast<double>(rotation) >= 0.0) ? -pi : pi;
   complex cg(0.0, psi);
   if (scaled) cg = cg * complex(std::cos(z.imag()), std::sin(z.imag()));
-  const double p = std::trunc(nu);
-  const double phi = (nu - p) * psi;
-  complex cs(std::cos(phi), std::sin(phi));
-  if (std::fmod(p, 2.0) != 0.0) cs = -cs;
-
-  const double b1 = underflow_limit(tolerance);
+  const Continuation c{w, cg, scaled, underflow_limit(tolerance), exp_limit, exp_scale_limit};
+  complex cs = k_term_factor(nu, psi);
   int rescale_count = 0;
-  int zeroed = 0;
 
-  // Member 1.
+  // Members 1 and 2 from the pair.
   complex first = pair[0];
-  complex second = y[0];
-  if (scaled) {
-    scale_k_term(w, first, second, zeroed, b1, exp_limit, exp_scale_limit, rescale_count, 0);
-    underflow_count += zeroed;
-  }
-  y[0] = cs * first + cg * second;
+  y[0] = member_of(c, cs, first, y[0], scaled, 0, rescale_count, underflow_count);
   if (n == 1) return;
-
-  // Member 2.
   cs = -cs;
   first = pair[1];
-  second = y[1];
-  complex klast = first;
-  if (scaled) {
-    scale_k_term(w, first, second, zeroed, b1, exp_limit, exp_scale_limit, rescale_count, 0);
-    underflow_count += zeroed;
-    klast = first;
-  }
-  y[1] = cs * first + cg * second;
+  y[1] = member_of(c, cs, first, y[1], scaled, 0, rescale_count, underflow_count);
   if (n == 2) return;
 
-  // Forward recurrence on w for the other K terms, carried in the scale set
-  // that suits |K_(nu+1)(w)|.
   cs = -cs;
-  // 2v/w formed afresh for every order v from 2/w as an unevaluated sum, so
-  // that the rounding of 2/w does not pile up along the run.
-  const TwoOverZ r(w);
-  const ScaleSets sets = scale_sets(tolerance);
-  const double a2 = complex_modulus(pair[1]);
-  int k = (a2 <= b1) ? 1 : (a2 < 1.0 / b1 ? 2 : 3);
-  complex s1 = pair[0] * sets.scale[k - 1];
-  complex s2 = pair[1] * sets.scale[k - 1];
-  double u = sets.unscale[k - 1];
-  double bound = sets.bound[k - 1];
-  complex kprev = klast;
-  // For scaled values, until the recurrence runs on damped K terms, the K
-  // term of w may outgrow the double range long before exp(-2w) makes it
-  // count (Re w beyond about 700, a long run through the orders where both
-  // terms underflow): the pair is then carried at 2^(-power) of its size.
-  int power = 0;
-  for (int i = 3; i <= n; ++i) {
-    complex t = s2;
-    s2 = r.times(nu + static_cast<double>(i - 2)) * t + s1;
-    s1 = t;
-    first = s2 * u;  // the K term of w at its true size
-    t = first;
-    second = y[static_cast<std::size_t>(i - 1)];
-    if (scaled && rescale_count >= 0) {
-      scale_k_term(w, first, second, zeroed, b1, exp_limit, exp_scale_limit, rescale_count, power);
-      underflow_count += zeroed;
-      kprev = klast;
-      klast = first;
-      if (rescale_count == 3) {
-        // Three rebuilds through the logarithm: from here on the recurrence
-        // runs on K terms that already carry exp(-2w).
-        rescale_count = -4;
-        power = 0;
-        s1 = kprev * sets.scale[k - 1];
-        s2 = klast * sets.scale[k - 1];
-        t = klast;
-      }
-    }
-    const complex member = cs * first + cg * second;
-    if (!std::isfinite(member.real()) || !std::isfinite(member.imag())) {
-      // The K term of w has left the double range before the scaled term
-      // could take over from it (a run to very high orders): overflow,
-      // reported instead of an infinite or NaN member.
-      underflow_count = -1;
-      return;
-    }
-    y[static_cast<std::size_t>(i - 1)] = member;
-    cs = -cs;
-    // The set switch looks at the K term as the recurrence carries it, not
-    // at what select_scaled_pair made of it: a term dropped as negligible
-    // still grows and must move up a set.
-    if (k < 3 && larger_part(t) > bound) {
-      s1 = s1 * u * sets.scale[k];
-      s2 = t * sets.scale[k];
-      ++k;
-      u = sets.unscale[k - 1];
-      bound = sets.bound[k - 1];
-    }
-    if (scaled && rescale_count >= 0 && larger_part(t) > 0x1p960) {
-      // Exact rescaling by 2^-600.  This happens only for Re w beyond
-      // exp_limit / 2 (nearer the imaginary axis the damped terms take over
-      // by the third member), where one step grows the pair by at most
-      // 1 + 2v/|w| < 2^24, far less than the 2^64 left below the largest
-      // double.
-      s1 = complex(std::scalbn(s1.real(), -600), std::scalbn(s1.imag(), -600));
-      s2 = complex(std::scalbn(s2.real(), -600), std::scalbn(s2.imag(), -600));
-      power += 600;
-    }
-  }
+  if (!recurred_members(c, nu, n, pair, cs, first, tolerance, rescale_count, underflow_count, y)) underflow_count = -1;
 }
 
 }  // namespace cylfun
