@@ -22,7 +22,7 @@ namespace cylfun::real_axis {
 
 inline constexpr double general_order_x_limit = 50.0;
 inline constexpr double hankel_expansion_x = 25.0;
-inline constexpr double general_top_order = 2.0;
+inline constexpr double general_top_order = 120.0;
 
 // j[k] = J_(nu+k)(x), y[k] = Y_(nu+k)(x), k = 0 .. n-1 (either span may be
 // empty when that function is not wanted).
