@@ -44,22 +44,28 @@ struct TemmeY {
 TemmeY temme_y(double mu, double x) noexcept {
   using real = long double;
   constexpr real pi_l = 3.14159265358979323846264338327950288L;
-  // The elementary functions in double (their rounding, under an ulp each,
-  // enters the sums as a relative error only); the sums in long double.
+  // ln(2/x) and exp(mu ln(2/x)) in long double (the exponent may be large:
+  // its absolute error is the relative error of the powers of x); the sines
+  // and the small-exponent sinh in double (their rounding, under an ulp
+  // each, enters the sums as a relative error only); the sums in long
+  // double.
   const double pimu_d = pi * mu;
   const real fact = std::fabs(pimu_d) < eps ? 1.0L : static_cast<real>(pimu_d / std::sin(pimu_d));
-  const double d_d = -std::log(0.5 * x);
-  const double e_d = mu * d_d;
-  const real d = d_d;
-  const real fact2 = std::fabs(e_d) < eps ? 1.0L : static_cast<real>(std::sinh(e_d) / e_d);
+  const real d = -std::log(0.5L * x);
+  const real e = mu * d;
+  const real ee = std::exp(e);
+  const real cosh_e = 0.5L * (ee + 1.0L / ee);
+  const double e_d = static_cast<double>(e);
+  const real fact2 = std::fabs(e_d) < eps           ? 1.0L
+                     : std::fabs(e_d) < 0.5         ? static_cast<real>(std::sinh(e_d) / e_d)
+                                                    : 0.5L * (ee - 1.0L / ee) / e;
   const real mu2 = static_cast<real>(mu) * mu;
   const TemmeGammaExtended g = temme_gamma_extended(mu);
   const real gam1 = g.gamma1;
   const real gam2 = g.gamma2;
   const real gampl = gam2 - mu * gam1;  // 1/Gamma(1 + mu)
   const real gammi = gam2 + mu * gam1;  // 1/Gamma(1 - mu)
-  real ff = (2.0L / pi_l) * fact * (gam1 * static_cast<real>(std::cosh(e_d)) + gam2 * fact2 * d);
-  const real ee = std::exp(e_d);
+  real ff = (2.0L / pi_l) * fact * (gam1 * cosh_e + gam2 * fact2 * d);
   real p = ee / (gampl * pi_l);
   real q = 1.0L / (ee * pi_l * gammi);
   const double pimu2_d = 0.5 * pimu_d;

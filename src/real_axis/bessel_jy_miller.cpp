@@ -99,6 +99,9 @@ struct Backward {
   real sum;  // q_0 + sum_(k>=1) (mu + 2k) h_k q_2k
 };
 
+// with_sum false: the recurrence alone (the normalisation then comes from
+// the Wronskian), sum left 0.
+template <bool with_sum>
 Backward backward_recurrence(real two_over_x, real mu, int big_n, int m, int n, std::span<real> q_members) noexcept {
   real above = 0.0L;  // q_(l+1)
   real q = 1.0L;      // q_l
@@ -112,7 +115,7 @@ Backward backward_recurrence(real two_over_x, real mu, int big_n, int m, int n, 
     const int k = l - m;
     if (k >= 0 && k < n) q_members[static_cast<std::size_t>(k)] = q;
     const real order = mu + static_cast<real>(l);
-    if (l % 2 == 0) {
+    if (with_sum && l % 2 == 0) {
       const real half = static_cast<real>(l / 2);
       a = order * q * (half + 1.0L) * b + (mu + half) * a;
       b *= half + 1.0L;
@@ -121,8 +124,8 @@ Backward backward_recurrence(real two_over_x, real mu, int big_n, int m, int n, 
     above = q;
     q = below;
   }
-  if (m == 0) q_members[0] = q;
-  return {q, above, q + a / b};
+  if (m == 0 && n > 0) q_members[0] = q;
+  return {q, above, with_sum ? q + a / b : 0.0L};
 }
 
 // Steed's second continued fraction p + i q = H'_mu(x) / H_mu(x) by the
@@ -197,31 +200,46 @@ bool bessel_jy_miller(double x, double nu, int n, std::span<double> j, std::span
 
   std::array<real, most_members> q;
   const real two_over_x = 2.0L / rx;
-  const Backward b = backward_recurrence(two_over_x, mu, big_n, m, n, std::span<real>(q.data(), static_cast<std::size_t>(n)));
-  // Neumann's sum fixes the scale: J_(mu+l) = scale q_l.
-  const TemmeGammaExtended g = temme_gamma_extended(static_cast<double>(mu));
-  const real scale = std::exp(mu * std::log(0.5L * rx)) * (g.gamma2 - mu * g.gamma1) / b.sum;
-  if (!std::isfinite(scale) || scale == 0.0L) return false;
-
-  if (!y.empty()) {
-    const Fraction cf = second_fraction(x, static_cast<double>(mu));
-    if (!cf.settled) return false;
-    const real j_mu = scale * b.q0;
-    const real dj_mu = (mu / rx) * j_mu - scale * b.q1;
-    const real y_mu = (cf.p * j_mu - dj_mu) / cf.q;
-    const real dy_mu = cf.q * j_mu + cf.p * y_mu;
-    real before = y_mu;
-    real cur = (mu / rx) * y_mu - dy_mu;  // Y_(mu+1)
-    if (m == 0) y[0] = static_cast<double>(y_mu);
-    if (m <= 1 && 1 - m < n) y[static_cast<std::size_t>(1 - m)] = static_cast<double>(cur);
-    for (int l = 1; l < top; ++l) {
-      const real next = ((mu + static_cast<real>(l)) * two_over_x) * cur - before;
-      before = cur;
-      cur = next;
-      const int k = l + 1 - m;
-      if (k >= 0) y[static_cast<std::size_t>(k)] = static_cast<double>(cur);
+  const std::span<real> members(q.data(), j.empty() ? 0 : static_cast<std::size_t>(n));
+  if (y.empty()) {
+    // J alone: Neumann's sum fixes the scale, J_(mu+l) = scale q_l.
+    const Backward b = backward_recurrence<true>(two_over_x, mu, big_n, m, n, members);
+    const TemmeGammaExtended g = temme_gamma_extended(static_cast<double>(mu));
+    const real scale = std::exp(mu * std::log(0.5L * rx)) * (g.gamma2 - mu * g.gamma1) / b.sum;
+    if (!std::isfinite(scale) || scale == 0.0L) return false;
+    for (int k = 0; k < n; ++k) {
+      j[static_cast<std::size_t>(k)] = static_cast<double>(scale * q[static_cast<std::size_t>(k)]);
     }
+    return true;
   }
+  // Y (and J): Steed's normalisation by the Wronskian J Y' - J' Y = 2/(pi x).
+  // With f = J'_mu / J_mu = mu/x - q_1/q_0 and gamma = (p - f)/q:
+  //   Y_mu = gamma J_mu,  Y'_mu = (q + p gamma) J_mu,
+  //   J_mu^2 = (2/(pi x)) / (q + (p - f) gamma),
+  // J_mu with the sign of q_0 (q_N = 1 > 0 and J is positive beyond x).
+  const Backward b = backward_recurrence<false>(two_over_x, mu, big_n, m, n, members);
+  const Fraction cf = second_fraction(x, static_cast<double>(mu));
+  if (!cf.settled || b.q0 == 0.0L) return false;
+  constexpr real pi_l = 3.14159265358979323846264338327950288L;
+  const real f = mu / rx - b.q1 / b.q0;
+  const real gamma = (cf.p - f) / cf.q;
+  const real j_abs = std::sqrt((2.0L / (pi_l * rx)) / (cf.q + (cf.p - f) * gamma));
+  const real j_mu = b.q0 < 0.0L ? -j_abs : j_abs;
+  const real y_mu = gamma * j_mu;
+  const real dy_mu = (cf.q + cf.p * gamma) * j_mu;
+  if (!std::isfinite(j_mu) || !std::isfinite(y_mu)) return false;
+  real before = y_mu;
+  real cur = (mu / rx) * y_mu - dy_mu;  // Y_(mu+1)
+  if (m == 0) y[0] = static_cast<double>(y_mu);
+  if (m <= 1 && 1 - m < n) y[static_cast<std::size_t>(1 - m)] = static_cast<double>(cur);
+  for (int l = 1; l < top; ++l) {
+    const real next = ((mu + static_cast<real>(l)) * two_over_x) * cur - before;
+    before = cur;
+    cur = next;
+    const int k = l + 1 - m;
+    if (k >= 0) y[static_cast<std::size_t>(k)] = static_cast<double>(cur);
+  }
+  const real scale = j_mu / b.q0;
   for (int k = 0; k < n && !j.empty(); ++k) {
     j[static_cast<std::size_t>(k)] = static_cast<double>(scale * q[static_cast<std::size_t>(k)]);
   }
