@@ -3,6 +3,7 @@
 #include "real_axis/bessel_jy_general.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "foundation/foundation.hpp"
@@ -41,24 +42,36 @@ struct TemmeY {
 
 // The sums are carried in long double (the terms alternate and the first
 // ones cancel for x near 2).
+// sum_k s^k / (2k + 1)! in long double for |s| <= 2.5 (sin(t)/t with
+// s = -t^2, sinh(t)/t with s = t^2), by Horner's rule on the reciprocals
+// 1/((2k)(2k + 1)) formed at compile time; 16 terms leave a remainder below
+// 2.5^16 / 33! of the sum.
+long double sinc_series(long double s) noexcept {
+  constexpr int terms = 16;
+  constexpr auto reciprocals = [] {
+    std::array<long double, terms + 1> r{};
+    for (int k = 1; k <= terms; ++k) r[static_cast<std::size_t>(k)] = 1.0L / ((2.0L * k) * (2.0L * k + 1.0L));
+    return r;
+  }();
+  long double sum = 1.0L;
+  for (int k = terms; k >= 1; --k) sum = 1.0L + s * reciprocals[static_cast<std::size_t>(k)] * sum;
+  return sum;
+}
+
 TemmeY temme_y(double mu, double x) noexcept {
   using real = long double;
   constexpr real pi_l = 3.14159265358979323846264338327950288L;
-  // ln(2/x) and exp(mu ln(2/x)) in long double (the exponent may be large:
-  // its absolute error is the relative error of the powers of x); the sines
-  // and the small-exponent sinh in double (their rounding, under an ulp
-  // each, enters the sums as a relative error only); the sums in long
-  // double.
-  const double pimu_d = pi * mu;
-  const real fact = std::fabs(pimu_d) < eps ? 1.0L : static_cast<real>(pimu_d / std::sin(pimu_d));
+  // Everything in long double: near the zeros of Y the two parts of the
+  // sum cancel, and each factor's rounding shows in the difference.
+  // ln(2/x) and exp(mu ln(2/x)); the ratios pi mu / sin(pi mu) and
+  // sinh(e)/e (|e| < 1/2) from their series.
+  const real pimu = pi_l * mu;
+  const real fact = 1.0L / sinc_series(-pimu * pimu);
   const real d = -std::log(0.5L * x);
   const real e = mu * d;
   const real ee = std::exp(e);
   const real cosh_e = 0.5L * (ee + 1.0L / ee);
-  const double e_d = static_cast<double>(e);
-  const real fact2 = std::fabs(e_d) < eps           ? 1.0L
-                     : std::fabs(e_d) < 0.5         ? static_cast<real>(std::sinh(e_d) / e_d)
-                                                    : 0.5L * (ee - 1.0L / ee) / e;
+  const real fact2 = std::fabs(e) < 0.5L ? sinc_series(e * e) : 0.5L * (ee - 1.0L / ee) / e;
   const real mu2 = static_cast<real>(mu) * mu;
   const TemmeGammaExtended g = temme_gamma_extended(mu);
   const real gam1 = g.gamma1;
@@ -68,9 +81,9 @@ TemmeY temme_y(double mu, double x) noexcept {
   real ff = (2.0L / pi_l) * fact * (gam1 * cosh_e + gam2 * fact2 * d);
   real p = ee / (gampl * pi_l);
   real q = 1.0L / (ee * pi_l * gammi);
-  const double pimu2_d = 0.5 * pimu_d;
-  const real fact3 = std::fabs(pimu2_d) < eps ? 1.0L : static_cast<real>(std::sin(pimu2_d) / pimu2_d);
-  const real r = pi_l * (0.5L * pi_l * mu) * fact3 * fact3;
+  const real pimu2 = 0.5L * pimu;
+  const real fact3 = sinc_series(-pimu2 * pimu2);
+  const real r = pi_l * pimu2 * fact3 * fact3;
   const real x2 = 0.5L * x;
   real c = 1.0L;
   const real dd = -x2 * x2;
