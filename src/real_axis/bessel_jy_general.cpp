@@ -42,19 +42,25 @@ struct TemmeY {
 
 // The sums are carried in long double (the terms alternate and the first
 // ones cancel for x near 2).
-// sum_k s^k / (2k + 1)! in long double for |s| <= 2.5 (sin(t)/t with
-// s = -t^2, sinh(t)/t with s = t^2), by Horner's rule on the reciprocals
-// 1/((2k)(2k + 1)) formed at compile time; 16 terms leave a remainder below
-// 2.5^16 / 33! of the sum.
-long double sinc_series(long double s) noexcept {
-  constexpr int terms = 16;
+// The Maclaurin sums sum_k s^k / (2k + 1)! (odd true: sin(t)/t with
+// s = -t^2, sinh(t)/t with s = t^2) and sum_k s^k / (2k)! (cos t with
+// s = -t^2) in long double, by Horner's rule on the reciprocals
+// 1/((2k)(2k + 1)) or 1/((2k - 1)(2k)) formed at compile time.  For
+// |s| <= 0.62 (t = pi mu / 2, |mu| <= 1/2) ten terms leave a remainder
+// below 0.62^10 / 20! of the sum, under 2^-70.
+template <bool odd>
+inline long double even_series(long double s) noexcept {
+  constexpr int terms = 10;
   constexpr auto reciprocals = [] {
     std::array<long double, terms + 1> r{};
-    for (int k = 1; k <= terms; ++k) r[static_cast<std::size_t>(k)] = 1.0L / ((2.0L * k) * (2.0L * k + 1.0L));
+    for (int k = 1; k <= terms; ++k) {
+      const long double a = odd ? 2.0L * k : 2.0L * k - 1.0L;
+      r[static_cast<std::size_t>(k)] = 1.0L / (a * (a + 1.0L));
+    }
     return r;
   }();
   long double sum = 1.0L;
-  for (int k = terms; k >= 1; --k) sum = 1.0L + s * reciprocals[static_cast<std::size_t>(k)] * sum;
+  for (int k = terms; k >= 1; --k) sum = 1.0L + (s * reciprocals[static_cast<std::size_t>(k)]) * sum;
   return sum;
 }
 
@@ -63,15 +69,18 @@ TemmeY temme_y(double mu, double x) noexcept {
   constexpr real pi_l = 3.14159265358979323846264338327950288L;
   // Everything in long double: near the zeros of Y the two parts of the
   // sum cancel, and each factor's rounding shows in the difference.
-  // ln(2/x) and exp(mu ln(2/x)); the ratios pi mu / sin(pi mu) and
-  // sinh(e)/e (|e| < 1/2) from their series.
+  // ln(2/x) and exp(mu ln(2/x)); with t = pi mu / 2, the ratio
+  //   pi mu / sin(pi mu) = 1 / ((sin(t)/t) cos t)
+  // and sinh(e)/e (|e| < 1/2) from their series.
   const real pimu = pi_l * mu;
-  const real fact = 1.0L / sinc_series(-pimu * pimu);
+  const real pimu2 = 0.5L * pimu;
+  const real fact3 = even_series<true>(-pimu2 * pimu2);  // sin(t)/t
+  const real fact = 1.0L / (fact3 * even_series<false>(-pimu2 * pimu2));
   const real d = -std::log(0.5L * x);
   const real e = mu * d;
   const real ee = std::exp(e);
   const real cosh_e = 0.5L * (ee + 1.0L / ee);
-  const real fact2 = std::fabs(e) < 0.5L ? sinc_series(e * e) : 0.5L * (ee - 1.0L / ee) / e;
+  const real fact2 = std::fabs(e) < 0.5L ? even_series<true>(e * e) : 0.5L * (ee - 1.0L / ee) / e;
   const real mu2 = static_cast<real>(mu) * mu;
   const TemmeGammaExtended g = temme_gamma_extended(mu);
   const real gam1 = g.gamma1;
@@ -81,8 +90,6 @@ TemmeY temme_y(double mu, double x) noexcept {
   real ff = (2.0L / pi_l) * fact * (gam1 * cosh_e + gam2 * fact2 * d);
   real p = ee / (gampl * pi_l);
   real q = 1.0L / (ee * pi_l * gammi);
-  const real pimu2 = 0.5L * pimu;
-  const real fact3 = sinc_series(-pimu2 * pimu2);
   const real r = pi_l * pimu2 * fact3 * fact3;
   const real x2 = 0.5L * x;
   real c = 1.0L;
