@@ -19,7 +19,11 @@ constexpr int most_members = 128;
 constexpr int most_search_steps = 2000;
 constexpr int most_fraction_terms = 200;
 constexpr int most_series_terms = 200;
-constexpr double search_bound = 0x1p66;
+// The growth the forward search asks of p_N: with Neumann's sum the
+// truncated tail is about 1/p_N of the values, the ratios are off by about
+// 1/p_N^2 (all that Steed's normalisation uses).
+constexpr double search_bound_sum = 0x1p66;
+constexpr double search_bound_ratio = 0x1p36;
 
 }  // namespace
 
@@ -76,13 +80,13 @@ namespace {
 
 // The start N of the backward recurrence: the forward recurrence
 // p_(l+1) = (2 (mu + l) / x) p_l - p_(l-1) from p_M = 1, p_(M-1) = 0 until
-// |p_l| >= search_bound (in double: only the index matters); -1 if it does
+// |p_l| >= bound (in double: only the index matters); -1 if it does
 // not get there.  A step that overflows ends the search as well.
-int backward_start(double two_over_x, double mu, int from) noexcept {
+int backward_start(double two_over_x, double mu, int from, double bound) noexcept {
   double before = 0.0;
   double p = 1.0;
   for (int l = from; l < from + most_search_steps; ++l) {
-    if (std::fabs(p) >= search_bound) return l;
+    if (std::fabs(p) >= bound) return l;
     const double next = ((mu + static_cast<double>(l)) * two_over_x) * p - before;
     before = p;
     p = next;
@@ -195,7 +199,8 @@ bool bessel_jy_miller(double x, double nu, int n, std::span<double> j, std::span
   // Y needs only J_mu and J_(mu+1): the start beyond x suffices.
   const int past_x = static_cast<int>(std::ceil(x - static_cast<double>(mu)));
   const int from = j.empty() ? past_x : std::max(top, past_x);
-  const int big_n = backward_start(2.0 / x, static_cast<double>(mu), from + 1);
+  const int big_n =
+      backward_start(2.0 / x, static_cast<double>(mu), from + 1, y.empty() ? search_bound_sum : search_bound_ratio);
   if (big_n < 0) return false;
 
   std::array<real, most_members> q;
