@@ -24,6 +24,7 @@ constexpr int most_series_terms = 200;
 // 1/p_N^2 (all that Steed's normalisation uses).
 constexpr double search_bound_sum = 0x1p66;
 constexpr double search_bound_ratio = 0x1p36;
+constexpr double steed_x_lower = 8.0;
 
 }  // namespace
 
@@ -199,15 +200,19 @@ bool bessel_jy_miller(double x, double nu, int n, std::span<double> j, std::span
   // Y needs only J_mu and J_(mu+1): the start beyond x suffices.
   const int past_x = static_cast<int>(std::ceil(x - static_cast<double>(mu)));
   const int from = j.empty() ? past_x : std::max(top, past_x);
+  // J alone below steed_x_lower: Neumann's sum; else the Wronskian with
+  // Steed's second fraction (few terms for large x, and the ratios settle
+  // before the sum does).
+  const bool by_sum = y.empty() && x < steed_x_lower;
   const int big_n =
-      backward_start(2.0 / x, static_cast<double>(mu), from + 1, y.empty() ? search_bound_sum : search_bound_ratio);
+      backward_start(2.0 / x, static_cast<double>(mu), from + 1, by_sum ? search_bound_sum : search_bound_ratio);
   if (big_n < 0) return false;
 
   std::array<real, most_members> q;
   const real two_over_x = 2.0L / rx;
   const std::span<real> members(q.data(), j.empty() ? 0 : static_cast<std::size_t>(n));
-  if (y.empty()) {
-    // J alone: Neumann's sum fixes the scale, J_(mu+l) = scale q_l.
+  if (by_sum) {
+    // Neumann's sum fixes the scale, J_(mu+l) = scale q_l.
     const Backward b = backward_recurrence<true>(two_over_x, mu, big_n, m, n, members);
     const TemmeGammaExtended g = temme_gamma_extended(static_cast<double>(mu));
     const real scale = std::exp(mu * std::log(0.5L * rx)) * (g.gamma2 - mu * g.gamma1) / b.sum;
@@ -235,9 +240,9 @@ bool bessel_jy_miller(double x, double nu, int n, std::span<double> j, std::span
   if (!std::isfinite(j_mu) || !std::isfinite(y_mu)) return false;
   real before = y_mu;
   real cur = (mu / rx) * y_mu - dy_mu;  // Y_(mu+1)
-  if (m == 0) y[0] = static_cast<double>(y_mu);
-  if (m <= 1 && 1 - m < n) y[static_cast<std::size_t>(1 - m)] = static_cast<double>(cur);
-  for (int l = 1; l < top; ++l) {
+  if (!y.empty() && m == 0) y[0] = static_cast<double>(y_mu);
+  if (!y.empty() && m <= 1 && 1 - m < n) y[static_cast<std::size_t>(1 - m)] = static_cast<double>(cur);
+  for (int l = 1; l < top && !y.empty(); ++l) {
     const real next = ((mu + static_cast<real>(l)) * two_over_x) * cur - before;
     before = cur;
     cur = next;
