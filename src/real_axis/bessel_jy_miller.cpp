@@ -106,6 +106,11 @@ struct Backward {
 
 // with_sum false: the recurrence alone (the normalisation then comes from
 // the Wronskian), sum left 0.
+// Two steps at a time, each pair from the one before it by
+//   q_(l-1) = c_l q_l - q_(l+1),
+//   q_(l-2) = (c_(l-1) c_l - 1) q_l - c_(l-1) q_(l+1),   c_l = 2 (mu + l) / x,
+// which halves the chain of dependent operations (the coefficients do not
+// depend on the values).
 template <bool with_sum>
 Backward backward_recurrence(real two_over_x, real mu, int big_n, int m, int n, std::span<real> q_members) noexcept {
   real above = 0.0L;  // q_(l+1)
@@ -116,19 +121,34 @@ Backward backward_recurrence(real two_over_x, real mu, int big_n, int m, int n, 
   //   a <- (mu + 2k) q_2k (k + 1) b + (mu + k) a,   b <- (k + 1) b.
   real a = 0.0L;
   real b = 1.0L;
-  for (int l = big_n; l >= 1; --l) {
+  auto store = [&](int l, real v) {
     const int k = l - m;
-    if (k >= 0 && k < n) q_members[static_cast<std::size_t>(k)] = q;
-    const real order = mu + static_cast<real>(l);
-    if (with_sum && l % 2 == 0) {
-      const real half = static_cast<real>(l / 2);
-      a = order * q * (half + 1.0L) * b + (mu + half) * a;
-      b *= half + 1.0L;
-    }
-    const real below = (order * two_over_x) * q - above;
-    above = q;
-    q = below;
+    if (k >= 0 && k < n) q_members[static_cast<std::size_t>(k)] = v;
+  };
+  auto add = [&](int even, real v) {
+    const real half = static_cast<real>(even / 2);
+    a = (mu + static_cast<real>(even)) * v * (half + 1.0L) * b + (mu + half) * a;
+    b *= half + 1.0L;
+  };
+  int l = big_n;
+  for (; l >= 2; l -= 2) {
+    const real c1 = (mu + static_cast<real>(l)) * two_over_x;
+    const real c2 = (mu + static_cast<real>(l - 1)) * two_over_x;
+    store(l, q);
+    const real q1 = c1 * q - above;
+    const real q2 = (c2 * c1 - 1.0L) * q - c2 * above;
+    store(l - 1, q1);
+    if (with_sum) add(l % 2 == 0 ? l : l - 1, l % 2 == 0 ? q : q1);
+    above = q1;
+    q = q2;
   }
+  if (l == 1) {
+    store(1, q);
+    const real q0 = ((mu + 1.0L) * two_over_x) * q - above;
+    above = q;
+    q = q0;
+  }
+  // q is q_0 (order mu), above q_1.
   if (m == 0 && n > 0) q_members[0] = q;
   return {q, above, with_sum ? q + a / b : 0.0L};
 }
