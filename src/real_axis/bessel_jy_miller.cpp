@@ -262,12 +262,22 @@ bool bessel_jy_miller(double x, double nu, int n, std::span<double> j, std::span
   real cur = (mu / rx) * y_mu - dy_mu;  // Y_(mu+1)
   if (!y.empty() && m == 0) y[0] = static_cast<double>(y_mu);
   if (!y.empty() && m <= 1 && 1 - m < n) y[static_cast<std::size_t>(1 - m)] = static_cast<double>(cur);
-  for (int l = 1; l < top && !y.empty(); ++l) {
+  // Two steps at a time as in the backward recurrence:
+  //   Y_(l+1) = c_l Y_l - Y_(l-1),  Y_(l+2) = (c_(l+1) c_l - 1) Y_l - c_(l+1) Y_(l-1).
+  int l = 1;
+  for (; l + 1 < top && !y.empty(); l += 2) {
+    const real c1 = (mu + static_cast<real>(l)) * two_over_x;
+    const real c2 = (mu + static_cast<real>(l + 1)) * two_over_x;
+    const real next = c1 * cur - before;
+    const real after = (c2 * c1 - 1.0L) * cur - c2 * before;
+    before = next;
+    cur = after;
+    if (l + 1 - m >= 0) y[static_cast<std::size_t>(l + 1 - m)] = static_cast<double>(next);
+    if (l + 2 - m >= 0) y[static_cast<std::size_t>(l + 2 - m)] = static_cast<double>(after);
+  }
+  if (l < top && !y.empty()) {
     const real next = ((mu + static_cast<real>(l)) * two_over_x) * cur - before;
-    before = cur;
-    cur = next;
-    const int k = l + 1 - m;
-    if (k >= 0) y[static_cast<std::size_t>(k)] = static_cast<double>(cur);
+    if (l + 1 - m >= 0) y[static_cast<std::size_t>(l + 1 - m)] = static_cast<double>(next);
   }
   const real scale = j_mu / b.q0;
   for (int k = 0; k < n && !j.empty(); ++k) {
