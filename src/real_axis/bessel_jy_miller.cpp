@@ -24,7 +24,7 @@ constexpr int most_series_terms = 200;
 // 1/p_N^2 (all that Steed's normalisation uses).
 constexpr double search_bound_sum = 0x1p66;
 constexpr double search_bound_ratio = 0x1p36;
-constexpr double steed_x_lower = 8.0;
+constexpr double steed_x_lower = 5.0;
 
 }  // namespace
 
