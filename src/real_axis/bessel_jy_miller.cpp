@@ -84,13 +84,18 @@ namespace {
 // |p_l| >= bound (in double: only the index matters); -1 if it does
 // not get there.  A step that overflows ends the search as well.
 int backward_start(double two_over_x, double mu, int from, double bound) noexcept {
+  // Two steps at a time (p_l, p_(l+1) from p_(l-2), p_(l-1)); the start may
+  // come out one above the first index that passes the bound.
   double before = 0.0;
   double p = 1.0;
-  for (int l = from; l < from + most_search_steps; ++l) {
+  for (int l = from; l < from + most_search_steps; l += 2) {
     if (std::fabs(p) >= bound) return l;
-    const double next = ((mu + static_cast<double>(l)) * two_over_x) * p - before;
-    before = p;
-    p = next;
+    const double c1 = (mu + static_cast<double>(l)) * two_over_x;
+    const double c2 = (mu + static_cast<double>(l + 1)) * two_over_x;
+    const double next = c1 * p - before;
+    const double after = (c2 * c1 - 1.0) * p - c2 * before;
+    before = next;
+    p = after;
   }
   return -1;
 }
