@@ -1,5 +1,5 @@
-// J and Y of real order by the continued fractions, Temme's series and
-// Steed's method (bessel_jy_general.hpp).
+// J and Y of real order: the choice of method, Temme's series for Y below
+// x = 2 and the forward recurrence (bessel_jy_general.hpp).
 #include "real_axis/bessel_jy_general.hpp"
 
 #include <algorithm>
@@ -8,11 +8,7 @@
 
 #include "foundation/foundation.hpp"
 
-#include "k_methods/k_temme_coefficients.hpp"
 #include "real_axis/bessel_jy_miller.hpp"
-#include "real_axis/bessel_jy_sin_cos.hpp"
-#include "real_axis/double_double.hpp"
-#include "real_axis/polynomial.hpp"
 
 namespace cylfun::real_axis {
 
@@ -20,9 +16,7 @@ namespace {
 
 constexpr double pi = 3.141592653589793;
 constexpr double eps = 0x1p-53;
-constexpr double tiny = 0x1p-900;
 constexpr int most_iterations = 20000;
-constexpr double pi_lo = 1.2246467991473532e-16;  // pi - (the double nearest pi)
 
 // Y_mu and Y_(mu+1) for |mu| <= 1/2, 0 < x < 2, by Temme's series:
 //   Y_mu     = -sum_k c_k g_k,    Y_(mu+1) = -(2/x) sum_k c_k h_k,
