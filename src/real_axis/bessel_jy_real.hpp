@@ -10,8 +10,8 @@
 // general_top_order on 0 < x <= 50 (bessel_jy_general.hpp), unless a member
 // comes near the underflow or overflow limits.  The values are those of the
 // complex path's contract at the same x: real J and Y with an imaginary
-// part of exactly +0; no member of
-// a served run overflows or underflows, so the count is 0.
+// part of exactly +0; no member of a served run overflows or underflows,
+// so the count is 0.
 #pragma once
 
 #include <span>
