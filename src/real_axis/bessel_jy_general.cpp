@@ -18,7 +18,9 @@ constexpr double pi = 3.141592653589793;
 constexpr double eps = 0x1p-53;
 constexpr int most_iterations = 20000;
 
-// Y_mu and Y_(mu+1) for |mu| <= 1/2, 0 < x < 2, by Temme's series:
+// Y_mu and Y_(mu+1) for |mu| <= 1/2, 0 < x < 4, by Temme's series (the terms
+// grow to about e^x / x of the sum before they fall, which long double
+// absorbs):
 //   Y_mu     = -sum_k c_k g_k,    Y_(mu+1) = -(2/x) sum_k c_k h_k,
 //   c_k = (-x^2/4)^k / k!,  g_k = f_k + (2/mu) sin^2(pi mu / 2) q_k,
 //   h_k = p_k - k g_k,
@@ -158,7 +160,7 @@ bool bessel_jy_general(double x, double nu, int n, std::span<double> j, std::spa
   if (x >= miller_x_lower) return (j_left.empty() && y.empty()) || bessel_jy_miller(x, nu, n, j_left, y);
   if (!j_left.empty() && !bessel_jy_miller(x, nu, n, j_left, {})) return false;
   if (y.empty()) return true;
-  // x < 2: Y_mu, Y_(mu+1) by Temme's series, mu = nu - round(nu), and Y up
+  // x < 4: Y_mu, Y_(mu+1) by Temme's series, mu = nu - round(nu), and Y up
   // the run by the forward recurrence.
   const int m = static_cast<int>(std::nearbyint(nu));
   const double mu = nu - static_cast<double>(m);

@@ -6,10 +6,10 @@
 //   other J: Miller's backward recurrence, normalised by Neumann's sum below
 //     x = 5 and by the Wronskian with Steed's second fraction above
 //     (bessel_jy_miller.hpp);
-//   Y, x < 2: mu = nu - round(nu), |mu| <= 1/2, Y_mu and Y_(mu+1) by Temme's
-//     series, then up the run by the forward recurrence
+//   Y, x < miller_x_lower = 4: mu = nu - round(nu), |mu| <= 1/2, Y_mu and
+//     Y_(mu+1) by Temme's series, then up the run by the forward recurrence
 //     Y_(v+1) = (2v/x) Y_v - Y_(v-1) (stable upward);
-//   Y, x >= 2: Steed's method (bessel_jy_miller.hpp).
+//   Y, x >= 4: Steed's method (bessel_jy_miller.hpp).
 // Returns false, writing nothing, beyond those ranges and where the top
 // member nears the underflow (J) or overflow (Y) limits (ln |J_top| <= -600
 // or ln |Y_top| >= 600 by the leading terms of the small-argument forms), so

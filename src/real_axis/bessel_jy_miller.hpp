@@ -20,7 +20,7 @@
 //     p + i q = (J'_mu + i Y'_mu) / (J_mu + i Y_mu)
 //             = -1/(2x) + i + (i/x) a_1 / (b_1 + a_2 / (b_2 + ...)),
 //     a_k = (k - 1/2)^2 - mu^2,  b_k = 2 (x + i k),
-//   (modified Lentz; it converges for x >= 2 in fewer than 70 terms), and
+//   (modified Lentz; for x >= 4 it settles within a few dozen terms), and
 //   with f = J'_mu / J_mu = mu/x - q_1/q_0, gamma = (p - f) / q, the
 //   Wronskian J Y' - J' Y = 2/(pi x) gives
 //     J_mu^2 = (2/(pi x)) / (q + (p - f) gamma)  (the sign of q_0),
@@ -36,7 +36,7 @@
 
 namespace cylfun::real_axis {
 
-inline constexpr double miller_x_lower = 2.0;
+inline constexpr double miller_x_lower = 4.0;
 
 // Temme's Gamma1 and Gamma2 of |mu| <= 1/2 (temme_gamma.hpp) in long double,
 // from the coefficients in two parts:

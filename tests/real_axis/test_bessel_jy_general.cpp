@@ -40,9 +40,9 @@ MemberError member_error(int f, double nu, int k, double x, complex got, bool sc
   return {testing::ulp_error(got, ref), std::abs(got - ref.value) / std::abs(ref.value) / eps};
 }
 
-// General orders in [0, 50] on each method's range of x (the ascending and
-// Temme's series below 2, Miller's recurrence with Neumann's sum and
-// Steed's fraction from 2 to 50), single orders and runs of up to 3, the
+// General orders in [0, 50] on ranges of x (the ascending and Temme's
+// series and Miller's recurrence with Neumann's sum below 4 or 5, Steed's
+// method above), single orders and runs of up to 3, the
 // Hankel functions plain and scaled, against Arb: 99% within one ulp of
 // max(|f|, |x f'|), the worst within 4, a relative p99 of 4 eps, and no
 // distribution worse than the complex path's at the same points.
@@ -100,8 +100,8 @@ TEST(BesselJYGeneral, AgreesWithArbOnEveryRange) {
   }
 }
 
-// The hard points of the general orders: the joins of the methods (x = 2,
-// x^2 = 6 (nu + 1) where the ascending series hands J to Miller's
+// The hard points of the general orders: the joins of the methods (x = 4
+// and 5, x^2 = 6 (nu + 1) where the ascending series hands J to Miller's
 // recurrence, the end x = 50), the turning point x = nu, the highest order
 // served and a run that crosses the order x; every member within one ulp of
 // max(|f|, |x f'|) and 4 eps of its value.
@@ -113,8 +113,12 @@ TEST(BesselJYGeneral, HardPoints) {
   };
   auto beside = [](double x, double towards) { return std::nextafter(x, towards); };
   std::vector<Case> cases;
+  // x = 4: Temme's series hands Y to Steed's method; x = 5: Neumann's sum
+  // hands the normalisation of J to the Wronskian.
   for (double nu : {0.37, 13.6, 49.99}) {
-    for (double x : {beside(2.0, 0.0), 2.0, beside(2.0, 3.0)}) cases.push_back({nu, x, 1});
+    for (double join : {4.0, 5.0}) {
+      for (double x : {beside(join, 0.0), join, beside(join, 9.0)}) cases.push_back({nu, x, 1});
+    }
   }
   for (double nu : {3.3, 17.45, 40.2}) {
     const double edge = std::sqrt(6.0 * (nu + 1.0));
