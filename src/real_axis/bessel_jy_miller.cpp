@@ -61,17 +61,25 @@ double bessel_j_ascending(double nu, double x) noexcept {
   const real half_x = 0.5L * static_cast<real>(x);
   const real lead = std::exp(static_cast<real>(nu) * std::log(half_x)) * reciprocal_gamma / (odd * even);
   // sum_k d^k / D_k, d = -x^2/4, D_k = prod_(i<=k) i (nu + i), as a / b:
-  //   a_k = a_(k-1) k (nu + k) + d^k,  b_k = b_(k-1) k (nu + k).
+  //   a_k = a_(k-1) k (nu + k) + d^k,  b_k = b_(k-1) k (nu + k),
+  // two terms at a time (e_k = k (nu + k)):
+  //   a_(k+1) = a_(k-1) e_k e_(k+1) + d^k (e_(k+1) + d),
+  // which halves the chain of dependent operations.
   const real d = -half_x * half_x;
+  const real rnu = nu;
   real a = 1.0L;
   real b = 1.0L;
-  real power = 1.0L;
-  for (int k = 1; k < most_series_terms; ++k) {
-    const real kk = static_cast<real>(k);
-    const real e = kk * (static_cast<real>(nu) + kk);
-    power *= d;
-    a = a * e + power;
-    b *= e;
+  real power = 1.0L;  // d^(k-1)
+  for (int k = 1; k < most_series_terms; k += 2) {
+    const real k0 = static_cast<real>(k);
+    const real k1 = k0 + 1.0L;
+    const real e0 = k0 * (rnu + k0);
+    const real e1 = k1 * (rnu + k1);
+    const real e01 = e0 * e1;
+    const real lead_power = power * d;  // d^k
+    a = a * e01 + lead_power * (e1 + d);
+    b *= e01;
+    power = lead_power * d;  // d^(k+1)
     if (std::fabs(power) <= 0x1p-66L * std::fabs(a)) break;
   }
   return static_cast<double>(lead * (a / b));
