@@ -137,7 +137,9 @@ ForwardEnd forward_members(double x, double mu, int m, double v_mu, double v_mu1
 // ln |J_top(x)| and ln |Y_top(x)| from the leading terms of the small-argument
 // forms, (x/2)^v / Gamma(v + 1) and Gamma(v) (2/x)^v / pi, for x below the order.
 bool within_limits(double x, double top) noexcept {
-  if (!(x < top) || top < 1.0) return true;
+  // For x >= 1 and top <= 120 both bounds hold (ln |J| >= 120 ln(1/2) -
+  // ln 120! > -542, ln |Y| <= ln 119! + 120 ln 2 < 538): no need to form them.
+  if (!(x < top) || top < 1.0 || (x >= 1.0 && top <= 120.0)) return true;
   int error = 0;
   const double log_half = std::log(0.5 * x);
   const double log_j = top * log_half - log_gamma(top + 1.0, error);
