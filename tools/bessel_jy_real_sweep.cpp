@@ -92,6 +92,8 @@ int main(int argc, char** argv) {
   sweep("J0, x in [50, 1000]", 0, 1, make(0, 0, 50, 1000));
   sweep("Y0, x in [50, 1000]", 1, 1, make(0, 0, 50, 1000));
   sweep("H1_0, x in [0.1, 50]", 2, 1, make(0, 0, 0.1, 50));
+  sweep("J_nu, nu in [0, 50], x in [50, 1000]", 0, 1, make(0, 50, 50, 1000));
+  sweep("Y_nu, nu in [0, 50], x in [50, 1000]", 1, 1, make(0, 50, 50, 1000));
   sweep("J_nu, nu in [0, 10], x in [0, 50]", 0, 1, make(0, 10, 1e-3, 50));
   sweep("J_nu, nu in [0, 50], x in [0.1, 50]", 0, 1, make(0, 50, 0.1, 50));
   sweep("Y_nu, nu in [0, 50], x in [0.1, 50]", 1, 1, make(0, 50, 0.1, 50));
