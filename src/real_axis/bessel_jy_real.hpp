@@ -8,11 +8,10 @@
 // integer orders up to max_run_order by recurrences from them
 // (bessel_jy_integer_runs.hpp), and every other order up to
 // general_top_order on 0 < x <= 50 and up to x/2 on 50 < x <= 1000
-// (bessel_jy_general.hpp), unless a member
-// comes near the underflow or overflow limits.  The values are those of the
-// complex path's contract at the same x: real J and Y with an imaginary
-// part of exactly +0; no member of a served run overflows or underflows,
-// so the count is 0.
+// (bessel_jy_general.hpp), unless a member comes near the underflow or
+// overflow limits.  The values are those of the complex path's contract at
+// the same x: real J and Y with an imaginary part of exactly +0; no member
+// of a served run overflows or underflows, so the count is 0.
 #pragma once
 
 #include <span>
