@@ -94,6 +94,13 @@ int main(int argc, char** argv) {
   sweep("H1_0, x in [0.1, 50]", 2, 1, make(0, 0, 0.1, 50));
   sweep("J_nu, nu in [0, 50], x in [50, 1000]", 0, 1, make(0, 50, 50, 1000));
   sweep("Y_nu, nu in [0, 50], x in [50, 1000]", 1, 1, make(0, 50, 50, 1000));
+  {
+    // x = nu f, f in [0.9, 1.1].
+    auto turning = make(100, 1000, 0.9, 1.1);
+    for (Point& p : turning) p.x *= p.nu;
+    sweep("J_nu, nu in [100, 1000], x/nu in [0.9, 1.1]", 0, 1, turning);
+    sweep("Y_nu, nu in [100, 1000], x/nu in [0.9, 1.1]", 1, 1, turning);
+  }
   sweep("J_nu, nu in [0, 10], x in [0, 50]", 0, 1, make(0, 10, 1e-3, 50));
   sweep("J_nu, nu in [0, 50], x in [0.1, 50]", 0, 1, make(0, 50, 0.1, 50));
   sweep("Y_nu, nu in [0, 50], x in [0.1, 50]", 1, 1, make(0, 50, 0.1, 50));

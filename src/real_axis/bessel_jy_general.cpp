@@ -10,6 +10,7 @@
 
 #include "real_axis/bessel_jy_large_x.hpp"
 #include "real_axis/bessel_jy_miller.hpp"
+#include "real_axis/bessel_jy_turning.hpp"
 
 namespace cylfun::real_axis {
 
@@ -152,6 +153,7 @@ bool within_limits(double x, double top) noexcept {
 
 bool bessel_jy_general(double x, double nu, int n, std::span<double> j, std::span<double> y) noexcept {
   const double top = nu + static_cast<double>(n - 1);
+  if (nu >= turning_order_lower && bessel_jy_turning(x, nu, n, j, y)) return true;
   if (x > general_order_x_limit) return bessel_jy_large_x(x, nu, n, j, y);
   if (!(x > 0.0 && x <= general_order_x_limit) || !(nu >= 0.0 && top <= general_top_order)) return false;
   if (!within_limits(x, top)) return false;
