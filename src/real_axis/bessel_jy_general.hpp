@@ -1,8 +1,10 @@
 // J and Y of real order nu >= 0 and real x in (0, general_order_x_limit],
 // for a run of orders nu .. nu + n - 1 whose highest order is at most
 // general_top_order, and beyond, on (50, 1000] for orders up to x/2, by
-// Hankel's expansion (bessel_jy_large_x.hpp); each value within about half
-// an ulp (the sums and recurrences carried in long double, rounded once):
+// Hankel's expansion (bessel_jy_large_x.hpp), and for orders 100 to 10^4
+// within 10% of x by Olver's Airy-type expansion (bessel_jy_turning.hpp);
+// below x = 50 and by Hankel's expansion each value within about half an
+// ulp (the sums and recurrences carried in long double, rounded once):
 //   a single J with x^2 <= ascending_bound (nu + 1): the ascending series;
 //   other J: Miller's backward recurrence, normalised by Neumann's sum below
 //     x = 5 and by the Wronskian with Steed's second fraction above
