@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <cylfun/bessel.hpp>
@@ -91,10 +92,29 @@ int main(int argc, char** argv) {
   sweep("J0, x in [50, 1000]", 0, 1, make(0, 0, 50, 1000));
   sweep("Y0, x in [50, 1000]", 1, 1, make(0, 0, 50, 1000));
   sweep("H1_0, x in [0.1, 50]", 2, 1, make(0, 0, 0.1, 50));
+  sweep("J_nu, nu in [0, 50], x in [50, 1000]", 0, 1, make(0, 50, 50, 1000));
+  sweep("Y_nu, nu in [0, 50], x in [50, 1000]", 1, 1, make(0, 50, 50, 1000));
+  {
+    // x = nu f, f in [0.9, 1.1].
+    auto turning = make(100, 1000, 0.9, 1.1);
+    for (Point& p : turning) p.x *= p.nu;
+    sweep("J_nu, nu in [100, 1000], x/nu in [0.9, 1.1]", 0, 1, turning);
+    sweep("Y_nu, nu in [100, 1000], x/nu in [0.9, 1.1]", 1, 1, turning);
+  }
   sweep("J_nu, nu in [0, 10], x in [0, 50]", 0, 1, make(0, 10, 1e-3, 50));
   sweep("J_nu, nu in [0, 50], x in [0.1, 50]", 0, 1, make(0, 50, 0.1, 50));
   sweep("Y_nu, nu in [0, 50], x in [0.1, 50]", 1, 1, make(0, 50, 0.1, 50));
   sweep("H1_nu, nu in [0, 50], x in [0.1, 50]", 2, 1, make(0, 50, 0.1, 50));
+  // The same rows by method range: the series below 2, Miller's recurrence
+  // and Steed's fraction on [2, 25), Hankel's expansion at the reduced
+  // order on [25, 50].
+  for (const auto& [a, b] : {std::pair{0.1, 2.0}, std::pair{2.0, 25.0}, std::pair{25.0, 50.0}}) {
+    char label[2][64];
+    std::snprintf(label[0], sizeof label[0], "J_nu, nu in [0, 50], x in [%g, %g]", a, b);
+    std::snprintf(label[1], sizeof label[1], "Y_nu, nu in [0, 50], x in [%g, %g]", a, b);
+    sweep(label[0], 0, 1, make(0, 50, a, b));
+    sweep(label[1], 1, 1, make(0, 50, a, b));
+  }
   sweep("J_nu, nu in [0, 2], x in [0.1, 50]", 0, 1, make(0, 2, 0.1, 50));
   sweep("Y_nu, nu in [0, 2], x in [0.1, 50]", 1, 1, make(0, 2, 0.1, 50));
   // Runs of 30 orders: a thirtieth of the points, every member checked.

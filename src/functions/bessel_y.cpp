@@ -125,63 +125,124 @@ void detail::bessel_y_complex(complex z, double nu, int scaling, int n, std::spa
 
 namespace {
 
-// The complex path after the checks.
-void y_by_hankel(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
-                 std::span<complex> y_scratch, int& status) noexcept {
+// Y on the positive real axis from one Hankel call.
+void y_on_positive_axis(complex z, double nu, int n, std::span<complex> y, int& underflow_count,
+                        int& status) noexcept {
   const std::size_t members = static_cast<std::size_t>(n);
   int count1 = 0;
   int status1 = 0;
-  if (z.imag() == 0.0 && z.real() > 0.0) {
-    // On the positive real axis H(2) is the conjugate of H(1), so
-    // Y = Im H(1) from one call; the scaling exp(-|Im z|) is 1 there.
-    detail::hankel_h_complex(z, nu, 1, 1, n, y, count1, status1);
+  // On the positive real axis H(2) is the conjugate of H(1), so
+  // Y = Im H(1) from one call; the scaling exp(-|Im z|) is 1 there.
+  detail::hankel_h_complex(z, nu, 1, 1, n, y, count1, status1);
+  status = status1;
+  if (!computed(status1)) return;
+  underflow_count = count1;
+  for (std::size_t k = 0; k < members; ++k) y[k] = complex(y[k].imag(), 0.0);
+}
+
+// Y on the negative real axis by the continuation formula.
+void y_on_negative_axis(complex z, double nu, int n, std::span<complex> y, int& underflow_count,
+                        std::span<complex> y_scratch, int& status) noexcept {
+  const std::size_t members = static_cast<std::size_t>(n);
+  int count1 = 0;
+  int status1 = 0;
+  // On the negative real axis, the upper side of the cut where
+  // z = x e^(i pi), x = -z > 0, the continuation formula
+  //   Y_v(x e^(i pi)) = e^(-i v pi) Y_v(x) + 2i cos(v pi) J_v(x)
+  //                   = cos(v pi) Y_v(x) + i (2 cos(v pi) J_v(x) - sin(v pi) Y_v(x))
+  // takes Y_v(x) = Im H(1)_v(x) and J_v(x) on the positive axis, each as
+  // accurate as its own size; cos(v pi) and sin(v pi) come from the
+  // fractional part of nu and the parity of its integer part, so that a
+  // half-odd order gives a real part of exactly 0.  The scaling
+  // exp(-|Im z|) is 1 here.
+  const complex x(-z.real(), 0.0);
+  hankel_h(x, nu, 1, 1, n, y, count1, status1);
+  if (!computed(status1)) {
     status = status1;
-    if (!computed(status1)) return;
-    underflow_count = count1;
-    for (std::size_t k = 0; k < members; ++k) y[k] = complex(y[k].imag(), 0.0);
+    return;
+  }
+  int count_j = 0;
+  int status_j = 0;
+  bessel_j(x, nu, 1, n, y_scratch, count_j, status_j);
+  if (!computed(status_j)) {
+    status = status_j;
+    return;
+  }
+  status = std::max(status1, status_j);
+  const double pi = 3.141592653589793;
+  const double p = std::trunc(nu);
+  const double f = nu - p;
+  const double sign = (std::fmod(p, 2.0) != 0.0) ? -1.0 : 1.0;
+  double c = sign * std::sin(pi * (0.5 - f));
+  double sn = sign * ((f <= 0.5) ? std::sin(pi * f) : std::sin(pi * (1.0 - f)));
+  for (std::size_t k = 0; k < members; ++k) {
+    const double yv = y[k].imag();
+    const double jv = y_scratch[k].real();
+    // Adding 0 turns a product -0 into +0.
+    y[k] = complex(c * yv + 0.0, 2.0 * c * jv - sn * yv + 0.0);
+    if (y[k] == complex(0.0, 0.0)) ++underflow_count;
+    c = -c;
+    sn = -sn;
+  }
+}
+
+// Scaled Y = (i/2) (f2 H(2) - f1 H(1)) from the scaled Hankel values in
+// y (first kind) and y_scratch (second kind).
+void y_scaled_from_hankel(complex z, std::size_t members, std::span<complex> y, std::span<complex> y_scratch,
+                          int& underflow_count) noexcept {
+  const complex half_i(0.0, 0.5);
+  const WorkLimits lim = work_limits();
+  const double tol = lim.tolerance;
+  const double limit = underflow_limit(tol);
+  complex f1(std::cos(z.real()), std::sin(z.real()));
+  complex f2(std::cos(z.real()), -std::sin(z.real()));
+  const double t = std::fabs(2.0 * z.imag());
+  // The Hankel function whose scaling decays, H(1) for Im z >= 0 (H(2)
+  // below), carries the damping exp(-2|Im z|).  Where that factor would
+  // underflow on its own, the scaled Hankel value can still be large
+  // enough (orders above |z|) for the product to matter: the damping is
+  // then applied to the product through its exponent.
+  const bool far = !(t < lim.exp_limit);
+  const double d = far ? 1.0 : std::exp(-t);
+  const bool damp_first = z.imag() >= 0.0;
+  if (damp_first) {
+    f1 = real_times(d, f1);
+  } else {
+    f2 = real_times(d, f2);
+  }
+  underflow_count = 0;
+  // A product f v with the underflow protection: a small v is carried at
+  // 1/tolerance times its size through the product.
+  auto protected_product = [&](complex f, complex v) noexcept {
+    const double big = std::max(std::fabs(v.real()), std::fabs(v.imag()));
+    if (!(big > limit)) return (f * (v * (1.0 / tol))) * tol;
+    return f * v;
+  };
+  auto damped_product = [&](complex f, complex v) noexcept {
+    return far ? times_exp_minus(f * v, t) : protected_product(f, v);
+  };
+  for (std::size_t k = 0; k < members; ++k) {
+    const complex p1 = damp_first ? damped_product(f1, y[k]) : protected_product(f1, y[k]);
+    const complex p2 = damp_first ? protected_product(f2, y_scratch[k]) : damped_product(f2, y_scratch[k]);
+    y[k] = half_i * (p2 - p1);
+    if (y[k] == complex(0.0, 0.0) && far) ++underflow_count;
+  }
+}
+
+// The complex path after the checks.
+void y_by_hankel(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
+                 std::span<complex> y_scratch, int& status) noexcept {
+  if (z.imag() == 0.0 && z.real() > 0.0) {
+    y_on_positive_axis(z, nu, n, y, underflow_count, status);
     return;
   }
   if (z.imag() == 0.0 && z.real() < 0.0) {
-    // On the negative real axis, the upper side of the cut where
-    // z = x e^(i pi), x = -z > 0, the continuation formula
-    //   Y_v(x e^(i pi)) = e^(-i v pi) Y_v(x) + 2i cos(v pi) J_v(x)
-    //                   = cos(v pi) Y_v(x) + i (2 cos(v pi) J_v(x) - sin(v pi) Y_v(x))
-    // takes Y_v(x) = Im H(1)_v(x) and J_v(x) on the positive axis, each as
-    // accurate as its own size; cos(v pi) and sin(v pi) come from the
-    // fractional part of nu and the parity of its integer part, so that a
-    // half-odd order gives a real part of exactly 0.  The scaling
-    // exp(-|Im z|) is 1 here.
-    const complex x(-z.real(), 0.0);
-    hankel_h(x, nu, 1, 1, n, y, count1, status1);
-    if (!computed(status1)) {
-      status = status1;
-      return;
-    }
-    int count_j = 0;
-    int status_j = 0;
-    bessel_j(x, nu, 1, n, y_scratch, count_j, status_j);
-    if (!computed(status_j)) {
-      status = status_j;
-      return;
-    }
-    status = std::max(status1, status_j);
-    const double pi = 3.141592653589793;
-    const double p = std::trunc(nu);
-    const double f = nu - p;
-    const double sign = (std::fmod(p, 2.0) != 0.0) ? -1.0 : 1.0;
-    double c = sign * std::sin(pi * (0.5 - f));
-    double sn = sign * ((f <= 0.5) ? std::sin(pi * f) : std::sin(pi * (1.0 - f)));
-    for (std::size_t k = 0; k < members; ++k) {
-      const double yv = y[k].imag();
-      const double jv = y_scratch[k].real();
-      // Adding 0 turns a product -0 into +0.
-      y[k] = complex(c * yv + 0.0, 2.0 * c * jv - sn * yv + 0.0);
-      if (y[k] == complex(0.0, 0.0)) ++underflow_count;
-      c = -c;
-      sn = -sn;
-    }
+    y_on_negative_axis(z, nu, n, y, underflow_count, y_scratch, status);
     return;
   }
+  const std::size_t members = static_cast<std::size_t>(n);
+  int count1 = 0;
+  int status1 = 0;
   hankel_h(z, nu, scaling, 1, n, y, count1, status1);
   if (scaling == 2 && status1 == 2 && z.imag() >= 0.0) {
     y_from_j_and_hankel(z, nu, n, y, y_scratch, false, underflow_count, status);
@@ -212,42 +273,7 @@ void y_by_hankel(complex z, double nu, int scaling, int n, std::span<complex> y,
   if (scaling == 1) {
     for (std::size_t k = 0; k < members; ++k) y[k] = half_i * (y_scratch[k] - y[k]);
   } else {
-    const WorkLimits lim = work_limits();
-    const double tol = lim.tolerance;
-    const double limit = underflow_limit(tol);
-    complex f1(std::cos(z.real()), std::sin(z.real()));
-    complex f2(std::cos(z.real()), -std::sin(z.real()));
-    const double t = std::fabs(2.0 * z.imag());
-    // The Hankel function whose scaling decays, H(1) for Im z >= 0 (H(2)
-    // below), carries the damping exp(-2|Im z|).  Where that factor would
-    // underflow on its own, the scaled Hankel value can still be large
-    // enough (orders above |z|) for the product to matter: the damping is
-    // then applied to the product through its exponent.
-    const bool far = !(t < lim.exp_limit);
-    const double d = far ? 1.0 : std::exp(-t);
-    const bool damp_first = z.imag() >= 0.0;
-    if (damp_first) {
-      f1 = real_times(d, f1);
-    } else {
-      f2 = real_times(d, f2);
-    }
-    underflow_count = 0;
-    // A product f v with the underflow protection: a small v is carried at
-    // 1/tolerance times its size through the product.
-    auto protected_product = [&](complex f, complex v) noexcept {
-      const double big = std::max(std::fabs(v.real()), std::fabs(v.imag()));
-      if (!(big > limit)) return (f * (v * (1.0 / tol))) * tol;
-      return f * v;
-    };
-    auto damped_product = [&](complex f, complex v) noexcept {
-      return far ? times_exp_minus(f * v, t) : protected_product(f, v);
-    };
-    for (std::size_t k = 0; k < members; ++k) {
-      const complex p1 = damp_first ? damped_product(f1, y[k]) : protected_product(f1, y[k]);
-      const complex p2 = damp_first ? protected_product(f2, y_scratch[k]) : damped_product(f2, y_scratch[k]);
-      y[k] = half_i * (p2 - p1);
-      if (y[k] == complex(0.0, 0.0) && far) ++underflow_count;
-    }
+    y_scaled_from_hankel(z, members, y, y_scratch, underflow_count);
   }
 }
 

@@ -1,19 +1,22 @@
-// J and Y of real order nu >= 0 and real x > 0 where the forms below are at
-// least as accurate as the complex path (measured against Arb: the ascending
-// and Temme's series below 2, Hankel's expansion from 25), for a run of
-// orders nu .. nu + n - 1 whose highest order is at most general_top_order:
-//   mu = nu - round(nu), |mu| <= 1/2, and J_mu, J_(mu+1), Y_mu, Y_(mu+1) from
-//     x < 2:        Temme's series for Y (in long double) and the ascending
-//                   series for J;
-//     25 <= x <= 50: Hankel's expansion, its phase x - (mu/2 + 1/4) pi a
-//                   double-double reduced modulo pi/2 in four parts;
-//   then Y up the run by the forward recurrence Y_(v+1) = (2v/x) Y_v - Y_(v-1)
-//   (stable upward), and J by the forward recurrence while the order is
-//   below x, above by the first continued fraction at the top order and the
-//   backward recurrence matched to the forward values.
-// Elsewhere (2 <= x < 25, orders above 2, beyond 50) Steed's method and the
-// recurrences over many orders lose digits the complex path keeps, and the
-// routine returns false, writing nothing.
+// J and Y of real order nu >= 0 and real x in (0, general_order_x_limit],
+// for a run of orders nu .. nu + n - 1 whose highest order is at most
+// general_top_order, and beyond, on (50, 1000] for orders up to x/2, by
+// Hankel's expansion (bessel_jy_large_x.hpp), and for orders 100 to 10^4
+// within 10% of x by Olver's Airy-type expansion (bessel_jy_turning.hpp);
+// below x = 50 and by Hankel's expansion each value within about half an
+// ulp (the sums and recurrences carried in long double, rounded once):
+//   a single J with x^2 <= ascending_bound (nu + 1): the ascending series;
+//   other J: Miller's backward recurrence, normalised by Neumann's sum below
+//     x = 5 and by the Wronskian with Steed's second fraction above
+//     (bessel_jy_miller.hpp);
+//   Y, x < miller_x_lower = 4: mu = nu - round(nu), |mu| <= 1/2, Y_mu and
+//     Y_(mu+1) by Temme's series, then up the run by the forward recurrence
+//     Y_(v+1) = (2v/x) Y_v - Y_(v-1) (stable upward);
+//   Y, x >= 4: Steed's method (bessel_jy_miller.hpp).
+// Returns false, writing nothing, beyond those ranges and where the top
+// member nears the underflow (J) or overflow (Y) limits (ln |J_top| <= -600
+// or ln |Y_top| >= 600 by the leading terms of the small-argument forms), so
+// that the complex path keeps the decisions there.
 #pragma once
 
 #include <span>
@@ -21,8 +24,7 @@
 namespace cylfun::real_axis {
 
 inline constexpr double general_order_x_limit = 50.0;
-inline constexpr double hankel_expansion_x = 25.0;
-inline constexpr double general_top_order = 2.0;
+inline constexpr double general_top_order = 120.0;
 
 // j[k] = J_(nu+k)(x), y[k] = Y_(nu+k)(x), k = 0 .. n-1 (either span may be
 // empty when that function is not wanted).

@@ -4,8 +4,10 @@
 //   out, the log form of Y near 0, amplitude and phase for x >= 50);
 //   other integer orders and runs: bessel_jy_integer_runs.hpp (recurrences
 //   from the kernels of orders 0 and 1);
-//   every other order for x <= 50: bessel_jy_general.hpp (the continued
-//   fractions, Temme's series, Steed's method and the recurrences).
+//   every other order up to 120 for 0 < x <= 50, and up to x/2 for
+//   50 < x <= 1000: bessel_jy_general.hpp (the ascending and Temme's series,
+//   Miller's recurrence with Neumann's sum, Steed's method, Hankel's
+//   expansion, in long double).
 #include "real_axis/bessel_jy_real.hpp"
 
 #include <array>

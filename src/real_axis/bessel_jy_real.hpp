@@ -4,12 +4,15 @@
 // Each entry serves the orders and arguments its methods cover and returns
 // false, writing nothing, for the others, which the public routine then
 // hands to the complex path.  Served today, at |x| >= real_path_smallest:
-// orders 0 and 1 by the dedicated kernels of bessel_jy01.hpp, and runs of
+// orders 0 and 1 by the dedicated kernels of bessel_jy01.hpp, runs of
 // integer orders up to max_run_order by recurrences from them
-// (bessel_jy_integer_runs.hpp), unless a member comes near the underflow or
-// overflow limits.  The values are those of the complex path's contract at
-// the same x: real J and Y with an imaginary part of exactly +0; no member of
-// a served run overflows or underflows, so the count is 0.
+// (bessel_jy_integer_runs.hpp), and every other order up to
+// general_top_order on 0 < x <= 50, up to x/2 on 50 < x <= 1000, and from
+// 100 to 10^4 within 10% of x (bessel_jy_general.hpp), unless a member
+// comes near the underflow or overflow limits.  The values are those of the
+// complex path's contract at the same x: real J and Y with an imaginary
+// part of exactly +0; no member of a served run overflows or underflows, so
+// the count is 0.
 #pragma once
 
 #include <span>

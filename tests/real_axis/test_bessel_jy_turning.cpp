@@ -1,0 +1,108 @@
+// J, Y, H1, H2 of large non-integer orders near the turning point x = nu
+// through the public routines (Olver's Airy-type expansion with the real
+// Airy functions), against Arb at the exact double order; and the statuses,
+// counts and values of the real path against the complex path there.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <cylfun/bessel.hpp>
+
+#include "arb_reference.hpp"
+#include "bessel_jy_calls.hpp"
+
+namespace cylfun {
+namespace {
+
+using testing::BesselFamily;
+
+constexpr BesselFamily kinds[4] = {BesselFamily::J, BesselFamily::Y, BesselFamily::H1, BesselFamily::H2};
+constexpr const char* names[4] = {"J", "Y", "H1", "H2"};
+
+// Random orders in [100, 1000] and x = nu f, f in [0.9, 1.1], single
+// orders and runs of 2, plus the turning point itself and the ends of the
+// ratio range: the worst within 4 ulps of max(|f|, |x f'|), 99% within
+// 1.5, and neither above the complex path's at the same points.
+TEST(BesselJYTurning, AgreesWithArbNearTheTurningPoint) {
+  std::mt19937_64 gen(2453);
+  std::uniform_real_distribution<double> order(100.0, 1000.0);
+  std::uniform_real_distribution<double> ratio(0.9, 1.1);
+  struct Point {
+    double nu;
+    double x;
+    int n;
+  };
+  std::vector<Point> points;
+  for (int i = 0; i < 120; ++i) {
+    const double nu = order(gen);
+    points.push_back({nu, nu * ratio(gen), 1 + i % 2});
+  }
+  for (double nu : {100.25, 333.3, 999.9}) {
+    for (double f : {0.9000001, 1.0, 1.0999999}) points.push_back({nu, nu * f, 1});
+  }
+  for (int f = 0; f < 4; ++f) {
+    std::vector<double> ulps[2];
+    for (const Point& p : points) {
+      for (int path = 0; path < 2; ++path) {
+        const testing::RunValues r = testing::jy_run(f, p.nu, p.n, complex(p.x, 0.0), 1, path == 1);
+        ASSERT_EQ(r.status, 0);
+        for (int k = 0; k < p.n; ++k) {
+          const auto ref = testing::ref_bessel_family(kinds[f], p.nu, k, complex(p.x, 0.0));
+          const double e = testing::ulp_error(r.y[static_cast<std::size_t>(k)], ref);
+          ulps[path].push_back(e);
+          if (path == 0) {
+            EXPECT_LE(e, 4.0) << names[f] << " nu = " << p.nu << " + " << k << " x = " << p.x;
+          }
+        }
+      }
+    }
+    const double p99 = testing::quantile(ulps[0], 0.99);
+    const double worst = testing::quantile(ulps[0], 1.0);
+    std::printf("%s near the turning point: p99 %.2f ulps (complex path %.2f), max %.2f (complex path %.2f)\n",
+                names[f], p99, testing::quantile(ulps[1], 0.99), worst, testing::quantile(ulps[1], 1.0));
+    EXPECT_LE(p99, 1.5) << names[f];
+    EXPECT_LE(p99, testing::quantile(ulps[1], 0.99) + 0.05) << names[f];
+    EXPECT_LE(worst, testing::quantile(ulps[1], 1.0) + 0.05) << names[f];
+  }
+}
+
+// Statuses and counts of both paths, exact reals, and values within 1e-10
+// of |H1| of each other, for orders from 90 to 3000 (integer ones too) and x from
+// 0.85 to 1.15 times the order, plain and scaled, single orders and runs.
+TEST(BesselJYTurning, RealPathMatchesComplexPath) {
+  std::mt19937_64 gen(2454);
+  std::uniform_real_distribution<double> log_order(std::log(90.0), std::log(3000.0));
+  std::uniform_real_distribution<double> ratio(0.85, 1.15);
+  std::uniform_int_distribution<int> members(1, 5);
+  for (int i = 0; i < 300; ++i) {
+    const double raw = std::exp(log_order(gen));
+    const double nu = i % 4 ? raw : std::trunc(raw);
+    const double x = nu * ratio(gen);
+    const int n = members(gen);
+    for (int f = 0; f < 4; ++f) {
+      const int scaling = 1 + i % 2;
+      const testing::RunValues r = testing::jy_run(f, nu, n, complex(x, 0.0), scaling);
+      const testing::RunValues c = testing::jy_run(f, nu, n, complex(x, 0.0), scaling, true);
+      const std::string what = std::string(names[f]) + " x = " + std::to_string(x) + " nu " + std::to_string(nu) +
+                               " n " + std::to_string(n);
+      ASSERT_EQ(r.status, c.status) << what;
+      ASSERT_EQ(r.count, c.count) << what;
+      if (r.status != 0) continue;
+      const testing::RunValues h = testing::jy_run(2, nu, n, complex(x, 0.0), 1, true);
+      for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k) {
+        EXPECT_LE(std::abs(r.y[k] - c.y[k]), 1e-10 * std::abs(h.y[k]) + 1e-300) << what << " member " << k;
+        if (f < 2) {
+          EXPECT_EQ(r.y[k].imag(), 0.0) << what;
+          EXPECT_FALSE(std::signbit(r.y[k].imag())) << what;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cylfun
