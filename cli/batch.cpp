@@ -53,11 +53,6 @@ namespace {
 // most this many threads.
 constexpr std::size_t min_lines_per_thread = std::size_t{1} << 12;
 constexpr unsigned max_threads = 16;
-// Memory one window line needs at most while it is evaluated: its host
-// inputs and outputs (48 bytes), the module's work arrays (64), its result
-// (24), its plan (16) and its text (up to 99).
-constexpr std::size_t window_bytes_per_line = 256;
-
 // Allocation for this process: large blocks come from the heap and freed
 // memory stays with the process, so that the host arrays and the module's
 // work arrays of one call reuse the pages of the previous call instead of
@@ -84,13 +79,6 @@ unsigned thread_count(std::size_t lines) {
 
 // Windows in flight at most (evaluated or waiting to be written).
 std::size_t slot_count(unsigned threads) { return std::size_t{threads} + 2; }
-
-std::size_t spare_bytes_for(std::size_t lines) {
-  const unsigned threads = thread_count(lines);
-  const std::size_t window = window_lines(lines, threads);
-  const std::size_t in_flight = std::min(lines, slot_count(threads) * window);
-  return in_flight * window_bytes_per_line;
-}
 
 void report(const CallFailure& failure) {
   if (failure.first_line == failure.last_line)
@@ -308,7 +296,7 @@ int run_batch(const char* path) {
     if (!pool) pool.emplace(thread_count(static_cast<std::size_t>(text.end() - text.begin()) / 24 + 1) - 1);
     // The module is loaded while the input is parsed; a failure to load it
     // is reported only once the input has proved well formed.
-    errors = parse_input(text, batch, *pool, spare_bytes_for, [&] {
+    errors = parse_input(text, batch, *pool, [&] {
       try {
         module_open = module.open(&module_error);
       } catch (const std::bad_alloc&) {
