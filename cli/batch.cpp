@@ -135,7 +135,7 @@ class Pipeline {
       const std::lock_guard<std::mutex> lock(mutex_);
       stop_ = true;
     }
-    changed_.notify_all();
+    slot_free_.notify_all();
     pool_.wait();
     return ok;
   }
@@ -178,7 +178,7 @@ class Pipeline {
       const std::lock_guard<std::mutex> lock(mutex_);
       slots_[k % slots_.size()].ready = k + 1;
     }
-    changed_.notify_all();
+    ready_.notify_one();
   }
 
   // A worker: takes windows while there are any, not running ahead of the
@@ -188,7 +188,7 @@ class Pipeline {
       std::size_t k = 0;
       {
         std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [this] { return stop_ || next_ >= windows_ || next_ < written_ + slots_.size(); });
+        slot_free_.wait(lock, [this] { return stop_ || next_ >= windows_ || next_ < written_ + slots_.size(); });
         if (stop_ || next_ >= windows_) return;
         k = next_++;
       }
@@ -206,7 +206,7 @@ class Pipeline {
         std::size_t j = 0;
         {
           std::unique_lock<std::mutex> lock(mutex_);
-          changed_.wait(lock, [&] { return s.ready == k + 1 || (next_ < windows_ && next_ < written_ + slots_.size()); });
+          ready_.wait(lock, [&] { return s.ready == k + 1 || (next_ < windows_ && next_ < written_ + slots_.size()); });
           if (s.ready == k + 1) break;
           j = next_++;
         }
@@ -218,7 +218,8 @@ class Pipeline {
         const std::lock_guard<std::mutex> lock(mutex_);
         written_ = k + 1;
       }
-      changed_.notify_all();
+      // One slot is free again: one worker may take a window into it.
+      slot_free_.notify_one();
       if (out.failed()) return true;
     }
     return true;
@@ -258,7 +259,11 @@ class Pipeline {
   std::size_t windows_ = 0;
   std::vector<Slot> slots_;
   std::mutex mutex_;
-  std::condition_variable changed_;
+  // Only the writer waits for a window to be ready (ready_); workers wait
+  // for a free slot (slot_free_), one per window written, so that neither
+  // event wakes every thread.
+  std::condition_variable ready_;
+  std::condition_variable slot_free_;
   std::size_t next_ = 0;     // the next window to take
   std::size_t written_ = 0;  // windows written out
   bool stop_ = false;
