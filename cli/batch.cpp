@@ -9,10 +9,12 @@
 // Windows are evaluated on every processor: each worker takes the next
 // window, makes its calls and formats its values into the text of its slot;
 // this thread writes the windows' texts out in order (and evaluates the
-// lines with COUNT > 1 in their place, streaming their values), and
-// evaluates windows too while the next one to write is not ready.  A worker takes a window only while
-// fewer than `slots` windows are evaluated or waiting to be written, which
-// bounds the memory.  Each element's value depends on nothing but its own
+// lines with COUNT > 1 in their place, streaming their values).  With fewer
+// than four workers it evaluates windows too while the next one to write is
+// not ready; with more, their share is small and a window it had taken would
+// hold up the output, which must go out in order, by the time of a whole
+// window.  A worker takes a window only while fewer than `slots` windows are
+// evaluated or waiting to be written, which bounds the memory.  Each element's value depends on nothing but its own
 // inputs, so the output is the same whatever the number of processors
 // (and so of windows).
 #include "batch.hpp"
@@ -122,6 +124,7 @@ class Pipeline {
       s.run_text.reserve(window_);
     }
     const unsigned workers = windows_ > 1 ? pool_.threads() - 1 : 0;
+    writer_evaluates_ = workers < 4;
     const auto work = [this](unsigned) { worker(); };
     pool_.start(workers, work);
     bool ok = false;
@@ -206,7 +209,7 @@ class Pipeline {
         std::size_t j = 0;
         {
           std::unique_lock<std::mutex> lock(mutex_);
-          ready_.wait(lock, [&] { return s.ready == k + 1 || (next_ < windows_ && next_ < written_ + slots_.size()); });
+          ready_.wait(lock, [&] { return s.ready == k + 1 || (writer_evaluates_ && next_ < windows_ && next_ < written_ + slots_.size()); });
           if (s.ready == k + 1) break;
           j = next_++;
         }
@@ -266,6 +269,7 @@ class Pipeline {
   std::condition_variable slot_free_;
   std::size_t next_ = 0;     // the next window to take
   std::size_t written_ = 0;  // windows written out
+  bool writer_evaluates_ = true;
   bool stop_ = false;
 };
 
