@@ -1,10 +1,13 @@
 // Ai and Bi for |z| <= 1: ns per element through ZGWFUNCTION (host arrays of
-// 10^5 elements, elementwise mode) and through the C++ API.  Runs of 30
+// 10^5 elements, elementwise mode) and through the C++ API; likewise J and K
+// of order 0.3 at real x in [0.05, 40), where the routines are cheap and the
+// entry point's cost per element shows most.  Runs of 30
 // orders in sequence mode (Z a column, NU a row): ns per run for the Bessel
 // codes at points where no member leaves the range, and at points where the
 // top members of K overflow or the bottom members of I do.
 #include <benchmark/benchmark.h>
 #include <cylfun/airy.hpp>
+#include <cylfun/bessel.hpp>
 #include <zemrith/zx.h>
 
 #include "module_loader.hpp"
@@ -41,6 +44,39 @@ void api(benchmark::State& state, bool ai, int id) {
         cylfun::airy_ai(z, id, 1, r, uc, status);
       } else {
         cylfun::airy_bi(z, id, 1, r, status);
+      }
+      benchmark::DoNotOptimize(r);
+    }
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * count));
+  state.counters["ns_per_element"] =
+      benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+}
+
+// x + 0i with x uniform in [0.05, 40).
+std::vector<cylfun::complex> real_axis_points() {
+  std::mt19937_64 rng(54321);
+  std::uniform_real_distribution<double> u(0.05, 40.0);
+  std::vector<cylfun::complex> z(count);
+  for (auto& p : z) p = cylfun::complex(u(rng), 0.0);
+  return z;
+}
+
+void gateway_real_axis(benchmark::State& state, double code) {
+  cylfun_bench::run_gateway(state, code, 0.3, real_axis_points());
+}
+
+void api_real_axis(benchmark::State& state, bool j) {
+  const auto pts = real_axis_points();
+  for (auto _ : state) {
+    for (const auto& z : pts) {
+      cylfun::complex r;
+      int status = 0, uc = 0;
+      if (j) {
+        cylfun::bessel_j(z, 0.3, 1, 1, std::span<cylfun::complex>(&r, 1), uc, status);
+      } else {
+        cylfun::bessel_k(z, 0.3, 1, 1, std::span<cylfun::complex>(&r, 1), uc, status);
       }
       benchmark::DoNotOptimize(r);
     }
@@ -99,5 +135,9 @@ BENCHMARK_CAPTURE(gateway, Aip_unit_disc, 65.0, 1.0)->Unit(benchmark::kMilliseco
 BENCHMARK_CAPTURE(api, Ai_unit_disc, true, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(api, Bi_unit_disc, false, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(api, Aip_unit_disc, true, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(gateway_real_axis, J_real_axis, 74.0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(api_real_axis, J_real_axis, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(gateway_real_axis, K_real_axis, 75.0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(api_real_axis, K_real_axis, false)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -9,10 +9,12 @@
 // Windows are evaluated on every processor: each worker takes the next
 // window, makes its calls and formats its values into the text of its slot;
 // this thread writes the windows' texts out in order (and evaluates the
-// lines with COUNT > 1 in their place, streaming their values), and
-// evaluates windows too while the next one to write is not ready.  A worker takes a window only while
-// fewer than `slots` windows are evaluated or waiting to be written, which
-// bounds the memory.  Each element's value depends on nothing but its own
+// lines with COUNT > 1 in their place, streaming their values).  With fewer
+// than four workers it evaluates windows too while the next one to write is
+// not ready; with more, their share is small and a window it had taken would
+// hold up the output, which must go out in order, by the time of a whole
+// window.  A worker takes a window only while fewer than `slots` windows are
+// evaluated or waiting to be written, which bounds the memory.  Each element's value depends on nothing but its own
 // inputs, so the output is the same whatever the number of processors
 // (and so of windows).
 #include "batch.hpp"
@@ -53,11 +55,6 @@ namespace {
 // most this many threads.
 constexpr std::size_t min_lines_per_thread = std::size_t{1} << 12;
 constexpr unsigned max_threads = 16;
-// Memory one window line needs at most while it is evaluated: its host
-// inputs and outputs (48 bytes), the module's work arrays (64), its result
-// (24), its plan (16) and its text (up to 99).
-constexpr std::size_t window_bytes_per_line = 256;
-
 // Allocation for this process: large blocks come from the heap and freed
 // memory stays with the process, so that the host arrays and the module's
 // work arrays of one call reuse the pages of the previous call instead of
@@ -84,13 +81,6 @@ unsigned thread_count(std::size_t lines) {
 
 // Windows in flight at most (evaluated or waiting to be written).
 std::size_t slot_count(unsigned threads) { return std::size_t{threads} + 2; }
-
-std::size_t spare_bytes_for(std::size_t lines) {
-  const unsigned threads = thread_count(lines);
-  const std::size_t window = window_lines(lines, threads);
-  const std::size_t in_flight = std::min(lines, slot_count(threads) * window);
-  return in_flight * window_bytes_per_line;
-}
 
 void report(const CallFailure& failure) {
   if (failure.first_line == failure.last_line)
@@ -134,6 +124,7 @@ class Pipeline {
       s.run_text.reserve(window_);
     }
     const unsigned workers = windows_ > 1 ? pool_.threads() - 1 : 0;
+    writer_evaluates_ = workers < 4;
     const auto work = [this](unsigned) { worker(); };
     pool_.start(workers, work);
     bool ok = false;
@@ -147,7 +138,7 @@ class Pipeline {
       const std::lock_guard<std::mutex> lock(mutex_);
       stop_ = true;
     }
-    changed_.notify_all();
+    slot_free_.notify_all();
     pool_.wait();
     return ok;
   }
@@ -190,7 +181,7 @@ class Pipeline {
       const std::lock_guard<std::mutex> lock(mutex_);
       slots_[k % slots_.size()].ready = k + 1;
     }
-    changed_.notify_all();
+    ready_.notify_one();
   }
 
   // A worker: takes windows while there are any, not running ahead of the
@@ -200,7 +191,7 @@ class Pipeline {
       std::size_t k = 0;
       {
         std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [this] { return stop_ || next_ >= windows_ || next_ < written_ + slots_.size(); });
+        slot_free_.wait(lock, [this] { return stop_ || next_ >= windows_ || next_ < written_ + slots_.size(); });
         if (stop_ || next_ >= windows_) return;
         k = next_++;
       }
@@ -218,7 +209,7 @@ class Pipeline {
         std::size_t j = 0;
         {
           std::unique_lock<std::mutex> lock(mutex_);
-          changed_.wait(lock, [&] { return s.ready == k + 1 || (next_ < windows_ && next_ < written_ + slots_.size()); });
+          ready_.wait(lock, [&] { return s.ready == k + 1 || (writer_evaluates_ && next_ < windows_ && next_ < written_ + slots_.size()); });
           if (s.ready == k + 1) break;
           j = next_++;
         }
@@ -230,7 +221,8 @@ class Pipeline {
         const std::lock_guard<std::mutex> lock(mutex_);
         written_ = k + 1;
       }
-      changed_.notify_all();
+      // One slot is free again: one worker may take a window into it.
+      slot_free_.notify_one();
       if (out.failed()) return true;
     }
     return true;
@@ -270,9 +262,14 @@ class Pipeline {
   std::size_t windows_ = 0;
   std::vector<Slot> slots_;
   std::mutex mutex_;
-  std::condition_variable changed_;
+  // Only the writer waits for a window to be ready (ready_); workers wait
+  // for a free slot (slot_free_), one per window written, so that neither
+  // event wakes every thread.
+  std::condition_variable ready_;
+  std::condition_variable slot_free_;
   std::size_t next_ = 0;     // the next window to take
   std::size_t written_ = 0;  // windows written out
+  bool writer_evaluates_ = true;
   bool stop_ = false;
 };
 
@@ -308,7 +305,7 @@ int run_batch(const char* path) {
     if (!pool) pool.emplace(thread_count(static_cast<std::size_t>(text.end() - text.begin()) / 24 + 1) - 1);
     // The module is loaded while the input is parsed; a failure to load it
     // is reported only once the input has proved well formed.
-    errors = parse_input(text, batch, *pool, spare_bytes_for, [&] {
+    errors = parse_input(text, batch, *pool, [&] {
       try {
         module_open = module.open(&module_error);
       } catch (const std::bad_alloc&) {

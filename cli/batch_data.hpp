@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -33,12 +34,30 @@ struct Entry {
   std::uint32_t count;
 };
 
+// Large blocks that many threads fill at once: 2 MiB aligned, with the
+// kernel asked for huge pages where it offers them (madvise), so that the
+// first touch costs one fault per 2 MiB instead of one per 4 KiB page; the
+// faults of small pages by several threads in the same 2 MiB serialise on
+// the lock of its page table.  Left uninitialised; empty when memory runs
+// out.
+struct LargeBlockFree {
+  void operator()(void* p) const noexcept;
+};
+template <class T>
+using LargeArray = std::unique_ptr<T[], LargeBlockFree>;
+void* allocate_large_block(std::size_t bytes) noexcept;
+template <class T>
+LargeArray<T> allocate_large(std::size_t count) noexcept {
+  if (count > SIZE_MAX / sizeof(T)) return LargeArray<T>();
+  return LargeArray<T>(static_cast<T*>(allocate_large_block(count * sizeof(T))));
+}
+
 // The whole input, one entry per line (line k in entries[k - 1]).
 struct Batch {
   // Every entry is written by the parser of its line, so the storage is
   // left uninitialised (and its pages are first touched by the parsing
   // threads, in parallel).
-  std::unique_ptr<Entry[]> storage;
+  LargeArray<Entry> storage;
   std::size_t size = 0;
   std::vector<std::pair<double, double>> keys;  // (code, SCALE) of each key
   const Entry& operator[](std::size_t k) const { return storage[k]; }

@@ -1,5 +1,7 @@
 #include "batch_input.hpp"
 
+#include "batch_data.hpp"
+
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,7 +25,9 @@ bool InputText::load(int fd, const char* name) {
   std::size_t capacity = std::size_t{1} << 16;
   if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
     const auto size = static_cast<std::size_t>(info.st_size);
-    void* p = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    // Mapped without populating it up front: the threads that count and
+    // parse the lines map their own parts as they read them, in parallel.
+    void* p = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
     if (p != MAP_FAILED) {
       if (static_cast<const char*>(p)[size - 1] == '\n') {
         data_ = static_cast<char*>(p);
@@ -86,5 +90,18 @@ std::size_t count_newlines(const char* p, const char* end) {
   for (; p < end; ++p) count += *p == '\n';
   return count;
 }
+
+void* allocate_large_block(std::size_t bytes) noexcept {
+  constexpr std::size_t huge_page = std::size_t{1} << 21;
+  if (bytes == 0) bytes = 1;
+  if (bytes > SIZE_MAX - huge_page) return nullptr;
+  const std::size_t rounded = (bytes + huge_page - 1) / huge_page * huge_page;
+  void* p = std::aligned_alloc(huge_page, rounded);
+  // Advice only: where huge pages are not to be had, small ones serve.
+  if (p != nullptr) madvise(p, rounded, MADV_HUGEPAGE);
+  return p;
+}
+
+void LargeBlockFree::operator()(void* p) const noexcept { std::free(p); }
 
 }  // namespace cylfun_cli

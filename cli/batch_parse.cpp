@@ -292,8 +292,7 @@ class ChunkParser {
 
 }  // namespace
 
-long long parse_input(const InputText& text, Batch& batch, WorkerPool& pool, std::size_t (*spare_bytes_for)(std::size_t),
-                      const std::function<void()>& while_parsing) {
+long long parse_input(const InputText& text, Batch& batch, WorkerPool& pool, const std::function<void()>& while_parsing) {
   const char* const begin = text.begin();
   const char* const end = text.end();
   const auto length = static_cast<std::size_t>(end - begin);
@@ -312,32 +311,16 @@ long long parse_input(const InputText& text, Batch& batch, WorkerPool& pool, std
   std::vector<std::size_t> first_line(parts + 1, 0);
   for (unsigned k = 0; k < parts; ++k) first_line[k + 1] = first_line[k] + line_counts[k];
   batch.size = first_line[parts];
-  batch.storage.reset(new Entry[batch.size]);
+  batch.storage = allocate_large<Entry>(batch.size);
+  if (!batch.storage && batch.size > 0) throw std::bad_alloc();
 
-  // Fresh memory costs a page fault per page on first touch, which is much
-  // cheaper spread over the parsing threads than taken one by one by the
-  // thread that calls the module.  So the memory that the evaluation will
-  // allocate (the host arrays and the module's work arrays included) is
-  // touched here, alongside the parsing, and handed back to the allocator,
-  // which keeps it for the allocations to come.
-  const std::size_t spare_bytes = spare_bytes_for(batch.size);
-  constexpr std::size_t spare_piece = std::size_t{1} << 18;
-  const auto spare_pieces = static_cast<unsigned>(parts > 1 ? (spare_bytes + spare_piece - 1) / spare_piece : 0);
-  std::unique_ptr<char[]> spare(spare_pieces > 0 ? new (std::nothrow) char[spare_bytes] : nullptr);
   std::vector<ChunkParser> parsers(parts);
   const auto parse = [&](unsigned k) {
-    if (k < parts) {
-      parsers[k].parse(bounds[k], bounds[k + 1], batch.storage.get() + first_line[k], first_line[k] + 1);
-      return;
-    }
-    const std::size_t from = std::size_t{k - parts} * spare_piece;
-    const std::size_t to = std::min(spare_bytes, from + spare_piece);
-    for (std::size_t b = from; b < to; b += 4096) spare[b] = 0;
+    parsers[k].parse(bounds[k], bounds[k + 1], batch.storage.get() + first_line[k], first_line[k] + 1);
   };
-  pool.start(parts + (spare ? spare_pieces : 0), parse);
+  pool.start(parts, parse);
   while_parsing();
   pool.wait();
-  spare.reset();
   long long errors = 0;
   for (const ChunkParser& p : parsers) {
     if (p.out_of_memory) return -1;

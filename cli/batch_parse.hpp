@@ -12,12 +12,8 @@
 namespace cylfun_cli {
 
 // Parses text (ending in a newline) into batch; while_parsing() runs on this
-// thread meanwhile.  Alongside, spare_bytes_for(lines) bytes of fresh memory
-// are touched and handed back to the allocator, so that the evaluation's
-// allocations find their pages already faulted in.  Returns the number of malformed lines,
-// having reported the first of them in line order on standard error; -1
-// when memory ran out.
-long long parse_input(const InputText& text, Batch& batch, WorkerPool& pool, std::size_t (*spare_bytes_for)(std::size_t),
-                      const std::function<void()>& while_parsing);
+// thread meanwhile.  Returns the number of malformed lines, having reported
+// the first of them in line order on standard error; -1 when memory ran out.
+long long parse_input(const InputText& text, Batch& batch, WorkerPool& pool, const std::function<void()>& while_parsing);
 
 }  // namespace cylfun_cli

@@ -1,20 +1,26 @@
 #!/usr/bin/env python3
 """ns per element of cylfun.jv, cylfun.kv, cylfun.airyai and cylfun.airy on
-NumPy arrays of 10^6 points, complex and real, against the C++ API in the
-same run (one routine call per element, no gateway rules; real x passed as
-x + 0i), and Dask on 2 local worker processes against one process for 10^7
-points.  The C++ reference loop is built with the benchmarks:
+NumPy arrays of 10^6 points, complex and real, against C++ loops over the
+same points in the same run: the spec-level routine (one call per element,
+no per-element rules; real x passed as x + 0i) and the value functions
+(cyl_bessel_j(nu, z), airy_ai(z), ..., the double overloads for real x),
+and Dask on 2 local worker processes against one process for 10^7 points.
+The C++ reference loops are built with the benchmarks:
 
     cmake --preset bench && cmake --build --preset bench -j
     PYTHONPATH=build/bench/python /usr/bin/python3 python/bench/bench_python.py [--no-dask]
 
 Targets: ufunc at most 1.05x the C++ API for jv, kv and airyai; Dask at most
-0.7x one process.  The column "element" shows how much of the ratio the
-per-element evaluation of the module's entry point (which the ufuncs call)
-takes by itself."""
+0.7x one process.  "ratio" is ufunc / routine, "vs value fn" ufunc / value
+functions; the column "element" shows how much of the ratio to the routine
+the per-element evaluation of the module's entry point (which the ufuncs and
+the value functions call) takes by itself.  Every time is the median of the
+repeats, which alternate the four loops; the spread of the ratio over the
+repeats follows in brackets."""
 import argparse
 import os
 import pathlib
+import statistics
 import sys
 import time
 
@@ -60,22 +66,25 @@ def ufuncs(n, repeats):
                 (lambda a=arg, f=ufunc, o=out, v=nu: f(v, a, out=o))
             rows.append((name, kind, call,
                          lambda a=arg, n=name, v=nu: _cpp_api_timer.time(n, v, a, cpp_out),
+                         lambda a=arg, n=name, v=nu: _cpp_api_timer.time_value(n, v, a, cpp_out),
                          lambda a=arg, n=name, v=nu: _cpp_api_timer.time_element(n, v, a, cpp_out)))
-    # ratio: ufunc / C++ API; element: the per-element evaluation alone (in
-    # C++, no NumPy) / C++ API, the part of the ratio that lies there.
-    print(f"{'function':10s} {'z':8s} {'ufunc ns/el':>12s} {'C++ API ns/el':>14s} {'ratio':>7s} "
-          f"{'element':>8s}")
-    for name, kind, ufunc, cpp, element in rows:
+    print(f"{'function':10s} {'z':8s} {'ufunc ns/el':>12s} {'routine ns/el':>14s} {'value fn ns/el':>15s} "
+          f"{'ratio':>18s} {'vs value fn':>18s} {'element':>8s}")
+    for name, kind, ufunc, cpp, value, element in rows:
         ufunc()  # warm up
-        # Alternate the three so that all see the same state of the machine.
-        t_ufunc, t_cpp, t_element = [], [], []
+        # Alternate the four so that all see the same state of the machine.
+        t_ufunc, t_cpp, t_value, t_element = [], [], [], []
         for _ in range(repeats):
             t_ufunc.append(best_of(1, ufunc))
             t_cpp.append(cpp())
+            t_value.append(value())
             t_element.append(element())
-        t_ufunc, t_cpp, t_element = min(t_ufunc), min(t_cpp), min(t_element)
-        print(f"{name:10s} {kind:8s} {1e9 * t_ufunc / n:12.1f} {1e9 * t_cpp / n:14.1f} {t_ufunc / t_cpp:7.3f} "
-              f"{t_element / t_cpp:8.3f}")
+        r_cpp = sorted(u / c for u, c in zip(t_ufunc, t_cpp))
+        r_value = sorted(u / c for u, c in zip(t_ufunc, t_value))
+        m_ufunc, m_cpp, m_value, m_element = (statistics.median(t) for t in (t_ufunc, t_cpp, t_value, t_element))
+        print(f"{name:10s} {kind:8s} {1e9 * m_ufunc / n:12.1f} {1e9 * m_cpp / n:14.1f} {1e9 * m_value / n:15.1f} "
+              f"{m_ufunc / m_cpp:6.3f} [{r_cpp[0]:.2f}-{r_cpp[-1]:.2f}] {m_ufunc / m_value:6.3f} "
+              f"[{r_value[0]:.2f}-{r_value[-1]:.2f}] {m_element / m_cpp:8.3f}")
 
 
 def dask_scaling(n, repeats):

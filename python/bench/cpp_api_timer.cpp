@@ -1,11 +1,14 @@
 // _cpp_api_timer: the reference loops of python/bench/bench_python.py.
-// time(name, nu, z, out) calls the public routine of one function at order
-// nu >= 0 once per element of z (complex128, or float64 taken as x + 0i),
-// writes the values into out (complex128) and returns the seconds taken:
-// the cost a C++ caller pays for the same values, without the entry point's
-// per-element rules or NumPy's machinery.  time_element(name, nu, z, out)
-// does the same through the per-element evaluation the ufuncs call (the
-// entry point's, with its output rule), without NumPy: the share of the
+// time(name, nu, z, out) calls the spec-level routine of one function at
+// order nu >= 0 once per element of z (complex128, or float64 taken as
+// x + 0i), writes the values into out (complex128) and returns the seconds
+// taken: the routine alone, without the entry point's per-element rules or
+// NumPy's machinery.  time_value(name, nu, z, out) does the same through the
+// value functions (cyl_bessel_j(nu, z), airy_ai(z), ...; the double
+// overloads for float64 z), the C++ API a caller writes in one line, which
+// runs the same per-element evaluation as the ufuncs.
+// time_element(name, nu, z, out) runs that evaluation as the ufuncs call it
+// (the entry point's, with its output rule), without NumPy: the share of the
 // ufuncs' cost that lies in that evaluation.
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
@@ -19,6 +22,7 @@
 
 #include <cylfun/airy.hpp>
 #include <cylfun/bessel.hpp>
+#include <cylfun/values.hpp>
 
 #include "element.hpp"
 
@@ -65,6 +69,28 @@ bool run(const std::string& name, double nu, const Z* zs, complex* ys, npy_intp 
   return true;
 }
 
+// The same through the value functions of <cylfun/values.hpp>, the one-line
+// C++ API (the double overloads for real x, which give the real value).
+template <class Z>
+bool run_value(const std::string& name, double nu, const Z* zs, complex* ys, npy_intp n) noexcept {
+  if (name == "jv") {
+    for (npy_intp i = 0; i < n; ++i) ys[i] = cylfun::cyl_bessel_j(nu, zs[i]);
+  } else if (name == "kv") {
+    for (npy_intp i = 0; i < n; ++i) ys[i] = cylfun::cyl_bessel_k(nu, zs[i]);
+  } else if (name == "airyai") {
+    for (npy_intp i = 0; i < n; ++i) ys[i] = cylfun::airy_ai(zs[i]);
+  } else if (name == "airy") {
+    for (npy_intp i = 0; i < n; ++i) {
+      const Z z = zs[i];
+      ys[i] = complex(cylfun::airy_ai(z)) + complex(cylfun::airy_ai_prime(z)) + complex(cylfun::airy_bi(z)) +
+              complex(cylfun::airy_bi_prime(z));
+    }
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // The same through the ufuncs' per-element evaluation.
 template <class Z>
 bool run_element(const std::string& name, double nu, const Z* zs, complex* ys, npy_intp n) noexcept {
@@ -91,7 +117,9 @@ bool run_element(const std::string& name, double nu, const Z* zs, complex* ys, n
   return true;
 }
 
-template <bool Element>
+enum class Loop { routine, element, value_function };
+
+template <Loop Which>
 PyObject* time_loop(PyObject*, PyObject* args) {
   const char* name = nullptr;
   double nu = 0.0;
@@ -117,9 +145,12 @@ PyObject* time_loop(PyObject*, PyObject* args) {
   bool known = true;
   Py_BEGIN_ALLOW_THREADS;
   const auto start = std::chrono::steady_clock::now();
-  if constexpr (Element) {
+  if constexpr (Which == Loop::element) {
     known = real ? run_element(which, nu, static_cast<const double*>(PyArray_DATA(z)), ys, n)
                  : run_element(which, nu, static_cast<const complex*>(PyArray_DATA(z)), ys, n);
+  } else if constexpr (Which == Loop::value_function) {
+    known = real ? run_value(which, nu, static_cast<const double*>(PyArray_DATA(z)), ys, n)
+                 : run_value(which, nu, static_cast<const complex*>(PyArray_DATA(z)), ys, n);
   } else {
     known = real ? run(which, nu, static_cast<const double*>(PyArray_DATA(z)), ys, n)
                  : run(which, nu, static_cast<const complex*>(PyArray_DATA(z)), ys, n);
@@ -136,9 +167,11 @@ PyObject* time_loop(PyObject*, PyObject* args) {
 }
 
 PyMethodDef methods[] = {
-    {"time", time_loop<false>, METH_VARARGS, "time(name, nu, z, out): seconds the C++ API takes over z."},
-    {"time_element", time_loop<true>, METH_VARARGS,
+    {"time", time_loop<Loop::routine>, METH_VARARGS, "time(name, nu, z, out): seconds the routine takes over z."},
+    {"time_element", time_loop<Loop::element>, METH_VARARGS,
      "time_element(name, nu, z, out): seconds the ufuncs' per-element evaluation takes over z."},
+    {"time_value", time_loop<Loop::value_function>, METH_VARARGS,
+     "time_value(name, nu, z, out): seconds the value functions take over z."},
     {nullptr, nullptr, 0, nullptr}};
 
 PyModuleDef module_def = {PyModuleDef_HEAD_INIT, "_cpp_api_timer", "The C++ API and the per-element evaluation timed.", -1,

@@ -334,16 +334,12 @@ ScaleFactor scale_factor(int kind_code, complex z) noexcept {
 // values below about 1e-289 to zero) for the product with exp(t).
 constexpr double least_scaled = 1e-280;
 
-// The members of a run from order nu (a single order too), each with its own
-// value and status where it is within the range when the call of the whole
-// run overflows (see the opening comment).
-void keep_members(int kind_code, complex z, double nu, int scaling, const Spans& w, std::span<int> st) noexcept {
-  const int s = call_routine(kind_code, z, nu, scaling, w.values, w.scratch);
+// The members of a run from order nu (a single order too) whose call of the
+// whole run has overflowed (status 2), each with its own value and status
+// where it is within the range (see the opening comment).
+void keep_members_after_overflow(int kind_code, complex z, double nu, int scaling, const Spans& w,
+                                 std::span<int> st) noexcept {
   const std::size_t m = w.values.size();
-  if (s != 2) {
-    member_statuses(s, z, nu, st);
-    return;
-  }
   const ScaleFactor f = scale_factor(kind_code, z);
   if (scaling != 1 || !(f.t > 0.0)) {
     // The scaled values are no smaller than the plain ones: the members
@@ -383,6 +379,17 @@ void keep_members(int kind_code, complex z, double nu, int scaling, const Spans&
     }
     ++j;
   }
+}
+
+// The members of a run from order nu (a single order too): one call of the
+// routine, and the members within the range kept where it overflows.
+void keep_members(int kind_code, complex z, double nu, int scaling, const Spans& w, std::span<int> st) noexcept {
+  const int s = call_routine(kind_code, z, nu, scaling, w.values, w.scratch);
+  if (s != 2) {
+    member_statuses(s, z, nu, st);
+    return;
+  }
+  keep_members_after_overflow(kind_code, z, nu, scaling, w, st);
 }
 
 // values = a J_v + b Y_v, from J_v in first and Y_v in second.
@@ -573,8 +580,22 @@ void evaluate_run(int kind_code, double nu, complex z, int scaling, const Spans&
 
 }  // namespace
 
-void evaluate_bessel(int kind_code, double nu, complex z, int scaling, int n, const WorkArrays& work,
-                     std::span<int> status) noexcept {
+int single_order_range_status(int s, complex z, double nu) noexcept {
+  int member_status[1] = {0};
+  member_statuses(s, z, nu, member_status);
+  return member_status[0];
+}
+
+int single_order_after_overflow(int kind_code, double nu, complex z, int scaling, const WorkArrays& work) noexcept {
+  const Spans one{work.values.first(1), work.first_values.first(1), work.second_values.first(1),
+                  work.y_scratch.first(1)};
+  int member_status[1] = {2};
+  keep_members_after_overflow(kind_code, z, nu, scaling, one, member_status);
+  return member_status[0];
+}
+
+void evaluate_bessel_general(int kind_code, double nu, complex z, int scaling, int n, const WorkArrays& work,
+                             std::span<int> status) noexcept {
   const auto count = static_cast<std::size_t>(n);
   const std::span<int> st = status.first(count);
   // A NaN order has no value, at z = 0 too (where the fills below would

@@ -23,14 +23,13 @@ namespace cylfun {
     return values::airy_element(CODE, ID, z, scaling, flag);                                          \
   }                                                                                                   \
   double NAME(double x, Scaling scaling, Flag& flag) noexcept {                                       \
-    const complex v = values::airy_element(CODE, ID, complex(x, 0.0), scaling, flag);                 \
-    return values::real_value(v, gateway::real_on_axis(CODE, 0.0, scaling == Scaling::scaled ? 2 : 1, x), flag); \
+    return values::airy_real_element(CODE, ID, x, scaling, flag);                                     \
   }                                                                                                   \
   double NAME(double x, Scaling scaling) noexcept {                                                   \
     Flag flag{};                                                                                      \
-    return NAME(x, scaling, flag);                                                                    \
+    return values::airy_real_element(CODE, ID, x, scaling, flag);                                     \
   }                                                                                                   \
-  double NAME(double x, Flag& flag) noexcept { return NAME(x, Scaling::plain, flag); }
+  double NAME(double x, Flag& flag) noexcept { return values::airy_real_element(CODE, ID, x, Scaling::plain, flag); }
 
 CYLFUN_AIRY_VALUE_FUNCTIONS(airy_ai, values::code_ai, 0)
 CYLFUN_AIRY_VALUE_FUNCTIONS(airy_ai_prime, values::code_ai, 1)

@@ -56,13 +56,18 @@ void bessel_run(int code, double nu, complex z, Scaling scaling, std::span<compl
     fail_all(out, flags, Flag::input_error);
     return;
   }
-  complex stack[3 * stack_orders];
+  // Raw bytes for the stack work arrays: only the 3n values the evaluation
+  // sees are constructed (as zeros below), not all 3 x stack_orders.
+  alignas(complex) unsigned char stack_bytes[sizeof(complex) * 3 * stack_orders];
   int stack_status[stack_orders];
   std::unique_ptr<complex[]> heap;
   std::unique_ptr<int[]> heap_status;
   std::span<complex> work_storage;
   std::span<int> status;
   if (n <= stack_orders) {
+    complex* const raw = reinterpret_cast<complex*>(stack_bytes);
+    std::uninitialized_fill_n(raw, 3 * n, complex(0.0, 0.0));
+    complex* const stack = std::launder(raw);
     work_storage = std::span<complex>(stack, 3 * n);
     status = std::span<int>(stack_status, n);
   } else {

@@ -30,16 +30,17 @@ namespace cylfun {
 
 // The overloads of real x: the real part where the value at x is real
 // (gateway/real_on_axis.hpp), NaN with flag 1 where it is not.
-#define CYLFUN_REAL_VALUE_FUNCTIONS(NAME, CODE)                                     \
+#define CYLFUN_REAL_VALUE_FUNCTIONS(NAME, CODE)                                                      \
   double NAME(double nu, double x, Scaling scaling, Flag& flag) noexcept {                            \
-    const complex v = values::bessel_element(CODE, nu, complex(x, 0.0), scaling, flag);               \
-    return values::real_value(v, gateway::real_on_axis(CODE, nu, 1, x), flag);                          \
+    return values::bessel_real_element(CODE, nu, x, scaling, flag);                                   \
   }                                                                                                   \
   double NAME(double nu, double x, Scaling scaling) noexcept {                                        \
     Flag flag{};                                                                                      \
-    return NAME(nu, x, scaling, flag);                                                                \
+    return values::bessel_real_element(CODE, nu, x, scaling, flag);                                   \
   }                                                                                                   \
-  double NAME(double nu, double x, Flag& flag) noexcept { return NAME(nu, x, Scaling::plain, flag); }
+  double NAME(double nu, double x, Flag& flag) noexcept {                                             \
+    return values::bessel_real_element(CODE, nu, x, Scaling::plain, flag);                            \
+  }
 
 CYLFUN_COMPLEX_VALUE_FUNCTIONS(cyl_bessel_j, values::code_j)
 CYLFUN_REAL_VALUE_FUNCTIONS(cyl_bessel_j, values::code_j)

@@ -70,4 +70,20 @@ inline double real_value(complex v, bool real_here, Flag& flag) noexcept {
   return v.real();
 }
 
+// The real overloads of a Bessel kind at a real x: the element at x + 0i,
+// its real part where the value is real there, NaN with flag 1 where not.
+// Every overload calls these inline functions rather than another overload:
+// an exported function may be interposed, so the compiler would not inline
+// one overload into another.
+inline double bessel_real_element(int code, double nu, double x, Scaling scaling, Flag& flag) noexcept {
+  const complex v = bessel_element(code, nu, complex(x, 0.0), scaling, flag);
+  return real_value(v, gateway::real_on_axis(code, nu, 1, x), flag);
+}
+
+// The same for the Airy kinds, whose scaled Ai and Ai' are not real for x < 0.
+inline double airy_real_element(int code, int id, double x, Scaling scaling, Flag& flag) noexcept {
+  const complex v = airy_element(code, id, complex(x, 0.0), scaling, flag);
+  return real_value(v, gateway::real_on_axis(code, 0.0, scaling == Scaling::scaled ? 2 : 1, x), flag);
+}
+
 }  // namespace cylfun::values
