@@ -127,6 +127,16 @@ Terms terms(Pair pair, double nu, complex x, bool derivative, Flag& flag) noexce
   return {p1, p2, false};
 }
 
+// The principal power u^nu = |u|^nu e^(i nu arg u): the modulus by pow
+// (exp(nu log u) would carry the rounding of log |u| times nu), the angle
+// nu arg u as the sum of two doubles.
+complex principal_power(complex u, double nu) noexcept {
+  const double m = std::pow(std::abs(u), nu);
+  const derived::DoubleDouble angle = derived::two_prod(nu, std::arg(u));
+  const double c = std::cos(angle.hi), s = std::sin(angle.hi);
+  return complex(m * (c - angle.lo * s), m * (s + angle.lo * c));
+}
+
 // ber_nu x (member 0) or bei_nu x (member 1), or the derivative, by the
 // power series for 0 < |x| <= series_radius and |nu| <= series_order:
 //   ber_nu x + i' bei_nu x = sum_k {cos, sin}((3 nu/4 + k/2) pi) T_k,
@@ -145,7 +155,7 @@ complex ber_bei_series(int member, double nu, complex x, bool derivative) noexce
   }
   const bool real = x.imag() == 0.0 && x.real() > 0.0;
   const complex half_x = 0.5 * x;
-  const complex lead = real ? complex(std::pow(half_x.real(), nu), 0.0) : std::exp(nu * std::log(half_x));
+  const complex lead = real ? complex(std::pow(half_x.real(), nu), 0.0) : principal_power(half_x, nu);
   complex t = lead / std::tgamma(nu + 1.0);
   const complex q = half_x * half_x;
   // The phase 3 nu / 4 exactly, as the sum of two doubles.
@@ -164,7 +174,7 @@ complex ber_bei_series(int member, double nu, complex x, bool derivative) noexce
     const double coefficient = member == 0 ? c : s;
     const complex term = derivative ? (coefficient * (nu + 2.0 * k)) * t : coefficient * t;
     sum += term;
-    if (k > 2 && std::abs(t) * (nu + 2.0 * k + 1.0) <= 0x1p-56 * std::abs(sum)) break;
+    if (k > 2 && k + nu > 0.0 && std::abs(t) * (nu + 2.0 * k + 1.0) <= 0x1p-56 * std::abs(sum)) break;
   }
   if (derivative) sum = real ? sum / x.real() : sum / x;
   sum *= sign;
@@ -256,6 +266,30 @@ complex ker_kei_series(int member, int n, complex x, bool derivative) noexcept {
   return v;
 }
 
+// ker_nu x (member 0) or kei_nu x (member 1) of non-integer order, or the
+// derivative, from the power series of ber and bei of the orders +-nu:
+//   ker_nu = pi/(2 sin nu pi) (ber_-nu - cos nu pi ber_nu - sin nu pi bei_nu),
+//   kei_nu = pi/(2 sin nu pi) (bei_-nu + sin nu pi ber_nu - cos nu pi bei_nu).
+// For 3 nu / 4 near a multiple of 1/2 one member of e^(-nu pi i/2) K_nu(w)
+// is far smaller than the other, and the rotated K loses it; this form
+// loses only what its terms cancel.  loss is the ratio of the largest term
+// to the result.
+complex ker_kei_from_series(int member, double nu, complex x, bool derivative, double& loss) noexcept {
+  const complex e = exp_i_pi(nu);
+  const double c = e.real(), s = e.imag();
+  const complex minus = ber_bei_series(member, -nu, x, derivative);
+  const complex first = ber_bei_series(0, nu, x, derivative);
+  const complex second = ber_bei_series(1, nu, x, derivative);
+  const complex a = member == 0 ? -c * first : s * first;
+  const complex b = member == 0 ? -s * second : -c * second;
+  const complex sum = minus + a + b;
+  const double largest = std::fmax(std::abs(minus), std::fmax(std::abs(a), std::abs(b)));
+  loss = largest / std::abs(sum);
+  complex v = (1.5707963267948966 / s) * sum;
+  if (x.imag() == 0.0 && x.real() > 0.0) v.imag(0.0);
+  return v;
+}
+
 // member 0: ber or ker, 1: bei or kei.
 complex kelvin(Pair pair, int member, double nu, complex x, bool derivative, Flag& flag) noexcept {
   if (!std::isfinite(x.real()) || !std::isfinite(x.imag()) || !std::isfinite(nu)) {
@@ -264,8 +298,7 @@ complex kelvin(Pair pair, int member, double nu, complex x, bool derivative, Fla
   }
   x = complex(x.real() + 0.0, x.imag() + 0.0);
   const double modulus = std::abs(x);
-  if (pair == Pair::ber_bei && modulus > 0.0 && modulus <= series_radius && std::fabs(nu) <= series_order &&
-      (nu > -1.0 || std::trunc(nu) == nu)) {
+  if (pair == Pair::ber_bei && modulus > 0.0 && modulus <= series_radius && std::fabs(nu) <= series_order) {
     flag = Flag::ok;
     return derived::finish(ber_bei_series(member, nu, x, derivative), flag);
   }
@@ -280,14 +313,28 @@ complex kelvin(Pair pair, int member, double nu, complex x, bool derivative, Fla
   }
   const Terms t = terms(pair, nu, x, derivative, flag);
   if (derived::nan_flag(flag) || flag == Flag::overflow) return derived::finish(complex(0.0, 0.0), flag);
+  complex v;
+  double scale;  // the size of the terms v came from
   if (t.positive_axis) {
-    return derived::finish(complex(member == 0 ? t.p1.real() : t.p1.imag(), 0.0), flag);
+    v = complex(member == 0 ? t.p1.real() : t.p1.imag(), 0.0);
+    scale = std::abs(t.p1);
+  } else {
+    const complex sum = t.p1 + t.p2;
+    const complex difference = t.p1 - t.p2;
+    // (P1 + P2) / 2 and (P1 - P2) / (2i) = -i (P1 - P2) / 2.
+    v = member == 0 ? complex(0.5 * sum.real(), 0.5 * sum.imag())
+                    : complex(0.5 * difference.imag(), -0.5 * difference.real());
+    scale = 0.5 * (std::abs(t.p1) + std::abs(t.p2));
   }
-  const complex sum = t.p1 + t.p2;
-  const complex difference = t.p1 - t.p2;
-  // (P1 + P2) / 2 and (P1 - P2) / (2i) = -i (P1 - P2) / 2.
-  const complex v = member == 0 ? complex(0.5 * sum.real(), 0.5 * sum.imag())
-                                : complex(0.5 * difference.imag(), -0.5 * difference.real());
+  // ker and kei of non-integer order near x = 0: the series of ber, bei of
+  // +-nu where it loses less than the rotated K.
+  const double k_loss = scale / std::abs(v);
+  if (pair == Pair::ker_kei && flag == Flag::ok && modulus <= series_radius && std::fabs(nu) <= series_order &&
+      !(k_loss <= 2.0)) {
+    double series_loss = 0.0;
+    const complex w = ker_kei_from_series(member, nu, x, derivative, series_loss);
+    if (4.0 * series_loss < k_loss && std::isfinite(w.real()) && std::isfinite(w.imag())) v = w;
+  }
   return derived::finish(v, flag);
 }
 

@@ -163,6 +163,26 @@ TEST(BesselZeros, MatchArbAndCountTheZerosBelow) {
   EXPECT_LE(worst, 8.0) << worst_case;
 }
 
+// Random orders 0 <= nu <= 100 (a third of them integers) and indices
+// 1 <= k <= 300 (log-uniform): the distribution of the errors in ulps of the zero.
+TEST(BesselZeros, SweepAgainstArb) {
+  more::SweepPoints points(2803);
+  more::Distribution errors;
+  for (int i = 0; i < 400; ++i) {
+    const double nu = points.uniform(0.0, 1.0) < 1.0 / 3.0 ? std::floor(points.uniform(0.0, 100.999))
+                                                           : points.order(0.0, 100.0);
+    const unsigned k = static_cast<unsigned>(points.modulus(1.0, 301.0));
+    for (const ZeroKind& z : kinds) {
+      Flag flag{};
+      const double x = z.zero(nu, k, flag);
+      EXPECT_EQ(flag, Flag::ok) << describe(z, nu, k);
+      const double e = ulps(x, arb_zero(z.kind, nu, x));
+      errors.add(e, describe(z, nu, k));
+    }
+  }
+  errors.check("Bessel zeros sweep", 2.0, 6.0);
+}
+
 TEST(BesselZeros, RunsAndInputErrors) {
   for (const ZeroKind& z : kinds) {
     std::vector<double> out(12);
