@@ -267,7 +267,7 @@ void cyl_neumann_prime_zeros(double nu, unsigned k, std::span<double> out) noexc
 void cyl_neumann_prime_zeros(double nu, unsigned k, std::span<double> out, std::span<Flag> flags) noexcept;
 
 // The k-th zero (k = 1, 2, ..., counted from 0 towards -infinity) of Ai,
-// Ai', Bi and Bi': a_k, a'_k, b_k, b'_k.  The first 64 come from a table of
+// Ai', Bi and Bi': a_k, a'_k, b_k, b'_k.  The first 128 come from a table of
 // the nearest doubles; beyond, the asymptotic forms
 //   a_k = -T(3 pi (4k - 1) / 8),  b_k = -T(3 pi (4k - 3) / 8),
 //   a'_k = -U(3 pi (4k - 3) / 8),  b'_k = -U(3 pi (4k - 1) / 8),

@@ -180,7 +180,9 @@ double bessel_zero(ZeroKind kind, double nu, unsigned k, Flag& flag) noexcept {
     // A Halley step e leaves an error of about e^3 / L^2, L the scale on
     // which the function turns (at least min(x, 1)): below 1e-9 min(x, 1)
     // that is below 1e-27 x, done.  A step below 1e-10 x otherwise takes
-    // one more, from the values at x.
+    // one more, from the values at x.  (A larger bound, 1e-6, would save
+    // the last evaluation for most zeros, but the step from a point that
+    // far from the zero rounds to the nearest double less often.)
     if (polish || (halley && std::fabs(step) <= 1e-9 * std::fmin(x, 1.0))) {
       flag = p.flag;
       return x;

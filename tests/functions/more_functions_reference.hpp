@@ -123,6 +123,10 @@ struct Distribution {
     std::sort(e.begin(), e.end(), [](double a, double b) { return a < b || (!std::isnan(a) && std::isnan(b)); });
     return e[static_cast<std::size_t>(q * static_cast<double>(e.size() - 1))];
   }
+  double share_within(double bound) const {
+    return static_cast<double>(std::count_if(errors.begin(), errors.end(), [&](double e) { return e <= bound; })) /
+           static_cast<double>(errors.size());
+  }
   void check(const char* label, double p99_bound, double max_bound) const {
     ASSERT_FALSE(errors.empty());
     std::printf("%s: %zu values, p50 %.3f, p99 %.3f, max %.3f ulps (%s)\n", label, errors.size(), quantile(0.5),

@@ -164,10 +164,12 @@ TEST(BesselZeros, MatchArbAndCountTheZerosBelow) {
 }
 
 // Random orders 0 <= nu <= 100 (a third of them integers) and indices
-// 1 <= k <= 300 (log-uniform): the distribution of the errors in ulps of the zero.
+// 1 <= k <= 300 (log-uniform): the distribution of the errors in ulps of the
+// zero, below order 50 and beyond (where the value functions take Debye's
+// expansion, whose phase carries a few ulps of x).
 TEST(BesselZeros, SweepAgainstArb) {
   more::SweepPoints points(2803);
-  more::Distribution errors;
+  more::Distribution low, high;
   for (int i = 0; i < 400; ++i) {
     const double nu = points.uniform(0.0, 1.0) < 1.0 / 3.0 ? std::floor(points.uniform(0.0, 100.999))
                                                            : points.order(0.0, 100.0);
@@ -176,11 +178,15 @@ TEST(BesselZeros, SweepAgainstArb) {
       Flag flag{};
       const double x = z.zero(nu, k, flag);
       EXPECT_EQ(flag, Flag::ok) << describe(z, nu, k);
-      const double e = ulps(x, arb_zero(z.kind, nu, x));
-      errors.add(e, describe(z, nu, k));
+      (nu < 50.0 ? low : high).add(ulps(x, arb_zero(z.kind, nu, x)), describe(z, nu, k));
     }
   }
-  errors.check("Bessel zeros sweep", 2.0, 6.0);
+  for (const more::Distribution* d : {&low, &high}) {
+    std::printf("Bessel zeros sweep, nu %s 50: %.4f within 0.5 ulp, %.4f within 1\n", d == &low ? "<" : ">=",
+                d->share_within(0.5), d->share_within(1.0));
+  }
+  low.check("Bessel zeros sweep, nu < 50", 1.0, 1.0);
+  high.check("Bessel zeros sweep, nu >= 50", 3.0, 6.0);
 }
 
 TEST(BesselZeros, RunsAndInputErrors) {
