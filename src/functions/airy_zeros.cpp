@@ -142,6 +142,8 @@ double airy_zero(AiryZeroKind kind, unsigned k, double* value, Flag& flag) noexc
   double NAME(unsigned k, double& value, Flag& flag) noexcept { return airy_zero(KIND, k, &value, flag); } \
   double NAME(unsigned k, Flag& flag) noexcept { return airy_zero(KIND, k, nullptr, flag); }     \
   double NAME(unsigned k) noexcept {                                                             \
+    /* The table at once (k = 0 wraps past its end). */                                         \
+    if (k - 1u < static_cast<unsigned>(derived::airy_zero_table_size)) return table_zeros(KIND)[k - 1u]; \
     Flag flag{};                                                                                 \
     return NAME(k, flag);                                                                        \
   }

@@ -352,6 +352,14 @@ namespace {
 complex spherical_value(Kind kind, unsigned n, complex z, Scaling scaling, bool derivative, Flag& flag) noexcept {
   complex v[1];
   Flag f[1];
+  // A function of one order at a real x > 1 by the recurrences at once
+  // (values_run would take the same path after its checks).
+  if (!derivative && z.imag() == 0.0 && z.real() > series_radius &&
+      (kind == Kind::j || kind == Kind::y || kind == Kind::k) &&
+      (scaling == Scaling::plain || scaling == Scaling::scaled) && real_axis_run(kind, n, z.real(), scaling, v)) {
+    flag = Flag::ok;
+    return complex(v[0].real(), 0.0);
+  }
   derived::spherical_run(kind, n, z, scaling, derivative, v, f);
   flag = f[0];
   return v[0];
