@@ -30,6 +30,7 @@
 
 #include "functions/bessel_derivatives.hpp"
 #include "functions/bessel_zeros.hpp"
+#include "foundation/log_gamma_extended.hpp"
 
 namespace cylfun {
 
@@ -127,14 +128,31 @@ Terms terms(Pair pair, double nu, complex x, bool derivative, Flag& flag) noexce
   return {p1, p2, false};
 }
 
-// The principal power u^nu = |u|^nu e^(i nu arg u): the modulus by pow
-// (exp(nu log u) would carry the rounding of log |u| times nu), the angle
-// nu arg u as the sum of two doubles.
-complex principal_power(complex u, double nu) noexcept {
-  const double m = std::pow(std::abs(u), nu);
-  const derived::DoubleDouble angle = derived::two_prod(nu, std::arg(u));
-  const double c = std::cos(angle.hi), s = std::sin(angle.hi);
-  return complex(m * (c - angle.lo * s), m * (s + angle.lo * c));
+// The leading term (x/2)^nu / Gamma(nu + 1) of the power series, principal
+// (x/2)^nu = |x/2|^nu e^(i nu arg(x/2)): the modulus as
+// exp(nu ln|x/2| - ln Gamma(nu + 1)) in extended precision (pow and tgamma
+// in double would each carry a few ulps), for non-integer nu < -1 by the
+// reflection 1/Gamma(nu + 1) = sin(pi (nu + 1)) Gamma(-nu) / pi; the angle
+// nu arg(x/2) as the sum of two doubles.
+complex series_lead(double nu, complex half_x, bool real) noexcept {
+  const long double modulus = real ? static_cast<long double>(half_x.real())
+                                   : std::hypot(static_cast<long double>(half_x.real()),
+                                                static_cast<long double>(half_x.imag()));
+  long double log_m = static_cast<long double>(nu) * std::log(modulus);
+  double sign = 1.0;
+  if (nu > -1.0) {
+    log_m -= log_gamma_extended(1.0L + static_cast<long double>(nu));
+  } else {
+    const double s = -exp_i_pi(nu).imag();  // sin(pi (nu + 1))
+    sign = s < 0.0 ? -1.0 : 1.0;
+    log_m += log_gamma_extended(-static_cast<long double>(nu)) + std::log(static_cast<long double>(std::fabs(s))) -
+             1.1447298858494001741434273513530587L;  // ln pi
+  }
+  const double m = sign * static_cast<double>(std::exp(log_m));
+  if (real) return complex(m, 0.0);
+  const derived::DoubleDouble angle = derived::two_prod(nu, std::arg(half_x));
+  const double c = std::cos(angle.hi), sn = std::sin(angle.hi);
+  return complex(m * (c - angle.lo * sn), m * (sn + angle.lo * c));
 }
 
 // ber_nu x (member 0) or bei_nu x (member 1), or the derivative, by the
@@ -144,10 +162,15 @@ complex principal_power(complex u, double nu) noexcept {
 // the derivative with the factors (nu + 2k) / x; the pair of cos and sin
 // turns by a quarter with each k (exactly: (c, s) -> (-s, c)).  Negative
 // integer orders are reflected first (ber_-n = (-1)^n ber_n, bei alike).
+// size, when given, receives the sum of the terms' magnitudes (|re| + |im|).
 constexpr double series_radius = 2.0;
 constexpr double series_order = 30.0;
+// Beyond series_radius, out to series_reach, the series serve where they
+// cancel less than the rotated J or K (ker and kei of non-integer order from
+// those of ber and bei of +-nu).
+constexpr double series_reach = 8.0;
 
-complex ber_bei_series(int member, double nu, complex x, bool derivative) noexcept {
+complex ber_bei_series(int member, double nu, complex x, bool derivative, double* size = nullptr) noexcept {
   double sign = 1.0;
   if (nu < 0.0 && std::trunc(nu) == nu) {
     if (std::fmod(nu, 2.0) != 0.0) sign = -1.0;
@@ -155,8 +178,7 @@ complex ber_bei_series(int member, double nu, complex x, bool derivative) noexce
   }
   const bool real = x.imag() == 0.0 && x.real() > 0.0;
   const complex half_x = 0.5 * x;
-  const complex lead = real ? complex(std::pow(half_x.real(), nu), 0.0) : principal_power(half_x, nu);
-  complex t = lead / std::tgamma(nu + 1.0);
+  complex t = series_lead(nu, half_x, real);
   const complex q = half_x * half_x;
   // The phase 3 nu / 4 exactly, as the sum of two doubles.
   const derived::DoubleDouble phase = derived::two_prod(0.75, nu);
@@ -164,6 +186,7 @@ complex ber_bei_series(int member, double nu, complex x, bool derivative) noexce
   double c = e.real();
   double s = e.imag();
   complex sum(0.0, 0.0);
+  double magnitude = 0.0;
   for (int k = 0; k < 60; ++k) {
     if (k > 0) {
       t = t * q / (static_cast<double>(k) * (nu + k));
@@ -174,9 +197,11 @@ complex ber_bei_series(int member, double nu, complex x, bool derivative) noexce
     const double coefficient = member == 0 ? c : s;
     const complex term = derivative ? (coefficient * (nu + 2.0 * k)) * t : coefficient * t;
     sum += term;
+    magnitude += std::fabs(term.real()) + std::fabs(term.imag());
     if (k > 2 && k + nu > 0.0 && std::abs(t) * (nu + 2.0 * k + 1.0) <= 0x1p-56 * std::abs(sum)) break;
   }
   if (derivative) sum = real ? sum / x.real() : sum / x;
+  if (size != nullptr) *size = derivative ? magnitude / std::abs(x) : magnitude;
   sum *= sign;
   if (real) sum.imag(0.0);
   return sum;
@@ -272,19 +297,19 @@ complex ker_kei_series(int member, int n, complex x, bool derivative) noexcept {
 //   kei_nu = pi/(2 sin nu pi) (bei_-nu + sin nu pi ber_nu - cos nu pi bei_nu).
 // For 3 nu / 4 near a multiple of 1/2 one member of e^(-nu pi i/2) K_nu(w)
 // is far smaller than the other, and the rotated K loses it; this form
-// loses only what its terms cancel.  loss is the ratio of the largest term
-// to the result.
+// loses only what its terms cancel.  loss is the ratio of the sum of the
+// magnitudes of all the series' terms to the result.
 complex ker_kei_from_series(int member, double nu, complex x, bool derivative, double& loss) noexcept {
   const complex e = exp_i_pi(nu);
   const double c = e.real(), s = e.imag();
-  const complex minus = ber_bei_series(member, -nu, x, derivative);
-  const complex first = ber_bei_series(0, nu, x, derivative);
-  const complex second = ber_bei_series(1, nu, x, derivative);
-  const complex a = member == 0 ? -c * first : s * first;
-  const complex b = member == 0 ? -s * second : -c * second;
-  const complex sum = minus + a + b;
-  const double largest = std::fmax(std::abs(minus), std::fmax(std::abs(a), std::abs(b)));
-  loss = largest / std::abs(sum);
+  double size_minus = 0.0, size_first = 0.0, size_second = 0.0;
+  const complex minus = ber_bei_series(member, -nu, x, derivative, &size_minus);
+  const complex first = ber_bei_series(0, nu, x, derivative, &size_first);
+  const complex second = ber_bei_series(1, nu, x, derivative, &size_second);
+  const double ca = member == 0 ? -c : s;
+  const double cb = member == 0 ? -s : -c;
+  const complex sum = minus + ca * first + cb * second;
+  loss = (size_minus + std::fabs(ca) * size_first + std::fabs(cb) * size_second) / std::abs(sum);
   complex v = (1.5707963267948966 / s) * sum;
   if (x.imag() == 0.0 && x.real() > 0.0) v.imag(0.0);
   return v;
@@ -326,14 +351,20 @@ complex kelvin(Pair pair, int member, double nu, complex x, bool derivative, Fla
                     : complex(0.5 * difference.imag(), -0.5 * difference.real());
     scale = 0.5 * (std::abs(t.p1) + std::abs(t.p2));
   }
-  // ker and kei of non-integer order near x = 0: the series of ber, bei of
-  // +-nu where it loses less than the rotated K.
-  const double k_loss = scale / std::abs(v);
-  if (pair == Pair::ker_kei && flag == Flag::ok && modulus <= series_radius && std::fabs(nu) <= series_order &&
-      !(k_loss <= 2.0)) {
+  // Out to series_reach, the power series (of ber, bei of nu, or of +-nu
+  // for ker, kei) where its terms cancel less than the rotated J or K.
+  const double rotated_loss = scale / std::abs(v);
+  if (flag == Flag::ok && modulus <= series_reach && std::fabs(nu) <= series_order && !(rotated_loss <= 1.0)) {
     double series_loss = 0.0;
-    const complex w = ker_kei_from_series(member, nu, x, derivative, series_loss);
-    if (4.0 * series_loss < k_loss && std::isfinite(w.real()) && std::isfinite(w.imag())) v = w;
+    complex w;
+    if (pair == Pair::ker_kei) {
+      w = ker_kei_from_series(member, nu, x, derivative, series_loss);
+    } else {
+      double size = 0.0;
+      w = ber_bei_series(member, nu, x, derivative, &size);
+      series_loss = size / std::abs(w);
+    }
+    if (series_loss < rotated_loss && std::isfinite(w.real()) && std::isfinite(w.imag())) v = w;
   }
   return derived::finish(v, flag);
 }
