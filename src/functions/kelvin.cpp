@@ -309,7 +309,8 @@ complex ker_kei_from_series(int member, double nu, complex x, bool derivative, d
   const double ca = member == 0 ? -c : s;
   const double cb = member == 0 ? -s : -c;
   const complex sum = minus + ca * first + cb * second;
-  loss = (size_minus + std::fabs(ca) * size_first + std::fabs(cb) * size_second) / std::abs(sum);
+  const double sum_size = std::abs(sum);
+  loss = sum_size > 0.0 ? (size_minus + std::fabs(ca) * size_first + std::fabs(cb) * size_second) / sum_size : INFINITY;
   complex v = (1.5707963267948966 / s) * sum;
   if (x.imag() == 0.0 && x.real() > 0.0) v.imag(0.0);
   return v;
@@ -353,8 +354,12 @@ complex kelvin(Pair pair, int member, double nu, complex x, bool derivative, Fla
   }
   // Out to series_reach, the power series (of ber, bei of nu, or of +-nu
   // for ker, kei) where its terms cancel less than the rotated J or K.
-  const double rotated_loss = scale / std::abs(v);
-  if (flag == Flag::ok && modulus <= series_reach && std::fabs(nu) <= series_order && !(rotated_loss <= 1.0)) {
+  // (No division by a zero value: the floating-point exceptions stay clear.)
+  const double v_size = std::abs(v);
+  const bool integer = std::trunc(nu) == nu;
+  if (flag == Flag::ok && modulus > 0.0 && modulus <= series_reach && std::fabs(nu) <= series_order &&
+      !(pair == Pair::ker_kei && integer) && v_size > 0.0 && scale > v_size) {
+    const double rotated_loss = scale / v_size;
     double series_loss = 0.0;
     complex w;
     if (pair == Pair::ker_kei) {
@@ -362,7 +367,8 @@ complex kelvin(Pair pair, int member, double nu, complex x, bool derivative, Fla
     } else {
       double size = 0.0;
       w = ber_bei_series(member, nu, x, derivative, &size);
-      series_loss = size / std::abs(w);
+      const double w_size = std::abs(w);
+      series_loss = w_size > 0.0 ? size / w_size : INFINITY;
     }
     if (series_loss < rotated_loss && std::isfinite(w.real()) && std::isfinite(w.imag())) v = w;
   }

@@ -112,7 +112,9 @@ constexpr double real_small = 0x1p-960;
 
 bool real_axis_run(Kind kind, unsigned n, double x, Scaling scaling, std::span<complex> v) noexcept {
   const unsigned top = n + static_cast<unsigned>(v.size()) - 1;
-  if (top > real_top || !(x > 0.0) || !(x < 1e15)) return false;
+  // x >= 1e-100 keeps every product of a coefficient (2m+3)/x and a member
+  // checked against real_big finite: no overflow is raised on the way.
+  if (top > real_top || !(x >= 1e-100) || !(x < 1e15)) return false;
   if (kind == Kind::k) {
     if (scaling == Scaling::plain && x > 700.0) return false;
     double a = half_pi / x;
@@ -124,6 +126,8 @@ bool real_axis_run(Kind kind, unsigned n, double x, Scaling scaling, std::span<c
         if (!(a < real_big) || !(value > real_small)) return false;
         v[m - n] = complex(value, 0.0);
       }
+      if (m == top) break;
+      if (!(b < real_big)) return false;
       const double c = b;
       b = a + (2.0 * m + 3.0) / x * b;
       a = c;
@@ -139,6 +143,8 @@ bool real_axis_run(Kind kind, unsigned n, double x, Scaling scaling, std::span<c
         if (!(std::fabs(a) < real_big)) return false;
         v[m - n] = complex(a, 0.0);
       }
+      if (m == top) break;
+      if (!(std::fabs(b) < real_big)) return false;
       const double c = b;
       b = (2.0 * m + 3.0) / x * b - a;
       a = c;
