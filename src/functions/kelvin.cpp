@@ -22,8 +22,13 @@
 // ber_n(-x) = (-1)^n ber_n x, bei_n(-x) = (-1)^n bei_n x (their
 // derivatives with (-1)^(n+1)), real to the last bit.  For small |x| the
 // rotated J loses the smaller member of the pair to the larger (ber'_0 x
-// = -x^3/16 beside bei'_0 x = x/2): ber and bei there come from their
-// power series.
+// = -x^3/16 beside bei'_0 x = x/2): ber and bei for |x| <= 2 come from
+// their power series, ker and kei of integer order from theirs.  Out to
+// |x| = 8 the power series (for ker and kei of non-integer order that of
+// ber and bei of +-nu) also replaces the rotated function wherever the sum
+// of its terms' magnitudes, against the result, is smaller than that of
+// the rotated terms: ker_nu and kei_nu with 3 nu / 4 near a multiple of
+// 1/2 are far smaller than |K_nu| near x = 0.
 #include <cmath>
 
 #include <cylfun/more_functions.hpp>
