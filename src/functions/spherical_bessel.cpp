@@ -38,6 +38,7 @@
 #include <cylfun/more_functions.hpp>
 
 #include "functions/bessel_derivatives.hpp"
+#include "functions/bessel_zeros.hpp"
 
 namespace cylfun {
 
@@ -101,33 +102,70 @@ void series_run(Kind kind, unsigned n, T z, std::span<complex> v) noexcept {
 // product of ((2m+1)/x)^2 over the orders from the top to N exceeds 1e20
 // (the error of the start, relative to j_top, below that), normalised by
 // j_0 or j_1, whichever is the larger, for x up to miller_reach.  A run
-// that would leave the working
-// range (a member or the start beyond 2^500, a value below 2^-960) or an
-// order beyond real_top is not served here (false): the cylinder run then
-// takes it and reports its flags.
+// that would leave the working range (a member of the upward recurrences
+// beyond 2^1020 / ((2 top + 3)/x), so that the next product stays finite;
+// one of Miller's beyond 2^500; a value below 2^-960) or an order beyond
+// real_top is not served here (false): the cylinder run then takes it and
+// reports its flags.
 constexpr unsigned real_top = 400;
 constexpr double miller_reach = 60.0;
 constexpr double real_big = 0x1p500;
 constexpr double real_small = 0x1p-960;
 
+// The upward recurrence f_(m+1) = ((2m+3)/x) f_m + sign f_(m-1) from a =
+// f_0, b = f_1 with every member as a double-double (the quotient (2m+3)/x
+// too, its remainder from the fused product): runs whose top order exceeds
+// compensated_from would otherwise carry the rounding of every step, some
+// sqrt(m) ulps by order m.  Members times factor into v; false where a
+// member leaves the working range.
+constexpr unsigned compensated_from = 60;
+
+bool compensated_upward_run(unsigned n, double x, double a0, double b0, double sign, double factor, double big,
+                            std::span<complex> v) noexcept {
+  const unsigned top = n + static_cast<unsigned>(v.size()) - 1;
+  derived::DoubleDouble a{a0, 0.0}, b{b0, 0.0};
+  for (unsigned m = 0; m <= top; ++m) {
+    if (m >= n) {
+      const double value = a.hi * factor;
+      if (!(std::fabs(a.hi) < big) || (factor != 1.0 && !(std::fabs(value) > real_small))) return false;
+      v[m - n] = complex(value, 0.0);
+    }
+    if (m == top) break;
+    if (!(std::fabs(b.hi) < big)) return false;
+    const double numerator = 2.0 * m + 3.0;
+    const double q = numerator / x;
+    const derived::DoubleDouble qx = derived::two_prod(q, x);
+    const double q_low = ((numerator - qx.hi) - qx.lo) / x;
+    const derived::DoubleDouble p = derived::two_prod(q, b.hi);
+    const derived::DoubleDouble t = derived::two_sum(p.hi, sign * a.hi);
+    const double low = t.lo + ((p.lo + (q * b.lo + q_low * b.hi)) + sign * a.lo);
+    a = b;
+    b = derived::two_sum(t.hi, low);
+  }
+  return true;
+}
+
 bool real_axis_run(Kind kind, unsigned n, double x, Scaling scaling, std::span<complex> v) noexcept {
   const unsigned top = n + static_cast<unsigned>(v.size()) - 1;
-  // x >= 1e-100 keeps every product of a coefficient (2m+3)/x and a member
-  // checked against real_big finite: no overflow is raised on the way.
+  // x >= 1e-100 keeps the coefficients (2m+3)/x below 1e103, and a member
+  // below big keeps its product with them finite: no overflow is raised on
+  // the way.
   if (top > real_top || !(x >= 1e-100) || !(x < 1e15)) return false;
+  const double big = 0x1p1020 / std::fmax(1.0, (2.0 * top + 3.0) / x);
   if (kind == Kind::k) {
     if (scaling == Scaling::plain && x > 700.0) return false;
     double a = half_pi / x;
     double b = a + a / x;
     const double factor = scaling == Scaling::plain ? std::exp(-x) : 1.0;
+    if (top > compensated_from) return compensated_upward_run(n, x, a, b, 1.0, factor, big, v);
     for (unsigned m = 0; m <= top; ++m) {
       if (m >= n) {
         const double value = a * factor;
-        if (!(a < real_big) || !(value > real_small)) return false;
+        if (!(a < big) || !(value > real_small)) return false;
         v[m - n] = complex(value, 0.0);
       }
       if (m == top) break;
-      if (!(b < real_big)) return false;
+      if (!(b < big)) return false;
       const double c = b;
       b = a + (2.0 * m + 3.0) / x * b;
       a = c;
@@ -138,13 +176,14 @@ bool real_axis_run(Kind kind, unsigned n, double x, Scaling scaling, std::span<c
   if (kind == Kind::y || static_cast<double>(top) <= x) {
     double a = kind == Kind::y ? -cs / x : sn / x;
     double b = kind == Kind::y ? -(cs / x + sn) / x : (sn / x - cs) / x;
+    if (top > compensated_from) return compensated_upward_run(n, x, a, b, -1.0, 1.0, big, v);
     for (unsigned m = 0; m <= top; ++m) {
       if (m >= n) {
-        if (!(std::fabs(a) < real_big)) return false;
+        if (!(std::fabs(a) < big)) return false;
         v[m - n] = complex(a, 0.0);
       }
       if (m == top) break;
-      if (!(std::fabs(b) < real_big)) return false;
+      if (!(std::fabs(b) < big)) return false;
       const double c = b;
       b = (2.0 * m + 3.0) / x * b - a;
       a = c;

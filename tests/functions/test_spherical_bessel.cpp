@@ -122,8 +122,8 @@ TEST(SphericalBessel, SweepAgainstArb) {
 
 // j, y, k and their derivatives on the positive real axis, orders up to
 // 160 and 1e-3 <= x <= 300: the recurrences from the closed forms of orders
-// 0 and 1, Miller's for j below x = 60, the cylinder functions for j of
-// orders above x beyond.
+// 0 and 1 (in double-double beyond order 60), Miller's for j below x = 60,
+// the cylinder functions for j of orders above x beyond.
 TEST(SphericalBessel, RealAxisSweepToLargeOrders) {
   more::SweepPoints points(2805);
   more::Distribution low, high;
@@ -143,9 +143,9 @@ TEST(SphericalBessel, RealAxisSweepToLargeOrders) {
     }
   }
   low.check("spherical real axis, n + 1 <= 60", 2.0, 8.0);
-  // Long recurrences of y and k at small x carry the rounding of each step
-  // (some sqrt(n) ulps).
-  high.check("spherical real axis, n + 1 > 60", 8.0, 16.0);
+  // Long upward recurrences (y, k at small x) in double-double: the
+  // rounding of each step would otherwise add up to some sqrt(n) ulps.
+  high.check("spherical real axis, n + 1 > 60", 2.0, 8.0);
 }
 
 // Where J_(n+1/2) underflows, j_n (larger by 1/sqrt|z|) may not: the power
