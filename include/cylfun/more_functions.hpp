@@ -244,7 +244,9 @@ void sph_hankel_2_prime_orders(unsigned n, std::complex<double> z, Scaling scali
 // value functions from McMahon's expansion (small orders) or the leading
 // term of the uniform expansion for large order, nu z(nu^(-2/3) a) with the
 // Airy zero a (or, for large k, McMahon's expansion itself in double-double
-// arithmetic where it has converged).  A negative,
+// arithmetic where it has converged); for orders 20 to 1100 the values
+// there come from the orders near 10 by the three-term recurrence in
+// double-double arithmetic, as accurate as they are there.  A negative,
 // infinite or NaN order or k = 0 gives NaN with Flag::input_error; no
 // convergence gives NaN with Flag::no_convergence.  The *_zeros forms give
 // the zeros k, k + 1, ..., k + out.size() - 1 (flags, when given, of the
