@@ -375,7 +375,10 @@ complex kelvin(Pair pair, int member, double nu, complex x, bool derivative, Fla
       const double w_size = std::abs(w);
       series_loss = w_size > 0.0 ? size / w_size : INFINITY;
     }
-    if (series_loss < rotated_loss && std::isfinite(w.real()) && std::isfinite(w.imag())) v = w;
+    // The series' terms are each exact to rounding, the rotated function
+    // only to a few ulps of its modulus: the series wins ties up to a
+    // factor 2 in the measured cancellation.
+    if (series_loss < 2.0 * rotated_loss && std::isfinite(w.real()) && std::isfinite(w.imag())) v = w;
   }
   return derived::finish(v, flag);
 }
