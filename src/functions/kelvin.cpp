@@ -377,8 +377,10 @@ complex kelvin(Pair pair, int member, double nu, complex x, bool derivative, Fla
     }
     // The series' terms are each exact to rounding, the rotated function
     // only to a few ulps of its modulus: the series wins ties up to a
-    // factor 2 in the measured cancellation.
-    if (series_loss < 2.0 * rotated_loss && std::isfinite(w.real()) && std::isfinite(w.imag())) v = w;
+    // factor 2 in the measured cancellation while that stays below 8 (its
+    // coefficients cos, sin nu pi carry their own rounding times it).
+    const double margin = series_loss < 8.0 ? 2.0 : 1.0;
+    if (series_loss < margin * rotated_loss && std::isfinite(w.real()) && std::isfinite(w.imag())) v = w;
   }
   return derived::finish(v, flag);
 }
