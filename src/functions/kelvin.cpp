@@ -190,7 +190,7 @@ complex ber_bei_series(int member, double nu, complex x, bool derivative, double
   const complex e = exp_i_pi(phase.hi, phase.lo);
   double c = e.real();
   double s = e.imag();
-  complex sum(0.0, 0.0);
+  complex sum(0.0, 0.0), error(0.0, 0.0);
   double magnitude = 0.0;
   for (int k = 0; k < 60; ++k) {
     if (k > 0) {
@@ -201,10 +201,15 @@ complex ber_bei_series(int member, double nu, complex x, bool derivative, double
     }
     const double coefficient = member == 0 ? c : s;
     const complex term = derivative ? (coefficient * (nu + 2.0 * k)) * t : coefficient * t;
-    sum += term;
+    // The sum compensated: each part's rounding error carried beside it.
+    const derived::DoubleDouble re = derived::two_sum(sum.real(), term.real());
+    const derived::DoubleDouble im = derived::two_sum(sum.imag(), term.imag());
+    sum = complex(re.hi, im.hi);
+    error += complex(re.lo, im.lo);
     magnitude += std::fabs(term.real()) + std::fabs(term.imag());
     if (k > 2 && k + nu > 0.0 && std::abs(t) * (nu + 2.0 * k + 1.0) <= 0x1p-56 * std::abs(sum)) break;
   }
+  sum += error;
   if (derivative) sum = real ? sum / x.real() : sum / x;
   if (size != nullptr) *size = derivative ? magnitude / std::abs(x) : magnitude;
   sum *= sign;
