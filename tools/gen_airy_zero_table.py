@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Generate src/functions/airy_zeros_table.hpp.
 
-The first 64 zeros of Ai, Ai', Bi and Bi' (a_k, a'_k, b_k, b'_k) and the
+The first 128 zeros of Ai, Ai', Bi and Bi' (a_k, a'_k, b_k, b'_k) and the
 other function at each (Ai'(a_k), Ai(a'_k), Bi'(b_k), Bi(b'_k)), rounded to
-the nearest double from mpmath at 60 digits; beyond k = 64 the asymptotic
+the nearest double from mpmath at 60 digits; beyond k = 128 the asymptotic
 forms of the zeros, evaluated in double-double arithmetic, are accurate to
 rounding.  The script checks each zero by the sign change of its function
 across the two neighbouring doubles before it writes anything.  Run from
@@ -17,7 +17,7 @@ import sys
 import mpmath
 
 mpmath.mp.dps = 60
-COUNT = 64
+COUNT = 128
 
 
 def kinds():

@@ -22,6 +22,9 @@
 #include "harness.hpp"
 
 namespace cylfun::bench {
+
+std::vector<Row> more_function_rows();  // bench/peers/rows_more_functions.cpp
+
 namespace {
 
 volatile double sink;
@@ -154,7 +157,7 @@ int main(int argc, char** argv) {
     }
   }
   std::vector<Row> rows;
-  for (auto family : {airy_rows, bessel_ik_rows, bessel_jy_rows})
+  for (auto family : {airy_rows, bessel_ik_rows, bessel_jy_rows, more_function_rows})
     for (auto& row : family())
       if (filter.empty() || row.name.find(filter) != std::string::npos) rows.push_back(std::move(row));
 #if !CYLFUN_BENCH_HAVE_GSL

@@ -244,7 +244,9 @@ void sph_hankel_2_prime_orders(unsigned n, std::complex<double> z, Scaling scali
 // value functions from McMahon's expansion (small orders) or the leading
 // term of the uniform expansion for large order, nu z(nu^(-2/3) a) with the
 // Airy zero a (or, for large k, McMahon's expansion itself in double-double
-// arithmetic where it has converged).  A negative,
+// arithmetic where it has converged); for orders 20 to 1100 the values
+// there come from the orders near 10 by the three-term recurrence in
+// double-double arithmetic, as accurate as they are there.  A negative,
 // infinite or NaN order or k = 0 gives NaN with Flag::input_error; no
 // convergence gives NaN with Flag::no_convergence.  The *_zeros forms give
 // the zeros k, k + 1, ..., k + out.size() - 1 (flags, when given, of the
@@ -267,7 +269,7 @@ void cyl_neumann_prime_zeros(double nu, unsigned k, std::span<double> out) noexc
 void cyl_neumann_prime_zeros(double nu, unsigned k, std::span<double> out, std::span<Flag> flags) noexcept;
 
 // The k-th zero (k = 1, 2, ..., counted from 0 towards -infinity) of Ai,
-// Ai', Bi and Bi': a_k, a'_k, b_k, b'_k.  The first 64 come from a table of
+// Ai', Bi and Bi': a_k, a'_k, b_k, b'_k.  The first 128 come from a table of
 // the nearest doubles; beyond, the asymptotic forms
 //   a_k = -T(3 pi (4k - 1) / 8),  b_k = -T(3 pi (4k - 3) / 8),
 //   a'_k = -U(3 pi (4k - 3) / 8),  b'_k = -U(3 pi (4k - 1) / 8),

@@ -159,10 +159,10 @@ _doc(jnyn_zeros, "jnyn_zeros(n, nt) -> (jn, jnp, yn, ynp): the first nt positive
                  "Y'_n for a real order n >= 0.", _ZERO_METHOD, "cylfun.jnyn_zeros(1, 2)",
      ["jn_zeros", "jnp_zeros", "yn_zeros", "ynp_zeros"])
 _doc(ai_zeros, "ai_zeros(nt) -> (a, ap, ai, aip): the first nt zeros a of Ai and ap of Ai', with Ai(ap) and "
-               "Ai'(a).", "The first 64 from a table of the nearest doubles, the others from the asymptotic "
+               "Ai'(a).", "The first 128 from a table of the nearest doubles, the others from the asymptotic "
                "forms a_k = -T(3 pi (4k - 1) / 8), a'_k = -U(3 pi (4k - 3) / 8), accurate to rounding.",
      "cylfun.ai_zeros(3)", ["bi_zeros", "airy"])
 _doc(bi_zeros, "bi_zeros(nt) -> (b, bp, bi, bip): the first nt zeros b of Bi and bp of Bi', with Bi(bp) and "
-               "Bi'(b).", "The first 64 from a table of the nearest doubles, the others from the asymptotic "
+               "Bi'(b).", "The first 128 from a table of the nearest doubles, the others from the asymptotic "
                "forms b_k = -T(3 pi (4k - 3) / 8), b'_k = -U(3 pi (4k - 1) / 8), accurate to rounding.",
      "cylfun.bi_zeros(3)", ["ai_zeros", "airy"])

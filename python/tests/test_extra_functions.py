@@ -123,3 +123,15 @@ def test_airy_zeros():
         assert rel(bip[k - 1], mpmath.airybi(mpmath.airybizero(k), derivative=1)) < 1e-15
     with pytest.raises(ValueError):
         cylfun.jn_zeros(-1.0, 3)
+
+
+def test_finite_values_raise_no_floating_point_exception():
+    # The choice between the rotated J, K and the power series of the Kelvin
+    # functions, and the recurrences of the spherical functions near x = 0,
+    # must not divide by zero or overflow on the way to a finite value.
+    with np.errstate(over="raise", divide="raise", invalid="raise"):
+        for f in (cylfun.ber, cylfun.bei, cylfun.ker, cylfun.kei, cylfun.kerp, cylfun.keip):
+            assert np.all(np.isfinite(f(np.array([2.5, 7.7, 3.0 - 2.0j, 1.2 + 0.9j]))))
+        assert cylfun.spherical_yn(0, 1e-200) == pytest.approx(-1e200, rel=1e-15)
+        assert cylfun.spherical_kn(0, 1e-200) == pytest.approx(0.5 * math.pi * 1e200, rel=1e-15)
+        assert np.isfinite(cylfun.spherical_yn(3, 1e-60))

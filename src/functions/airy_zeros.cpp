@@ -1,9 +1,9 @@
 // Zeros of Ai, Ai', Bi and Bi' on the negative real axis (more_functions.hpp)
 // with the other function at each zero.
 //
-// The first 64 zeros and the values there come from a table (mpmath, to the
+// The first 128 zeros and the values there come from a table (mpmath, to the
 // nearest double: tools/gen_airy_zero_table.py).  Beyond, the asymptotic
-// forms with t = 3 pi (4k - 1) / 8 (or (4k - 3)) of 300 and more, where the
+// forms with t = 3 pi (4k - 1) / 8 (or (4k - 3)) of 600 and more, where the
 // terms kept (to t^-8) leave less than 1e-22, give the zeros to rounding:
 // the leading term in double-double arithmetic, rounded once.
 #include <cmath>
@@ -129,7 +129,7 @@ double airy_zero(AiryZeroKind kind, unsigned k, double* value, Flag& flag) noexc
     return table_zeros(kind)[i];
   }
   const derived::DoubleDouble t = asymptotic_t(kind, static_cast<double>(k));
-  // Every k beyond the table has t >= 300.
+  // Every k beyond the table has t >= 600.
   const double x = asymptotic_zero(kind, t);
   flag = Flag::ok;
   if (value != nullptr) *value = value_at_zero(kind, k, x, t.hi, flag);
@@ -142,6 +142,8 @@ double airy_zero(AiryZeroKind kind, unsigned k, double* value, Flag& flag) noexc
   double NAME(unsigned k, double& value, Flag& flag) noexcept { return airy_zero(KIND, k, &value, flag); } \
   double NAME(unsigned k, Flag& flag) noexcept { return airy_zero(KIND, k, nullptr, flag); }     \
   double NAME(unsigned k) noexcept {                                                             \
+    /* The table at once (k = 0 wraps past its end). */                                         \
+    if (k - 1u < static_cast<unsigned>(derived::airy_zero_table_size)) return table_zeros(KIND)[k - 1u]; \
     Flag flag{};                                                                                 \
     return NAME(k, flag);                                                                        \
   }

@@ -19,7 +19,9 @@
 //   nu - (nu+2) u / (4(nu+1)) + (nu+4) u^2 / (32(nu+1)(nu+2)) = 0.
 //
 // Refinement: Halley's method on C (or C'), with C from the run of orders
-// nu, nu + 1 of the value function at x and
+// nu, nu + 1 of the value function at x (for 20 <= nu <= 1100 the run of
+// orders near 10 carried up by the three-term recurrence in double-double,
+// see recurrence_pair) and
 //   C' = (nu/x) C_nu - C_(nu+1),  C'' = -C'/x - (1 - nu^2/x^2) C,
 //   C''' = -C''/x + C'/x^2 - (1 - nu^2/x^2) C' - (2 nu^2 / x^3) C,
 // until a step falls below 1e-9 min(x, 1) (the error then below 1e-27 x),
@@ -126,21 +128,82 @@ struct Point {
   Flag flag;
 };
 
-// The function whose zero is sought and its first two derivatives at x.
-Point point(ZeroKind kind, double nu, double x) noexcept {
+// The quotient a / x as a double-double, its remainder from the fused
+// product.
+DoubleDouble quotient(double a, double x) noexcept {
+  const double q = a / x;
+  const DoubleDouble qx = derived::two_prod(q, x);
+  return {q, ((a - qx.hi) - qx.lo) / x};
+}
+
+// C_nu and C_(nu+1) (C = J or Y) at x > nu for orders from recurrence_from
+// to recurrence_to: the run of the orders m0, m0 + 1 with m0 = nu -
+// (floor(nu) - 10) in [10, 11), where the value functions hold their values
+// to about half an ulp of |C| + |C'|, carried up by
+//   C_(m+1) = (2m/x) C_m - C_(m-1)
+// in double-double arithmetic (the quotient 2m/x too).  For m < x neither
+// solution dominates, so the recurrence neither amplifies the start's
+// errors nor adds its own: the members of large order come out as accurate
+// as those near order 10, where the value functions of large order (by
+// Debye's expansion, or near the turning point) carry a few ulps of x in
+// the phase.  The cost grows with nu: some nu double-double steps per
+// evaluation.
+constexpr double recurrence_base = 10.0;
+constexpr double recurrence_from = 20.0;
+constexpr double recurrence_to = 1100.0;
+
+Flag recurrence_pair(bool j, double nu, double x, DoubleDouble& c0, DoubleDouble& c1) noexcept {
+  const double m0 = nu - (std::floor(nu) - recurrence_base);
   complex c[2];
   Flag f[2];
-  const bool j = kind == ZeroKind::j || kind == ZeroKind::j_prime;
   if (j) {
-    cyl_bessel_j_orders(nu, complex(x, 0.0), c, f);
+    cyl_bessel_j_orders(m0, complex(x, 0.0), c, f);
   } else {
-    cyl_neumann_orders(nu, complex(x, 0.0), c, f);
+    cyl_neumann_orders(m0, complex(x, 0.0), c, f);
   }
-  const Flag flag = derived::worse_flag(f[0], f[1]);
-  const double c0 = c[0].real();
+  DoubleDouble a{c[0].real(), 0.0}, b{c[1].real(), 0.0};
+  for (double m = m0 + 1.0; m < nu + 0.5; m += 1.0) {
+    const DoubleDouble q = quotient(2.0 * m, x);
+    const DoubleDouble p = derived::two_prod(q.hi, b.hi);
+    const DoubleDouble t = derived::two_sum(p.hi, -a.hi);
+    const double low = t.lo + ((p.lo + (q.hi * b.lo + q.lo * b.hi)) - a.lo);
+    a = b;
+    b = derived::two_sum(t.hi, low);
+  }
+  c0 = a;
+  c1 = b;
+  return derived::worse_flag(f[0], f[1]);
+}
+
+// The function whose zero is sought and its first two derivatives at x.
+Point point(ZeroKind kind, double nu, double x) noexcept {
+  const bool j = kind == ZeroKind::j || kind == ZeroKind::j_prime;
   const double r = nu / x;
   const double q = 1.0 - r * r;
-  const double d1 = r * c0 - c[1].real();
+  double c0, d1;
+  Flag flag;
+  if (nu >= recurrence_from && nu <= recurrence_to && x > nu) {
+    DoubleDouble a, b;
+    flag = recurrence_pair(j, nu, x, a, b);
+    // C' = (nu/x) C_nu - C_(nu+1) in double-double: at a zero of C' its
+    // two terms cancel.
+    const DoubleDouble rd = quotient(nu, x);
+    const DoubleDouble t = derived::dd_mul(a, rd);
+    const DoubleDouble s = derived::two_sum(t.hi, -b.hi);
+    c0 = a.hi + a.lo;
+    d1 = s.hi + (s.lo + (t.lo - b.lo));
+  } else {
+    complex c[2];
+    Flag f[2];
+    if (j) {
+      cyl_bessel_j_orders(nu, complex(x, 0.0), c, f);
+    } else {
+      cyl_neumann_orders(nu, complex(x, 0.0), c, f);
+    }
+    flag = derived::worse_flag(f[0], f[1]);
+    c0 = c[0].real();
+    d1 = r * c0 - c[1].real();
+  }
   const double d2 = -d1 / x - q * c0;
   if (!is_prime(kind)) return {c0, d1, d2, flag};
   const double d3 = -d2 / x + d1 / (x * x) - q * d1 - 2.0 * r * r / x * c0;
@@ -180,7 +243,9 @@ double bessel_zero(ZeroKind kind, double nu, unsigned k, Flag& flag) noexcept {
     // A Halley step e leaves an error of about e^3 / L^2, L the scale on
     // which the function turns (at least min(x, 1)): below 1e-9 min(x, 1)
     // that is below 1e-27 x, done.  A step below 1e-10 x otherwise takes
-    // one more, from the values at x.
+    // one more, from the values at x.  (A larger bound, 1e-6, would save
+    // the last evaluation for most zeros, but the step from a point that
+    // far from the zero rounds to the nearest double less often.)
     if (polish || (halley && std::fabs(step) <= 1e-9 * std::fmin(x, 1.0))) {
       flag = p.flag;
       return x;

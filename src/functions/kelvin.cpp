@@ -22,14 +22,20 @@
 // ber_n(-x) = (-1)^n ber_n x, bei_n(-x) = (-1)^n bei_n x (their
 // derivatives with (-1)^(n+1)), real to the last bit.  For small |x| the
 // rotated J loses the smaller member of the pair to the larger (ber'_0 x
-// = -x^3/16 beside bei'_0 x = x/2): ber and bei there come from their
-// power series.
+// = -x^3/16 beside bei'_0 x = x/2): ber and bei for |x| <= 2 come from
+// their power series, ker and kei of integer order from theirs.  Out to
+// |x| = 8 the power series (for ker and kei of non-integer order that of
+// ber and bei of +-nu) also replaces the rotated function wherever the sum
+// of its terms' magnitudes, against the result, is smaller than that of
+// the rotated terms: ker_nu and kei_nu with 3 nu / 4 near a multiple of
+// 1/2 are far smaller than |K_nu| near x = 0.
 #include <cmath>
 
 #include <cylfun/more_functions.hpp>
 
 #include "functions/bessel_derivatives.hpp"
 #include "functions/bessel_zeros.hpp"
+#include "foundation/log_gamma_extended.hpp"
 
 namespace cylfun {
 
@@ -127,6 +133,33 @@ Terms terms(Pair pair, double nu, complex x, bool derivative, Flag& flag) noexce
   return {p1, p2, false};
 }
 
+// The leading term (x/2)^nu / Gamma(nu + 1) of the power series, principal
+// (x/2)^nu = |x/2|^nu e^(i nu arg(x/2)): the modulus as
+// exp(nu ln|x/2| - ln Gamma(nu + 1)) in extended precision (pow and tgamma
+// in double would each carry a few ulps), for non-integer nu < -1 by the
+// reflection 1/Gamma(nu + 1) = sin(pi (nu + 1)) Gamma(-nu) / pi; the angle
+// nu arg(x/2) as the sum of two doubles.
+complex series_lead(double nu, complex half_x, bool real) noexcept {
+  const long double modulus = real ? static_cast<long double>(half_x.real())
+                                   : std::hypot(static_cast<long double>(half_x.real()),
+                                                static_cast<long double>(half_x.imag()));
+  long double log_m = static_cast<long double>(nu) * std::log(modulus);
+  double sign = 1.0;
+  if (nu > -1.0) {
+    log_m -= log_gamma_extended(1.0L + static_cast<long double>(nu));
+  } else {
+    const double s = -exp_i_pi(nu).imag();  // sin(pi (nu + 1))
+    sign = s < 0.0 ? -1.0 : 1.0;
+    log_m += log_gamma_extended(-static_cast<long double>(nu)) + std::log(static_cast<long double>(std::fabs(s))) -
+             1.1447298858494001741434273513530587L;  // ln pi
+  }
+  const double m = sign * static_cast<double>(std::exp(log_m));
+  if (real) return complex(m, 0.0);
+  const derived::DoubleDouble angle = derived::two_prod(nu, std::arg(half_x));
+  const double c = std::cos(angle.hi), sn = std::sin(angle.hi);
+  return complex(m * (c - angle.lo * sn), m * (sn + angle.lo * c));
+}
+
 // ber_nu x (member 0) or bei_nu x (member 1), or the derivative, by the
 // power series for 0 < |x| <= series_radius and |nu| <= series_order:
 //   ber_nu x + i' bei_nu x = sum_k {cos, sin}((3 nu/4 + k/2) pi) T_k,
@@ -134,10 +167,15 @@ Terms terms(Pair pair, double nu, complex x, bool derivative, Flag& flag) noexce
 // the derivative with the factors (nu + 2k) / x; the pair of cos and sin
 // turns by a quarter with each k (exactly: (c, s) -> (-s, c)).  Negative
 // integer orders are reflected first (ber_-n = (-1)^n ber_n, bei alike).
+// size, when given, receives the sum of the terms' magnitudes (|re| + |im|).
 constexpr double series_radius = 2.0;
 constexpr double series_order = 30.0;
+// Beyond series_radius, out to series_reach, the series serve where they
+// cancel less than the rotated J or K (ker and kei of non-integer order from
+// those of ber and bei of +-nu).
+constexpr double series_reach = 8.0;
 
-complex ber_bei_series(int member, double nu, complex x, bool derivative) noexcept {
+complex ber_bei_series(int member, double nu, complex x, bool derivative, double* size = nullptr) noexcept {
   double sign = 1.0;
   if (nu < 0.0 && std::trunc(nu) == nu) {
     if (std::fmod(nu, 2.0) != 0.0) sign = -1.0;
@@ -145,15 +183,15 @@ complex ber_bei_series(int member, double nu, complex x, bool derivative) noexce
   }
   const bool real = x.imag() == 0.0 && x.real() > 0.0;
   const complex half_x = 0.5 * x;
-  const complex lead = real ? complex(std::pow(half_x.real(), nu), 0.0) : std::exp(nu * std::log(half_x));
-  complex t = lead / std::tgamma(nu + 1.0);
+  complex t = series_lead(nu, half_x, real);
   const complex q = half_x * half_x;
   // The phase 3 nu / 4 exactly, as the sum of two doubles.
   const derived::DoubleDouble phase = derived::two_prod(0.75, nu);
   const complex e = exp_i_pi(phase.hi, phase.lo);
   double c = e.real();
   double s = e.imag();
-  complex sum(0.0, 0.0);
+  complex sum(0.0, 0.0), error(0.0, 0.0);
+  double magnitude = 0.0;
   for (int k = 0; k < 60; ++k) {
     if (k > 0) {
       t = t * q / (static_cast<double>(k) * (nu + k));
@@ -163,10 +201,17 @@ complex ber_bei_series(int member, double nu, complex x, bool derivative) noexce
     }
     const double coefficient = member == 0 ? c : s;
     const complex term = derivative ? (coefficient * (nu + 2.0 * k)) * t : coefficient * t;
-    sum += term;
-    if (k > 2 && std::abs(t) * (nu + 2.0 * k + 1.0) <= 0x1p-56 * std::abs(sum)) break;
+    // The sum compensated: each part's rounding error carried beside it.
+    const derived::DoubleDouble re = derived::two_sum(sum.real(), term.real());
+    const derived::DoubleDouble im = derived::two_sum(sum.imag(), term.imag());
+    sum = complex(re.hi, im.hi);
+    error += complex(re.lo, im.lo);
+    magnitude += std::fabs(term.real()) + std::fabs(term.imag());
+    if (k > 2 && k + nu > 0.0 && std::abs(t) * (nu + 2.0 * k + 1.0) <= 0x1p-56 * std::abs(sum)) break;
   }
+  sum += error;
   if (derivative) sum = real ? sum / x.real() : sum / x;
+  if (size != nullptr) *size = derivative ? magnitude / std::abs(x) : magnitude;
   sum *= sign;
   if (real) sum.imag(0.0);
   return sum;
@@ -256,6 +301,31 @@ complex ker_kei_series(int member, int n, complex x, bool derivative) noexcept {
   return v;
 }
 
+// ker_nu x (member 0) or kei_nu x (member 1) of non-integer order, or the
+// derivative, from the power series of ber and bei of the orders +-nu:
+//   ker_nu = pi/(2 sin nu pi) (ber_-nu - cos nu pi ber_nu - sin nu pi bei_nu),
+//   kei_nu = pi/(2 sin nu pi) (bei_-nu + sin nu pi ber_nu - cos nu pi bei_nu).
+// For 3 nu / 4 near a multiple of 1/2 one member of e^(-nu pi i/2) K_nu(w)
+// is far smaller than the other, and the rotated K loses it; this form
+// loses only what its terms cancel.  loss is the ratio of the sum of the
+// magnitudes of all the series' terms to the result.
+complex ker_kei_from_series(int member, double nu, complex x, bool derivative, double& loss) noexcept {
+  const complex e = exp_i_pi(nu);
+  const double c = e.real(), s = e.imag();
+  double size_minus = 0.0, size_first = 0.0, size_second = 0.0;
+  const complex minus = ber_bei_series(member, -nu, x, derivative, &size_minus);
+  const complex first = ber_bei_series(0, nu, x, derivative, &size_first);
+  const complex second = ber_bei_series(1, nu, x, derivative, &size_second);
+  const double ca = member == 0 ? -c : s;
+  const double cb = member == 0 ? -s : -c;
+  const complex sum = minus + ca * first + cb * second;
+  const double sum_size = std::abs(sum);
+  loss = sum_size > 0.0 ? (size_minus + std::fabs(ca) * size_first + std::fabs(cb) * size_second) / sum_size : INFINITY;
+  complex v = (1.5707963267948966 / s) * sum;
+  if (x.imag() == 0.0 && x.real() > 0.0) v.imag(0.0);
+  return v;
+}
+
 // member 0: ber or ker, 1: bei or kei.
 complex kelvin(Pair pair, int member, double nu, complex x, bool derivative, Flag& flag) noexcept {
   if (!std::isfinite(x.real()) || !std::isfinite(x.imag()) || !std::isfinite(nu)) {
@@ -264,8 +334,7 @@ complex kelvin(Pair pair, int member, double nu, complex x, bool derivative, Fla
   }
   x = complex(x.real() + 0.0, x.imag() + 0.0);
   const double modulus = std::abs(x);
-  if (pair == Pair::ber_bei && modulus > 0.0 && modulus <= series_radius && std::fabs(nu) <= series_order &&
-      (nu > -1.0 || std::trunc(nu) == nu)) {
+  if (pair == Pair::ber_bei && modulus > 0.0 && modulus <= series_radius && std::fabs(nu) <= series_order) {
     flag = Flag::ok;
     return derived::finish(ber_bei_series(member, nu, x, derivative), flag);
   }
@@ -280,14 +349,44 @@ complex kelvin(Pair pair, int member, double nu, complex x, bool derivative, Fla
   }
   const Terms t = terms(pair, nu, x, derivative, flag);
   if (derived::nan_flag(flag) || flag == Flag::overflow) return derived::finish(complex(0.0, 0.0), flag);
+  complex v;
+  double scale;  // the size of the terms v came from
   if (t.positive_axis) {
-    return derived::finish(complex(member == 0 ? t.p1.real() : t.p1.imag(), 0.0), flag);
+    v = complex(member == 0 ? t.p1.real() : t.p1.imag(), 0.0);
+    scale = std::abs(t.p1);
+  } else {
+    const complex sum = t.p1 + t.p2;
+    const complex difference = t.p1 - t.p2;
+    // (P1 + P2) / 2 and (P1 - P2) / (2i) = -i (P1 - P2) / 2.
+    v = member == 0 ? complex(0.5 * sum.real(), 0.5 * sum.imag())
+                    : complex(0.5 * difference.imag(), -0.5 * difference.real());
+    scale = 0.5 * (std::abs(t.p1) + std::abs(t.p2));
   }
-  const complex sum = t.p1 + t.p2;
-  const complex difference = t.p1 - t.p2;
-  // (P1 + P2) / 2 and (P1 - P2) / (2i) = -i (P1 - P2) / 2.
-  const complex v = member == 0 ? complex(0.5 * sum.real(), 0.5 * sum.imag())
-                                : complex(0.5 * difference.imag(), -0.5 * difference.real());
+  // Out to series_reach, the power series (of ber, bei of nu, or of +-nu
+  // for ker, kei) where its terms cancel less than the rotated J or K.
+  // (No division by a zero value: the floating-point exceptions stay clear.)
+  const double v_size = std::abs(v);
+  const bool integer = std::trunc(nu) == nu;
+  if (flag == Flag::ok && modulus > 0.0 && modulus <= series_reach && std::fabs(nu) <= series_order &&
+      !(pair == Pair::ker_kei && integer) && v_size > 0.0 && scale > v_size) {
+    const double rotated_loss = scale / v_size;
+    double series_loss = 0.0;
+    complex w;
+    if (pair == Pair::ker_kei) {
+      w = ker_kei_from_series(member, nu, x, derivative, series_loss);
+    } else {
+      double size = 0.0;
+      w = ber_bei_series(member, nu, x, derivative, &size);
+      const double w_size = std::abs(w);
+      series_loss = w_size > 0.0 ? size / w_size : INFINITY;
+    }
+    // The series' terms are each exact to rounding, the rotated function
+    // only to a few ulps of its modulus: the series wins ties up to a
+    // factor 2 in the measured cancellation while that stays below 8 (its
+    // coefficients cos, sin nu pi carry their own rounding times it).
+    const double margin = series_loss < 8.0 ? 2.0 : 1.0;
+    if (series_loss < margin * rotated_loss && std::isfinite(w.real()) && std::isfinite(w.imag())) v = w;
+  }
   return derived::finish(v, flag);
 }
 

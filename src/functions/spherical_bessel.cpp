@@ -38,6 +38,7 @@
 #include <cylfun/more_functions.hpp>
 
 #include "functions/bessel_derivatives.hpp"
+#include "functions/bessel_zeros.hpp"
 
 namespace cylfun {
 
@@ -87,6 +88,140 @@ void series_run(Kind kind, unsigned n, T z, std::span<complex> v) noexcept {
   }
 }
 
+// Real x > 0: j_n (x > series_radius), y_n and k_n from their closed forms
+// of orders 0 and 1,
+//   j_0 = sin x / x,  j_1 = (sin x / x - cos x) / x,
+//   y_0 = -cos x / x,  y_1 = -(cos x / x + sin x) / x,
+//   e^x k_0 = pi / (2x),  e^x k_1 = (pi / (2x)) (1 + 1/x),
+// and the recurrences
+//   f_(m+1) = ((2m+1)/x) f_m - f_(m-1)  (j, y),   e^x k_(m+1) = e^x k_(m-1) + ((2m+1)/x) e^x k_m,
+// the coefficient (2m+1)/x as one quotient.  Upward they serve y (the
+// dominant solution, or neither dominant for m < x), k (positive terms
+// only) and j while the top order stays below x.  j of higher orders comes
+// from Miller's backward recurrence from an order N past the top where the
+// product of ((2m+1)/x)^2 over the orders from the top to N exceeds 1e20
+// (the error of the start, relative to j_top, below that), normalised by
+// j_0 or j_1, whichever is the larger, for x up to miller_reach.  A run
+// that would leave the working range (a member of the upward recurrences
+// beyond 2^1020 / ((2 top + 3)/x), so that the next product stays finite;
+// one of Miller's beyond 2^500; a value below 2^-960) or an order beyond
+// real_top is not served here (false): the cylinder run then takes it and
+// reports its flags.
+constexpr unsigned real_top = 400;
+constexpr double miller_reach = 60.0;
+constexpr double real_big = 0x1p500;
+constexpr double real_small = 0x1p-960;
+
+// The upward recurrence f_(m+1) = ((2m+3)/x) f_m + sign f_(m-1) from a =
+// f_0, b = f_1 with every member as a double-double (the quotient (2m+3)/x
+// too, its remainder from the fused product): runs whose top order exceeds
+// compensated_from would otherwise carry the rounding of every step, some
+// sqrt(m) ulps by order m.  Members times factor into v; false where a
+// member leaves the working range.
+constexpr unsigned compensated_from = 60;
+
+bool compensated_upward_run(unsigned n, double x, double a0, double b0, double sign, double factor, double big,
+                            std::span<complex> v) noexcept {
+  const unsigned top = n + static_cast<unsigned>(v.size()) - 1;
+  derived::DoubleDouble a{a0, 0.0}, b{b0, 0.0};
+  for (unsigned m = 0; m <= top; ++m) {
+    if (m >= n) {
+      const double value = a.hi * factor;
+      if (!(std::fabs(a.hi) < big) || (factor != 1.0 && !(std::fabs(value) > real_small))) return false;
+      v[m - n] = complex(value, 0.0);
+    }
+    if (m == top) break;
+    if (!(std::fabs(b.hi) < big)) return false;
+    const double numerator = 2.0 * m + 3.0;
+    const double q = numerator / x;
+    const derived::DoubleDouble qx = derived::two_prod(q, x);
+    const double q_low = ((numerator - qx.hi) - qx.lo) / x;
+    const derived::DoubleDouble p = derived::two_prod(q, b.hi);
+    const derived::DoubleDouble t = derived::two_sum(p.hi, sign * a.hi);
+    const double low = t.lo + ((p.lo + (q * b.lo + q_low * b.hi)) + sign * a.lo);
+    a = b;
+    b = derived::two_sum(t.hi, low);
+  }
+  return true;
+}
+
+bool real_axis_run(Kind kind, unsigned n, double x, Scaling scaling, std::span<complex> v) noexcept {
+  const unsigned top = n + static_cast<unsigned>(v.size()) - 1;
+  // x >= 1e-100 keeps the coefficients (2m+3)/x below 1e103, and a member
+  // below big keeps its product with them finite: no overflow is raised on
+  // the way.
+  if (top > real_top || !(x >= 1e-100) || !(x < 1e15)) return false;
+  const double big = 0x1p1020 / std::fmax(1.0, (2.0 * top + 3.0) / x);
+  if (kind == Kind::k) {
+    if (scaling == Scaling::plain && x > 700.0) return false;
+    double a = half_pi / x;
+    double b = a + a / x;
+    const double factor = scaling == Scaling::plain ? std::exp(-x) : 1.0;
+    if (top > compensated_from) return compensated_upward_run(n, x, a, b, 1.0, factor, big, v);
+    for (unsigned m = 0; m <= top; ++m) {
+      if (m >= n) {
+        const double value = a * factor;
+        if (!(a < big) || !(value > real_small)) return false;
+        v[m - n] = complex(value, 0.0);
+      }
+      if (m == top) break;
+      if (!(b < big)) return false;
+      const double c = b;
+      b = a + (2.0 * m + 3.0) / x * b;
+      a = c;
+    }
+    return true;
+  }
+  const double sn = std::sin(x), cs = std::cos(x);
+  if (kind == Kind::y || static_cast<double>(top) <= x) {
+    double a = kind == Kind::y ? -cs / x : sn / x;
+    double b = kind == Kind::y ? -(cs / x + sn) / x : (sn / x - cs) / x;
+    if (top > compensated_from) return compensated_upward_run(n, x, a, b, -1.0, 1.0, big, v);
+    for (unsigned m = 0; m <= top; ++m) {
+      if (m >= n) {
+        if (!(std::fabs(a) < big)) return false;
+        v[m - n] = complex(a, 0.0);
+      }
+      if (m == top) break;
+      if (!(std::fabs(b) < big)) return false;
+      const double c = b;
+      b = (2.0 * m + 3.0) / x * b - a;
+      a = c;
+    }
+    return true;
+  }
+  // Miller: the start order N.  Its normalisation carries the rounding of
+  // every step below x, where neither solution dominates: x up to
+  // miller_reach only.
+  if (x > miller_reach) return false;
+  unsigned start = top;
+  for (double product = 1.0; product < 1e20;) {
+    ++start;
+    const double q = (2.0 * start + 1.0) / x;
+    product *= q * q;
+  }
+  start += 2;
+  double upper = 0.0, f = 0x1p-500, f1 = 0.0;
+  for (unsigned m = start; m-- > 0;) {
+    // f_m = ((2m+3)/x) f_(m+1) - f_(m+2): `f` holds f_(m+1), `upper` f_(m+2).
+    const double next = (2.0 * m + 3.0) / x * f - upper;
+    upper = f;
+    f = next;
+    if (!(std::fabs(f) < real_big)) return false;
+    if (m <= top && m >= n) v[m - n] = complex(f, 0.0);
+    if (m == 1) f1 = f;
+  }
+  const double j0 = sn / x;
+  const double j1 = (j0 - cs) / x;
+  const double scale = std::fabs(j0) >= std::fabs(j1) ? j0 / f : j1 / f1;
+  for (complex& c : v) {
+    const double value = c.real() * scale;
+    if (!(std::fabs(value) > real_small) && value != 0.0) return false;
+    c = complex(value, 0.0);
+  }
+  return true;
+}
+
 // The spherical functions of the orders n, n + 1, ..., n + v.size() - 1 at
 // z (parts finite, zero parts +0), with their flags.
 void values_run(Kind kind, unsigned n, complex z, Scaling scaling, std::span<complex> v, std::span<Flag> f) noexcept {
@@ -114,6 +249,10 @@ void values_run(Kind kind, unsigned n, complex z, Scaling scaling, std::span<com
     for (Flag& flag : f) flag = Flag::ok;
     if (y == 0.0)
       for (complex& c : v) c.imag(0.0);
+    return;
+  }
+  if (y == 0.0 && (kind == Kind::j || kind == Kind::y || kind == Kind::k) && real_axis_run(kind, n, x, scaling, v)) {
+    for (Flag& flag : f) flag = Flag::ok;
     return;
   }
   // The cylinder run in blocks of a few orders: the sequence mode loses
@@ -146,6 +285,9 @@ void values_run(Kind kind, unsigned n, complex z, Scaling scaling, std::span<com
   }
 }
 
+void spherical_members(Kind kind, unsigned n, complex z, Scaling scaling, bool derivative, std::span<complex> out,
+                       std::span<Flag> flags, std::span<complex> v, std::span<Flag> f) noexcept;
+
 }  // namespace
 
 namespace derived {
@@ -166,25 +308,45 @@ void spherical_run(Kind kind, unsigned n, complex z, Scaling scaling, bool deriv
   }
   z = complex(z.real() + 0.0, z.imag() + 0.0);
   const std::size_t members = count + (derivative ? 1 : 0);
-  complex stack_values[stack_members];
-  Flag stack_flags[stack_members];
-  std::unique_ptr<complex[]> heap_values;
-  std::unique_ptr<Flag[]> heap_flags;
-  std::span<complex> v(stack_values, members <= stack_members ? members : 0);
-  std::span<Flag> f(stack_flags, members <= stack_members ? members : 0);
-  if (members > stack_members) {
-    heap_values.reset(new (std::nothrow) complex[members]);
-    heap_flags.reset(new (std::nothrow) Flag[members]);
-    if (!heap_values || !heap_flags) {
-      for (std::size_t j = 0; j < count; ++j) {
-        out[j] = complex(nan_value(), nan_value());
-        flags[j] = Flag::no_convergence;
-      }
-      return;
-    }
-    v = std::span<complex>(heap_values.get(), members);
-    f = std::span<Flag>(heap_flags.get(), members);
+  // The members in a buffer of the run's size: a value of one order (two
+  // members for a derivative) does not clear a long one.
+  if (members <= 2) {
+    complex small_values[2];
+    Flag small_flags[2];
+    spherical_members(kind, n, z, scaling, derivative, out, flags, std::span<complex>(small_values, members),
+                      std::span<Flag>(small_flags, members));
+    return;
   }
+  if (members <= stack_members) {
+    complex stack_values[stack_members];
+    Flag stack_flags[stack_members];
+    spherical_members(kind, n, z, scaling, derivative, out, flags, std::span<complex>(stack_values, members),
+                      std::span<Flag>(stack_flags, members));
+    return;
+  }
+  const std::unique_ptr<complex[]> heap_values(new (std::nothrow) complex[members]);
+  const std::unique_ptr<Flag[]> heap_flags(new (std::nothrow) Flag[members]);
+  if (!heap_values || !heap_flags) {
+    for (std::size_t j = 0; j < count; ++j) {
+      out[j] = complex(nan_value(), nan_value());
+      flags[j] = Flag::no_convergence;
+    }
+    return;
+  }
+  spherical_members(kind, n, z, scaling, derivative, out, flags, std::span<complex>(heap_values.get(), members),
+                    std::span<Flag>(heap_flags.get(), members));
+}
+
+}  // namespace derived
+
+namespace {
+
+// The run (or its derivatives) from the members in v, f (count + 1 of them
+// for derivatives).
+void spherical_members(Kind kind, unsigned n, complex z, Scaling scaling, bool derivative, std::span<complex> out,
+                       std::span<Flag> flags, std::span<complex> v, std::span<Flag> f) noexcept {
+  using namespace derived;
+  const std::size_t count = out.size();
   // Derivatives of j and i from the members n, n + 1; those of y, k and the
   // Hankel functions from n - 1, n (n >= 1).
   const bool downward = derivative && kind != Kind::j && kind != Kind::i;
@@ -228,13 +390,21 @@ void spherical_run(Kind kind, unsigned n, complex z, Scaling scaling, bool deriv
   }
 }
 
-}  // namespace derived
+}  // namespace
 
 namespace {
 
 complex spherical_value(Kind kind, unsigned n, complex z, Scaling scaling, bool derivative, Flag& flag) noexcept {
   complex v[1];
   Flag f[1];
+  // A function of one order at a real x > 1 by the recurrences at once
+  // (values_run would take the same path after its checks).
+  if (!derivative && z.imag() == 0.0 && z.real() > series_radius &&
+      (kind == Kind::j || kind == Kind::y || kind == Kind::k) &&
+      (scaling == Scaling::plain || scaling == Scaling::scaled) && real_axis_run(kind, n, z.real(), scaling, v)) {
+    flag = Flag::ok;
+    return complex(v[0].real(), 0.0);
+  }
   derived::spherical_run(kind, n, z, scaling, derivative, v, f);
   flag = f[0];
   return v[0];

@@ -11,12 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <complex>
 #include <cstdint>
 #include <cstdio>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "arb_reference.hpp"
 
@@ -98,6 +101,59 @@ struct Tally {
                 worst_case.c_str());
     EXPECT_GE(within8, 0.99 * total);
     EXPECT_LE(worst, max_ulps) << worst_case;
+  }
+};
+
+// The distribution of the errors over a sweep of random points: the median,
+// the 99th percentile and the worst, with where it occurred.  check() prints
+// them and asks for p99 and the worst within the given bounds.
+struct Distribution {
+  std::vector<double> errors;
+  double worst = 0.0;
+  std::string worst_case;
+  void add(double err, const std::string& what) {
+    errors.push_back(err);
+    if (!(err <= worst)) {
+      worst = err;
+      worst_case = what;
+    }
+  }
+  double quantile(double q) const {
+    std::vector<double> e = errors;
+    std::sort(e.begin(), e.end(), [](double a, double b) { return a < b || (!std::isnan(a) && std::isnan(b)); });
+    return e[static_cast<std::size_t>(q * static_cast<double>(e.size() - 1))];
+  }
+  double share_within(double bound) const {
+    return static_cast<double>(std::count_if(errors.begin(), errors.end(), [&](double e) { return e <= bound; })) /
+           static_cast<double>(errors.size());
+  }
+  void check(const char* label, double p99_bound, double max_bound) const {
+    ASSERT_FALSE(errors.empty());
+    std::printf("%s: %zu values, p50 %.3f, p99 %.3f, max %.3f ulps (%s)\n", label, errors.size(), quantile(0.5),
+                quantile(0.99), worst, worst_case.c_str());
+    EXPECT_LE(quantile(0.99), p99_bound) << label;
+    EXPECT_LE(worst, max_bound) << worst_case;
+  }
+};
+
+// Random sweep points with a fixed seed: orders with three decimals (never a
+// multiple of 1/8), moduli log-uniform, arguments uniform in
+// (-pi, pi] or 0 (the positive real axis) for a share of the points.
+struct SweepPoints {
+  std::mt19937_64 rng;
+  explicit SweepPoints(unsigned seed) : rng(seed) {}
+  double uniform(double a, double b) { return a + (b - a) * std::uniform_real_distribution<double>(0.0, 1.0)(rng); }
+  double order(double a, double b) {
+    for (;;) {
+      const double nu = std::round(1000.0 * uniform(a, b)) / 1000.0;
+      if (std::fmod(std::fabs(nu) * 8.0, 1.0) != 0.0) return nu;
+    }
+  }
+  double modulus(double a, double b) { return a * std::pow(b / a, uniform(0.0, 1.0)); }
+  complex point(double a, double b, double real_share) {
+    const double r = modulus(a, b);
+    if (uniform(0.0, 1.0) < real_share) return complex(r, 0.0);
+    return std::polar(r, uniform(-3.141592653589793, 3.141592653589793));
   }
 };
 

@@ -1,5 +1,5 @@
 // Zeros of Ai, Ai', Bi, Bi' and the other function at each (more_functions.hpp)
-// against Arb's zeros: the table of the first 64, and the asymptotic forms
+// against Arb's zeros: the table of the first 128, and the asymptotic forms
 // beyond.
 #include <gtest/gtest.h>
 
@@ -59,9 +59,9 @@ TEST(AiryZeros, MatchArb) {
   int total = 0, within_half = 0;
   double worst = 0.0, worst_value = 0.0;
   std::string worst_case;
-  // Every zero of the table (k <= 64) and the asymptotic forms beyond.
+  // Every zero of the table (k <= 128) and the asymptotic forms beyond.
   std::vector<unsigned> indices;
-  for (unsigned k = 1; k <= 70; ++k) indices.push_back(k);
+  for (unsigned k = 1; k <= 134; ++k) indices.push_back(k);
   for (unsigned k : {100u, 317u, 1000u, 4321u, 9999u, 10001u, 100000u, 3000000u}) indices.push_back(k);
   for (unsigned k : indices) {
     const ArbZeros ref = arb_zeros(k);

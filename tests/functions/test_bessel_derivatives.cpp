@@ -73,6 +73,27 @@ TEST(BesselDerivatives, MatchArbAtHardPoints) {
   tally.check("derivatives", 12.0);
 }
 
+// Random orders in [-30, 60] and z with 1e-3 <= |z| <= 300 (a third on the
+// positive real axis), plain and scaled: the distribution of the errors.
+TEST(BesselDerivatives, SweepAgainstArb) {
+  more::SweepPoints points(2801);
+  more::Distribution errors;
+  for (int i = 0; i < 2000; ++i) {
+    const double nu = points.order(-30.0, 60.0);
+    const complex z = points.point(1e-3, 300.0, 1.0 / 3.0);
+    const bool scaled = points.uniform(0.0, 1.0) < 0.5;
+    for (const DerivativeKind& k : kinds) {
+      const cylfun::testing::Reference ref = more::derivative(k.kind, nu, z, scaled);
+      if (!std::isfinite(ref.magnitude) || ref.magnitude > 1e300 || ref.magnitude < 1e-300) continue;
+      Flag flag{};
+      const complex got = k.prime(nu, z, scaled ? Scaling::scaled : Scaling::plain, flag);
+      EXPECT_TRUE(flag == Flag::ok || flag == Flag::partial_loss) << describe(k.name, nu, z, scaled);
+      errors.add(cylfun::testing::ulp_error(got, ref), describe(k.name, nu, z, scaled));
+    }
+  }
+  errors.check("derivatives sweep", 2.0, 8.0);
+}
+
 TEST(BesselDerivatives, ValuesAtZero) {
   struct Case {
     int kind;  // index into kinds

@@ -158,9 +158,36 @@ TEST(BesselZeros, MatchArbAndCountTheZerosBelow) {
   }
   std::printf("Bessel zeros: %d zeros, %.3f within 0.5 ulp, worst %.2f ulps (%s)\n", total,
               static_cast<double>(within_half) / total, worst, worst_case.c_str());
-  // Newton's method leaves the zero as accurate as the value functions are
-  // against their yardstick |x f'|: a few ulps of x where x is large.
-  EXPECT_LE(worst, 8.0) << worst_case;
+  // Halley's method leaves the zero as accurate as the function values are
+  // against their yardstick |x f'|.
+  EXPECT_LE(worst, 1.0) << worst_case;
+}
+
+// Random orders 0 <= nu <= 100 (a third of them integers) and indices
+// 1 <= k <= 300 (log-uniform): the distribution of the errors in ulps of the
+// zero, below order 50 and beyond (where the value functions of order nu
+// by Debye's expansion would carry a few ulps of x in the phase, and the
+// recurrence from the orders near 10 serves instead).
+TEST(BesselZeros, SweepAgainstArb) {
+  more::SweepPoints points(2803);
+  more::Distribution low, high;
+  for (int i = 0; i < 400; ++i) {
+    const double nu = points.uniform(0.0, 1.0) < 1.0 / 3.0 ? std::floor(points.uniform(0.0, 100.999))
+                                                           : points.order(0.0, 100.0);
+    const unsigned k = static_cast<unsigned>(points.modulus(1.0, 301.0));
+    for (const ZeroKind& z : kinds) {
+      Flag flag{};
+      const double x = z.zero(nu, k, flag);
+      EXPECT_EQ(flag, Flag::ok) << describe(z, nu, k);
+      (nu < 50.0 ? low : high).add(ulps(x, arb_zero(z.kind, nu, x)), describe(z, nu, k));
+    }
+  }
+  for (const more::Distribution* d : {&low, &high}) {
+    std::printf("Bessel zeros sweep, nu %s 50: %.4f within 0.5 ulp, %.4f within 1\n", d == &low ? "<" : ">=",
+                d->share_within(0.5), d->share_within(1.0));
+  }
+  low.check("Bessel zeros sweep, nu < 50", 0.5, 1.0);
+  high.check("Bessel zeros sweep, nu >= 50", 0.5, 1.0);
 }
 
 TEST(BesselZeros, RunsAndInputErrors) {

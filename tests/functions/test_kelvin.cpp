@@ -262,6 +262,29 @@ TEST(Kelvin, ComplexArgumentsMatchArb) {
   tally.check("kelvin complex", 8.0);
 }
 
+// Random non-integer orders in [-5, 10] and x with 1e-2 <= |x| <= 40 (two
+// fifths on the positive real axis, through the real overloads): the
+// distribution of the errors of all eight functions.
+TEST(Kelvin, SweepAgainstArb) {
+  more::SweepPoints points(2804);
+  more::Distribution errors;
+  for (int i = 0; i < 600; ++i) {
+    const double nu = points.order(-5.0, 10.0);
+    const complex x = points.point(1e-2, 40.0, 0.4);
+    for (const KelvinFn& f : fns) {
+      const Reference ref = kelvin_reference(f.fn, nu, x, f.derivative);
+      if (!(ref.magnitude > 1e-300 && ref.magnitude < 1e300)) continue;
+      Flag flag{};
+      const complex got = x.imag() == 0.0 ? complex(f.real_value(nu, x.real(), flag), 0.0) : f.value(nu, x, flag);
+      EXPECT_TRUE(flag == Flag::ok || flag == Flag::partial_loss) << describe(f, nu, x);
+      errors.add(ulp_error(got, ref), describe(f, nu, x));
+    }
+  }
+  // ker and kei of orders near an integer at small |x| lose most: there
+  // both the rotated K and the series of +-nu (through 1/sin(nu pi)) cancel.
+  errors.check("kelvin sweep", 4.0, 24.0);
+}
+
 TEST(Kelvin, NegativeRealAxisAndSpecialArguments) {
   for (const KelvinFn& f : fns) {
     for (double nu : {0.0, 1.0, 2.0, 0.5}) {

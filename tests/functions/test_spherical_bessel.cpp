@@ -97,6 +97,57 @@ TEST(SphericalBessel, MatchArbAtHardPoints) {
   tally.check("spherical", 64.0);
 }
 
+// Random orders 0 <= n <= 80 and z with 1e-3 <= |z| <= 300 (a third on the
+// positive real axis), functions and derivatives, plain and scaled.
+TEST(SphericalBessel, SweepAgainstArb) {
+  more::SweepPoints points(2802);
+  more::Distribution errors;
+  for (int i = 0; i < 2000; ++i) {
+    const unsigned n = static_cast<unsigned>(points.uniform(0.0, 80.999));
+    const complex z = points.point(1e-3, 300.0, 1.0 / 3.0);
+    const bool scaled = points.uniform(0.0, 1.0) < 0.5;
+    const bool derivative = points.uniform(0.0, 1.0) < 0.5;
+    for (const SphericalKind& k : kinds) {
+      const cylfun::testing::Reference ref = more::spherical(k.kind, n, z, derivative, scaled);
+      if (!in_range(ref)) continue;
+      Flag flag{};
+      const complex got = (derivative ? k.prime : k.value)(n, z, scaled ? Scaling::scaled : Scaling::plain, flag);
+      const std::string what = describe(k, derivative, n, z, scaled);
+      EXPECT_TRUE(flag == Flag::ok || flag == Flag::partial_loss) << what << " flag " << static_cast<int>(flag);
+      errors.add(ulp_error(got, ref), what);
+    }
+  }
+  errors.check("spherical sweep", 2.0, 8.0);
+}
+
+// j, y, k and their derivatives on the positive real axis, orders up to
+// 160 and 1e-3 <= x <= 300: the recurrences from the closed forms of orders
+// 0 and 1 (in double-double beyond order 60), Miller's for j below x = 60,
+// the cylinder functions for j of orders above x beyond.
+TEST(SphericalBessel, RealAxisSweepToLargeOrders) {
+  more::SweepPoints points(2805);
+  more::Distribution low, high;
+  for (int i = 0; i < 3000; ++i) {
+    const unsigned n = static_cast<unsigned>(points.uniform(0.0, 160.999));
+    const complex z = points.point(1e-3, 300.0, 1.0);
+    const bool derivative = points.uniform(0.0, 1.0) < 0.5;
+    const bool scaled = points.uniform(0.0, 1.0) < 0.5;
+    for (int index : {0, 1, 3}) {
+      const SphericalKind& k = kinds[index];
+      const cylfun::testing::Reference ref = more::spherical(k.kind, n, z, derivative, scaled);
+      if (!in_range(ref)) continue;
+      Flag flag{};
+      const double got = (derivative ? k.real_prime : k.real_value)(n, z.real(), scaled ? Scaling::scaled : Scaling::plain, flag);
+      EXPECT_TRUE(flag == Flag::ok || flag == Flag::partial_loss) << describe(k, derivative, n, z, scaled);
+      (n + 1 <= 60 ? low : high).add(ulp_error(complex(got, 0.0), ref), describe(k, derivative, n, z, scaled));
+    }
+  }
+  low.check("spherical real axis, n + 1 <= 60", 2.0, 8.0);
+  // Long upward recurrences (y, k at small x) in double-double: the
+  // rounding of each step would otherwise add up to some sqrt(n) ulps.
+  high.check("spherical real axis, n + 1 > 60", 2.0, 8.0);
+}
+
 // Where J_(n+1/2) underflows, j_n (larger by 1/sqrt|z|) may not: the power
 // series carries it down to the smallest normal value.
 TEST(SphericalBessel, TinyArguments) {
