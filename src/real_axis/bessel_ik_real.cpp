@@ -63,6 +63,11 @@ constexpr double debye_w = 1.25;
 // Single members of I below Debye's region by the ascending series up to
 // x = series_x.
 constexpr double series_x = 50.0;
+// Below Debye's region: Hankel's large-argument expansion from x = hankel_x
+// for orders with nu^2 <= x; beyond x = wronskian_x (and x > nu) I from the
+// Wronskian with K, whose rounding does not grow with x as the series' does.
+constexpr double hankel_x = 22.0;
+constexpr double wronskian_x = 12.0;
 // Members beyond these bounds go to the complex path.
 constexpr double box_low = 1e-280;
 constexpr double box_high = 1e280;
@@ -303,6 +308,53 @@ double i_series(double x, double v, bool scaled) noexcept {
   return scaled ? value * std::exp(-x) : value;
 }
 
+bool k_general(double x, double nu, bool scaled, int n, double* k) noexcept;
+
+// Hankel's large-argument expansion
+//   I_v(x) = exp(x) / sqrt(2 pi x) sum_k (-1)^k a_k(v) / x^k,
+//   K_v(x) = exp(-x) sqrt(pi / (2x)) sum_k a_k(v) / x^k,
+//   a_k(v) = (4v^2 - 1^2) (4v^2 - 3^2) ... (4v^2 - (2k-1)^2) / (k! 8^k),
+// (for I the exponentially small term exp(-x) ... is below exp(-2x) < 1e-19
+// of the value for x >= hankel_x), summed while the terms fall: with
+// v^2 <= x the ratio of terms (4v^2 - (2k-1)^2) / (8 k x) stays below 1/2
+// in size up to k near 2x, where the smallest term is about exp(-2x).
+bool hankel_applies(double x, double nu) noexcept { return x >= hankel_x && nu * nu <= x; }
+
+double hankel(double x, double nu, bool k, bool scaled) noexcept {
+  const double mu = 4.0 * nu * nu;
+  const double inv_8x = 0.125 / x;
+  const double sign = k ? 1.0 : -1.0;
+  double term = 1.0;
+  double sum = 1.0;
+  for (int j = 1; j < max_terms; ++j) {
+    const double odd = static_cast<double>(2 * j - 1);
+    term *= sign * ((mu - odd * odd) * inv_8x) / static_cast<double>(j);
+    sum += term;
+    if (std::fabs(term) < (0.5 * eps) * std::fabs(sum)) break;
+  }
+  const double root = std::sqrt(x);
+  if (k) {
+    const double f = sum * sqrt_half_pi / root;
+    return scaled ? f : f * std::exp(-x);
+  }
+  const double f = sum * inv_sqrt_2pi / root;
+  return scaled ? f : f * std::exp(x);
+}
+
+// I_nu(x) from the Wronskian I_nu K_(nu+1) + I_(nu+1) K_nu = 1/x with the
+// ratio f = I_(nu+1)/I_nu from the first continued fraction and the scaled
+// K pair:
+//   exp(-x) I_nu(x) = 1 / (x (f exp(x) K_nu + exp(x) K_(nu+1))).
+bool i_wronskian(double x, double nu, bool scaled, double& v) noexcept {
+  double f = 0.0;
+  if (!i_ratio(x, nu, f)) return false;
+  double k[2];
+  if (!k_general(x, nu, true, 1, k)) return false;
+  const double s = 1.0 / (x * (f * k[0] + k[1]));
+  v = scaled ? s : s * std::exp(x);
+  return true;
+}
+
 bool debye_applies(double x, double nu) noexcept {
   const double x2 = x * x;
   return nu * nu <= debye_w * x2 && nu * nu + x2 >= debye_r * debye_r;
@@ -319,8 +371,14 @@ bool i_single(double x, double nu, bool scaled, const WorkLimits& lim, double& v
     v = bessel_i1_real(x, scaled);
   } else if (debye_applies(x, nu)) {
     v = debye(x, nu, false, scaled);
+  } else if (hankel_applies(x, nu)) {
+    v = hankel(x, nu, false, scaled);
   } else if (nu <= lim.uniform_order && x <= series_x) {
-    v = i_series(x, nu, scaled);
+    if (x > wronskian_x && x > nu) {
+      return i_wronskian(x, nu, scaled, v);
+    } else {
+      v = i_series(x, nu, scaled);
+    }
   } else {
     return false;
   }
@@ -410,11 +468,12 @@ bool bessel_i_real(double x, double nu, int scaling, int n, std::span<complex> y
     underflow_count = 0;
     return true;
   }
-  // Orders below 2 other than 0 and 1 at x < 8: the complex path's power
-  // series (leading factor in extended precision) and Miller's algorithm
-  // hold these to a fraction of an ulp more than the series here, where the
-  // yardstick max(|f|, |x f'|) is no larger than the value.
-  if (nu < 2.0 && a < 8.0 && nu != 0.0 && nu != 1.0) return false;
+  // Orders below 2 other than 0 and 1 below hankel_x: the complex path's
+  // power series (leading factor in extended precision) and Miller's
+  // algorithm hold these to a fraction of an ulp more than the series and
+  // the Wronskian here, where the yardstick max(|f|, |x f'|) is no larger
+  // than the value.
+  if (nu < 2.0 && a < hankel_x && nu != 0.0 && nu != 1.0) return false;
   if (n == 1) {
     double v = 0.0;
     if (!i_single(a, nu, scaled, lim, v)) return false;
@@ -487,8 +546,11 @@ bool bessel_k_real(double x, double nu, int scaling, int n, std::span<complex> y
   // to every order; below order 10 the yardstick max(|f|, |x f'|) is not
   // large enough next to |K| to cover that.
   if (nu < 10.0 && x < 8.0 && std::trunc(nu) != nu) return false;
-  if (n == 1 && debye_applies(x, nu)) {
-    const double v = debye(x, nu, true, scaled);
+  // The same below order 2 up to hankel_x (Steed's fraction loses a few eps
+  // of K_d there next to the complex path's methods).
+  if (nu < 2.0 && x < hankel_x && std::trunc(nu) != nu) return false;
+  if (n == 1 && (debye_applies(x, nu) || hankel_applies(x, nu))) {
+    const double v = debye_applies(x, nu) ? debye(x, nu, true, scaled) : hankel(x, nu, true, scaled);
     if (!inside(v)) return false;
     store(y, 0, v);
     underflow_count = 0;
