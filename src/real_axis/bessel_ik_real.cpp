@@ -172,6 +172,17 @@ bool steed_fraction(double x, double d, Pair& k) noexcept {
   return false;
 }
 
+// The coefficient 2v/x of the recurrences at the order v = nu + j of a run,
+// for the exact order: the double nu + j may round (its binade above nu's),
+// and the part lost, a bias common to every member above, goes back in as
+// lo (2/x).
+inline double order_coefficient(double nu, double j, double x, double two_over_x) noexcept {
+  const double s = nu + j;
+  const double b = s - nu;
+  const double lo = (nu - (s - b)) + (j - b);
+  return (s + s) / x + lo * two_over_x;
+}
+
 // K_d, K_(d+1) at x, scaled by exp(x) or not.
 bool k_reduced_pair(double x, double d, bool scaled, Pair& k) noexcept {
   if (x <= 2.0) {
@@ -431,9 +442,9 @@ bool k_general(double x, double nu, bool scaled, int n, double* k) noexcept {
   k[1] = hi;
   // The pair stays in registers (the stores are off the recurrence's chain);
   // K grows along the run, so the box is tested at its end.
+  const double two_over_x = 2.0 / x;
   for (int j = 2; j <= n; ++j) {
-    const double next = ((v + v) / x) * hi + lo;
-    v += 1.0;
+    const double next = order_coefficient(nu, static_cast<double>(j - 1), x, two_over_x) * hi + lo;
     lo = hi;
     hi = next;
     k[j] = next;
@@ -498,14 +509,13 @@ bool bessel_i_real(double x, double nu, int scaling, int n, std::span<complex> y
   double w[max_run];
   double hi = 1.0;
   double upper = f;
-  double v = top;
+  const double two_over_a = 2.0 / a;
   for (int j = n - 1;; --j) {
     w[j] = hi;
     if (j == 0) break;
-    const double next = ((v + v) / a) * hi + upper;
+    const double next = order_coefficient(nu, static_cast<double>(j), a, two_over_a) * hi + upper;
     upper = hi;
     hi = next;
-    v -= 1.0;
   }
   if (!(hi <= box_high)) return false;  // also a NaN
   const double scale = first / hi;
