@@ -44,6 +44,8 @@
 #include "real_axis/bessel_ik01.hpp"
 #include "real_axis/bessel_ik_debye_exponent.hpp"
 #include "real_axis/debye_real.hpp"
+#include "real_axis/double_double.hpp"
+#include "real_axis/polynomial.hpp"
 #include "real_axis/temme_gamma.hpp"
 
 namespace cylfun::real_axis {
@@ -222,44 +224,54 @@ bool i_ratio(double x, double v, double& f) noexcept {
   return false;
 }
 
-// a b = p + e exactly (Dekker's product; the build does not contract).
-inline void two_product(double a, double b, double& p, double& e) noexcept {
-  constexpr double split = 134217729.0;  // 2^27 + 1
-  p = a * b;
-  double t = split * a;
-  const double ah = t - (t - a);
-  const double al = a - ah;
-  t = split * b;
-  const double bh = t - (t - b);
-  const double bl = b - bh;
-  e = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+// G(w) = asinh(sqrt w)/sqrt w - 1/(1 + sqrt(1 + w)) as a double-double, to
+// about 2^-70, from w = w_hi + w_lo in [0, 5/4] and its fit on the piece of
+// w (bessel_ik_debye_exponent.hpp): with s = 32 w - (2i + 1) in [-1, 1],
+//   G = c0 + c1 s + s^2 T(s),
+// c0, c1 double-doubles, the tail T (at most about 2^-16 of G in size) in
+// double.
+DoubleDouble debye_exponent_g(DoubleDouble w) noexcept {
+  // The piece of w; a w out of range (or a NaN from the splits of values
+  // near the double range's end, which the caller's box rejects) takes the
+  // last piece.
+  const double f = std::floor(16.0 * w.hi);
+  const int i = (f >= 0.0 && f < 19.0) ? static_cast<int>(f) : 19;
+  const detail::DebyeExponentPiece& c = detail::debye_exponent_g[static_cast<std::size_t>(i)];
+  const DoubleDouble s = two_sum(32.0 * w.hi, -static_cast<double>(2 * i + 1));
+  const double s_lo = s.lo + 32.0 * w.lo;
+  const double tail = estrin(c.tail, s.hi);
+  const DoubleDouble linear = two_product(c.c1_hi, s.hi);
+  const DoubleDouble g = two_sum(c.c0_hi, linear.hi);
+  return {g.hi, g.lo + (c.c0_lo + linear.lo + (c.c1_hi * s_lo + c.c1_lo * s.hi) + (s.hi * s.hi) * tail)};
 }
 
 // Debye's expansion (debye_real.hpp) of I_v(x) (k false) or K_v(x), scaled
 // or not.  Its exponent r - v asinh(v/x) is carried as x + e with
-//   e = -(v^2/x) (1/2 + w H(w)),  w = (v/x)^2,
-// H from its fit (bessel_ik_debye_exponent.hpp), v^2/x as a double-double
-// (e reaches about nu/2 in size: a single rounding of it would cost nu/2
-// ulps), so that exp(+-x) of the exact x takes the large part and e enters
-// with a rounding of about one ulp of the value.
+//   e = -(v^2/x) G(w),  w = (v/x)^2,
+// v^2/x, w and G (debye_exponent_g) as double-doubles: e reaches about v/2
+// in size, so that a single rounding of it, or of G, would cost v/2 ulps;
+// exp(+-x) of the exact x takes the large part and e enters with a rounding
+// of about one ulp of the value.
 double debye(double x, double v, bool k, bool scaled) noexcept {
   const double r = std::sqrt(v * v + x * x);
   const double rho = 1.0 / r;
   const double t = v * rho;
   const double sum = debye_series_for(r, rho, t * t, k ? -1.0 : 1.0);
   // a = v^2/x = a_hi + a_lo.
-  double p = 0.0;
-  double p_lo = 0.0;
-  two_product(v, v, p, p_lo);
-  const double a_hi = p / x;
-  double qx = 0.0;
-  double qx_lo = 0.0;
-  two_product(a_hi, x, qx, qx_lo);
-  const double a_lo = (((p - qx) - qx_lo) + p_lo) / x;
-  const double y = v / x;
-  const double w = y * y;
-  const double e_hi = -0.5 * a_hi;
-  const double e_lo = -(0.5 * a_lo + a_hi * (w * detail::fit_at(detail::debye_exponent_h, w)));
+  const DoubleDouble square = two_product(v, v);
+  const double a_hi = square.hi / x;
+  const DoubleDouble back = two_product(a_hi, x);
+  const double a_lo = (((square.hi - back.hi) - back.lo) + square.lo) / x;
+  // y = v/x = y_hi + y_lo, w = y^2 = w_hi + w_lo.
+  const double y_hi = v / x;
+  const DoubleDouble yx = two_product(y_hi, x);
+  const double y_lo = ((v - yx.hi) - yx.lo) / x;
+  const DoubleDouble yy = two_product(y_hi, y_hi);
+  const DoubleDouble w = fast_two_sum(yy.hi, yy.lo + 2.0 * y_hi * y_lo);
+  const DoubleDouble g = debye_exponent_g(w);
+  const DoubleDouble ag = two_product(a_hi, g.hi);
+  const double e_hi = -ag.hi;
+  const double e_lo = -(ag.lo + (a_hi * g.lo + a_lo * g.hi));
   const double e = e_hi + e_lo;
   const double e_rest = (e_hi - e) + e_lo;  // |e_lo| <= |e_hi|: exact
   const double root = std::sqrt(r);

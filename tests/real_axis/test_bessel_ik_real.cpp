@@ -171,9 +171,10 @@ TEST(BesselIKReal, GeneralOrdersAgainstArb) {
 }
 
 // Large orders by Debye's expansion: nu in [100, 1000], x = nu (0.9 .. 1.1),
-// both functions and scalings.  The exponent's rounding (about nu eps) is
-// the complex path's too: the relative errors are large, the errors in ulps
-// of max(|f|, |x f'|) (about nu |f|) small.
+// both functions and scalings.  The exponent, about nu/2 in size, is carried
+// in double-double: a rounding of it in double would cost about nu eps of
+// relative error (the complex path's), so the relative errors are held to a
+// few eps here.
 TEST(BesselIKReal, LargeOrdersAgainstArb) {
   std::mt19937_64 rng(77);
   std::uniform_real_distribution<double> u(0.0, 1.0);
@@ -193,7 +194,7 @@ TEST(BesselIKReal, LargeOrdersAgainstArb) {
       d.add(got, ref, describe(nu, x, scaling));
     }
     const char* names[] = {"I", "scaled I", "scaled K", "K"};
-    d.check(std::string(names[kind]) + ", nu in [100, 1000]", 2.0, 2000.0);
+    d.check(std::string(names[kind]) + ", nu in [100, 1000]", 1.0, 3.0);
   }
 }
 
