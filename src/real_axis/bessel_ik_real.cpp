@@ -262,12 +262,10 @@ double debye(double x, double v, bool k, bool scaled) noexcept {
   const double a_hi = square.hi / x;
   const DoubleDouble back = two_product(a_hi, x);
   const double a_lo = (((square.hi - back.hi) - back.lo) + square.lo) / x;
-  // y = v/x = y_hi + y_lo, w = y^2 = w_hi + w_lo.
-  const double y_hi = v / x;
-  const DoubleDouble yx = two_product(y_hi, x);
-  const double y_lo = ((v - yx.hi) - yx.lo) / x;
-  const DoubleDouble yy = two_product(y_hi, y_hi);
-  const DoubleDouble w = fast_two_sum(yy.hi, yy.lo + 2.0 * y_hi * y_lo);
+  // w = (v/x)^2 = a/x = w_hi + w_lo.
+  const double w_hi = a_hi / x;
+  const DoubleDouble wx = two_product(w_hi, x);
+  const DoubleDouble w = fast_two_sum(w_hi, (((a_hi - wx.hi) - wx.lo) + a_lo) / x);
   const DoubleDouble g = debye_exponent_g(w);
   const DoubleDouble ag = two_product(a_hi, g.hi);
   const double e_hi = -ag.hi;

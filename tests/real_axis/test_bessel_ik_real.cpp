@@ -198,6 +198,50 @@ TEST(BesselIKReal, LargeOrdersAgainstArb) {
   }
 }
 
+// The switches between the methods of single members, a few ulps either
+// side: Hankel's expansion from x = 22 with nu^2 <= x, the Wronskian beyond
+// x = 12 with x > nu, the hand-over of orders below 2 at x = 22, Debye's
+// region r = 50 and w = (nu/x)^2 = 5/4, and the joins of the pieces of its
+// exponent's fit (w = i/16).
+TEST(BesselIKReal, MethodSwitchesAgainstArb) {
+  struct Switch {
+    double nu, x;
+  };
+  std::vector<Switch> table;
+  auto around = [&](double nu, double x) {
+    double below = x, above = x;
+    for (int j = 0; j < 3; ++j) {
+      table.push_back({nu, below});
+      table.push_back({nu, above});
+      below = std::nextafter(below, 0.0);
+      above = std::nextafter(above, INFINITY);
+    }
+  };
+  for (double nu : {2.3, 3.7, 4.6}) around(nu, 22.0);     // Hankel's expansion from x = 22
+  for (double nu : {1.3, 0.45}) around(nu, 22.0);         // orders below 2 hand over below 22
+  around(5.5, 30.25);                                     // nu^2 = x
+  around(std::sqrt(40.0), 40.0);
+  for (double nu : {2.3, 7.7, 11.9}) around(nu, 12.0);    // the Wronskian beyond x = 12
+  around(20.3, 20.3);                                     // ... where x > nu
+  around(30.1, std::sqrt(2500.0 - 30.1 * 30.1));          // Debye's region: r = 50
+  around(40.0 * std::sqrt(1.25), 40.0);                   // w = 5/4
+  for (double i : {1.0, 8.0, 13.0, 19.0}) around(300.0 * std::sqrt(i / 16.0), 300.0);  // pieces of G
+  for (bool k : {false, true}) {
+    for (int scaling : {1, 2}) {
+      for (const Switch& c : table) {
+        int status = -1;
+        const complex got = value(k, c.nu, c.x, scaling, status);
+        const std::string what = std::string(k ? "K " : "I ") + describe(c.nu, c.x, scaling);
+        ASSERT_EQ(status, 0) << what;
+        const Reference ref = k ? ref_bessel_k(c.nu, complex(c.x, 0.0), scaling == 2)
+                                : ref_bessel_i(c.nu, complex(c.x, 0.0), scaling == 2);
+        EXPECT_LE(ulp_error(got, ref), 2.0) << what;
+        EXPECT_LE(std::abs(got - ref.value) / std::abs(ref.value), 6.0 * eps) << what;
+      }
+    }
+  }
+}
+
 // Statuses, counts and values of both paths over random real x (positive
 // and, for I of integer orders, negative), with the thresholds of the
 // complex path's decisions among them.
