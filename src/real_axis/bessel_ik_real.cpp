@@ -186,7 +186,40 @@ inline double order_coefficient(double nu, double j, double x, double two_over_x
 }
 
 // K_d, K_(d+1) at x, scaled by exp(x) or not.
+// exp(x) K_d(x), exp(x) K_(d+1)(x), |d| <= 1/2, x >= hankel_x, by Hankel's
+// large-argument expansion (see hankel below), the two sums in one loop:
+//   exp(x) K_v(x) = sqrt(pi / (2x)) sum_k a_k(v) / x^k,
+//   a_k(v) / a_(k-1)(v) = (4v^2 - (2k-1)^2) / (8k),
+// the quotients 1/(8kx) off the chains of terms.  Both orders have
+// v^2 <= 9/4 < x: the terms fall from the first on, to below eps/2 of the
+// sum before k reaches 2x.
+Pair hankel_k_pair(double x, double d) noexcept {
+  const double mu0 = 4.0 * d * d;
+  const double mu1 = 4.0 * (d + 1.0) * (d + 1.0);
+  const double inv_8x = 0.125 / x;
+  double t0 = 1.0, t1 = 1.0, s0 = 1.0, s1 = 1.0;
+  for (int j = 1; j < max_terms; ++j) {
+    const double odd = static_cast<double>(2 * j - 1);
+    const double q = inv_8x / static_cast<double>(j);
+    t0 *= (mu0 - odd * odd) * q;
+    t1 *= (mu1 - odd * odd) * q;
+    s0 += t0;
+    s1 += t1;
+    if (std::fabs(t0) < (0.5 * eps) * s0 && std::fabs(t1) < (0.5 * eps) * s1) break;
+  }
+  const double c = sqrt_half_pi / std::sqrt(x);
+  return {s0 * c, s1 * c};
+}
+
 bool k_reduced_pair(double x, double d, bool scaled, Pair& k) noexcept {
+  if (x >= hankel_x) {
+    k = hankel_k_pair(x, d);
+    if (!scaled) {
+      const double e = std::exp(-x);
+      k = {k.lo * e, k.hi * e};
+    }
+    return true;
+  }
   if (x <= 2.0) {
     if (!temme_series(x, d, k)) return false;
     if (scaled) {
