@@ -3,7 +3,7 @@
 // Orders 0 and 1 (single members, and the run 0, 1): the fits of
 // bessel_ik01.hpp.
 //
-// Single members with r = sqrt(nu^2 + x^2) >= 50 and x >= nu/sqrt(5/4), any
+// Single members with r = sqrt(nu^2 + x^2) >= 50 and x >= nu/2, any
 // order: Debye's expansion in real arithmetic (debye_real.hpp), its exponent
 // carried in double-double.
 //
@@ -58,10 +58,11 @@ constexpr double pi = 3.141592653589793;
 constexpr double sqrt_half_pi = 1.2533141373155003;
 constexpr double inv_sqrt_2pi = 0.3989422804014327;
 // Debye's expansion serves single members with r = sqrt(nu^2 + x^2) >= 50,
-// where 15 terms give the sum to 2e-19, as long as w = (nu/x)^2 <= 5/4 (the
+// where 15 terms give the sum to 2e-19 (the expansion of I and K is uniform
+// in t = nu/r on [0, 1]), as long as w = (nu/x)^2 <= 4, x >= nu/2 (the
 // interval of the fit of its exponent).
 constexpr double debye_r = 50.0;
-constexpr double debye_w = 1.25;
+constexpr double debye_w = 4.0;
 // Single members of I below Debye's region by the ascending series up to
 // x = series_x.
 constexpr double series_x = 50.0;
@@ -258,7 +259,7 @@ bool i_ratio(double x, double v, double& f) noexcept {
 }
 
 // G(w) = asinh(sqrt w)/sqrt w - 1/(1 + sqrt(1 + w)) as a double-double, to
-// about 2^-70, from w = w_hi + w_lo in [0, 5/4] and its fit on the piece of
+// about 2^-70, from w = w_hi + w_lo in [0, 4] and its fit on the piece of
 // w (bessel_ik_debye_exponent.hpp): with s = 32 w - (2i + 1) in [-1, 1],
 //   G = c0 + c1 s + s^2 T(s),
 // c0, c1 double-doubles, the tail T (at most about 2^-16 of G in size) in
@@ -267,8 +268,9 @@ DoubleDouble debye_exponent_g(DoubleDouble w) noexcept {
   // The piece of w; a w out of range (or a NaN from the splits of values
   // near the double range's end, which the caller's box rejects) takes the
   // last piece.
+  constexpr int last = static_cast<int>(detail::debye_exponent_g.size()) - 1;
   const double f = std::floor(16.0 * w.hi);
-  const int i = (f >= 0.0 && f < 19.0) ? static_cast<int>(f) : 19;
+  const int i = (f >= 0.0 && f < static_cast<double>(last)) ? static_cast<int>(f) : last;
   const detail::DebyeExponentPiece& c = detail::debye_exponent_g[static_cast<std::size_t>(i)];
   const DoubleDouble s = two_sum(32.0 * w.hi, -static_cast<double>(2 * i + 1));
   const double s_lo = s.lo + 32.0 * w.lo;
@@ -306,19 +308,21 @@ double debye(double x, double v, bool k, bool scaled) noexcept {
   const double e = e_hi + e_lo;
   const double e_rest = (e_hi - e) + e_lo;  // |e_lo| <= |e_hi|: exact
   const double root = std::sqrt(r);
-  if (k) {
-    const double f = (std::exp(-e) * (1.0 - e_rest)) * sum * sqrt_half_pi / root;
-    if (scaled) return f;
-    if (x <= 700.0) return f * std::exp(-x);
-    // exp(-x) itself would leave the normal range beyond 708.4.
-    const double half = std::exp(-0.5 * x);
-    return (f * half) * half;
+  const double lead = sum * (k ? sqrt_half_pi : inv_sqrt_2pi) / root;
+  if (scaled) {
+    // exp(-+e) alone: beyond +-700 the value is far outside the caller's box.
+    return k ? (std::exp(-e) * (1.0 - e_rest)) * lead : (std::exp(e) * (1.0 + e_rest)) * lead;
   }
-  const double f = (std::exp(e) * (1.0 + e_rest)) * sum * inv_sqrt_2pi / root;
-  if (scaled) return f;
-  if (x <= 700.0) return f * std::exp(x);
-  // exp(x) itself would overflow beyond 709.78: exp(x/2) twice.
-  const double half = std::exp(0.5 * x);
+  // Plain: the whole exponent x + e = r - v asinh(v/x) as one double-double
+  // (exp(x) and exp(e) apart would leave the double range where e < -708
+  // while x + e and the value do not), its exponential in halves beyond 700.
+  const DoubleDouble sx = two_sum(x, e_hi);
+  const double total = sx.hi + (sx.lo + e_lo);
+  const double rest = (sx.hi - total) + (sx.lo + e_lo);
+  const double exponent = k ? -total : total;
+  const double f = lead * (k ? 1.0 - rest : 1.0 + rest);
+  if (std::fabs(exponent) <= 700.0) return f * std::exp(exponent);
+  const double half = std::exp(0.5 * exponent);
   return (f * half) * half;
 }
 
@@ -416,7 +420,7 @@ bool debye_applies(double x, double nu) noexcept {
 
 // A single member I_nu(x), x > 0 (plain: x <= exp_limit): the fits for
 // orders 0 and 1; Debye's expansion for r = sqrt(nu^2 + x^2) >= 50 and
-// x >= nu/sqrt(5/4); otherwise, for orders up to uniform_order and x <= 50,
+// x >= nu/2; otherwise, for orders up to uniform_order and x <= 50,
 // the ascending series.  false elsewhere.
 bool i_single(double x, double nu, bool scaled, const WorkLimits& lim, double& v) noexcept {
   if (nu == 0.0) {

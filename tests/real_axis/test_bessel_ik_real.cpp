@@ -201,7 +201,7 @@ TEST(BesselIKReal, LargeOrdersAgainstArb) {
 // The switches between the methods of single members, a few ulps either
 // side: Hankel's expansion from x = 22 with nu^2 <= x, the Wronskian beyond
 // x = 12 with x > nu, the hand-over of orders below 2 at x = 22, Debye's
-// region r = 50 and w = (nu/x)^2 = 5/4, and the joins of the pieces of its
+// region r = 50 and w = (nu/x)^2 = 4, and the joins of the pieces of its
 // exponent's fit (w = i/16).
 TEST(BesselIKReal, MethodSwitchesAgainstArb) {
   struct Switch {
@@ -224,17 +224,21 @@ TEST(BesselIKReal, MethodSwitchesAgainstArb) {
   for (double nu : {2.3, 7.7, 11.9}) around(nu, 12.0);    // the Wronskian beyond x = 12
   around(20.3, 20.3);                                     // ... where x > nu
   around(30.1, std::sqrt(2500.0 - 30.1 * 30.1));          // Debye's region: r = 50
-  around(40.0 * std::sqrt(1.25), 40.0);                   // w = 5/4
+  around(80.0, 40.0);                                     // w = 4 (x = nu/2)
+  around(900.3, 471.0);  // plain I: exp(e) alone below the normal range, the value not
   for (double i : {1.0, 8.0, 13.0, 19.0}) around(300.0 * std::sqrt(i / 16.0), 300.0);  // pieces of G
   for (bool k : {false, true}) {
     for (int scaling : {1, 2}) {
       for (const Switch& c : table) {
+        const Reference ref = k ? ref_bessel_k(c.nu, complex(c.x, 0.0), scaling == 2)
+                                : ref_bessel_i(c.nu, complex(c.x, 0.0), scaling == 2);
+        // Values beyond the normal range are the overflow and underflow
+        // decisions' (the comparison with the complex path below).
+        if (!(std::abs(ref.value) >= 1e-300 && std::abs(ref.value) <= 1e300)) continue;
         int status = -1;
         const complex got = value(k, c.nu, c.x, scaling, status);
         const std::string what = std::string(k ? "K " : "I ") + describe(c.nu, c.x, scaling);
         ASSERT_EQ(status, 0) << what;
-        const Reference ref = k ? ref_bessel_k(c.nu, complex(c.x, 0.0), scaling == 2)
-                                : ref_bessel_i(c.nu, complex(c.x, 0.0), scaling == 2);
         EXPECT_LE(ulp_error(got, ref), 2.0) << what;
         EXPECT_LE(std::abs(got - ref.value) / std::abs(ref.value), 6.0 * eps) << what;
       }
