@@ -254,6 +254,7 @@ TEST(BesselIKReal, SameStatusesAndCountsAsTheComplexPath) {
   std::uniform_real_distribution<double> u(0.0, 1.0);
   std::vector<double> xs;
   for (int j = 0; j < 400; ++j) xs.push_back(std::pow(10.0, -320.0 + 330.0 * u(rng)));  // 1e-320 .. 1e10
+  for (int j = 0; j < 200; ++j) xs.push_back(0.1 + 59.9 * u(rng));  // the series, Hankel's expansion, the Wronskian
   for (int j = 0; j < 200; ++j) xs.push_back(600.0 + 150.0 * u(rng));
   for (int j = 0; j < 200; ++j) xs.push_back(40.0 + 900.0 * u(rng));
   for (int j = 0; j < 100; ++j) xs.push_back(700.0 + 400.0 * u(rng));
@@ -264,7 +265,7 @@ TEST(BesselIKReal, SameStatusesAndCountsAsTheComplexPath) {
     xs.push_back(std::nextafter(t, 0.0));
     xs.push_back(std::nextafter(t, INFINITY));
   }
-  const double orders[] = {0.0, 1.0, 0.3, 2.0, 7.6, 31.0, 85.0, 86.0, 150.0, 499.7, 900.3};
+  const double orders[] = {0.0, 1.0, 0.3, 1.3, 2.0, 4.6, 7.6, 20.3, 31.0, 85.0, 86.0, 150.0, 499.7, 900.3};
   for (bool k : {false, true}) {
     for (double x0 : xs) {
       for (double sign : {1.0, -1.0}) {
