@@ -131,6 +131,7 @@ int main(int argc, char** argv) {
             make(0, 50, 50, scaling == 2 ? 1000 : 700));
       sweep(s + f + "_nu, nu in [100, 1000], x = nu (0.9 .. 1.1)", k, scaling, 1, make(100, 1000, 0.9, 1.1, true));
       sweep(s + f + "_nu, nu in [0, 2], x in [0.1, 50]", k, scaling, 1, make(0, 2, 0.1, 50));
+      sweep(s + f + "_nu, nu in [0, 2], x in [22, 50]", k, scaling, 1, make(0, 2, 22, 50));
       sweep(s + f + "0, x in [0.1, 50]", k, scaling, 1, make(0, 0, 0.1, 50));
       sweep(s + f + "1, x in [0.1, 50]", k, scaling, 1, make(1, 1, 0.1, 50));
       sweep(s + f + " run of orders 0..29, x in [0.1, 50]", k, scaling, 30,

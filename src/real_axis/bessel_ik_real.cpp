@@ -55,8 +55,10 @@ namespace {
 constexpr double tiny_x = 1e-150;
 constexpr double eps = 2.220446049250313e-16;
 constexpr double pi = 3.141592653589793;
-constexpr double sqrt_half_pi = 1.2533141373155003;
-constexpr double inv_sqrt_2pi = 0.3989422804014327;
+// pi/2 and 1/(2 pi) as double-doubles, for the factors sqrt(pi/(2x)) and
+// 1/sqrt(2 pi x) of the expansions.
+constexpr DoubleDouble half_pi{0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54};
+constexpr DoubleDouble inv_two_pi{0x1.45f306dc9c883p-3, -0x1.6b01ec5417056p-57};
 // Debye's expansion serves single members with r = sqrt(nu^2 + x^2) >= 50,
 // where 15 terms give the sum to 2e-19 (the expansion of I and K is uniform
 // in t = nu/r on [0, 1]), as long as w = (nu/x)^2 <= 4, x >= nu/2 (the
@@ -84,6 +86,18 @@ constexpr double i_run_limit = 60.0;
 inline void store(std::span<complex> y, std::size_t j, double v) noexcept { y[j] = complex(v, 0.0); }
 
 inline bool inside(double v) noexcept { return v >= box_low && v <= box_high; }
+
+// sqrt(c/x), x > 0 normal, within about half an ulp: the quotient
+// q = c/x carried with its remainder, q (1 + q_lo/q), so that only the
+// square root rounds (against three roundings and the constant's of
+// sqrt(c)/sqrt(x)):  sqrt(q + q_lo) = sqrt(q) (1 + q_lo/(2q)).
+inline double sqrt_constant_over(DoubleDouble c, double x) noexcept {
+  const double q = c.hi / x;
+  const DoubleDouble back = two_product(q, x);
+  const double q_lo = (((c.hi - back.hi) - back.lo) + c.lo) / x;
+  const double root = std::sqrt(q);
+  return root + root * (0.5 * q_lo / q);
+}
 
 struct Pair {
   double lo;  // K_d
@@ -167,7 +181,7 @@ bool steed_fraction(double x, double d, Pair& k) noexcept {
     const double dels = q * delh;
     s += dels;
     if (std::fabs(dels) < std::fabs(s) * eps) {
-      const double kd = sqrt_half_pi / (std::sqrt(x) * s);
+      const double kd = sqrt_constant_over(half_pi, x) / s;
       k = {kd, kd * (d + x + 0.5 - a1 * h) / x};
       return true;
     }
@@ -208,7 +222,7 @@ Pair hankel_k_pair(double x, double d) noexcept {
     s1 += t1;
     if (std::fabs(t0) < (0.5 * eps) * s0 && std::fabs(t1) < (0.5 * eps) * s1) break;
   }
-  const double c = sqrt_half_pi / std::sqrt(x);
+  const double c = sqrt_constant_over(half_pi, x);
   return {s0 * c, s1 * c};
 }
 
@@ -307,8 +321,7 @@ double debye(double x, double v, bool k, bool scaled) noexcept {
   const double e_lo = -(ag.lo + (a_hi * g.lo + a_lo * g.hi));
   const double e = e_hi + e_lo;
   const double e_rest = (e_hi - e) + e_lo;  // |e_lo| <= |e_hi|: exact
-  const double root = std::sqrt(r);
-  const double lead = sum * (k ? sqrt_half_pi : inv_sqrt_2pi) / root;
+  const double lead = sum * sqrt_constant_over(k ? half_pi : inv_two_pi, r);
   if (scaled) {
     // exp(-+e) alone: beyond +-700 the value is far outside the caller's box.
     return k ? (std::exp(-e) * (1.0 - e_rest)) * lead : (std::exp(e) * (1.0 + e_rest)) * lead;
@@ -390,12 +403,11 @@ double hankel(double x, double nu, bool k, bool scaled) noexcept {
     sum += term;
     if (std::fabs(term) < (0.5 * eps) * std::fabs(sum)) break;
   }
-  const double root = std::sqrt(x);
   if (k) {
-    const double f = sum * sqrt_half_pi / root;
+    const double f = sum * sqrt_constant_over(half_pi, x);
     return scaled ? f : f * std::exp(-x);
   }
-  const double f = sum * inv_sqrt_2pi / root;
+  const double f = sum * sqrt_constant_over(inv_two_pi, x);
   return scaled ? f : f * std::exp(x);
 }
 
