@@ -41,6 +41,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "real_axis/airy_exp.hpp"
 #include "real_axis/bessel_ik01.hpp"
 #include "real_axis/bessel_ik_debye_exponent.hpp"
 #include "real_axis/debye_real.hpp"
@@ -97,6 +98,18 @@ inline double sqrt_constant_over(DoubleDouble c, double x) noexcept {
   const double q_lo = (((c.hi - back.hi) - back.lo) + c.lo) / x;
   const double root = std::sqrt(q);
   return root + root * (0.5 * q_lo / q);
+}
+
+// sqrt(c/x) as a double-double (to about 2^-100), x = x_hi + x_lo: the
+// quotient q with its remainder, and the square root r of q with the
+// correction (q + q_lo - r^2) / (2r), r^2 formed exactly.
+inline DoubleDouble sqrt_constant_over_dd(DoubleDouble c, DoubleDouble x) noexcept {
+  const double q = c.hi / x.hi;
+  const DoubleDouble back = two_product(q, x.hi);
+  const double q_lo = ((((c.hi - back.hi) - back.lo) + c.lo) - q * x.lo) / x.hi;
+  const double root = std::sqrt(q);
+  const DoubleDouble square = two_product(root, root);
+  return {root, (((q - square.hi) - square.lo) + q_lo) / (root + root)};
 }
 
 struct Pair {
@@ -302,15 +315,16 @@ DoubleDouble debye_exponent_g(DoubleDouble w) noexcept {
 // exp(+-x) of the exact x takes the large part and e enters with a rounding
 // of about one ulp of the value.
 double debye(double x, double v, bool k, bool scaled) noexcept {
-  const double r = std::sqrt(v * v + x * x);
+  const DoubleDouble vv = two_product(v, v);
+  const double r = std::sqrt(vv.hi + x * x);
   const double rho = 1.0 / r;
   const double t = v * rho;
-  const double sum = debye_series_for(r, rho, t * t, k ? -1.0 : 1.0);
+  // The sum 1 + rest as sum_hi + sum_lo (|rest| < 1/10 for r >= 50).
+  const DoubleDouble sum = fast_two_sum(1.0, debye_series_rest_for(r, rho, t * t, k ? -1.0 : 1.0));
   // a = v^2/x = a_hi + a_lo.
-  const DoubleDouble square = two_product(v, v);
-  const double a_hi = square.hi / x;
+  const double a_hi = vv.hi / x;
   const DoubleDouble back = two_product(a_hi, x);
-  const double a_lo = (((square.hi - back.hi) - back.lo) + square.lo) / x;
+  const double a_lo = (((vv.hi - back.hi) - back.lo) + vv.lo) / x;
   // w = (v/x)^2 = a/x = w_hi + w_lo.
   const double w_hi = a_hi / x;
   const DoubleDouble wx = two_product(w_hi, x);
@@ -319,24 +333,24 @@ double debye(double x, double v, bool k, bool scaled) noexcept {
   const DoubleDouble ag = two_product(a_hi, g.hi);
   const double e_hi = -ag.hi;
   const double e_lo = -(ag.lo + (a_hi * g.lo + a_lo * g.hi));
-  const double e = e_hi + e_lo;
-  const double e_rest = (e_hi - e) + e_lo;  // |e_lo| <= |e_hi|: exact
-  const double lead = sum * sqrt_constant_over(k ? half_pi : inv_two_pi, r);
-  if (scaled) {
-    // exp(-+e) alone: beyond +-700 the value is far outside the caller's box.
-    return k ? (std::exp(-e) * (1.0 - e_rest)) * lead : (std::exp(e) * (1.0 + e_rest)) * lead;
+  // The factor sqrt(pi/(2r)) or 1/sqrt(2 pi r) times the sum, exactly as
+  // p (1 + p_rel).
+  const DoubleDouble c = sqrt_constant_over_dd(k ? half_pi : inv_two_pi, {r, 0.0});
+  const DoubleDouble p = two_product(c.hi, sum.hi);
+  const double p_rel = (p.lo + (c.hi * sum.lo + c.lo * sum.hi)) / p.hi;
+  // The exponent, -+e scaled, -+(x + e) plain (exp(x) and exp(e) apart
+  // would leave the double range where e < -708 while x + e and the value
+  // do not), as a double-double whose exponential (airy_exp.hpp) takes in
+  // the low parts: the value rounds in the exponential and the last
+  // product.  Beyond +-708 the library's exp gives inf or 0 and the
+  // subnormals, values far outside the caller's box.
+  DoubleDouble exponent = fast_two_sum(e_hi, e_lo);
+  if (!scaled) {
+    const DoubleDouble sx = two_sum(x, exponent.hi);
+    exponent = fast_two_sum(sx.hi, sx.lo + exponent.lo);
   }
-  // Plain: the whole exponent x + e = r - v asinh(v/x) as one double-double
-  // (exp(x) and exp(e) apart would leave the double range where e < -708
-  // while x + e and the value do not), its exponential in halves beyond 700.
-  const DoubleDouble sx = two_sum(x, e_hi);
-  const double total = sx.hi + (sx.lo + e_lo);
-  const double rest = (sx.hi - total) + (sx.lo + e_lo);
-  const double exponent = k ? -total : total;
-  const double f = lead * (k ? 1.0 - rest : 1.0 + rest);
-  if (std::fabs(exponent) <= 700.0) return f * std::exp(exponent);
-  const double half = std::exp(0.5 * exponent);
-  return (f * half) * half;
+  if (k) exponent = {-exponent.hi, -exponent.lo};
+  return p.hi * exp_double_double(exponent.hi, exponent.lo + p_rel);
 }
 
 // 1/Gamma(v + 1) for 0 <= v <= uniform_order: with v = m + d,
@@ -396,19 +410,24 @@ double hankel(double x, double nu, bool k, bool scaled) noexcept {
   const double inv_8x = 0.125 / x;
   const double sign = k ? 1.0 : -1.0;
   double term = 1.0;
+  // The sum as sum + sum_lo (Knuth's two-sum at each term), the factor
+  // sqrt(pi/(2x)) or 1/sqrt(2 pi x) as a double-double and their product
+  // exact: the value rounds once (in the exponential's product when plain).
   double sum = 1.0;
+  double sum_lo = 0.0;
   for (int j = 1; j < max_terms; ++j) {
     const double odd = static_cast<double>(2 * j - 1);
     term *= sign * ((mu - odd * odd) * inv_8x) / static_cast<double>(j);
-    sum += term;
+    const DoubleDouble next = two_sum(sum, term);
+    sum = next.hi;
+    sum_lo += next.lo;
     if (std::fabs(term) < (0.5 * eps) * std::fabs(sum)) break;
   }
-  if (k) {
-    const double f = sum * sqrt_constant_over(half_pi, x);
-    return scaled ? f : f * std::exp(-x);
-  }
-  const double f = sum * sqrt_constant_over(inv_two_pi, x);
-  return scaled ? f : f * std::exp(x);
+  const DoubleDouble c = sqrt_constant_over_dd(k ? half_pi : inv_two_pi, {x, 0.0});
+  const DoubleDouble p = two_product(c.hi, sum);
+  const double p_lo = p.lo + (c.hi * sum_lo + c.lo * sum);
+  if (scaled) return p.hi + p_lo;
+  return p.hi * exp_double_double(k ? -x : x, p_lo / p.hi);
 }
 
 // I_nu(x) from the Wronskian I_nu K_(nu+1) + I_(nu+1) K_nu = 1/x with the
