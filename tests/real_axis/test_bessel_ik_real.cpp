@@ -125,13 +125,17 @@ TEST(BesselIKReal, GeneralOrdersAgainstArb) {
   struct Range {
     double a, b;
     int scaling;
+    double r99;  // bound of the relative error's p99, in eps
     double nu_a = 0.0, nu_b = 50.0;
   };
-  // The last two: moderate orders at small x, where the yardstick is close
-  // to the value and the start of K's recurrence (Temme's series, Steed's
-  // fraction) and the leading factor of I's series show their rounding.
-  const Range ranges[] = {{0.1, 50.0, 1},      {0.1, 50.0, 2},       {50.0, 560.0, 1},
-                          {50.0, 1000.0, 2},   {0.1, 8.0, 1, 2.0, 20.0}, {0.1, 8.0, 2, 2.0, 20.0}};
+  // The relative errors of members far below max(|f|, |x f'|) (orders well
+  // above x) follow from the recurrences' roundings; beyond x = 50 Debye's
+  // expansion rounds about once.  The last two: moderate orders at small x,
+  // where the yardstick is close to the value and the start of K's
+  // recurrence (Temme's series, Steed's fraction) and the leading factor of
+  // I's series show their rounding.
+  const Range ranges[] = {{0.1, 50.0, 1, 10.0},   {0.1, 50.0, 2, 10.0},           {50.0, 560.0, 1, 2.0},
+                          {50.0, 1000.0, 2, 2.0}, {0.1, 8.0, 1, 20.0, 2.0, 20.0}, {0.1, 8.0, 2, 20.0, 2.0, 20.0}};
   for (bool k : {false, true}) {
     for (const Range& r : ranges) {
       Distribution d;
@@ -148,10 +152,7 @@ TEST(BesselIKReal, GeneralOrdersAgainstArb) {
       std::ostringstream label;
       label << (r.scaling == 2 ? "scaled " : "") << (k ? "K_nu" : "I_nu") << " x in [" << r.a << ", " << r.b << "]"
             << (r.nu_a > 0.0 ? " nu >= 2" : "");
-      // The relative errors of members far below max(|f|, |x f'|) (orders
-      // well above x) follow from the recurrences' and the complex
-      // methods' roundings.
-      d.check(label.str(), 1.0, 20.0);
+      d.check(label.str(), 1.0, r.r99);
     }
     Distribution runs;
     for (int j = 0; j < 40; ++j) {
@@ -173,8 +174,8 @@ TEST(BesselIKReal, GeneralOrdersAgainstArb) {
 // Large orders by Debye's expansion: nu in [100, 1000], x = nu (0.9 .. 1.1),
 // both functions and scalings.  The exponent, about nu/2 in size, is carried
 // in double-double: a rounding of it in double would cost about nu eps of
-// relative error (the complex path's), so the relative errors are held to a
-// few eps here.
+// relative error (the complex path's); with the factor and the sum exact
+// the value rounds about once.
 TEST(BesselIKReal, LargeOrdersAgainstArb) {
   std::mt19937_64 rng(77);
   std::uniform_real_distribution<double> u(0.0, 1.0);
@@ -194,7 +195,7 @@ TEST(BesselIKReal, LargeOrdersAgainstArb) {
       d.add(got, ref, describe(nu, x, scaling));
     }
     const char* names[] = {"I", "scaled I", "scaled K", "K"};
-    d.check(std::string(names[kind]) + ", nu in [100, 1000]", 1.0, 3.0);
+    d.check(std::string(names[kind]) + ", nu in [100, 1000]", 1.0, 1.5);
   }
 }
 
