@@ -160,11 +160,16 @@ bool temme_series(double x, double d, Pair& k) noexcept {
 
 // Steed's algorithm for the second continued fraction (Thompson and
 // Barnett): exp(x) K_d(x) = sqrt(pi/(2x)) / S and
-// K_(d+1) = K_d (d + x + 1/2 - a1 H) / x, x > 2, a1 = 1/4 - d^2.
+// K_(d+1) = K_d (d + x + 1/2 - a1 H) / x, x > 2, a1 = 1/4 - d^2.  The sums
+// S and H are carried with Knuth's two-sum at each term, and the last steps
+//   exp(x) K_d = sqrt(pi/(2x)) / S,  K_(d+1) = K_d (1 + (d + 1/2 - a1 H)/x)
+// with the factor as a double-double and the quotient's remainder, so that
+// each value rounds about once after the sums.
 bool steed_fraction(double x, double d, Pair& k) noexcept {
   double b = 2.0 * (1.0 + x);
   double dd = 1.0 / b;
   double h = dd;
+  double h_lo = 0.0;
   double delh = dd;
   double q1 = 0.0;
   double q2 = 1.0;
@@ -172,7 +177,9 @@ bool steed_fraction(double x, double d, Pair& k) noexcept {
   double q = a1;
   double c = a1;
   double a = -a1;
-  double s = 1.0 + q * delh;
+  const DoubleDouble s0 = two_sum(1.0, q * delh);
+  double s = s0.hi;
+  double s_lo = s0.lo;
   for (int i = 2; i < max_terms; ++i) {
     const double di = static_cast<double>(i);
     a -= 2.0 * (di - 1.0);
@@ -190,12 +197,20 @@ bool steed_fraction(double x, double d, Pair& k) noexcept {
     const double previous = dd;
     dd = 1.0 / (b + a * previous);
     delh = -(a * previous * dd) * delh;
-    h += delh;
+    const DoubleDouble hn = two_sum(h, delh);
+    h = hn.hi;
+    h_lo += hn.lo;
     const double dels = q * delh;
-    s += dels;
+    const DoubleDouble sn = two_sum(s, dels);
+    s = sn.hi;
+    s_lo += sn.lo;
     if (std::fabs(dels) < std::fabs(s) * eps) {
-      const double kd = sqrt_constant_over(half_pi, x) / s;
-      k = {kd, kd * (d + x + 0.5 - a1 * h) / x};
+      const DoubleDouble f = sqrt_constant_over_dd(half_pi, {x, 0.0});
+      const double kd = f.hi / s;
+      const DoubleDouble back = two_product(kd, s);
+      const double kd_lo = (((f.hi - back.hi) - back.lo) + (f.lo - kd * s_lo)) / s;
+      const double t = ((d + 0.5) - a1 * (h + h_lo)) / x;
+      k = {kd + kd_lo, kd + (kd_lo + (kd + kd_lo) * t)};
       return true;
     }
   }
