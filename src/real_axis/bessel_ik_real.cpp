@@ -3,7 +3,7 @@
 // Orders 0 and 1 (single members, and the run 0, 1): the fits of
 // bessel_ik01.hpp.
 //
-// Single members with r = sqrt(nu^2 + x^2) >= 50 and x >= nu/sqrt(5/4), any
+// Single members with r = sqrt(nu^2 + x^2) >= 50 and x >= nu/2, any
 // order: Debye's expansion in real arithmetic (debye_real.hpp), its exponent
 // carried in double-double.
 //
@@ -41,9 +41,12 @@
 #include <cmath>
 #include <cstddef>
 
+#include "real_axis/airy_exp.hpp"
 #include "real_axis/bessel_ik01.hpp"
 #include "real_axis/bessel_ik_debye_exponent.hpp"
 #include "real_axis/debye_real.hpp"
+#include "real_axis/double_double.hpp"
+#include "real_axis/polynomial.hpp"
 #include "real_axis/temme_gamma.hpp"
 
 namespace cylfun::real_axis {
@@ -53,16 +56,24 @@ namespace {
 constexpr double tiny_x = 1e-150;
 constexpr double eps = 2.220446049250313e-16;
 constexpr double pi = 3.141592653589793;
-constexpr double sqrt_half_pi = 1.2533141373155003;
-constexpr double inv_sqrt_2pi = 0.3989422804014327;
+// pi/2 and 1/(2 pi) as double-doubles, for the factors sqrt(pi/(2x)) and
+// 1/sqrt(2 pi x) of the expansions.
+constexpr DoubleDouble half_pi{0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54};
+constexpr DoubleDouble inv_two_pi{0x1.45f306dc9c883p-3, -0x1.6b01ec5417056p-57};
 // Debye's expansion serves single members with r = sqrt(nu^2 + x^2) >= 50,
-// where 15 terms give the sum to 2e-19, as long as w = (nu/x)^2 <= 5/4 (the
+// where 15 terms give the sum to 2e-19 (the expansion of I and K is uniform
+// in t = nu/r on [0, 1]), as long as w = (nu/x)^2 <= 4, x >= nu/2 (the
 // interval of the fit of its exponent).
 constexpr double debye_r = 50.0;
-constexpr double debye_w = 1.25;
+constexpr double debye_w = 4.0;
 // Single members of I below Debye's region by the ascending series up to
 // x = series_x.
 constexpr double series_x = 50.0;
+// Below Debye's region: Hankel's large-argument expansion from x = hankel_x
+// for orders with nu^2 <= x; beyond x = wronskian_x (and x > nu) I from the
+// Wronskian with K, whose rounding does not grow with x as the series' does.
+constexpr double hankel_x = 22.0;
+constexpr double wronskian_x = 12.0;
 // Members beyond these bounds go to the complex path.
 constexpr double box_low = 1e-280;
 constexpr double box_high = 1e280;
@@ -76,6 +87,30 @@ constexpr double i_run_limit = 60.0;
 inline void store(std::span<complex> y, std::size_t j, double v) noexcept { y[j] = complex(v, 0.0); }
 
 inline bool inside(double v) noexcept { return v >= box_low && v <= box_high; }
+
+// sqrt(c/x), x > 0 normal, within about half an ulp: the quotient
+// q = c/x carried with its remainder, q (1 + q_lo/q), so that only the
+// square root rounds (against three roundings and the constant's of
+// sqrt(c)/sqrt(x)):  sqrt(q + q_lo) = sqrt(q) (1 + q_lo/(2q)).
+inline double sqrt_constant_over(DoubleDouble c, double x) noexcept {
+  const double q = c.hi / x;
+  const DoubleDouble back = two_product(q, x);
+  const double q_lo = (((c.hi - back.hi) - back.lo) + c.lo) / x;
+  const double root = std::sqrt(q);
+  return root + root * (0.5 * q_lo / q);
+}
+
+// sqrt(c/x) as a double-double (to about 2^-100), x = x_hi + x_lo: the
+// quotient q with its remainder, and the square root r of q with the
+// correction (q + q_lo - r^2) / (2r), r^2 formed exactly.
+inline DoubleDouble sqrt_constant_over_dd(DoubleDouble c, DoubleDouble x) noexcept {
+  const double q = c.hi / x.hi;
+  const DoubleDouble back = two_product(q, x.hi);
+  const double q_lo = ((((c.hi - back.hi) - back.lo) + c.lo) - q * x.lo) / x.hi;
+  const double root = std::sqrt(q);
+  const DoubleDouble square = two_product(root, root);
+  return {root, (((q - square.hi) - square.lo) + q_lo) / (root + root)};
+}
 
 struct Pair {
   double lo;  // K_d
@@ -125,11 +160,16 @@ bool temme_series(double x, double d, Pair& k) noexcept {
 
 // Steed's algorithm for the second continued fraction (Thompson and
 // Barnett): exp(x) K_d(x) = sqrt(pi/(2x)) / S and
-// K_(d+1) = K_d (d + x + 1/2 - a1 H) / x, x > 2, a1 = 1/4 - d^2.
+// K_(d+1) = K_d (d + x + 1/2 - a1 H) / x, x > 2, a1 = 1/4 - d^2.  The sums
+// S and H are carried with Knuth's two-sum at each term, and the last steps
+//   exp(x) K_d = sqrt(pi/(2x)) / S,  K_(d+1) = K_d (1 + (d + 1/2 - a1 H)/x)
+// with the factor as a double-double and the quotient's remainder, so that
+// each value rounds about once after the sums.
 bool steed_fraction(double x, double d, Pair& k) noexcept {
   double b = 2.0 * (1.0 + x);
   double dd = 1.0 / b;
   double h = dd;
+  double h_lo = 0.0;
   double delh = dd;
   double q1 = 0.0;
   double q2 = 1.0;
@@ -137,7 +177,9 @@ bool steed_fraction(double x, double d, Pair& k) noexcept {
   double q = a1;
   double c = a1;
   double a = -a1;
-  double s = 1.0 + q * delh;
+  const DoubleDouble s0 = two_sum(1.0, q * delh);
+  double s = s0.hi;
+  double s_lo = s0.lo;
   for (int i = 2; i < max_terms; ++i) {
     const double di = static_cast<double>(i);
     a -= 2.0 * (di - 1.0);
@@ -155,20 +197,72 @@ bool steed_fraction(double x, double d, Pair& k) noexcept {
     const double previous = dd;
     dd = 1.0 / (b + a * previous);
     delh = -(a * previous * dd) * delh;
-    h += delh;
+    const DoubleDouble hn = two_sum(h, delh);
+    h = hn.hi;
+    h_lo += hn.lo;
     const double dels = q * delh;
-    s += dels;
+    const DoubleDouble sn = two_sum(s, dels);
+    s = sn.hi;
+    s_lo += sn.lo;
     if (std::fabs(dels) < std::fabs(s) * eps) {
-      const double kd = sqrt_half_pi / (std::sqrt(x) * s);
-      k = {kd, kd * (d + x + 0.5 - a1 * h) / x};
+      const DoubleDouble f = sqrt_constant_over_dd(half_pi, {x, 0.0});
+      const double kd = f.hi / s;
+      const DoubleDouble back = two_product(kd, s);
+      const double kd_lo = (((f.hi - back.hi) - back.lo) + (f.lo - kd * s_lo)) / s;
+      const double t = ((d + 0.5) - a1 * (h + h_lo)) / x;
+      k = {kd + kd_lo, kd + (kd_lo + (kd + kd_lo) * t)};
       return true;
     }
   }
   return false;
 }
 
+// The coefficient 2v/x of the recurrences at the order v = nu + j of a run,
+// for the exact order: the double nu + j may round (its binade above nu's),
+// and the part lost, a bias common to every member above, goes back in as
+// lo (2/x).
+inline double order_coefficient(double nu, double j, double x, double two_over_x) noexcept {
+  const double s = nu + j;
+  const double b = s - nu;
+  const double lo = (nu - (s - b)) + (j - b);
+  return (s + s) / x + lo * two_over_x;
+}
+
 // K_d, K_(d+1) at x, scaled by exp(x) or not.
+// exp(x) K_d(x), exp(x) K_(d+1)(x), |d| <= 1/2, x >= hankel_x, by Hankel's
+// large-argument expansion (see hankel below), the two sums in one loop:
+//   exp(x) K_v(x) = sqrt(pi / (2x)) sum_k a_k(v) / x^k,
+//   a_k(v) / a_(k-1)(v) = (4v^2 - (2k-1)^2) / (8k),
+// the quotients 1/(8kx) off the chains of terms.  Both orders have
+// v^2 <= 9/4 < x: the terms fall from the first on, to below eps/2 of the
+// sum before k reaches 2x.
+Pair hankel_k_pair(double x, double d) noexcept {
+  const double mu0 = 4.0 * d * d;
+  const double mu1 = 4.0 * (d + 1.0) * (d + 1.0);
+  const double inv_8x = 0.125 / x;
+  double t0 = 1.0, t1 = 1.0, s0 = 1.0, s1 = 1.0;
+  for (int j = 1; j < max_terms; ++j) {
+    const double odd = static_cast<double>(2 * j - 1);
+    const double q = inv_8x / static_cast<double>(j);
+    t0 *= (mu0 - odd * odd) * q;
+    t1 *= (mu1 - odd * odd) * q;
+    s0 += t0;
+    s1 += t1;
+    if (std::fabs(t0) < (0.5 * eps) * s0 && std::fabs(t1) < (0.5 * eps) * s1) break;
+  }
+  const double c = sqrt_constant_over(half_pi, x);
+  return {s0 * c, s1 * c};
+}
+
 bool k_reduced_pair(double x, double d, bool scaled, Pair& k) noexcept {
+  if (x >= hankel_x) {
+    k = hankel_k_pair(x, d);
+    if (!scaled) {
+      const double e = std::exp(-x);
+      k = {k.lo * e, k.hi * e};
+    }
+    return true;
+  }
   if (x <= 2.0) {
     if (!temme_series(x, d, k)) return false;
     if (scaled) {
@@ -206,61 +300,72 @@ bool i_ratio(double x, double v, double& f) noexcept {
   return false;
 }
 
-// a b = p + e exactly (Dekker's product; the build does not contract).
-inline void two_product(double a, double b, double& p, double& e) noexcept {
-  constexpr double split = 134217729.0;  // 2^27 + 1
-  p = a * b;
-  double t = split * a;
-  const double ah = t - (t - a);
-  const double al = a - ah;
-  t = split * b;
-  const double bh = t - (t - b);
-  const double bl = b - bh;
-  e = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+// G(w) = asinh(sqrt w)/sqrt w - 1/(1 + sqrt(1 + w)) as a double-double, to
+// about 2^-70, from w = w_hi + w_lo in [0, 4] and its fit on the piece of
+// w (bessel_ik_debye_exponent.hpp): with s = 32 w - (2i + 1) in [-1, 1],
+//   G = c0 + c1 s + s^2 T(s),
+// c0, c1 double-doubles, the tail T (at most about 2^-16 of G in size) in
+// double.
+DoubleDouble debye_exponent_g(DoubleDouble w) noexcept {
+  // The piece of w; a w out of range (or a NaN from the splits of values
+  // near the double range's end, which the caller's box rejects) takes the
+  // last piece.
+  constexpr int last = static_cast<int>(detail::debye_exponent_g.size()) - 1;
+  const double f = std::floor(16.0 * w.hi);
+  const int i = (f >= 0.0 && f < static_cast<double>(last)) ? static_cast<int>(f) : last;
+  const detail::DebyeExponentPiece& c = detail::debye_exponent_g[static_cast<std::size_t>(i)];
+  const DoubleDouble s = two_sum(32.0 * w.hi, -static_cast<double>(2 * i + 1));
+  const double s_lo = s.lo + 32.0 * w.lo;
+  const double tail = estrin(c.tail, s.hi);
+  const DoubleDouble linear = two_product(c.c1_hi, s.hi);
+  const DoubleDouble g = two_sum(c.c0_hi, linear.hi);
+  return {g.hi, g.lo + (c.c0_lo + linear.lo + (c.c1_hi * s_lo + c.c1_lo * s.hi) + (s.hi * s.hi) * tail)};
 }
 
 // Debye's expansion (debye_real.hpp) of I_v(x) (k false) or K_v(x), scaled
 // or not.  Its exponent r - v asinh(v/x) is carried as x + e with
-//   e = -(v^2/x) (1/2 + w H(w)),  w = (v/x)^2,
-// H from its fit (bessel_ik_debye_exponent.hpp), v^2/x as a double-double
-// (e reaches about nu/2 in size: a single rounding of it would cost nu/2
-// ulps), so that exp(+-x) of the exact x takes the large part and e enters
-// with a rounding of about one ulp of the value.
+//   e = -(v^2/x) G(w),  w = (v/x)^2,
+// v^2/x, w and G (debye_exponent_g) as double-doubles: e reaches about v/2
+// in size, so that a single rounding of it, or of G, would cost v/2 ulps;
+// exp(+-x) of the exact x takes the large part and e enters with a rounding
+// of about one ulp of the value.
 double debye(double x, double v, bool k, bool scaled) noexcept {
-  const double r = std::sqrt(v * v + x * x);
+  const DoubleDouble vv = two_product(v, v);
+  const double r = std::sqrt(vv.hi + x * x);
   const double rho = 1.0 / r;
   const double t = v * rho;
-  const double sum = debye_series_for(r, rho, t * t, k ? -1.0 : 1.0);
+  // The sum 1 + rest as sum_hi + sum_lo (|rest| < 1/10 for r >= 50).
+  const DoubleDouble sum = fast_two_sum(1.0, debye_series_rest_for(r, rho, t * t, k ? -1.0 : 1.0));
   // a = v^2/x = a_hi + a_lo.
-  double p = 0.0;
-  double p_lo = 0.0;
-  two_product(v, v, p, p_lo);
-  const double a_hi = p / x;
-  double qx = 0.0;
-  double qx_lo = 0.0;
-  two_product(a_hi, x, qx, qx_lo);
-  const double a_lo = (((p - qx) - qx_lo) + p_lo) / x;
-  const double y = v / x;
-  const double w = y * y;
-  const double e_hi = -0.5 * a_hi;
-  const double e_lo = -(0.5 * a_lo + a_hi * (w * detail::fit_at(detail::debye_exponent_h, w)));
-  const double e = e_hi + e_lo;
-  const double e_rest = (e_hi - e) + e_lo;  // |e_lo| <= |e_hi|: exact
-  const double root = std::sqrt(r);
-  if (k) {
-    const double f = (std::exp(-e) * (1.0 - e_rest)) * sum * sqrt_half_pi / root;
-    if (scaled) return f;
-    if (x <= 700.0) return f * std::exp(-x);
-    // exp(-x) itself would leave the normal range beyond 708.4.
-    const double half = std::exp(-0.5 * x);
-    return (f * half) * half;
+  const double a_hi = vv.hi / x;
+  const DoubleDouble back = two_product(a_hi, x);
+  const double a_lo = (((vv.hi - back.hi) - back.lo) + vv.lo) / x;
+  // w = (v/x)^2 = a/x = w_hi + w_lo.
+  const double w_hi = a_hi / x;
+  const DoubleDouble wx = two_product(w_hi, x);
+  const DoubleDouble w = fast_two_sum(w_hi, (((a_hi - wx.hi) - wx.lo) + a_lo) / x);
+  const DoubleDouble g = debye_exponent_g(w);
+  const DoubleDouble ag = two_product(a_hi, g.hi);
+  const double e_hi = -ag.hi;
+  const double e_lo = -(ag.lo + (a_hi * g.lo + a_lo * g.hi));
+  // The factor sqrt(pi/(2r)) or 1/sqrt(2 pi r) times the sum, exactly as
+  // p (1 + p_rel).
+  const DoubleDouble c = sqrt_constant_over_dd(k ? half_pi : inv_two_pi, {r, 0.0});
+  const DoubleDouble p = two_product(c.hi, sum.hi);
+  const double p_rel = (p.lo + (c.hi * sum.lo + c.lo * sum.hi)) / p.hi;
+  // The exponent, -+e scaled, -+(x + e) plain (exp(x) and exp(e) apart
+  // would leave the double range where e < -708 while x + e and the value
+  // do not), as a double-double whose exponential (airy_exp.hpp) takes in
+  // the low parts: the value rounds in the exponential and the last
+  // product.  Beyond +-708 the library's exp gives inf or 0 and the
+  // subnormals, values far outside the caller's box.
+  DoubleDouble exponent = fast_two_sum(e_hi, e_lo);
+  if (!scaled) {
+    const DoubleDouble sx = two_sum(x, exponent.hi);
+    exponent = fast_two_sum(sx.hi, sx.lo + exponent.lo);
   }
-  const double f = (std::exp(e) * (1.0 + e_rest)) * sum * inv_sqrt_2pi / root;
-  if (scaled) return f;
-  if (x <= 700.0) return f * std::exp(x);
-  // exp(x) itself would overflow beyond 709.78: exp(x/2) twice.
-  const double half = std::exp(0.5 * x);
-  return (f * half) * half;
+  if (k) exponent = {-exponent.hi, -exponent.lo};
+  return p.hi * exp_double_double(exponent.hi, exponent.lo + p_rel);
 }
 
 // 1/Gamma(v + 1) for 0 <= v <= uniform_order: with v = m + d,
@@ -303,6 +408,57 @@ double i_series(double x, double v, bool scaled) noexcept {
   return scaled ? value * std::exp(-x) : value;
 }
 
+bool k_general(double x, double nu, bool scaled, int n, double* k) noexcept;
+
+// Hankel's large-argument expansion
+//   I_v(x) = exp(x) / sqrt(2 pi x) sum_k (-1)^k a_k(v) / x^k,
+//   K_v(x) = exp(-x) sqrt(pi / (2x)) sum_k a_k(v) / x^k,
+//   a_k(v) = (4v^2 - 1^2) (4v^2 - 3^2) ... (4v^2 - (2k-1)^2) / (k! 8^k),
+// (for I the exponentially small term exp(-x) ... is below exp(-2x) < 1e-19
+// of the value for x >= hankel_x), summed while the terms fall: with
+// v^2 <= x the ratio of terms (4v^2 - (2k-1)^2) / (8 k x) stays below 1/2
+// in size up to k near 2x, where the smallest term is about exp(-2x).
+bool hankel_applies(double x, double nu) noexcept { return x >= hankel_x && nu * nu <= x; }
+
+double hankel(double x, double nu, bool k, bool scaled) noexcept {
+  const double mu = 4.0 * nu * nu;
+  const double inv_8x = 0.125 / x;
+  const double sign = k ? 1.0 : -1.0;
+  double term = 1.0;
+  // The sum as sum + sum_lo (Knuth's two-sum at each term), the factor
+  // sqrt(pi/(2x)) or 1/sqrt(2 pi x) as a double-double and their product
+  // exact: the value rounds once (in the exponential's product when plain).
+  double sum = 1.0;
+  double sum_lo = 0.0;
+  for (int j = 1; j < max_terms; ++j) {
+    const double odd = static_cast<double>(2 * j - 1);
+    term *= sign * ((mu - odd * odd) * inv_8x) / static_cast<double>(j);
+    const DoubleDouble next = two_sum(sum, term);
+    sum = next.hi;
+    sum_lo += next.lo;
+    if (std::fabs(term) < (0.5 * eps) * std::fabs(sum)) break;
+  }
+  const DoubleDouble c = sqrt_constant_over_dd(k ? half_pi : inv_two_pi, {x, 0.0});
+  const DoubleDouble p = two_product(c.hi, sum);
+  const double p_lo = p.lo + (c.hi * sum_lo + c.lo * sum);
+  if (scaled) return p.hi + p_lo;
+  return p.hi * exp_double_double(k ? -x : x, p_lo / p.hi);
+}
+
+// I_nu(x) from the Wronskian I_nu K_(nu+1) + I_(nu+1) K_nu = 1/x with the
+// ratio f = I_(nu+1)/I_nu from the first continued fraction and the scaled
+// K pair:
+//   exp(-x) I_nu(x) = 1 / (x (f exp(x) K_nu + exp(x) K_(nu+1))).
+bool i_wronskian(double x, double nu, bool scaled, double& v) noexcept {
+  double f = 0.0;
+  if (!i_ratio(x, nu, f)) return false;
+  double k[2];
+  if (!k_general(x, nu, true, 1, k)) return false;
+  const double s = 1.0 / (x * (f * k[0] + k[1]));
+  v = scaled ? s : s * std::exp(x);
+  return true;
+}
+
 bool debye_applies(double x, double nu) noexcept {
   const double x2 = x * x;
   return nu * nu <= debye_w * x2 && nu * nu + x2 >= debye_r * debye_r;
@@ -310,7 +466,7 @@ bool debye_applies(double x, double nu) noexcept {
 
 // A single member I_nu(x), x > 0 (plain: x <= exp_limit): the fits for
 // orders 0 and 1; Debye's expansion for r = sqrt(nu^2 + x^2) >= 50 and
-// x >= nu/sqrt(5/4); otherwise, for orders up to uniform_order and x <= 50,
+// x >= nu/2; otherwise, for orders up to uniform_order and x <= 50,
 // the ascending series.  false elsewhere.
 bool i_single(double x, double nu, bool scaled, const WorkLimits& lim, double& v) noexcept {
   if (nu == 0.0) {
@@ -319,8 +475,14 @@ bool i_single(double x, double nu, bool scaled, const WorkLimits& lim, double& v
     v = bessel_i1_real(x, scaled);
   } else if (debye_applies(x, nu)) {
     v = debye(x, nu, false, scaled);
+  } else if (hankel_applies(x, nu)) {
+    v = hankel(x, nu, false, scaled);
   } else if (nu <= lim.uniform_order && x <= series_x) {
-    v = i_series(x, nu, scaled);
+    if (x > wronskian_x && x > nu) {
+      return i_wronskian(x, nu, scaled, v);
+    } else {
+      v = i_series(x, nu, scaled);
+    }
   } else {
     return false;
   }
@@ -373,9 +535,9 @@ bool k_general(double x, double nu, bool scaled, int n, double* k) noexcept {
   k[1] = hi;
   // The pair stays in registers (the stores are off the recurrence's chain);
   // K grows along the run, so the box is tested at its end.
+  const double two_over_x = 2.0 / x;
   for (int j = 2; j <= n; ++j) {
-    const double next = ((v + v) / x) * hi + lo;
-    v += 1.0;
+    const double next = order_coefficient(nu, static_cast<double>(j - 1), x, two_over_x) * hi + lo;
     lo = hi;
     hi = next;
     k[j] = next;
@@ -410,11 +572,12 @@ bool bessel_i_real(double x, double nu, int scaling, int n, std::span<complex> y
     underflow_count = 0;
     return true;
   }
-  // Orders below 2 other than 0 and 1 at x < 8: the complex path's power
-  // series (leading factor in extended precision) and Miller's algorithm
-  // hold these to a fraction of an ulp more than the series here, where the
-  // yardstick max(|f|, |x f'|) is no larger than the value.
-  if (nu < 2.0 && a < 8.0 && nu != 0.0 && nu != 1.0) return false;
+  // Orders below 2 other than 0 and 1 below hankel_x: the complex path's
+  // power series (leading factor in extended precision) and Miller's
+  // algorithm hold these to a fraction of an ulp more than the series and
+  // the Wronskian here, where the yardstick max(|f|, |x f'|) is no larger
+  // than the value.
+  if (nu < 2.0 && a < hankel_x && nu != 0.0 && nu != 1.0) return false;
   if (n == 1) {
     double v = 0.0;
     if (!i_single(a, nu, scaled, lim, v)) return false;
@@ -439,14 +602,13 @@ bool bessel_i_real(double x, double nu, int scaling, int n, std::span<complex> y
   double w[max_run];
   double hi = 1.0;
   double upper = f;
-  double v = top;
+  const double two_over_a = 2.0 / a;
   for (int j = n - 1;; --j) {
     w[j] = hi;
     if (j == 0) break;
-    const double next = ((v + v) / a) * hi + upper;
+    const double next = order_coefficient(nu, static_cast<double>(j), a, two_over_a) * hi + upper;
     upper = hi;
     hi = next;
-    v -= 1.0;
   }
   if (!(hi <= box_high)) return false;  // also a NaN
   const double scale = first / hi;
@@ -487,8 +649,11 @@ bool bessel_k_real(double x, double nu, int scaling, int n, std::span<complex> y
   // to every order; below order 10 the yardstick max(|f|, |x f'|) is not
   // large enough next to |K| to cover that.
   if (nu < 10.0 && x < 8.0 && std::trunc(nu) != nu) return false;
-  if (n == 1 && debye_applies(x, nu)) {
-    const double v = debye(x, nu, true, scaled);
+  // The same below order 2 up to hankel_x (Steed's fraction loses a few eps
+  // of K_d there next to the complex path's methods).
+  if (nu < 2.0 && x < hankel_x && std::trunc(nu) != nu) return false;
+  if (n == 1 && (debye_applies(x, nu) || hankel_applies(x, nu))) {
+    const double v = debye_applies(x, nu) ? debye(x, nu, true, scaled) : hankel(x, nu, true, scaled);
     if (!inside(v)) return false;
     store(y, 0, v);
     underflow_count = 0;

@@ -18,10 +18,11 @@
 
 namespace cylfun::real_axis {
 
-// sum_(k < Terms) (sign rho)^k Q_k(s), rho = 1/r, s = t^2; sign -1 for K.
+// The sum past its leading 1, sum_(1 <= k < Terms) (sign rho)^k Q_k(s),
+// rho = 1/r, s = t^2; sign -1 for K (the caller adds the 1 exactly).
 template <std::size_t Terms>
-inline double debye_series(double rho, double s, double sign) noexcept {
-  static_assert(Terms >= 1 && Terms <= 15);
+inline double debye_series_rest(double rho, double s, double sign) noexcept {
+  static_assert(Terms >= 2 && Terms <= 15);
   double q[Terms];
   std::size_t at = 0;
   for (std::size_t k = 0; k < Terms; ++k) {
@@ -32,15 +33,15 @@ inline double debye_series(double rho, double s, double sign) noexcept {
   }
   const double w = sign * rho;
   double sum = q[Terms - 1];
-  for (std::size_t k = Terms - 1; k-- > 0;) sum = sum * w + q[k];
-  return sum;
+  for (std::size_t k = Terms - 1; --k > 0;) sum = sum * w + q[k];
+  return sum * w;
 }
 
-// The sum with the number of terms chosen by r (r >= 50).
-inline double debye_series_for(double r, double rho, double s, double sign) noexcept {
-  if (r >= 200.0) return debye_series<9>(rho, s, sign);
-  if (r >= 100.0) return debye_series<11>(rho, s, sign);
-  return debye_series<15>(rho, s, sign);
+// The same with the number of terms chosen by r (r >= 50).
+inline double debye_series_rest_for(double r, double rho, double s, double sign) noexcept {
+  if (r >= 200.0) return debye_series_rest<9>(rho, s, sign);
+  if (r >= 100.0) return debye_series_rest<11>(rho, s, sign);
+  return debye_series_rest<15>(rho, s, sign);
 }
 
 }  // namespace cylfun::real_axis

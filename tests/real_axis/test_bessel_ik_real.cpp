@@ -125,13 +125,17 @@ TEST(BesselIKReal, GeneralOrdersAgainstArb) {
   struct Range {
     double a, b;
     int scaling;
+    double r99;  // bound of the relative error's p99, in eps
     double nu_a = 0.0, nu_b = 50.0;
   };
-  // The last two: moderate orders at small x, where the yardstick is close
-  // to the value and the start of K's recurrence (Temme's series, Steed's
-  // fraction) and the leading factor of I's series show their rounding.
-  const Range ranges[] = {{0.1, 50.0, 1},      {0.1, 50.0, 2},       {50.0, 560.0, 1},
-                          {50.0, 1000.0, 2},   {0.1, 8.0, 1, 2.0, 20.0}, {0.1, 8.0, 2, 2.0, 20.0}};
+  // The relative errors of members far below max(|f|, |x f'|) (orders well
+  // above x) follow from the recurrences' roundings; beyond x = 50 Debye's
+  // expansion rounds about once.  The last two: moderate orders at small x,
+  // where the yardstick is close to the value and the start of K's
+  // recurrence (Temme's series, Steed's fraction) and the leading factor of
+  // I's series show their rounding.
+  const Range ranges[] = {{0.1, 50.0, 1, 10.0},   {0.1, 50.0, 2, 10.0},           {50.0, 560.0, 1, 2.0},
+                          {50.0, 1000.0, 2, 2.0}, {0.1, 8.0, 1, 20.0, 2.0, 20.0}, {0.1, 8.0, 2, 20.0, 2.0, 20.0}};
   for (bool k : {false, true}) {
     for (const Range& r : ranges) {
       Distribution d;
@@ -148,10 +152,7 @@ TEST(BesselIKReal, GeneralOrdersAgainstArb) {
       std::ostringstream label;
       label << (r.scaling == 2 ? "scaled " : "") << (k ? "K_nu" : "I_nu") << " x in [" << r.a << ", " << r.b << "]"
             << (r.nu_a > 0.0 ? " nu >= 2" : "");
-      // The relative errors of members far below max(|f|, |x f'|) (orders
-      // well above x) follow from the recurrences' and the complex
-      // methods' roundings.
-      d.check(label.str(), 1.0, 20.0);
+      d.check(label.str(), 1.0, r.r99);
     }
     Distribution runs;
     for (int j = 0; j < 40; ++j) {
@@ -171,9 +172,10 @@ TEST(BesselIKReal, GeneralOrdersAgainstArb) {
 }
 
 // Large orders by Debye's expansion: nu in [100, 1000], x = nu (0.9 .. 1.1),
-// both functions and scalings.  The exponent's rounding (about nu eps) is
-// the complex path's too: the relative errors are large, the errors in ulps
-// of max(|f|, |x f'|) (about nu |f|) small.
+// both functions and scalings.  The exponent, about nu/2 in size, is carried
+// in double-double: a rounding of it in double would cost about nu eps of
+// relative error (the complex path's); with the factor and the sum exact
+// the value rounds about once.
 TEST(BesselIKReal, LargeOrdersAgainstArb) {
   std::mt19937_64 rng(77);
   std::uniform_real_distribution<double> u(0.0, 1.0);
@@ -193,7 +195,55 @@ TEST(BesselIKReal, LargeOrdersAgainstArb) {
       d.add(got, ref, describe(nu, x, scaling));
     }
     const char* names[] = {"I", "scaled I", "scaled K", "K"};
-    d.check(std::string(names[kind]) + ", nu in [100, 1000]", 2.0, 2000.0);
+    d.check(std::string(names[kind]) + ", nu in [100, 1000]", 1.0, 1.5);
+  }
+}
+
+// The switches between the methods of single members, a few ulps either
+// side: Hankel's expansion from x = 22 with nu^2 <= x, the Wronskian beyond
+// x = 12 with x > nu, the hand-over of orders below 2 at x = 22, Debye's
+// region r = 50 and w = (nu/x)^2 = 4, and the joins of the pieces of its
+// exponent's fit (w = i/16).
+TEST(BesselIKReal, MethodSwitchesAgainstArb) {
+  struct Switch {
+    double nu, x;
+  };
+  std::vector<Switch> table;
+  auto around = [&](double nu, double x) {
+    double below = x, above = x;
+    for (int j = 0; j < 3; ++j) {
+      table.push_back({nu, below});
+      table.push_back({nu, above});
+      below = std::nextafter(below, 0.0);
+      above = std::nextafter(above, INFINITY);
+    }
+  };
+  for (double nu : {2.3, 3.7, 4.6}) around(nu, 22.0);     // Hankel's expansion from x = 22
+  for (double nu : {1.3, 0.45}) around(nu, 22.0);         // orders below 2 hand over below 22
+  around(5.5, 30.25);                                     // nu^2 = x
+  around(std::sqrt(40.0), 40.0);
+  for (double nu : {2.3, 7.7, 11.9}) around(nu, 12.0);    // the Wronskian beyond x = 12
+  around(20.3, 20.3);                                     // ... where x > nu
+  around(30.1, std::sqrt(2500.0 - 30.1 * 30.1));          // Debye's region: r = 50
+  around(80.0, 40.0);                                     // w = 4 (x = nu/2)
+  around(900.3, 471.0);  // plain I: exp(e) alone below the normal range, the value not
+  for (double i : {1.0, 8.0, 13.0, 19.0}) around(300.0 * std::sqrt(i / 16.0), 300.0);  // pieces of G
+  for (bool k : {false, true}) {
+    for (int scaling : {1, 2}) {
+      for (const Switch& c : table) {
+        const Reference ref = k ? ref_bessel_k(c.nu, complex(c.x, 0.0), scaling == 2)
+                                : ref_bessel_i(c.nu, complex(c.x, 0.0), scaling == 2);
+        // Values beyond the normal range are the overflow and underflow
+        // decisions' (the comparison with the complex path below).
+        if (!(std::abs(ref.value) >= 1e-300 && std::abs(ref.value) <= 1e300)) continue;
+        int status = -1;
+        const complex got = value(k, c.nu, c.x, scaling, status);
+        const std::string what = std::string(k ? "K " : "I ") + describe(c.nu, c.x, scaling);
+        ASSERT_EQ(status, 0) << what;
+        EXPECT_LE(ulp_error(got, ref), 2.0) << what;
+        EXPECT_LE(std::abs(got - ref.value) / std::abs(ref.value), 6.0 * eps) << what;
+      }
+    }
   }
 }
 
@@ -205,6 +255,7 @@ TEST(BesselIKReal, SameStatusesAndCountsAsTheComplexPath) {
   std::uniform_real_distribution<double> u(0.0, 1.0);
   std::vector<double> xs;
   for (int j = 0; j < 400; ++j) xs.push_back(std::pow(10.0, -320.0 + 330.0 * u(rng)));  // 1e-320 .. 1e10
+  for (int j = 0; j < 200; ++j) xs.push_back(0.1 + 59.9 * u(rng));  // the series, Hankel's expansion, the Wronskian
   for (int j = 0; j < 200; ++j) xs.push_back(600.0 + 150.0 * u(rng));
   for (int j = 0; j < 200; ++j) xs.push_back(40.0 + 900.0 * u(rng));
   for (int j = 0; j < 100; ++j) xs.push_back(700.0 + 400.0 * u(rng));
@@ -215,7 +266,7 @@ TEST(BesselIKReal, SameStatusesAndCountsAsTheComplexPath) {
     xs.push_back(std::nextafter(t, 0.0));
     xs.push_back(std::nextafter(t, INFINITY));
   }
-  const double orders[] = {0.0, 1.0, 0.3, 2.0, 7.6, 31.0, 85.0, 86.0, 150.0, 499.7, 900.3};
+  const double orders[] = {0.0, 1.0, 0.3, 1.3, 2.0, 4.6, 7.6, 20.3, 31.0, 85.0, 86.0, 150.0, 499.7, 900.3};
   for (bool k : {false, true}) {
     for (double x0 : xs) {
       for (double sign : {1.0, -1.0}) {
