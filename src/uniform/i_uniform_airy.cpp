@@ -38,6 +38,74 @@ constexpr double ln_two_sqrt_pi = 1.2655121234846454;  // ln(2 sqrt(pi))
 
 using i_uniform_detail::leading_exponent;
 
+// The pieces of airy_type_sums at one order.
+struct Pieces {
+  complex p, w, a, b, sa, sb;
+};
+
+// What the form of a member depends on beyond its order: the scaling, the
+// bound on the exponents below which the plain Airy functions serve,
+// whether both exponentials of I weigh in, and the half plane of z.
+struct MemberForm {
+  int scaling;
+  double moderate;
+  bool two_exponentials;
+  bool upper;
+};
+
+// J_o(zn) times the scale factor (and exp(-Re zb) for scaled values) from the
+// pieces e at order o, rest the exponent beyond the scaling.  Sets reduced
+// where the value already carries the phase c2 = exp(i pi o/2) (the log part
+// without the quarter turn).
+inline complex member_value(const Pieces& e, complex rest, complex zb, complex zn, double o, const MemberForm& f,
+                            double scale, complex phase, complex c2, bool& reduced) noexcept {
+  complex ai, dai;
+  int uc = 0;
+  int status = 0;
+  reduced = false;
+  complex v;
+  const complex ep = -e.a + e.b;  // exponent of the plain value
+  // Far beyond the turning point (|x| > 1.5, where the log part leaves out
+  // the quarter turn) with e^-z negligible, one exponential holds I; plain
+  // values, whose yardstick takes in |z I'|, keep the plain form.
+  const bool one_exponential = f.scaling == 2 && !f.two_exponentials && airy_type_log_reduced(zn, o);
+  if (std::fabs(ep.real()) < f.moderate && std::fabs(rest.real()) < f.moderate && !one_exponential) {
+    // Ai(w) itself is well inside the range, and both exponentials of I
+    // (e^z and e^-z) weigh in: the expansion with the plain Airy
+    // functions, whose oscillating phases are formed once, from w.
+    // (Scaled Airy functions times exp(rest) would take the phase of the
+    // second exponential apart twice, from w inside Ai and from a and b
+    // here, and their difference rotates it: relative errors of eps |Im z|,
+    // which beyond the turning point on the imaginary axis show as
+    // hundreds of ulps where the derivative vanishes.)  The scaled value
+    // differs from the plain one by exp(-Re z) exactly.  Where one
+    // exponential holds the value, the scaled functions times the exact
+    // factors of leading_factor keep the value's accuracy relative to
+    // itself, which the plain form, its phase formed from w, would lose
+    // (eps |z| relative, which the continuation of K keeps once it has
+    // taken the phase out again).
+    airy_ai(e.w, 0, 1, ai, uc, status);
+    airy_ai(e.w, 1, 1, dai, uc, status);
+    const double c = (f.scaling == 2 ? std::exp(-zb.real()) : 1.0) * scale;
+    v = real_times(c, e.p * (ai * e.sa + dai * e.sb));
+  } else {
+    airy_ai(e.w, 0, 2, ai, uc, status);
+    airy_ai(e.w, 1, 2, dai, uc, status);
+    v = e.p * (ai * e.sa + dai * e.sb) * i_uniform_detail::leading_factor(rest, phase, f.scaling, scale);
+    // Without the quarter turn in log_part (airy_type_log_reduced) the factor
+    // already carries exp(i pi o/2) = c2 (times the conjugations): the
+    // member is I itself.
+    reduced = airy_type_log_reduced(zn, o);
+    if (reduced && zn.imag() == 0.0) {
+      // On the imaginary axis J(zn) is real: brought back to J, made real
+      // below, and turned by c2 like the rest.
+      v = v * std::conj(f.upper ? c2 : std::conj(c2));
+      reduced = false;
+    }
+  }
+  return v;
+}
+
 }  // namespace
 
 void i_uniform_airy(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
@@ -56,7 +124,7 @@ void i_uniform_airy(complex z, double nu, int scaling, int n, std::span<complex>
   const complex zn(zb.imag() + 0.0, -zb.real() + 0.0);
   const complex d = upper ? complex(0.0, -1.0) : complex(0.0, 1.0);
 
-  complex p, w, a, b, sa, sb;
+  Pieces e;
 
   // The lowest order has the largest I: its exponent decides overflow of
   // the run, or underflow of every member.  The scaled correction is formed
@@ -67,8 +135,8 @@ void i_uniform_airy(complex z, double nu, int scaling, int n, std::span<complex>
   const bool keep = n <= 2 && nu >= 1.0;
   {
     const double f1 = nu < 1.0 ? 1.0 : nu;  // a NaN order stays NaN
-    airy_type_sums(zn, f1, keep ? 0 : 1, tolerance, p, w, a, b, sa, sb);
-    const double t = leading_exponent(zb, nu, scaling, a, b).real();
+    airy_type_sums(zn, f1, keep ? 0 : 1, tolerance, e.p, e.w, e.a, e.b, e.sa, e.sb);
+    const double t = leading_exponent(zb, nu, scaling, e.a, e.b).real();
     if (i_uniform_detail::whole_run_out_of_range(t, exp_limit, n, y, underflow_count)) return;
   }
   if (!i_uniform_detail::order_in_range(nu, n) || !i_uniform_detail::is_finite(z)) {
@@ -93,76 +161,30 @@ void i_uniform_airy(complex z, double nu, int scaling, int n, std::span<complex>
   const double ulim = underflow_limit(tolerance);
   const ScaleSets sets = scale_sets(tolerance);
   const complex phase = i_uniform_detail::scaled_phase(zb, scaling);
-  // Exponents below this in modulus leave Ai(w) and exp(-Re z) far inside
-  // the range of doubles.
-  const double moderate = 0.5 * exp_scale_limit;
-  // e^-z weighs e^(-2 Re zb) against e^z; beyond 1/|zb| of it (one ulp of
-  // the yardstick |z I'|) it no longer matters.
-  const bool two_exponentials = 2.0 * zb.real() < std::log(std::fabs(zb.imag()) + 1.0);
+  // Exponents below half exp_scale_limit in modulus leave Ai(w) and
+  // exp(-Re z) far inside the range of doubles.  e^-z weighs e^(-2 Re zb)
+  // against e^z; beyond 1/|zb| of it (one ulp of the yardstick |z I'|) it no
+  // longer matters.
+  const MemberForm form{scaling, 0.5 * exp_scale_limit, 2.0 * zb.real() < std::log(std::fabs(zb.imag()) + 1.0),
+                        upper};
   // The expansion at order nu, when kept from the first-member test.
   bool kept = keep;
-  const complex kp = p, kw = w, ka = a, kb = b, ksa = sa, ksb = sb;
+  const Pieces kept_pieces = e;
   auto member = [&](int i, double o, int& k, double& t, complex& v) noexcept {
     if (kept && o == nu) {
-      p = kp;
-      w = kw;
-      a = ka;
-      b = kb;
-      sa = ksa;
-      sb = ksb;
+      e = kept_pieces;
       kept = false;
     } else {
-      airy_type_sums(zn, o, 0, tolerance, p, w, a, b, sa, sb);
+      airy_type_sums(zn, o, 0, tolerance, e.p, e.w, e.a, e.b, e.sa, e.sb);
     }
-    const complex rest = i_uniform_detail::exponent_rest(zb, o, scaling, a, b);
+    const complex rest = i_uniform_detail::exponent_rest(zb, o, scaling, e.a, e.b);
     if (!i_uniform_detail::exponent_in_range(i, rest.real(), exp_limit, exp_scale_limit, k, t, [&] {
-          return std::log(complex_modulus(p)) - 0.25 * std::log(complex_modulus(w)) - ln_two_sqrt_pi;
+          return std::log(complex_modulus(e.p)) - 0.25 * std::log(complex_modulus(e.w)) - ln_two_sqrt_pi;
         })) {
       return MemberOutcome::out_of_range;
     }
-    complex ai, dai;
-    int uc = 0;
-    int status = 0;
     bool reduced = false;
-    const complex ep = -a + b;  // exponent of the plain value
-    // Far beyond the turning point (|x| > 1.5, where the log part leaves out
-    // the quarter turn) with e^-z negligible, one exponential holds I; plain
-    // values, whose yardstick takes in |z I'|, keep the plain form.
-    const bool one_exponential = scaling == 2 && !two_exponentials && airy_type_log_reduced(zn, o);
-    if (std::fabs(ep.real()) < moderate && std::fabs(rest.real()) < moderate && !one_exponential) {
-      // Ai(w) itself is well inside the range, and both exponentials of I
-      // (e^z and e^-z) weigh in: the expansion with the plain Airy
-      // functions, whose oscillating phases are formed once, from w.
-      // (Scaled Airy functions times exp(rest) would take the phase of the
-      // second exponential apart twice, from w inside Ai and from a and b
-      // here, and their difference rotates it: relative errors of eps |Im z|,
-      // which beyond the turning point on the imaginary axis show as
-      // hundreds of ulps where the derivative vanishes.)  The scaled value
-      // differs from the plain one by exp(-Re z) exactly.  Where one
-      // exponential holds the value, the scaled functions times the exact
-      // factors of leading_factor keep the value's accuracy relative to
-      // itself, which the plain form, its phase formed from w, would lose
-      // (eps |z| relative, which the continuation of K keeps once it has
-      // taken the phase out again).
-      airy_ai(w, 0, 1, ai, uc, status);
-      airy_ai(w, 1, 1, dai, uc, status);
-      const double c = (scaling == 2 ? std::exp(-zb.real()) : 1.0) * sets.scale[k - 1];
-      v = real_times(c, p * (ai * sa + dai * sb));
-    } else {
-      airy_ai(w, 0, 2, ai, uc, status);
-      airy_ai(w, 1, 2, dai, uc, status);
-      v = p * (ai * sa + dai * sb) * i_uniform_detail::leading_factor(rest, phase, scaling, sets.scale[k - 1]);
-      // Without the quarter turn in log_part (airy_type_log_reduced) the factor
-      // already carries exp(i pi o/2) = c2 (times the conjugations): the
-      // member is I itself.
-      reduced = airy_type_log_reduced(zn, o);
-      if (reduced && zn.imag() == 0.0) {
-        // On the imaginary axis J(zn) is real: brought back to J, made real
-        // below, and turned by c2 like the rest.
-        v = v * std::conj(upper ? c2 : std::conj(c2));
-        reduced = false;
-      }
-    }
+    v = member_value(e, rest, zb, zn, o, form, sets.scale[k - 1], phase, c2, reduced);
     if (!i_uniform_detail::is_finite(v)) return MemberOutcome::failed;
     // On the imaginary axis zn is real and so is J of it.
     if (zn.imag() == 0.0) v = complex(v.real(), 0.0);
