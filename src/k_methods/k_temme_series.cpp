@@ -263,32 +263,12 @@ int temme_series_extended(Run& run, complex z, double a, double d2, int m, int s
   return forward_any(run, rounded(t1) * sk, rounded(t2) * sk, k, false, m) ? 0 : -1;
 }
 
-// Temme's series for |z| <= 2.  Returns 0, -1 when a member overflows, -2
-// when the series does not settle (a NaN argument).
-}  // namespace
-
-namespace k_right_half_plane_detail {
-
-int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, double exp_scale_limit) noexcept {
-  if (z.real() > extended_series_re && z.imag() != 0.0 && d2 != 0.0 &&
-      (run.d == airy_d_third || run.d == airy_d_two_thirds)) {
-    return temme_series_extended(run, z, a, d2, m, scaling, exp_scale_limit);
-  }
-  const double d = run.d;
-  const double tol = run.tolerance;
+// ln(|z|^2/4) in extended precision, a = |z|: for |z|^2/4 in (1/2, 2) the
+// double logarithm of the leading part of the extended |z|^2/4, corrected to
+// first order by the rest, keeps its relative precision; elsewhere
+// |ln| > 0.34 and k ln 2 + ln(mantissa) of |z/2| = 2^k mantissa serves.
+inline long double log_quarter_square(complex z, double a) noexcept {
   using extended = long double;
-  const extended dx = d;
-  // L = ln(2/z) and w = d L.  Re L = -ln(|z|^2/4)/2 is formed in extended
-  // precision from the sum of squares: near |z| = 2, where Re L is small, a
-  // double logarithm would lose its leading digits to cancellation, and for
-  // |z| near 1e-300 (Re L up to 691) a rounded product d L would put up to
-  // |d L| 2^-53 of relative error into exp(w), sinh w and cosh w.  d Re L is
-  // formed there too and split as w + w_lo; the functions of w are corrected
-  // to first order in w_lo.
-  // ln(|z|^2/4): for |z|^2/4 in (1/2, 2) the double logarithm of the
-  // leading part of the extended |z|^2/4, corrected to first order by the
-  // rest, keeps its relative precision; elsewhere |ln| > 0.34 and
-  // k ln 2 + ln(mantissa) of |z/2| = 2^k mantissa serves.
   constexpr extended ln2_x = 0.693147180559945309417232121458176568L;
   const extended zx = z.real();
   const extended zy = z.imag();
@@ -308,15 +288,40 @@ int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, d
     const double mant = std::frexp(0.5 * a, &k2);
     log_m = 2.0L * (static_cast<extended>(k2) * ln2_x + static_cast<extended>(std::log(mant)));
   }
-  const extended log_x = -0.5L * log_m;
+  return log_m;
+}
+
+// The start values of the double form: f_0, p_0, q_0, and g = sinh(d L)/d
+// (L for d = 0), which also sizes K_(d+1) for the choice of scale set.
+struct StartValues {
+  complex f;
+  complex p;
+  complex q;
+  complex g;
+  bool finite_r;  // 2/z within the double range
+};
+
+inline StartValues start_values(const Run& run, complex z, double a, double d2) noexcept {
+  const double d = run.d;
+  using extended = long double;
+  const extended dx = d;
+  // L = ln(2/z) and w = d L.  Re L = -ln(|z|^2/4)/2 is formed in extended
+  // precision from the sum of squares: near |z| = 2, where Re L is small, a
+  // double logarithm would lose its leading digits to cancellation, and for
+  // |z| near 1e-300 (Re L up to 691) a rounded product d L would put up to
+  // |d L| 2^-53 of relative error into exp(w), sinh w and cosh w.  d Re L is
+  // formed there too and split as w + w_lo; the functions of w are corrected
+  // to first order in w_lo.
+  const extended log_x = -0.5L * log_quarter_square(z, a);
   // arg(2/z): on the real axis atan2(+-0, x > 0) is +-0, on the imaginary
   // axis atan2(y, +0) is +-pi/2 rounded, the sign that of Im(2/z).
   // Where 2/z overflows (|z| below 2 / the largest double) arg(2/z) =
   // -arg(z) comes from z itself (the sign of a zero part as in 2/z).
-  const bool finite_r = std::isfinite(run.r.real()) && std::isfinite(run.r.imag());
+  StartValues sv;
+  sv.finite_r = std::isfinite(run.r.real()) && std::isfinite(run.r.imag());
   const double arg_r = run.axis             ? run.r.imag()
                        : run.imaginary_axis ? std::copysign(half_pi, run.r.imag())
-                       : finite_r           ? std::atan2(run.r.imag(), run.r.real())
+                       : sv.finite_r        ? std::atan2(run.r.imag(), run.r.real())
                                             : std::atan2(-z.imag(), z.real());
   const complex L(static_cast<double>(log_x), arg_r);
   const extended w_x = dx * log_x;
@@ -340,100 +345,76 @@ int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, d
   const extended gamma1 = o.gamma1;
   const extended gamma2 = o.gamma2;
   const extended sigma = o.sigma;
-  complex g = L;
-  if (d != 0.0) g = sh / d;
-  complex f(static_cast<double>((ch.real() * gamma1 + g.real() * gamma2) * sigma),
-            static_cast<double>((ch.imag() * gamma1 + g.imag() * gamma2) * sigma));
+  sv.g = L;
+  if (d != 0.0) sv.g = sh / d;
+  const complex g = sv.g;
+  sv.f = complex(static_cast<double>((ch.real() * gamma1 + g.real() * gamma2) * sigma),
+                 static_cast<double>((ch.imag() * gamma1 + g.imag() * gamma2) * sigma));
   const complex e0 = std::exp(w);
   const complex e = e0 + e0 * w_lo;
   const extended hp = o.half_gamma_plus;
-  complex p(static_cast<double>(e.real() * hp), static_cast<double>(e.imag() * hp));
+  sv.p = complex(static_cast<double>(e.real() * hp), static_cast<double>(e.imag() * hp));
   // (0.5/gm) / e = (0.5/gm) conj(e) / |e|^2, with |e|^2 in extended precision
   // (no overflow there).
   const extended ee = static_cast<extended>(e.real()) * e.real() + static_cast<extended>(e.imag()) * e.imag();
   const extended hq = o.half_gamma_minus / ee;
-  complex q(static_cast<double>(e.real() * hq), static_cast<double>(-e.imag() * hq));
-  complex s1 = f;
-  complex s2 = p;
+  sv.q = complex(static_cast<double>(e.real() * hq), static_cast<double>(-e.imag() * hq));
+  return sv;
+}
+
+// The passes of Temme's series, written once for complex values and for
+// real ones: on the real axis z^2/4, c_j and the products with it are real,
+// and the same passes on the real parts give the same values.  t1 and t2
+// (the latter unless single) accumulate the sums of K_d and of
+// (z/2) K_(d+1); false when the series does not settle.
+template <class V, class C, class T>
+bool series_passes(V& fv, V& pv, V& qv, C& cv, T& t1, T& t2, C z4, double a, double d, double d2, double tol,
+                   bool single) noexcept {
+  const double h = 0.25 * a * a;
   double j = 1.0;
-  complex c(1.0, 0.0);
   double b = 1.0;
   double den = 1.0 - d2;
-  const bool single = (m <= 0 && run.n == 1);
-  // The passes of Temme's series, written once for complex values and for
-  // real ones: on the real axis z^2/4, c_j and the products with it are
-  // real, and the same passes on the real parts give the same values.
-  auto series_passes = [&](auto& fv, auto& pv, auto& qv, auto& cv, auto& t1, auto& t2, auto z4) -> bool {
-    const double h = 0.25 * a * a;
-    int passes = 0;
-    do {
-      if (++passes > series_pass_limit) return false;
-      // The quotients of a pass in packed pairs (both parts of a complex
-      // value, or two real ones), each lane the correctly rounded scalar
-      // quotient: the same values with fewer divisions.
-      if constexpr (std::is_same_v<std::decay_t<decltype(fv)>, complex>) {
-        fv = divided(fv * j + pv + qv, den);
-        pv = divided(pv, j - d);
-        qv = divided(qv, j + d);
-      } else {
-        fv = (fv * j + pv + qv) / den;
-        divide_pair(pv, qv, j - d, j + d);
-      }
-      if constexpr (std::is_same_v<std::decay_t<decltype(cv)>, complex>) {
-        cv = divided(cv * z4, j);
-        b = b * h / j;
-      } else {
-        double cz = cv * z4;
-        double bh = b * h;
-        divide_pair(cz, bh, j, j);
-        cv = cz;
-        b = bh;
-      }
-      t1 = t1 + cv * fv;
-      if (!single) t2 = t2 + cv * (pv - fv * j);
-      den = den + j + j + 1.0;
-      j = j + 1.0;
-    } while (!(b <= tol));
-    return true;
-  };
-  if (a >= tol && run.axis) {
-    double fr = f.real();
-    double pr = p.real();
-    double qr = q.real();
-    double cr = 1.0;
-    double t1 = s1.real();
-    double t2 = s2.real();
-    if (!series_passes(fr, pr, qr, cr, t1, t2, (z.real() * z.real()) * 0.25)) return -2;
-    s1 = complex(t1, s1.imag());
-    s2 = complex(t2, s2.imag());
-  } else if (a >= tol && run.imaginary_axis) {
-    // On the imaginary axis z^2/4 = -(Im z)^2/4 and every c_j are real; the
-    // complex form multiplies by their zero imaginary parts, and the products
-    // with a real c_j give the same values.
-    double cr = 1.0;
-    if (!series_passes(f, p, q, cr, s1, s2, -(z.imag() * z.imag()) * 0.25)) return -2;
-  } else if (a >= tol) {
-    if (!series_passes(f, p, q, c, s1, s2, z * z * 0.25)) return -2;
-  }
-  // On the real axis every imaginary part above is a zero, but of either
-  // sign: Im L = arg(2/z) = -0 gives Im w = -0 for d >= 0, and with it
-  // Im exp(w) = -0 in p_0, which the real-axis passes carry unchanged into
-  // K_(d+1).  K is real there: both zeros become +0 (in either form, so
-  // that the two stay identical), and every step below keeps +0.
-  if (z.imag() == 0.0) {
-    s1 = complex(s1.real(), 0.0);
-    s2 = complex(s2.real(), 0.0);
-  }
-  if (single) {
-    run.y[0] = (scaling == 1) ? s1 : s1 * std::exp(z);
-    run.count = 0;
-    return 0;
-  }
+  int passes = 0;
+  do {
+    if (++passes > series_pass_limit) return false;
+    // The quotients of a pass in packed pairs (both parts of a complex
+    // value, or two real ones), each lane the correctly rounded scalar
+    // quotient: the same values with fewer divisions.
+    if constexpr (std::is_same_v<V, complex>) {
+      fv = divided(fv * j + pv + qv, den);
+      pv = divided(pv, j - d);
+      qv = divided(qv, j + d);
+    } else {
+      fv = (fv * j + pv + qv) / den;
+      divide_pair(pv, qv, j - d, j + d);
+    }
+    if constexpr (std::is_same_v<C, complex>) {
+      cv = divided(cv * z4, j);
+      b = b * h / j;
+    } else {
+      double cz = cv * z4;
+      double bh = b * h;
+      divide_pair(cz, bh, j, j);
+      cv = cz;
+      b = bh;
+    }
+    t1 = t1 + cv * fv;
+    if (!single) t2 = t2 + cv * (pv - fv * j);
+    den = den + j + j + 1.0;
+    j = j + 1.0;
+  } while (!(b <= tol));
+  return true;
+}
+
+// From the sums s1 = K_d and s2 = (z/2) K_(d+1) to the run: the scale set,
+// the factor 2/z, the scaling exp(z), and the forward recurrence.
+int finish_run(Run& run, complex z, complex s1, complex s2, const StartValues& sv, int m, int scaling,
+               double exp_scale_limit) noexcept {
   // K_(d+1) can be far larger than K_d for small |z|; start in set 3 when the
   // top of the run would pass the bound of set 2.
-  const int k = ((run.nu + 1.0) * std::fabs(g.real()) > exp_scale_limit) ? 3 : 2;
+  const int k = ((run.nu + 1.0) * std::fabs(sv.g.real()) > exp_scale_limit) ? 3 : 2;
   const double sk = run.sets.scale[k - 1];
-  if (finite_r) {
+  if (sv.finite_r) {
     s2 = (s2 * sk) * run.r;
   } else {
     // |z| below 2 / the largest double: only orders below 3/2 can fit (K_v
@@ -456,6 +437,63 @@ int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, d
   // later members are tested by the forward steps.)
   if (!(larger_part(s2) <= machine_real(2) * sk)) return -1;
   return forward_any(run, s1, s2, k, false, m) ? 0 : -1;
+}
+
+}  // namespace
+
+namespace k_right_half_plane_detail {
+
+// Temme's series for |z| <= 2.  Returns 0, -1 when a member overflows, -2
+// when the series does not settle (a NaN argument).
+int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, double exp_scale_limit) noexcept {
+  if (z.real() > extended_series_re && z.imag() != 0.0 && d2 != 0.0 &&
+      (run.d == airy_d_third || run.d == airy_d_two_thirds)) {
+    return temme_series_extended(run, z, a, d2, m, scaling, exp_scale_limit);
+  }
+  const double d = run.d;
+  const double tol = run.tolerance;
+  StartValues sv = start_values(run, z, a, d2);
+  complex f = sv.f;
+  complex p = sv.p;
+  complex q = sv.q;
+  complex s1 = f;
+  complex s2 = p;
+  complex c(1.0, 0.0);
+  const bool single = (m <= 0 && run.n == 1);
+  if (a >= tol && run.axis) {
+    double fr = f.real();
+    double pr = p.real();
+    double qr = q.real();
+    double cr = 1.0;
+    double t1 = s1.real();
+    double t2 = s2.real();
+    if (!series_passes(fr, pr, qr, cr, t1, t2, (z.real() * z.real()) * 0.25, a, d, d2, tol, single)) return -2;
+    s1 = complex(t1, s1.imag());
+    s2 = complex(t2, s2.imag());
+  } else if (a >= tol && run.imaginary_axis) {
+    // On the imaginary axis z^2/4 = -(Im z)^2/4 and every c_j are real; the
+    // complex form multiplies by their zero imaginary parts, and the products
+    // with a real c_j give the same values.
+    double cr = 1.0;
+    if (!series_passes(f, p, q, cr, s1, s2, -(z.imag() * z.imag()) * 0.25, a, d, d2, tol, single)) return -2;
+  } else if (a >= tol) {
+    if (!series_passes(f, p, q, c, s1, s2, z * z * 0.25, a, d, d2, tol, single)) return -2;
+  }
+  // On the real axis every imaginary part above is a zero, but of either
+  // sign: Im L = arg(2/z) = -0 gives Im w = -0 for d >= 0, and with it
+  // Im exp(w) = -0 in p_0, which the real-axis passes carry unchanged into
+  // K_(d+1).  K is real there: both zeros become +0 (in either form, so
+  // that the two stay identical), and every step below keeps +0.
+  if (z.imag() == 0.0) {
+    s1 = complex(s1.real(), 0.0);
+    s2 = complex(s2.real(), 0.0);
+  }
+  if (single) {
+    run.y[0] = (scaling == 1) ? s1 : s1 * std::exp(z);
+    run.count = 0;
+    return 0;
+  }
+  return finish_run(run, z, s1, s2, sv, m, scaling, exp_scale_limit);
 }
 
 }  // namespace k_right_half_plane_detail
