@@ -149,13 +149,19 @@ namespace {
 // with the same stopping rule.  The terms outgrow their sum by about
 // exp(2 Re z) (K falls off, the I-like parts of the terms grow): for
 // Re z > extended_series_re the double form below loses up to some 25
-// units.  This form costs about twice the double one (the functions of
-// extended argument and the extended passes), so it serves there only the
-// orders of the Airy functions (d = 1/3 and 2/3 - 1), whose single values
-// near |z| = 2 it brings to within an ulp; every other order, and the
-// axes (whose exact-axis forms are identical to the complex one), keep the
-// double form.
+// units.  This form costs more than the double one (the functions of
+// extended argument and the extended passes): it serves the orders of the
+// Airy functions (d = 1/3 and 2/3 - 1) for Re z > extended_series_re,
+// whose single values near |z| = 2 it brings to within an ulp, and every
+// other order only for Re z > extended_series_re_any, where the double form
+// lost most (p99 of 10 to 18 units, up to 23); the axes (whose exact-axis
+// forms are identical to the complex one) keep the double form.  The passes
+// run in extended precision only until the bound (|z|^2/4)^j / j! of the
+// terms falls below extended_pass_bound (2^-16): the later terms, and the
+// roundings of their passes in double, lie below that share of the largest.
 constexpr double extended_series_re = 0.75;
+constexpr double extended_series_re_any = 1.25;
+constexpr double extended_pass_bound = 1.52587890625e-05;
 // 1/j in extended precision for the passes j = 1 .. series_pass_limit.
 constexpr std::array<long double, series_pass_limit + 1> inverse_index = [] {
   std::array<long double, series_pass_limit + 1> t{};
@@ -177,11 +183,18 @@ inline complex rounded(ExtendedComplex a) noexcept {
   return complex(static_cast<double>(a.re), static_cast<double>(a.im));
 }
 
-int temme_series_extended(Run& run, complex z, double a, double d2, int m, int scaling,
-                          double exp_scale_limit) noexcept {
+// The start values f_0, p_0, q_0 and sinh(d L)/d (L for d = 0) of Temme's
+// series in extended precision.
+struct ExtendedStart {
+  ExtendedComplex f;
+  ExtendedComplex p;
+  ExtendedComplex q;
+  ExtendedComplex g;
+};
+
+inline ExtendedStart extended_start(complex z, double d, double d2) noexcept {
   using extended = long double;
   constexpr extended pi_x = 3.14159265358979323846264338327950288L;
-  const double d = run.d;
   const extended dx = d;
   const extended zx = z.real();
   const extended zy = z.imag();
@@ -200,13 +213,75 @@ int temme_series_extended(Run& run, complex z, double a, double d2, int m, int s
   ::sincosl(w.im, &sw, &cw);
   const ExtendedComplex sh{sh_r * cw, ch_r * sw};
   const ExtendedComplex ch{ch_r * cw, sh_r * sw};
-  const ExtendedComplex g = d != 0.0 ? scaled_by(sh, 1.0L / dx) : L;
+  ExtendedStart st;
+  st.g = d != 0.0 ? scaled_by(sh, 1.0L / dx) : L;
   const detail::TemmeOrderPieces o = order_pieces(d, d2);
   const extended sigma = d != 0.0 ? (pi_x * dx) / std::sin(pi_x * dx) : 1.0L;
-  ExtendedComplex f = scaled_by(scaled_by(ch, o.gamma1) + scaled_by(g, o.gamma2), sigma);
+  st.f = scaled_by(scaled_by(ch, o.gamma1) + scaled_by(st.g, o.gamma2), sigma);
   // exp(+-w) = exp(+-Re w) (cos +- i sin)(Im w).
-  ExtendedComplex p{ep * cw * o.half_gamma_plus, ep * sw * o.half_gamma_plus};
-  ExtendedComplex q{em * cw * o.half_gamma_minus, -em * sw * o.half_gamma_minus};
+  st.p = ExtendedComplex{ep * cw * o.half_gamma_plus, ep * sw * o.half_gamma_plus};
+  st.q = ExtendedComplex{em * cw * o.half_gamma_minus, -em * sw * o.half_gamma_minus};
+  return st;
+}
+
+// The passes of Temme's series, written once for complex values and for
+// real ones: on the real axis z^2/4, c_j and the products with it are real,
+// and the same passes on the real parts give the same values.  t1 and t2
+// (the latter unless single) accumulate the sums of K_d and of
+// (z/2) K_(d+1); false when the series does not settle.
+// The passes from j = j0 on, b = b0 the bound (|z|^2/4)^(j0-1)/(j0-1)! so
+// far (j0 = 1, b0 = 1 from the start values).
+template <class V, class C, class T>
+bool series_passes(V& fv, V& pv, V& qv, C& cv, T& t1, T& t2, C z4, double a, double d, double d2, double tol,
+                   bool single, double j0 = 1.0, double b0 = 1.0) noexcept {
+  const double h = 0.25 * a * a;
+  double j = j0;
+  double b = b0;
+  double den = j0 * j0 - d2;
+  int passes = static_cast<int>(j0) - 1;
+  do {
+    if (++passes > series_pass_limit) return false;
+    // The quotients of a pass in packed pairs (both parts of a complex
+    // value, or two real ones), each lane the correctly rounded scalar
+    // quotient: the same values with fewer divisions.
+    if constexpr (std::is_same_v<V, complex>) {
+      fv = divided(fv * j + pv + qv, den);
+      pv = divided(pv, j - d);
+      qv = divided(qv, j + d);
+    } else {
+      fv = (fv * j + pv + qv) / den;
+      divide_pair(pv, qv, j - d, j + d);
+    }
+    if constexpr (std::is_same_v<C, complex>) {
+      cv = divided(cv * z4, j);
+      b = b * h / j;
+    } else {
+      double cz = cv * z4;
+      double bh = b * h;
+      divide_pair(cz, bh, j, j);
+      cv = cz;
+      b = bh;
+    }
+    t1 = t1 + cv * fv;
+    if (!single) t2 = t2 + cv * (pv - fv * j);
+    den = den + j + j + 1.0;
+    j = j + 1.0;
+  } while (!(b <= tol));
+  return true;
+}
+
+int temme_series_extended(Run& run, complex z, double a, double d2, int m, int scaling,
+                          double exp_scale_limit) noexcept {
+  using extended = long double;
+  const double d = run.d;
+  const extended dx = d;
+  const extended zx = z.real();
+  const extended zy = z.imag();
+  const ExtendedStart st = extended_start(z, d, d2);
+  const ExtendedComplex g = st.g;
+  ExtendedComplex f = st.f;
+  ExtendedComplex p = st.p;
+  ExtendedComplex q = st.q;
   const ExtendedComplex z4{(zx * zx - zy * zy) * 0.25L, zx * zy * 0.5L};
   const bool single = (m <= 0 && run.n == 1);
   ExtendedComplex t1 = f;
@@ -232,7 +307,23 @@ int temme_series_extended(Run& run, complex z, double a, double d2, int m, int s
     t1 = t1 + c * f;
     if (!single) t2 = t2 + c * (p - scaled_by(f, j));
     j = j + 1.0L;
-  } while (!(b <= run.tolerance));
+  } while (!(b <= run.tolerance) && !(b <= extended_pass_bound));
+  if (!(b <= run.tolerance)) {
+    // The rest of the passes in double: their terms lie below
+    // extended_pass_bound times the largest, and so do their roundings.
+    complex fd = rounded(f);
+    complex pd = rounded(p);
+    complex qd = rounded(q);
+    complex cd = rounded(c);
+    complex u1(0.0, 0.0);
+    complex u2(0.0, 0.0);
+    if (!series_passes(fd, pd, qd, cd, u1, u2, rounded(z4), a, d, d * d, run.tolerance, single,
+                       static_cast<double>(j), b)) {
+      return -2;
+    }
+    t1 = t1 + ExtendedComplex{u1.real(), u1.imag()};
+    t2 = t2 + ExtendedComplex{u2.real(), u2.imag()};
+  }
   if (single) {
     if (scaling == 1) {
       run.y[0] = rounded(t1);
@@ -362,50 +453,6 @@ inline StartValues start_values(const Run& run, complex z, double a, double d2) 
   return sv;
 }
 
-// The passes of Temme's series, written once for complex values and for
-// real ones: on the real axis z^2/4, c_j and the products with it are real,
-// and the same passes on the real parts give the same values.  t1 and t2
-// (the latter unless single) accumulate the sums of K_d and of
-// (z/2) K_(d+1); false when the series does not settle.
-template <class V, class C, class T>
-bool series_passes(V& fv, V& pv, V& qv, C& cv, T& t1, T& t2, C z4, double a, double d, double d2, double tol,
-                   bool single) noexcept {
-  const double h = 0.25 * a * a;
-  double j = 1.0;
-  double b = 1.0;
-  double den = 1.0 - d2;
-  int passes = 0;
-  do {
-    if (++passes > series_pass_limit) return false;
-    // The quotients of a pass in packed pairs (both parts of a complex
-    // value, or two real ones), each lane the correctly rounded scalar
-    // quotient: the same values with fewer divisions.
-    if constexpr (std::is_same_v<V, complex>) {
-      fv = divided(fv * j + pv + qv, den);
-      pv = divided(pv, j - d);
-      qv = divided(qv, j + d);
-    } else {
-      fv = (fv * j + pv + qv) / den;
-      divide_pair(pv, qv, j - d, j + d);
-    }
-    if constexpr (std::is_same_v<C, complex>) {
-      cv = divided(cv * z4, j);
-      b = b * h / j;
-    } else {
-      double cz = cv * z4;
-      double bh = b * h;
-      divide_pair(cz, bh, j, j);
-      cv = cz;
-      b = bh;
-    }
-    t1 = t1 + cv * fv;
-    if (!single) t2 = t2 + cv * (pv - fv * j);
-    den = den + j + j + 1.0;
-    j = j + 1.0;
-  } while (!(b <= tol));
-  return true;
-}
-
 // From the sums s1 = K_d and s2 = (z/2) K_(d+1) to the run: the scale set,
 // the factor 2/z, the scaling exp(z), and the forward recurrence.
 int finish_run(Run& run, complex z, complex s1, complex s2, const StartValues& sv, int m, int scaling,
@@ -446,8 +493,8 @@ namespace k_right_half_plane_detail {
 // Temme's series for |z| <= 2.  Returns 0, -1 when a member overflows, -2
 // when the series does not settle (a NaN argument).
 int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, double exp_scale_limit) noexcept {
-  if (z.real() > extended_series_re && z.imag() != 0.0 && d2 != 0.0 &&
-      (run.d == airy_d_third || run.d == airy_d_two_thirds)) {
+  const bool airy_order = d2 != 0.0 && (run.d == airy_d_third || run.d == airy_d_two_thirds);
+  if (z.imag() != 0.0 && z.real() > (airy_order ? extended_series_re : extended_series_re_any)) {
     return temme_series_extended(run, z, a, d2, m, scaling, exp_scale_limit);
   }
   const double d = run.d;
