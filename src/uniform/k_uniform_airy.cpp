@@ -218,10 +218,20 @@ void k_uniform_airy(complex z, double nu, int scaling, int rotation, int n, std:
   const bool near_axis = z.real() < 0.0 && z.imag() * z.imag() - z.real() * z.real() > 1.25 * top * top &&
                          -2.0 * z.real() < std::log(std::fabs(z.imag()));
   const bool across = near_axis && rotation == principal;
-  if (near_axis && rotation == -principal && n <= off_sheet_run_limit && nu >= 0.0 &&
-      top < k_uniform_detail::order_ceiling) {
+  const bool reflectable = n <= off_sheet_run_limit && nu >= 0.0 && top < k_uniform_detail::order_ceiling;
+  if (near_axis && rotation == -principal && reflectable) {
     underflow_count = 0;
     if (off_sheet_by_reflection(z, nu, scaling, n, y, tolerance, exp_limit, exp_scale_limit)) return;
+  }
+  // On the imaginary axis itself z is the point continued from: the value
+  // asked for is K at -z with arg z + pi rotation, off the sheet when the
+  // rotation has the sign of Im z (the second Hankel function on the upper
+  // side of the cut); beyond the turning point the same reflection serves.
+  if (z.real() == 0.0 && rotation != 0 && (z.imag() > 0.0) == (rotation > 0) &&
+      z.imag() * z.imag() > 1.25 * top * top && reflectable) {
+    underflow_count = 0;
+    const complex t(0.0, -z.imag());
+    if (off_sheet_by_reflection(t, nu, scaling, n, y, tolerance, exp_limit, exp_scale_limit)) return;
   }
   complex zr = z.real() < 0.0 && !across ? -z : z;
   zr = complex(zr.real() + 0.0, zr.imag() + 0.0);

@@ -572,6 +572,27 @@ TEST(KUniform, JustLeftOfTheImaginaryAxisBeyondTheTurningPoint) {
       }
     }
   }
+  // On the cut itself (a zero imaginary part of either sign is +0: the
+  // upper side), H2 takes K off the sheet with w on the imaginary axis; the
+  // continuation lost 20 ulps of plain H2 of order 87.34 and 8100 of scaled
+  // H2 of order 88.5 at -2221.3.
+  for (const double nu : {87.336562866038975, 88.5, 130.5}) {
+    for (const double im : {0.0, -0.0}) {
+      const complex x(-2221.3190576740972, im);
+      for (int scaling : {1, 2}) {
+        for (int kind : {1, 2}) {
+          std::vector<complex> y(1);
+          int count = 0;
+          int status = 0;
+          hankel_h(x, nu, scaling, kind, 1, y, count, status);
+          ASSERT_EQ(status, 0) << x;
+          tally.add(ulp_error(y[0], testing::ref_value_yardstick(kind == 1 ? BesselFamily::H1 : BesselFamily::H2, nu,
+                                                                 0, complex(x.real(), 0.0), scaling == 2)),
+                    testing::describe_run(x, nu, scaling, 1, 0) + (kind == 1 ? " H1 on the cut" : " H2 on the cut"));
+        }
+      }
+    }
+  }
   // A run off the sheet, H2 just above the cut, every member by the same
   // reflection.
   {
