@@ -26,6 +26,7 @@
 #include "uniform/airy_type_sums.hpp"
 #include "uniform/i_uniform.hpp"
 #include "uniform/i_uniform_detail.hpp"
+#include "uniform/k_uniform.hpp"
 
 namespace cylfun {
 
@@ -51,7 +52,41 @@ struct MemberForm {
   double moderate;
   bool two_exponentials;
   bool upper;
+  double tolerance;
+  double exp_limit;
+  double exp_scale_limit;
 };
+
+constexpr double pi = 3.141592653589793;
+
+// exp(-Re zb) I_o(zb) for Im zb > 0 from the connection with K,
+//   I_o(zb) = (K_o(-zb) - e^(i pi o) K_o(zb)) / (pi i),
+// both K on the principal sheet and exponentially scaled (K_o(-zb) from the
+// expansion at -zb itself just left of the imaginary axis), their phases
+// e^(+-i Im zb) applied exactly:
+//   exp(-Re zb) I_o(zb) = (E S_m - e^(i pi o) e^(-2 Re zb) conj(E) S_p) / (pi i),
+//   E = e^(i Im zb), S_m = exp(-zb) K_o(-zb), S_p = exp(zb) K_o(zb).
+// Beyond the turning point with both exponentials of I weighing in, this
+// holds the phases of size |zb| that the Airy functions of the plain form
+// take apart from w (a few ulps of the yardstick |z I'|).  False when a K
+// call reports a count.
+inline bool i_by_k_connection(complex zb, double o, const MemberForm& f, complex& out) noexcept {
+  complex sp[1];
+  complex sm[1];
+  int count = 0;
+  k_uniform(zb, o, 2, 0, 1, sp, count, f.tolerance, f.exp_limit, f.exp_scale_limit);
+  if (count != 0) return false;
+  const complex mz(-zb.real(), -zb.imag());
+  k_uniform(mz, o, 2, mz.real() < 0.0 ? -1 : 0, 1, sm, count, f.tolerance, f.exp_limit, f.exp_scale_limit);
+  if (count != 0) return false;
+  const complex e(std::cos(zb.imag()), std::sin(zb.imag()));
+  const double whole = std::trunc(o);
+  complex phase(std::cos(pi * (o - whole)), std::sin(pi * (o - whole)));
+  if (std::fmod(whole, 2.0) != 0.0) phase = -phase;
+  const complex s = e * sm[0] - real_times(std::exp(-2.0 * zb.real()), phase * std::conj(e) * sp[0]);
+  out = real_times(1.0 / pi, complex(s.imag(), -s.real()));  // s / (pi i)
+  return std::isfinite(out.real()) && std::isfinite(out.imag());
+}
 
 // J_o(zn) times the scale factor (and exp(-Re zb) for scaled values) from the
 // pieces e at order o, rest the exponent beyond the scaling.  Sets reduced
@@ -84,6 +119,18 @@ inline complex member_value(const Pieces& e, complex rest, complex zb, complex z
     // itself, which the plain form, its phase formed from w, would lose
     // (eps |z| relative, which the continuation of K keeps once it has
     // taken the phase out again).
+    complex iv;
+    if (f.two_exponentials && airy_type_log_reduced(zn, o) && i_by_k_connection(zb, o, f, iv)) {
+      // exp(-Re zb) I itself; on the imaginary axis brought back to J (real,
+      // made so below) and turned by c2 like the rest.
+      v = real_times((f.scaling == 2 ? 1.0 : std::exp(zb.real())) * scale, iv);
+      reduced = true;
+      if (zn.imag() == 0.0) {
+        v = v * std::conj(f.upper ? c2 : std::conj(c2));
+        reduced = false;
+      }
+      return v;
+    }
     airy_ai(e.w, 0, 1, ai, uc, status);
     airy_ai(e.w, 1, 1, dai, uc, status);
     const double c = (f.scaling == 2 ? std::exp(-zb.real()) : 1.0) * scale;
@@ -165,8 +212,9 @@ void i_uniform_airy(complex z, double nu, int scaling, int n, std::span<complex>
   // exp(-Re z) far inside the range of doubles.  e^-z weighs e^(-2 Re zb)
   // against e^z; beyond 1/|zb| of it (one ulp of the yardstick |z I'|) it no
   // longer matters.
-  const MemberForm form{scaling, 0.5 * exp_scale_limit, 2.0 * zb.real() < std::log(std::fabs(zb.imag()) + 1.0),
-                        upper};
+  const MemberForm form{scaling,  0.5 * exp_scale_limit, 2.0 * zb.real() < std::log(std::fabs(zb.imag()) + 1.0),
+                        upper,    tolerance,             exp_limit,
+                        exp_scale_limit};
   // The expansion at order nu, when kept from the first-member test.
   bool kept = keep;
   const Pieces kept_pieces = e;

@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include <cylfun/bessel.hpp>
+
 #include "method_test.hpp"
+#include "value_yardstick.hpp"
 #include "uniform/i_uniform.hpp"
 #include "uniform/i_uniform_detail.hpp"
 
@@ -468,6 +471,48 @@ TEST(IUniform, ExtremeInputEndsWithAnHonestCount) {
       }
     }
   }
+}
+
+// J near the real axis and I near the imaginary axis far beyond the turning
+// point, where both exponentials of I weigh in: the plain Airy form takes
+// the phases of size |z| apart from its argument w, and its rounding cost up
+// to 8 ulps of max(|J|, |z J'|) (16 of Y on the negative axis, formed from
+// J and Y at -z); I from K at zb and at -zb, each on the principal sheet
+// with its phase applied exactly, holds them.  Through the public routines,
+// both scalings, orders just above the uniform order and beyond, runs of
+// two.
+TEST(IUniform, JNearTheRealAxisFarBeyondTheTurningPoint) {
+  using testing::BesselFamily;
+  testing::AccuracyTally tally;
+  for (const double nu : {87.336562866038975, 88.0, 131.71, 300.2}) {
+    for (const double re : {-2200.9, 900.3, 2221.3190576740972}) {
+      for (const double im : {0.0, 0.0031, -3.0}) {
+        const complex x(re, im);
+        for (int scaling : {1, 2}) {
+          std::vector<complex> y(2), scratch(2);
+          int count = 0;
+          int status = 0;
+          bessel_j(x, nu, scaling, 2, y, count, status);
+          ASSERT_EQ(status, 0) << x;
+          for (int j = 0; j < 2; ++j) {
+            tally.add(ulp_error(y[static_cast<std::size_t>(j)],
+                                testing::ref_value_yardstick(BesselFamily::J, nu, j, x, scaling == 2)),
+                      testing::describe_run(x, nu, scaling, 2, j) + " J");
+          }
+          const complex w(-x.imag(), x.real());  // I at i x: the same expansion
+          bessel_i(w, nu, scaling, 1, y, count, status);
+          ASSERT_EQ(status, 0) << w;
+          tally.add(ulp_error(y[0], testing::ref_value_yardstick(BesselFamily::I, nu, 0, w, scaling == 2)),
+                    testing::describe_run(w, nu, scaling, 1, 0) + " I");
+          bessel_y(x, nu, scaling, 1, y, count, scratch, status);
+          ASSERT_EQ(status, 0) << x;
+          tally.add(ulp_error(y[0], testing::ref_value_yardstick(BesselFamily::Y, nu, 0, x, scaling == 2)),
+                    testing::describe_run(x, nu, scaling, 1, 0) + " Y");
+        }
+      }
+    }
+  }
+  tally.check("J, I and Y far beyond the turning point near the axes", 4.0);
 }
 
 }  // namespace
