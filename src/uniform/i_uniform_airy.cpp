@@ -11,10 +11,13 @@
 //   J_v(zn) ~ prefactor (Ai(airy_arg) a_sum + Ai'(airy_arg) b_sum),
 //
 // with the plain Airy functions where the exponent -log_part + root_part is
-// moderate, and otherwise with the exponentially scaled ones times
-// exp(-log_part + root_part), which keeps values near the ends of the range
-// representable.  The two highest orders come from the expansion, the lower
-// ones from the backward recurrence at z itself.
+// moderate and both exponentials of I weigh in, and otherwise (far beyond
+// the turning point with one exponential, or exponents near the ends of the
+// range) with the exponentially scaled ones times exp(-log_part +
+// root_part).  Far beyond the turning point with both exponentials, I comes
+// from the connection with K at zb and -zb instead (i_by_k_connection).
+// The two highest orders come from the expansion, the lower ones from the
+// backward recurrence at z itself.
 // The phase exp(i pi v / 2) = i^m exp(i pi f / 2), m the integer part of v
 // and f its fraction, loses one factor i per order downward.
 #include <cassert>
@@ -101,9 +104,10 @@ inline complex member_value(const Pieces& e, complex rest, complex zb, complex z
   complex v;
   const complex ep = -e.a + e.b;  // exponent of the plain value
   // Far beyond the turning point (|x| > 1.5, where the log part leaves out
-  // the quarter turn) with e^-z negligible, one exponential holds I; plain
-  // values, whose yardstick takes in |z I'|, keep the plain form.
-  const bool one_exponential = f.scaling == 2 && !f.two_exponentials && airy_type_log_reduced(zn, o);
+  // the quarter turn) with e^-z negligible, one exponential holds I, plain
+  // or scaled: the plain form's phase of size |z|, formed from w, cost up to
+  // 9 ulps of max(|I|, |z I'|) there.
+  const bool one_exponential = !f.two_exponentials && airy_type_log_reduced(zn, o);
   if (std::fabs(ep.real()) < f.moderate && std::fabs(rest.real()) < f.moderate && !one_exponential) {
     // Ai(w) itself is well inside the range, and both exponentials of I
     // (e^z and e^-z) weigh in: the expansion with the plain Airy

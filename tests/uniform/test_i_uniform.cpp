@@ -512,6 +512,33 @@ TEST(IUniform, JNearTheRealAxisFarBeyondTheTurningPoint) {
       }
     }
   }
+  // Farther from the axes one exponential holds I; plain values there took
+  // the plain Airy form too, and its phase from w (7 ulps of J of order 350
+  // at -4229 + 330.5i, 9 of I of order 221.5 at -291 - 2439i).
+  struct Case {
+    BesselFamily f;
+    double nu;
+    complex z;
+  };
+  const Case far[] = {{BesselFamily::J, 350.0, {-4228.9869355343289, 330.53653511195211}},
+                      {BesselFamily::I, 221.51301442970566, {-291.23520816811225, -2439.4569987353093}},
+                      {BesselFamily::J, 140.3, {1800.7, -95.1}},
+                      {BesselFamily::I, 97.61, {60.2, 1500.9}}};
+  for (const Case& c : far) {
+    for (int scaling : {1, 2}) {
+      std::vector<complex> y(1);
+      int count = 0;
+      int status = 0;
+      if (c.f == BesselFamily::J) {
+        bessel_j(c.z, c.nu, scaling, 1, y, count, status);
+      } else {
+        bessel_i(c.z, c.nu, scaling, 1, y, count, status);
+      }
+      ASSERT_EQ(status, 0) << c.z;
+      tally.add(ulp_error(y[0], testing::ref_value_yardstick(c.f, c.nu, 0, c.z, scaling == 2)),
+                testing::describe_run(c.z, c.nu, scaling, 1, 0) + " one exponential");
+    }
+  }
   tally.check("J, I and Y far beyond the turning point near the axes", 4.0);
 }
 
