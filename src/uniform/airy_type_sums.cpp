@@ -150,26 +150,29 @@ inline void turning_sums(const TurningPowers& tp, double rv, double rf13, double
 
 // Away from the turning point: w and c = ln((1 + w)/x) on the branches the
 // expansion needs in the callers' sector, log_part = v c (or v (c - i pi/2)
-// for |x| > 1.5, see airy_type_log_reduced); returns c.
+// for |x| > 1.5, see airy_type_log_reduced), both returned.
 // Im x > 0: the continuation just across the real axis beyond the turning
 // point (Re w^2 < 0, see airy_type_sums.hpp).  There w, c and zeta continue
 // analytically from the sector: w = i sqrt(x^2 - 1) is minus the principal
 // root, and zeta^(3/2) turns past -i, into the fourth quadrant (arg in
 // (3 pi/2, 2 pi)); the sector's clamps, which hold rounding at its edges,
 // do not apply.
-inline complex far_log(complex x, complex w, bool across, double order, complex& log_part) noexcept {
+struct FarLog {
+  complex c;
+  complex log_part;
+};
+
+inline FarLog far_log(complex x, complex w, bool across, double order) noexcept {
   // c = ln((1 + w)/x) with Im c in [0, pi/2] and Re c >= 0; for |x| > 1.5
   // the log part leaves out the quarter turn (see airy_type_log_reduced).
   const bool reduced = x.real() * x.real() + x.imag() * x.imag() > 2.25;  // airy_type_log_reduced
-  complex c;
   if (reduced) {
     const complex d = reduced_log(w, x);
     const double dr = across ? d.real() : std::fmax(d.real(), 0.0);
     const double di = across ? d.imag() : std::fmin(std::fmax(d.imag(), -half_pi), 0.0);
-    log_part = real_times(order, complex(dr, di));
-    c = complex(dr, di + half_pi);
+    return {complex(dr, di + half_pi), real_times(order, complex(dr, di))};
   } else {
-    c = detail::principal_log((1.0 + w) / x);
+    complex c = detail::principal_log((1.0 + w) / x);
     if (!across) {
       double ci = c.imag();
       if (ci < 0.0) ci = 0.0;
@@ -178,9 +181,8 @@ inline complex far_log(complex x, complex w, bool across, double order, complex&
       if (cr < 0.0) cr = 0.0;
       c = complex(cr, ci);
     }
-    log_part = real_times(order, c);
+    return {c, real_times(order, c)};
   }
-  return c;
 }
 
 // zeta from zeta^(3/2) = th: its modulus |th|^(2/3) and its argument two
@@ -337,7 +339,9 @@ void airy_type_sums(complex z, double order, int params_only, double tolerance, 
     if (w.real() < 0.0) w = complex(0.0, w.imag());
     if (w.imag() < 0.0) w = complex(w.real(), 0.0);
   }
-  const complex c = far_log(x, w, across, order, log_part);
+  const FarLog fl = far_log(x, w, across, order);
+  log_part = fl.log_part;
+  const complex c = fl.c;
   const complex th = real_times(1.5, c - w);  // zeta^(3/2)
   root_part = real_times(order, w);
   const complex zeta = far_zeta(th, across);
