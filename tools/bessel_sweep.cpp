@@ -22,6 +22,7 @@
 //   module=PATH  the module to load [the one built with the tool]
 //
 //   bessel_sweep audit [count=N] [seed=S] [codes=J,Y,I,K,H1,H2,Ai,Bi] [module=PATH]
+//   bessel_sweep points [module=PATH] < lines "code nu re im scale [run]"
 //
 // The audit draws count points [300] per code and region, both scalings,
 // and prints per code, region and scaling the 50th and 99th percentile and
@@ -370,6 +371,53 @@ bool parse_options(int argc, char** argv, std::map<std::string, std::string>& op
   return true;
 }
 
+// The points mode: one line of standard input per call, in the entry
+// point's form "code nu re im scale [run]" (# starts a comment); prints each
+// member's error in ulps of the audit's yardstick and its flag.
+int run_points(const std::map<std::string, std::string>& opt) {
+  const auto it = opt.find("module");
+  const std::string path = it != opt.end() ? it->second : std::string(CYLFUN_MODULE_PATH);
+  char error[512] = {0};
+  zxModule* module = zx_load_module(path.c_str(), error, sizeof error);
+  if (module == nullptr) {
+    std::fprintf(stderr, "cannot load the module: %s\n", error);
+    return 1;
+  }
+  const zxEntryPoint entry = zx_module_entry(module);
+  char line[512];
+  while (std::fgets(line, sizeof line, stdin) != nullptr) {
+    if (line[0] == '#' || line[0] == '\n') continue;
+    int code = 0, scale = 0, run = 1;
+    double nu = 0.0, re = 0.0, im = 0.0;
+    const int got_fields = std::sscanf(line, "%d %lf %lf %lf %d %d", &code, &nu, &re, &im, &scale, &run);
+    if (got_fields < 5 || run < 1 || run > 10000) {
+      std::fprintf(stderr, "malformed line: %s", line);
+      continue;
+    }
+    const bool airy = code == 65 || code == 66;
+    BesselFamily family = BesselFamily::I;
+    for (const auto& f : kFunctions) {
+      if (f.code == code && !f.airy) family = f.family;
+    }
+    const complex z(re, im);
+    const Call c = call_module(entry, code, nu, airy ? 1 : run, z, scale);
+    if (!c.ok) continue;
+    for (std::size_t j = 0; j < c.values.size(); ++j) {
+      const complex v = c.values[j];
+      const Reference ref = airy ? cylfun::testing::ref_airy_value_yardstick(code == 65, static_cast<int>(nu), z, scale == 1)
+                                 : cylfun::testing::ref_value_yardstick(family, nu, static_cast<int>(j), z, scale == 1);
+      double e = std::numeric_limits<double>::quiet_NaN();
+      if (std::isfinite(ref.magnitude) && ref.magnitude > 0.0) {
+        e = std::abs(v - ref.value) > 1e-289 ? cylfun::testing::ulp_error(v, ref) : 0.0;
+      }
+      std::printf("%d %.17g %.17g %.17g %d  member %zu: %8.2f ulps  flag %d\n", code, nu + static_cast<double>(j), re,
+                  im, scale, j, e, c.flags[j]);
+    }
+  }
+  zx_unload_module(module);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -377,6 +425,11 @@ int main(int argc, char** argv) {
     std::map<std::string, std::string> opt;
     if (!parse_options(argc, argv, opt)) return 2;
     return run_audit(opt);
+  }
+  if (argc >= 2 && std::strcmp(argv[1], "points") == 0) {
+    std::map<std::string, std::string> opt;
+    if (!parse_options(argc, argv, opt)) return 2;
+    return run_points(opt);
   }
   if (argc < 2) {
     std::fprintf(stderr, "usage: %s J|Y|I|K|H1|H2|Bi|audit [key=value ...] (see the source head)\n", argv[0]);

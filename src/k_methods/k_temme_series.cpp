@@ -149,13 +149,19 @@ namespace {
 // with the same stopping rule.  The terms outgrow their sum by about
 // exp(2 Re z) (K falls off, the I-like parts of the terms grow): for
 // Re z > extended_series_re the double form below loses up to some 25
-// units.  This form costs about twice the double one (the functions of
-// extended argument and the extended passes), so it serves there only the
-// orders of the Airy functions (d = 1/3 and 2/3 - 1), whose single values
-// near |z| = 2 it brings to within an ulp; every other order, and the
-// axes (whose exact-axis forms are identical to the complex one), keep the
-// double form.
+// units.  This form costs more than the double one (the functions of
+// extended argument and the extended passes): it serves the orders of the
+// Airy functions (d = 1/3 and 2/3 - 1) for Re z > extended_series_re,
+// whose single values near |z| = 2 it brings to within an ulp, and every
+// other order only for Re z > extended_series_re_any, where the double form
+// lost most (p99 of 10 to 18 units, up to 23); the axes (whose exact-axis
+// forms are identical to the complex one) keep the double form.  The passes
+// run in extended precision only until the bound (|z|^2/4)^j / j! of the
+// terms falls below extended_pass_bound (2^-16): the later terms, and the
+// roundings of their passes in double, lie below that share of the largest.
 constexpr double extended_series_re = 0.75;
+constexpr double extended_series_re_any = 1.25;
+constexpr double extended_pass_bound = 1.52587890625e-05;
 // 1/j in extended precision for the passes j = 1 .. series_pass_limit.
 constexpr std::array<long double, series_pass_limit + 1> inverse_index = [] {
   std::array<long double, series_pass_limit + 1> t{};
@@ -177,11 +183,18 @@ inline complex rounded(ExtendedComplex a) noexcept {
   return complex(static_cast<double>(a.re), static_cast<double>(a.im));
 }
 
-int temme_series_extended(Run& run, complex z, double a, double d2, int m, int scaling,
-                          double exp_scale_limit) noexcept {
+// The start values f_0, p_0, q_0 and sinh(d L)/d (L for d = 0) of Temme's
+// series in extended precision.
+struct ExtendedStart {
+  ExtendedComplex f;
+  ExtendedComplex p;
+  ExtendedComplex q;
+  ExtendedComplex g;
+};
+
+inline ExtendedStart extended_start(complex z, double d, double d2) noexcept {
   using extended = long double;
   constexpr extended pi_x = 3.14159265358979323846264338327950288L;
-  const double d = run.d;
   const extended dx = d;
   const extended zx = z.real();
   const extended zy = z.imag();
@@ -200,13 +213,75 @@ int temme_series_extended(Run& run, complex z, double a, double d2, int m, int s
   ::sincosl(w.im, &sw, &cw);
   const ExtendedComplex sh{sh_r * cw, ch_r * sw};
   const ExtendedComplex ch{ch_r * cw, sh_r * sw};
-  const ExtendedComplex g = d != 0.0 ? scaled_by(sh, 1.0L / dx) : L;
+  ExtendedStart st;
+  st.g = d != 0.0 ? scaled_by(sh, 1.0L / dx) : L;
   const detail::TemmeOrderPieces o = order_pieces(d, d2);
   const extended sigma = d != 0.0 ? (pi_x * dx) / std::sin(pi_x * dx) : 1.0L;
-  ExtendedComplex f = scaled_by(scaled_by(ch, o.gamma1) + scaled_by(g, o.gamma2), sigma);
+  st.f = scaled_by(scaled_by(ch, o.gamma1) + scaled_by(st.g, o.gamma2), sigma);
   // exp(+-w) = exp(+-Re w) (cos +- i sin)(Im w).
-  ExtendedComplex p{ep * cw * o.half_gamma_plus, ep * sw * o.half_gamma_plus};
-  ExtendedComplex q{em * cw * o.half_gamma_minus, -em * sw * o.half_gamma_minus};
+  st.p = ExtendedComplex{ep * cw * o.half_gamma_plus, ep * sw * o.half_gamma_plus};
+  st.q = ExtendedComplex{em * cw * o.half_gamma_minus, -em * sw * o.half_gamma_minus};
+  return st;
+}
+
+// The passes of Temme's series, written once for complex values and for
+// real ones: on the real axis z^2/4, c_j and the products with it are real,
+// and the same passes on the real parts give the same values.  t1 and t2
+// (the latter unless single) accumulate the sums of K_d and of
+// (z/2) K_(d+1); false when the series does not settle.
+// The passes from j = j0 on, b = b0 the bound (|z|^2/4)^(j0-1)/(j0-1)! so
+// far (j0 = 1, b0 = 1 from the start values).
+template <class V, class C, class T>
+bool series_passes(V& fv, V& pv, V& qv, C& cv, T& t1, T& t2, C z4, double a, double d, double d2, double tol,
+                   bool single, double j0 = 1.0, double b0 = 1.0) noexcept {
+  const double h = 0.25 * a * a;
+  double j = j0;
+  double b = b0;
+  double den = j0 * j0 - d2;
+  int passes = static_cast<int>(j0) - 1;
+  do {
+    if (++passes > series_pass_limit) return false;
+    // The quotients of a pass in packed pairs (both parts of a complex
+    // value, or two real ones), each lane the correctly rounded scalar
+    // quotient: the same values with fewer divisions.
+    if constexpr (std::is_same_v<V, complex>) {
+      fv = divided(fv * j + pv + qv, den);
+      pv = divided(pv, j - d);
+      qv = divided(qv, j + d);
+    } else {
+      fv = (fv * j + pv + qv) / den;
+      divide_pair(pv, qv, j - d, j + d);
+    }
+    if constexpr (std::is_same_v<C, complex>) {
+      cv = divided(cv * z4, j);
+      b = b * h / j;
+    } else {
+      double cz = cv * z4;
+      double bh = b * h;
+      divide_pair(cz, bh, j, j);
+      cv = cz;
+      b = bh;
+    }
+    t1 = t1 + cv * fv;
+    if (!single) t2 = t2 + cv * (pv - fv * j);
+    den = den + j + j + 1.0;
+    j = j + 1.0;
+  } while (!(b <= tol));
+  return true;
+}
+
+int temme_series_extended(Run& run, complex z, double a, double d2, int m, int scaling,
+                          double exp_scale_limit) noexcept {
+  using extended = long double;
+  const double d = run.d;
+  const extended dx = d;
+  const extended zx = z.real();
+  const extended zy = z.imag();
+  const ExtendedStart st = extended_start(z, d, d2);
+  const ExtendedComplex g = st.g;
+  ExtendedComplex f = st.f;
+  ExtendedComplex p = st.p;
+  ExtendedComplex q = st.q;
   const ExtendedComplex z4{(zx * zx - zy * zy) * 0.25L, zx * zy * 0.5L};
   const bool single = (m <= 0 && run.n == 1);
   ExtendedComplex t1 = f;
@@ -232,7 +307,23 @@ int temme_series_extended(Run& run, complex z, double a, double d2, int m, int s
     t1 = t1 + c * f;
     if (!single) t2 = t2 + c * (p - scaled_by(f, j));
     j = j + 1.0L;
-  } while (!(b <= run.tolerance));
+  } while (!(b <= run.tolerance) && !(b <= extended_pass_bound));
+  if (!(b <= run.tolerance)) {
+    // The rest of the passes in double: their terms lie below
+    // extended_pass_bound times the largest, and so do their roundings.
+    complex fd = rounded(f);
+    complex pd = rounded(p);
+    complex qd = rounded(q);
+    complex cd = rounded(c);
+    complex u1(0.0, 0.0);
+    complex u2(0.0, 0.0);
+    if (!series_passes(fd, pd, qd, cd, u1, u2, rounded(z4), a, d, d * d, run.tolerance, single,
+                       static_cast<double>(j), b)) {
+      return -2;
+    }
+    t1 = t1 + ExtendedComplex{u1.real(), u1.imag()};
+    t2 = t2 + ExtendedComplex{u2.real(), u2.imag()};
+  }
   if (single) {
     if (scaling == 1) {
       run.y[0] = rounded(t1);
@@ -263,32 +354,12 @@ int temme_series_extended(Run& run, complex z, double a, double d2, int m, int s
   return forward_any(run, rounded(t1) * sk, rounded(t2) * sk, k, false, m) ? 0 : -1;
 }
 
-// Temme's series for |z| <= 2.  Returns 0, -1 when a member overflows, -2
-// when the series does not settle (a NaN argument).
-}  // namespace
-
-namespace k_right_half_plane_detail {
-
-int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, double exp_scale_limit) noexcept {
-  if (z.real() > extended_series_re && z.imag() != 0.0 && d2 != 0.0 &&
-      (run.d == airy_d_third || run.d == airy_d_two_thirds)) {
-    return temme_series_extended(run, z, a, d2, m, scaling, exp_scale_limit);
-  }
-  const double d = run.d;
-  const double tol = run.tolerance;
+// ln(|z|^2/4) in extended precision, a = |z|: for |z|^2/4 in (1/2, 2) the
+// double logarithm of the leading part of the extended |z|^2/4, corrected to
+// first order by the rest, keeps its relative precision; elsewhere
+// |ln| > 0.34 and k ln 2 + ln(mantissa) of |z/2| = 2^k mantissa serves.
+inline long double log_quarter_square(complex z, double a) noexcept {
   using extended = long double;
-  const extended dx = d;
-  // L = ln(2/z) and w = d L.  Re L = -ln(|z|^2/4)/2 is formed in extended
-  // precision from the sum of squares: near |z| = 2, where Re L is small, a
-  // double logarithm would lose its leading digits to cancellation, and for
-  // |z| near 1e-300 (Re L up to 691) a rounded product d L would put up to
-  // |d L| 2^-53 of relative error into exp(w), sinh w and cosh w.  d Re L is
-  // formed there too and split as w + w_lo; the functions of w are corrected
-  // to first order in w_lo.
-  // ln(|z|^2/4): for |z|^2/4 in (1/2, 2) the double logarithm of the
-  // leading part of the extended |z|^2/4, corrected to first order by the
-  // rest, keeps its relative precision; elsewhere |ln| > 0.34 and
-  // k ln 2 + ln(mantissa) of |z/2| = 2^k mantissa serves.
   constexpr extended ln2_x = 0.693147180559945309417232121458176568L;
   const extended zx = z.real();
   const extended zy = z.imag();
@@ -308,15 +379,40 @@ int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, d
     const double mant = std::frexp(0.5 * a, &k2);
     log_m = 2.0L * (static_cast<extended>(k2) * ln2_x + static_cast<extended>(std::log(mant)));
   }
-  const extended log_x = -0.5L * log_m;
+  return log_m;
+}
+
+// The start values of the double form: f_0, p_0, q_0, and g = sinh(d L)/d
+// (L for d = 0), which also sizes K_(d+1) for the choice of scale set.
+struct StartValues {
+  complex f;
+  complex p;
+  complex q;
+  complex g;
+  bool finite_r;  // 2/z within the double range
+};
+
+inline StartValues start_values(const Run& run, complex z, double a, double d2) noexcept {
+  const double d = run.d;
+  using extended = long double;
+  const extended dx = d;
+  // L = ln(2/z) and w = d L.  Re L = -ln(|z|^2/4)/2 is formed in extended
+  // precision from the sum of squares: near |z| = 2, where Re L is small, a
+  // double logarithm would lose its leading digits to cancellation, and for
+  // |z| near 1e-300 (Re L up to 691) a rounded product d L would put up to
+  // |d L| 2^-53 of relative error into exp(w), sinh w and cosh w.  d Re L is
+  // formed there too and split as w + w_lo; the functions of w are corrected
+  // to first order in w_lo.
+  const extended log_x = -0.5L * log_quarter_square(z, a);
   // arg(2/z): on the real axis atan2(+-0, x > 0) is +-0, on the imaginary
   // axis atan2(y, +0) is +-pi/2 rounded, the sign that of Im(2/z).
   // Where 2/z overflows (|z| below 2 / the largest double) arg(2/z) =
   // -arg(z) comes from z itself (the sign of a zero part as in 2/z).
-  const bool finite_r = std::isfinite(run.r.real()) && std::isfinite(run.r.imag());
+  StartValues sv;
+  sv.finite_r = std::isfinite(run.r.real()) && std::isfinite(run.r.imag());
   const double arg_r = run.axis             ? run.r.imag()
                        : run.imaginary_axis ? std::copysign(half_pi, run.r.imag())
-                       : finite_r           ? std::atan2(run.r.imag(), run.r.real())
+                       : sv.finite_r        ? std::atan2(run.r.imag(), run.r.real())
                                             : std::atan2(-z.imag(), z.real());
   const complex L(static_cast<double>(log_x), arg_r);
   const extended w_x = dx * log_x;
@@ -340,100 +436,32 @@ int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, d
   const extended gamma1 = o.gamma1;
   const extended gamma2 = o.gamma2;
   const extended sigma = o.sigma;
-  complex g = L;
-  if (d != 0.0) g = sh / d;
-  complex f(static_cast<double>((ch.real() * gamma1 + g.real() * gamma2) * sigma),
-            static_cast<double>((ch.imag() * gamma1 + g.imag() * gamma2) * sigma));
+  sv.g = L;
+  if (d != 0.0) sv.g = sh / d;
+  const complex g = sv.g;
+  sv.f = complex(static_cast<double>((ch.real() * gamma1 + g.real() * gamma2) * sigma),
+                 static_cast<double>((ch.imag() * gamma1 + g.imag() * gamma2) * sigma));
   const complex e0 = std::exp(w);
   const complex e = e0 + e0 * w_lo;
   const extended hp = o.half_gamma_plus;
-  complex p(static_cast<double>(e.real() * hp), static_cast<double>(e.imag() * hp));
+  sv.p = complex(static_cast<double>(e.real() * hp), static_cast<double>(e.imag() * hp));
   // (0.5/gm) / e = (0.5/gm) conj(e) / |e|^2, with |e|^2 in extended precision
   // (no overflow there).
   const extended ee = static_cast<extended>(e.real()) * e.real() + static_cast<extended>(e.imag()) * e.imag();
   const extended hq = o.half_gamma_minus / ee;
-  complex q(static_cast<double>(e.real() * hq), static_cast<double>(-e.imag() * hq));
-  complex s1 = f;
-  complex s2 = p;
-  double j = 1.0;
-  complex c(1.0, 0.0);
-  double b = 1.0;
-  double den = 1.0 - d2;
-  const bool single = (m <= 0 && run.n == 1);
-  // The passes of Temme's series, written once for complex values and for
-  // real ones: on the real axis z^2/4, c_j and the products with it are
-  // real, and the same passes on the real parts give the same values.
-  auto series_passes = [&](auto& fv, auto& pv, auto& qv, auto& cv, auto& t1, auto& t2, auto z4) -> bool {
-    const double h = 0.25 * a * a;
-    int passes = 0;
-    do {
-      if (++passes > series_pass_limit) return false;
-      // The quotients of a pass in packed pairs (both parts of a complex
-      // value, or two real ones), each lane the correctly rounded scalar
-      // quotient: the same values with fewer divisions.
-      if constexpr (std::is_same_v<std::decay_t<decltype(fv)>, complex>) {
-        fv = divided(fv * j + pv + qv, den);
-        pv = divided(pv, j - d);
-        qv = divided(qv, j + d);
-      } else {
-        fv = (fv * j + pv + qv) / den;
-        divide_pair(pv, qv, j - d, j + d);
-      }
-      if constexpr (std::is_same_v<std::decay_t<decltype(cv)>, complex>) {
-        cv = divided(cv * z4, j);
-        b = b * h / j;
-      } else {
-        double cz = cv * z4;
-        double bh = b * h;
-        divide_pair(cz, bh, j, j);
-        cv = cz;
-        b = bh;
-      }
-      t1 = t1 + cv * fv;
-      if (!single) t2 = t2 + cv * (pv - fv * j);
-      den = den + j + j + 1.0;
-      j = j + 1.0;
-    } while (!(b <= tol));
-    return true;
-  };
-  if (a >= tol && run.axis) {
-    double fr = f.real();
-    double pr = p.real();
-    double qr = q.real();
-    double cr = 1.0;
-    double t1 = s1.real();
-    double t2 = s2.real();
-    if (!series_passes(fr, pr, qr, cr, t1, t2, (z.real() * z.real()) * 0.25)) return -2;
-    s1 = complex(t1, s1.imag());
-    s2 = complex(t2, s2.imag());
-  } else if (a >= tol && run.imaginary_axis) {
-    // On the imaginary axis z^2/4 = -(Im z)^2/4 and every c_j are real; the
-    // complex form multiplies by their zero imaginary parts, and the products
-    // with a real c_j give the same values.
-    double cr = 1.0;
-    if (!series_passes(f, p, q, cr, s1, s2, -(z.imag() * z.imag()) * 0.25)) return -2;
-  } else if (a >= tol) {
-    if (!series_passes(f, p, q, c, s1, s2, z * z * 0.25)) return -2;
-  }
-  // On the real axis every imaginary part above is a zero, but of either
-  // sign: Im L = arg(2/z) = -0 gives Im w = -0 for d >= 0, and with it
-  // Im exp(w) = -0 in p_0, which the real-axis passes carry unchanged into
-  // K_(d+1).  K is real there: both zeros become +0 (in either form, so
-  // that the two stay identical), and every step below keeps +0.
-  if (z.imag() == 0.0) {
-    s1 = complex(s1.real(), 0.0);
-    s2 = complex(s2.real(), 0.0);
-  }
-  if (single) {
-    run.y[0] = (scaling == 1) ? s1 : s1 * std::exp(z);
-    run.count = 0;
-    return 0;
-  }
+  sv.q = complex(static_cast<double>(e.real() * hq), static_cast<double>(-e.imag() * hq));
+  return sv;
+}
+
+// From the sums s1 = K_d and s2 = (z/2) K_(d+1) to the run: the scale set,
+// the factor 2/z, the scaling exp(z), and the forward recurrence.
+int finish_run(Run& run, complex z, complex s1, complex s2, const StartValues& sv, int m, int scaling,
+               double exp_scale_limit) noexcept {
   // K_(d+1) can be far larger than K_d for small |z|; start in set 3 when the
   // top of the run would pass the bound of set 2.
-  const int k = ((run.nu + 1.0) * std::fabs(g.real()) > exp_scale_limit) ? 3 : 2;
+  const int k = ((run.nu + 1.0) * std::fabs(sv.g.real()) > exp_scale_limit) ? 3 : 2;
   const double sk = run.sets.scale[k - 1];
-  if (finite_r) {
+  if (sv.finite_r) {
     s2 = (s2 * sk) * run.r;
   } else {
     // |z| below 2 / the largest double: only orders below 3/2 can fit (K_v
@@ -456,6 +484,63 @@ int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, d
   // later members are tested by the forward steps.)
   if (!(larger_part(s2) <= machine_real(2) * sk)) return -1;
   return forward_any(run, s1, s2, k, false, m) ? 0 : -1;
+}
+
+}  // namespace
+
+namespace k_right_half_plane_detail {
+
+// Temme's series for |z| <= 2.  Returns 0, -1 when a member overflows, -2
+// when the series does not settle (a NaN argument).
+int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, double exp_scale_limit) noexcept {
+  const bool airy_order = d2 != 0.0 && (run.d == airy_d_third || run.d == airy_d_two_thirds);
+  if (z.imag() != 0.0 && z.real() > (airy_order ? extended_series_re : extended_series_re_any)) {
+    return temme_series_extended(run, z, a, d2, m, scaling, exp_scale_limit);
+  }
+  const double d = run.d;
+  const double tol = run.tolerance;
+  StartValues sv = start_values(run, z, a, d2);
+  complex f = sv.f;
+  complex p = sv.p;
+  complex q = sv.q;
+  complex s1 = f;
+  complex s2 = p;
+  complex c(1.0, 0.0);
+  const bool single = (m <= 0 && run.n == 1);
+  if (a >= tol && run.axis) {
+    double fr = f.real();
+    double pr = p.real();
+    double qr = q.real();
+    double cr = 1.0;
+    double t1 = s1.real();
+    double t2 = s2.real();
+    if (!series_passes(fr, pr, qr, cr, t1, t2, (z.real() * z.real()) * 0.25, a, d, d2, tol, single)) return -2;
+    s1 = complex(t1, s1.imag());
+    s2 = complex(t2, s2.imag());
+  } else if (a >= tol && run.imaginary_axis) {
+    // On the imaginary axis z^2/4 = -(Im z)^2/4 and every c_j are real; the
+    // complex form multiplies by their zero imaginary parts, and the products
+    // with a real c_j give the same values.
+    double cr = 1.0;
+    if (!series_passes(f, p, q, cr, s1, s2, -(z.imag() * z.imag()) * 0.25, a, d, d2, tol, single)) return -2;
+  } else if (a >= tol) {
+    if (!series_passes(f, p, q, c, s1, s2, z * z * 0.25, a, d, d2, tol, single)) return -2;
+  }
+  // On the real axis every imaginary part above is a zero, but of either
+  // sign: Im L = arg(2/z) = -0 gives Im w = -0 for d >= 0, and with it
+  // Im exp(w) = -0 in p_0, which the real-axis passes carry unchanged into
+  // K_(d+1).  K is real there: both zeros become +0 (in either form, so
+  // that the two stay identical), and every step below keeps +0.
+  if (z.imag() == 0.0) {
+    s1 = complex(s1.real(), 0.0);
+    s2 = complex(s2.real(), 0.0);
+  }
+  if (single) {
+    run.y[0] = (scaling == 1) ? s1 : s1 * std::exp(z);
+    run.count = 0;
+    return 0;
+  }
+  return finish_run(run, z, s1, s2, sv, m, scaling, exp_scale_limit);
 }
 
 }  // namespace k_right_half_plane_detail

@@ -28,6 +28,7 @@ namespace cylfun {
 namespace {
 
 constexpr double half_pi = 1.5707963267948966;
+constexpr double pi = 3.141592653589793;
 constexpr complex cr1(1.0, 1.7320508075688772);             // 1 + i sqrt 3
 constexpr complex cr2(-0.5, -0.8660254037844386);           // e^(-2 pi i/3)
 constexpr double log_two_sqrt_pi = 1.2655121234846454;      // ln(2 sqrt pi)
@@ -146,6 +147,52 @@ class AiryExpansion {
   complex i_reduced_phase_{};
 };
 
+// K off the principal sheet at z, just left of the imaginary axis beyond
+// the turning point: with p the principal rotation and zr = -z,
+//   K_o(zr e^(i pi p)) + K_o(zr e^(-i pi p)) = 2 cos(pi o) K_o(zr),
+// so the value the continuation with rotation -p asks for is
+//   2 cos(pi o) K_o(zr) - K_o(z),
+// K_o(z) on the principal sheet from the expansion at z itself, K_o(zr) in
+// the right half plane; scaled, exp(z) K_o(zr) = e^(2z) (exp(zr) K_o(zr)),
+// with 2z exact.  Each term is formed to its own precision, and at
+// half-odd orders, where cos(pi o) = 0 and the value is the slowly varying
+// -K_o(z), nothing is left of the phases of size |z| that the continuation's
+// two terms would cancel.  Returns false (y unspecified) when either run
+// reports a count, for the continuation to take over; runs longer than the
+// local storage take the continuation too.
+constexpr int off_sheet_run_limit = 32;
+
+bool off_sheet_by_reflection(complex z, double nu, int scaling, int n, std::span<complex> y, double tolerance,
+                             double exp_limit, double exp_scale_limit) noexcept {
+  const complex zp(z.real() + 0.0, z.imag() + 0.0);
+  complex kr[off_sheet_run_limit];
+  const std::span<complex> yr(kr, static_cast<std::size_t>(n));
+  int count = 0;
+  AiryExpansion at_z(zp, nu, tolerance);
+  k_uniform_detail::run(at_z, zp, nu, scaling, 0, n, y, count, tolerance, exp_limit, exp_scale_limit);
+  if (count != 0) return false;
+  const complex zr(-zp.real() + 0.0, -zp.imag() + 0.0);
+  AiryExpansion at_zr(zr, nu, tolerance);
+  k_uniform_detail::run(at_zr, zr, nu, scaling, 0, n, yr, count, tolerance, exp_limit, exp_scale_limit);
+  if (count != 0) return false;
+  complex e2z(1.0, 0.0);
+  if (scaling == 2) {
+    const double m = std::exp(2.0 * zp.real());
+    e2z = complex(m * std::cos(2.0 * zp.imag()), m * std::sin(2.0 * zp.imag()));
+  }
+  // 2 cos(pi o) = 2 (-1)^trunc(o) sin(pi (1/2 - f)), f the fraction of nu.
+  const double whole = std::trunc(nu);
+  double c = 2.0 * std::sin(pi * (0.5 - (nu - whole)));
+  if (std::fmod(whole, 2.0) != 0.0) c = -c;
+  for (int j = 0; j < n; ++j) {
+    const auto ju = static_cast<std::size_t>(j);
+    y[ju] = real_times(c, yr[ju] * e2z) - y[ju];
+    if (!k_uniform_detail::in_range(y[ju])) return false;
+    c = -c;
+  }
+  return true;
+}
+
 }  // namespace
 
 void k_uniform_airy(complex z, double nu, int scaling, int rotation, int n, std::span<complex> y,
@@ -163,11 +210,29 @@ void k_uniform_airy(complex z, double nu, int scaling, int rotation, int n, std:
   // term weighs exp(2 Re z) against the result).  So the expansion at z
   // serves where that exceeds one unit, -2 Re z < ln |Im z|, and the
   // continuation farther out, where the expansion at z, taken farther
-  // across the real axis of zn, slowly loses its own accuracy.
+  // across the real axis of zn, slowly loses its own accuracy.  Off the
+  // sheet the same region is served by the reflection of
+  // off_sheet_by_reflection.
   const double top = nu + static_cast<double>(n - 1);
-  const bool across = rotation == (z.imag() > 0.0 ? 1 : -1) && z.real() < 0.0 &&
-                      z.imag() * z.imag() - z.real() * z.real() > 1.25 * top * top &&
-                      -2.0 * z.real() < std::log(std::fabs(z.imag()));
+  const int principal = z.imag() > 0.0 ? 1 : -1;
+  const bool near_axis = z.real() < 0.0 && z.imag() * z.imag() - z.real() * z.real() > 1.25 * top * top &&
+                         -2.0 * z.real() < std::log(std::fabs(z.imag()));
+  const bool across = near_axis && rotation == principal;
+  const bool reflectable = n <= off_sheet_run_limit && nu >= 0.0 && top < k_uniform_detail::order_ceiling;
+  if (near_axis && rotation == -principal && reflectable) {
+    underflow_count = 0;
+    if (off_sheet_by_reflection(z, nu, scaling, n, y, tolerance, exp_limit, exp_scale_limit)) return;
+  }
+  // On the imaginary axis itself z is the point continued from: the value
+  // asked for is K at -z with arg z + pi rotation, off the sheet when the
+  // rotation has the sign of Im z (the second Hankel function on the upper
+  // side of the cut); beyond the turning point the same reflection serves.
+  if (z.real() == 0.0 && rotation != 0 && (z.imag() > 0.0) == (rotation > 0) &&
+      z.imag() * z.imag() > 1.25 * top * top && reflectable) {
+    underflow_count = 0;
+    const complex t(0.0, -z.imag());
+    if (off_sheet_by_reflection(t, nu, scaling, n, y, tolerance, exp_limit, exp_scale_limit)) return;
+  }
   complex zr = z.real() < 0.0 && !across ? -z : z;
   zr = complex(zr.real() + 0.0, zr.imag() + 0.0);
   AiryExpansion ex(zr, nu, tolerance);

@@ -191,36 +191,33 @@ void beyond_ceiling(E& ex, Slot& s, double top_order, int scaling, int rotation,
   count = -2;
 }
 
+// What the passes of one run share: the parameter slots of the two newest
+// orders and of the top order, the pair cy the recurrences start from, the
+// scale set k of the K pair, the slot j last written and the position ib of
+// the upper member of the K pair (n if none was reached).
 template <class E>
-void run(E& ex, complex zr, double nu, int scaling, int rotation, int n, std::span<complex> y, int& count,
-         double tolerance, double exp_limit, double exp_scale_limit) noexcept {
-  using Slot = typename E::Slot;
-  count = 0;
-  if (n < 1) return;
-  const Limits L{tolerance, exp_limit, exp_scale_limit, underflow_limit(tolerance), scale_sets(tolerance)};
-  const ScaleSets& S = L.sets;
-  const double top_order = nu + static_cast<double>(n - 1);
-  if (!std::isfinite(zr.real()) || !std::isfinite(zr.imag()) || !(nu >= 0.0)) {
-    count = -2;
-    return;
-  }
-  Slot slot[2];
-  Slot top;
-  if (!(top_order < order_ceiling)) {
-    beyond_ceiling(ex, top, top_order, scaling, rotation, n, y, count, L);
-    return;
-  }
-
-  // Forward pass: members from the lowest order up until two consecutive
-  // members are on scale (a pair), zeroing those that underflow.
+struct RunState {
+  typename E::Slot slot[2];
+  typename E::Slot top;
   complex cy[2];
   int k = 2;
-  int position = 1;
   int j = 0;
-  int ib = n;
+  int ib = 0;
+};
+
+// Forward pass: members K_o(zr) from the lowest order up until two
+// consecutive members are on scale (a pair), zeroing those that underflow.
+// Returns false when the run ends here (overflow, NaN: count says which).
+template <class E>
+bool forward_members(E& ex, RunState<E>& st, double nu, int scaling, int rotation, int n, std::span<complex> y,
+                     int& count, const Limits& L) noexcept {
+  const ScaleSets& S = L.sets;
+  int& k = st.k;
+  int position = 1;
+  st.ib = n;
   for (int i = 1; i <= n; ++i) {
-    j = (i - 1) & 1;
-    Slot& s = slot[j];
+    st.j = (i - 1) & 1;
+    auto& s = st.slot[st.j];
     const Order oo = order_at(nu, i - 1);
     const double o = oo.hi;
     ex.k_params(s, o, false);
@@ -228,7 +225,7 @@ void run(E& ex, complex zr, double nu, int scaling, int rotation, int n, std::sp
     double t = e.real();
     if (std::isnan(t)) {
       count = -2;
-      return;
+      return false;
     }
     bool out = false;
     if (std::fabs(t) > L.exp_limit) {
@@ -262,7 +259,7 @@ void run(E& ex, complex zr, double nu, int scaling, int rotation, int n, std::sp
       // and makes its own range test.
       if (t > 0.0) {
         count = -1;
-        return;
+        return false;
       }
       position = 1;
       y[static_cast<std::size_t>(i - 1)] = complex(0.0, 0.0);
@@ -274,76 +271,96 @@ void run(E& ex, complex zr, double nu, int scaling, int rotation, int n, std::sp
       continue;
     }
     v = ex.finish(v);
-    cy[position - 1] = v;
+    st.cy[position - 1] = v;
     y[static_cast<std::size_t>(i - 1)] = v * S.unscale[k - 1];
     if (position == 2) {
-      ib = i;
+      st.ib = i;
       break;
     }
     position = 2;
   }
+  return true;
+}
 
-  const TwoOverZ r(zr);
-  if (ib < n) {
-    // The top member decides whether the run can be completed by recurrence.
-    const double ot = top_order;
-    ex.k_params(top, ot, rotation == 0);
-    double t = k_exponent(top.a, top.b, ex.shift, ot, scaling, rotation).real();
-    if (std::isnan(t)) {
-      count = -2;
-      return;
-    }
-    if (out_of_range(ex, top, t, L, true)) {
-      if (t > 0.0) {
-        count = -1;
-        return;
-      }
-      for (int i = 1; i <= n; ++i) y[static_cast<std::size_t>(i - 1)] = complex(0.0, 0.0);
-      count = n;
-    } else {
-      complex s1 = cy[0];
-      complex s2 = cy[1];
-      for (int i = ib + 1; i <= n; ++i) {
-        const complex nw = step_factor(r, order_at(nu, i - 2)) * s2 + s1;
-        s1 = s2;
-        s2 = nw;
-        const complex w = s2 * S.unscale[k - 1];
-        if (!in_range(w)) {
-          count = -1;
-          return;
-        }
-        y[static_cast<std::size_t>(i - 1)] = w;
-        switch_set(k, s1, s2, w, S);
-      }
-    }
+// The members above the pair by the forward recurrence
+//   K_(o+1) = K_(o-1) + (2o/zr) K_o,
+// once the top member's range test says the run can be completed (all zero
+// if it underflows).  Returns false when the run ends here.
+template <class E>
+bool forward_recurrence(E& ex, RunState<E>& st, const TwoOverZ& r, double nu, double top_order, int scaling,
+                        int rotation, int n, std::span<complex> y, int& count, const Limits& L) noexcept {
+  const ScaleSets& S = L.sets;
+  const double ot = top_order;
+  ex.k_params(st.top, ot, rotation == 0);
+  double t = k_exponent(st.top.a, st.top.b, ex.shift, ot, scaling, rotation).real();
+  if (std::isnan(t)) {
+    count = -2;
+    return false;
   }
-  if (rotation == 0) return;
+  if (out_of_range(ex, st.top, t, L, true)) {
+    if (t > 0.0) {
+      count = -1;
+      return false;
+    }
+    for (int i = 1; i <= n; ++i) y[static_cast<std::size_t>(i - 1)] = complex(0.0, 0.0);
+    count = n;
+    return true;
+  }
+  complex s1 = st.cy[0];
+  complex s2 = st.cy[1];
+  for (int i = st.ib + 1; i <= n; ++i) {
+    const complex nw = step_factor(r, order_at(nu, i - 2)) * s2 + s1;
+    s1 = s2;
+    s2 = nw;
+    const complex w = s2 * S.unscale[st.k - 1];
+    if (!in_range(w)) {
+      count = -1;
+      return false;
+    }
+    y[static_cast<std::size_t>(i - 1)] = w;
+    switch_set(st.k, s1, s2, w, S);
+  }
+  return true;
+}
 
-  // Continuation: K_o(z) = cspn K_o(zr) + csgn I_o(zr) from the top order
-  // down, cspn = e^(i sgn o) formed from the fractional part of the order.
-  count = 0;
-  const double sgn = rotation > 0 ? -pi : pi;
-  const double m = std::trunc(nu);
-  const double f = nu - m;
+// e^(i sgn o) of the top order o = nu + n - 1, formed from the fractional
+// part f of nu and the parity of trunc(nu) + n - 1.
+inline complex continuation_phase(double sgn, double m, double f, int n) noexcept {
   const double sine = std::sin(pi * f);
   complex cspn(std::sin(pi * (0.5 - f)), sgn < 0.0 ? -sine : sine);
   const bool odd = (std::fmod(m, 2.0) != 0.0) != (((n - 1) & 1) != 0);
   if (odd) cspn = -cspn;
-  ex.start_i(sgn, m, f, n);
+  return cspn;
+}
 
-  int q = 2;
-  position = 1;
-  const int ic = ib - 1;
+// Where the continuation's passes stand: the phase cspn of the next order,
+// the scale set q of the I pair and the next member kk (0 when done).
+struct ContinuationState {
+  complex cspn;
+  int q;
+  int kk;
+};
+
+// Continuation, first pass: K_o(z) = cspn K_o(zr) + csgn I_o(zr) from the
+// top order down, the I terms from the expansion until two consecutive ones
+// are nonzero (a pair).  Returns false when the run ends here.
+template <class E>
+bool continuation_members(E& ex, RunState<E>& st, ContinuationState& c, double nu, int scaling, int n,
+                          std::span<complex> y, int& count, const Limits& L) noexcept {
+  const ScaleSets& S = L.sets;
+  int& q = c.q;
+  int position = 1;
+  const int ic = st.ib - 1;
   int kk = n;
   for (; kk >= 1; --kk) {
     const Order oo = order_at(nu, kk - 1);
     const double o = oo.hi;
-    Slot* s = &top;
+    auto* s = &st.top;
     bool reuse = true;
-    if (n <= 2 || kk == ib || kk == ic) {
-      s = &slot[j];
-      j ^= 1;
-    } else if (!(kk == n && ib < n)) {
+    if (n <= 2 || kk == st.ib || kk == ic) {
+      s = &st.slot[st.j];
+      st.j ^= 1;
+    } else if (!(kk == n && st.ib < n)) {
       reuse = false;
     }
     ex.i_params(*s, o, reuse);
@@ -351,7 +368,7 @@ void run(E& ex, complex zr, double nu, int scaling, int rotation, int n, std::sp
     double t = e.real();
     if (std::isnan(t)) {
       count = -2;
-      return;
+      return false;
     }
     bool zero_term = false;
     if (std::fabs(t) > L.exp_limit) {
@@ -369,7 +386,7 @@ void run(E& ex, complex zr, double nu, int scaling, int rotation, int n, std::sp
     }
     if (zero_term && t > 0.0) {
       count = -1;
-      return;
+      return false;
     }
     complex u(0.0, 0.0);
     if (!zero_term) {
@@ -383,16 +400,16 @@ void run(E& ex, complex zr, double nu, int scaling, int rotation, int n, std::sp
       u = ex.finish(u);
     }
     ex.next_i();
-    cy[position - 1] = u;
+    st.cy[position - 1] = u;
     complex ut = u * S.unscale[q - 1];
     complex kt = y[static_cast<std::size_t>(kk - 1)];
     if (scaling == 2) zero_small_pair(kt, ut, count, L.small);
-    y[static_cast<std::size_t>(kk - 1)] = kt * cspn + ut;
+    y[static_cast<std::size_t>(kk - 1)] = kt * c.cspn + ut;
     if (!in_range(y[static_cast<std::size_t>(kk - 1)])) {
       count = -1;
-      return;
+      return false;
     }
-    cspn = -cspn;
+    c.cspn = -c.cspn;
     if (is_zero(u)) {
       position = 1;
     } else if (position == 2) {
@@ -402,29 +419,69 @@ void run(E& ex, complex zr, double nu, int scaling, int rotation, int n, std::sp
       position = 2;
     }
   }
-  if (kk < 1) return;
+  c.kk = kk;
+  return true;
+}
 
-  // The rest of the I terms by the backward recurrence from the pair.
+// Continuation, second pass: the rest of the I terms by the backward
+// recurrence I_(o-1) = I_(o+1) + (2o/zr) I_o from the pair.
+inline void continuation_recurrence(const complex (&cy)[2], ContinuationState& c, const TwoOverZ& r, double nu,
+                                    int scaling, std::span<complex> y, int& count, const Limits& L) noexcept {
+  const ScaleSets& S = L.sets;
   complex s1 = cy[0];
   complex s2 = cy[1];
-  for (; kk >= 1; --kk) {
+  for (int kk = c.kk; kk >= 1; --kk) {
     const complex nw = s1 + step_factor(r, order_at(nu, kk)) * s2;
     s1 = s2;
     s2 = nw;
-    const complex w = s2 * S.unscale[q - 1];
+    const complex w = s2 * S.unscale[c.q - 1];
     complex kt = y[static_cast<std::size_t>(kk - 1)];
     complex wt = w;
     if (scaling == 2) zero_small_pair(kt, wt, count, L.small);
-    y[static_cast<std::size_t>(kk - 1)] = kt * cspn + wt;
+    y[static_cast<std::size_t>(kk - 1)] = kt * c.cspn + wt;
     // The I terms grow toward the lower orders; only the top ones were
     // tested before the recurrence, so a long run can climb past the range.
     if (!in_range(y[static_cast<std::size_t>(kk - 1)])) {
       count = -1;
       return;
     }
-    cspn = -cspn;
-    switch_set(q, s1, s2, w, S);
+    c.cspn = -c.cspn;
+    switch_set(c.q, s1, s2, w, S);
   }
+}
+
+template <class E>
+void run(E& ex, complex zr, double nu, int scaling, int rotation, int n, std::span<complex> y, int& count,
+         double tolerance, double exp_limit, double exp_scale_limit) noexcept {
+  count = 0;
+  if (n < 1) return;
+  const Limits L{tolerance, exp_limit, exp_scale_limit, underflow_limit(tolerance), scale_sets(tolerance)};
+  const double top_order = nu + static_cast<double>(n - 1);
+  if (!std::isfinite(zr.real()) || !std::isfinite(zr.imag()) || !(nu >= 0.0)) {
+    count = -2;
+    return;
+  }
+  RunState<E> st;
+  if (!(top_order < order_ceiling)) {
+    beyond_ceiling(ex, st.top, top_order, scaling, rotation, n, y, count, L);
+    return;
+  }
+  if (!forward_members(ex, st, nu, scaling, rotation, n, y, count, L)) return;
+  const TwoOverZ r(zr);
+  if (st.ib < n && !forward_recurrence(ex, st, r, nu, top_order, scaling, rotation, n, y, count, L)) return;
+  if (rotation == 0) return;
+
+  // Continuation: K_o(z) = cspn K_o(zr) + csgn I_o(zr) from the top order
+  // down, cspn = e^(i sgn o) formed from the fractional part of the order.
+  count = 0;
+  const double sgn = rotation > 0 ? -pi : pi;
+  const double m = std::trunc(nu);
+  const double f = nu - m;
+  ContinuationState c{continuation_phase(sgn, m, f, n), 2, 0};
+  ex.start_i(sgn, m, f, n);
+  if (!continuation_members(ex, st, c, nu, scaling, n, y, count, L)) return;
+  if (c.kk < 1) return;
+  continuation_recurrence(st.cy, c, r, nu, scaling, y, count, L);
 }
 
 }  // namespace cylfun::k_uniform_detail

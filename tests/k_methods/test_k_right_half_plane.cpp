@@ -632,6 +632,36 @@ TEST(KRightHalfPlane, ImaginaryAxisFormMatchesTheComplexFormBitForBit) {
     }
   }
 }
+// Temme's series at every order for Re z > 1.25, |z| <= 2: its terms
+// outgrow K by about exp(2 Re z) (some 12 to 55 times), and the start values
+// and the first passes in double arithmetic lost up to 23 units (p99 of 10
+// to 18 there); in extended precision until the terms fall below 2^-16 of
+// the largest.  Non-dyadic orders, the reduced order d near 0 and near
+// +-1/2 among them, runs of 1 to 3, both scalings.
+TEST(KRightHalfPlane, TemmeSeriesNearRadiusTwoAtEveryOrder) {
+  testing::AccuracyTally tally;
+  std::mt19937_64 rng(31);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  const double reduced[] = {0.4999, -0.4987, 0.47, -0.31, 0.173, 0.0213, -0.0007};
+  for (int i = 0; i < 240; ++i) {
+    const double r = 1.26 + 0.74 * u(rng);
+    const double x = 1.2501 + (r - 1.2501) * u(rng);
+    const complex z(x, (i % 2 == 0 ? 1.0 : -1.0) * std::sqrt(r * r - x * x));
+    const double d = reduced[static_cast<std::size_t>(i) % 7];
+    const double nu = static_cast<double>((i / 7) % 4) + d + (d < 0.0 ? 1.0 : 0.0);
+    const int n = 1 + i % 3;
+    const int scaling = 1 + (i / 3) % 2;
+    const Result got = k_run(z, nu, scaling, n);
+    ASSERT_EQ(got.count, 0) << testing::describe_run(z, nu, scaling, n, 0);
+    for (int j = 0; j < n; ++j) {
+      tally.add(ulp_error(got.y[static_cast<std::size_t>(j)],
+                          testing::ref_value_yardstick(testing::BesselFamily::K, nu, j, z, scaling == 2)),
+                testing::describe_run(z, nu, scaling, n, j));
+    }
+  }
+  tally.check("K by Temme's series near |z| = 2, Re z > 1.25", 4.0);
+}
+
 // Temme's series off the imaginary axis near |z| = 2 at the Airy orders,
 // where its terms outgrow K by about exp(2 Re z): every rounding of a start
 // value or a pass in double arithmetic came back some 13 times over (up to

@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include <cylfun/bessel.hpp>
+
 #include "method_test.hpp"
+#include "value_yardstick.hpp"
 #include "uniform/i_uniform.hpp"
 #include "uniform/i_uniform_detail.hpp"
 
@@ -468,6 +471,75 @@ TEST(IUniform, ExtremeInputEndsWithAnHonestCount) {
       }
     }
   }
+}
+
+// J near the real axis and I near the imaginary axis far beyond the turning
+// point, where both exponentials of I weigh in: the plain Airy form takes
+// the phases of size |z| apart from its argument w, and its rounding cost up
+// to 8 ulps of max(|J|, |z J'|) (16 of Y on the negative axis, formed from
+// J and Y at -z); I from K at zb and at -zb, each on the principal sheet
+// with its phase applied exactly, holds them.  Through the public routines,
+// both scalings, orders just above the uniform order and beyond, runs of
+// two.
+TEST(IUniform, JNearTheRealAxisFarBeyondTheTurningPoint) {
+  using testing::BesselFamily;
+  testing::AccuracyTally tally;
+  for (const double nu : {87.336562866038975, 88.0, 131.71, 300.2}) {
+    for (const double re : {-2200.9, 900.3, 2221.3190576740972}) {
+      for (const double im : {0.0, 0.0031, -3.0}) {
+        const complex x(re, im);
+        for (int scaling : {1, 2}) {
+          std::vector<complex> y(2), scratch(2);
+          int count = 0;
+          int status = 0;
+          bessel_j(x, nu, scaling, 2, y, count, status);
+          ASSERT_EQ(status, 0) << x;
+          for (int j = 0; j < 2; ++j) {
+            tally.add(ulp_error(y[static_cast<std::size_t>(j)],
+                                testing::ref_value_yardstick(BesselFamily::J, nu, j, x, scaling == 2)),
+                      testing::describe_run(x, nu, scaling, 2, j) + " J");
+          }
+          const complex w(-x.imag(), x.real());  // I at i x: the same expansion
+          bessel_i(w, nu, scaling, 1, y, count, status);
+          ASSERT_EQ(status, 0) << w;
+          tally.add(ulp_error(y[0], testing::ref_value_yardstick(BesselFamily::I, nu, 0, w, scaling == 2)),
+                    testing::describe_run(w, nu, scaling, 1, 0) + " I");
+          bessel_y(x, nu, scaling, 1, y, count, scratch, status);
+          ASSERT_EQ(status, 0) << x;
+          tally.add(ulp_error(y[0], testing::ref_value_yardstick(BesselFamily::Y, nu, 0, x, scaling == 2)),
+                    testing::describe_run(x, nu, scaling, 1, 0) + " Y");
+        }
+      }
+    }
+  }
+  // Farther from the axes one exponential holds I; plain values there took
+  // the plain Airy form too, and its phase from w (7 ulps of J of order 350
+  // at -4229 + 330.5i, 9 of I of order 221.5 at -291 - 2439i).
+  struct Case {
+    BesselFamily f;
+    double nu;
+    complex z;
+  };
+  const Case far[] = {{BesselFamily::J, 350.0, {-4228.9869355343289, 330.53653511195211}},
+                      {BesselFamily::I, 221.51301442970566, {-291.23520816811225, -2439.4569987353093}},
+                      {BesselFamily::J, 140.3, {1800.7, -95.1}},
+                      {BesselFamily::I, 97.61, {60.2, 1500.9}}};
+  for (const Case& c : far) {
+    for (int scaling : {1, 2}) {
+      std::vector<complex> y(1);
+      int count = 0;
+      int status = 0;
+      if (c.f == BesselFamily::J) {
+        bessel_j(c.z, c.nu, scaling, 1, y, count, status);
+      } else {
+        bessel_i(c.z, c.nu, scaling, 1, y, count, status);
+      }
+      ASSERT_EQ(status, 0) << c.z;
+      tally.add(ulp_error(y[0], testing::ref_value_yardstick(c.f, c.nu, 0, c.z, scaling == 2)),
+                testing::describe_run(c.z, c.nu, scaling, 1, 0) + " one exponential");
+    }
+  }
+  tally.check("J, I and Y far beyond the turning point near the axes", 4.0);
 }
 
 }  // namespace

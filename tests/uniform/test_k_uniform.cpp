@@ -543,20 +543,22 @@ TEST(KUniform, JustLeftOfTheImaginaryAxisBeyondTheTurningPoint) {
   }
   // Near the negative real axis H1 below the cut and H2 above it ask for K
   // off the principal sheet (the rotation opposite to the sign of Im w):
-  // there the continuation serves, not the expansion at w.  Both sides of
-  // the cut; off the sheet at an order whose cos(nu pi) is not small (at
-  // half-odd orders that value is e^(i pi nu) H2 alone, slowly varying
-  // when scaled, and the continuation still loses the phase).
+  // there K off the sheet is 2 cos(pi nu) K(-w) - K(w), K(w) on the sheet
+  // from the expansion at w.  Both sides of the cut, orders just above the
+  // uniform order and half-odd ones: there the value is e^(i pi nu) H2
+  // alone, slowly varying when scaled, and the continuation, which adds two
+  // terms whose phases of size |x| cancel, once lost up to 3700 ulps
+  // (scaled H2 of order 88.5 at -2200.9 + 1e-9 i) and 10 to 28 in H2 and Y
+  // of order 86.41 there.
   for (const complex x : {complex(-783.4362874677978, -6.2220278434799376e-08), complex(-545.43198591807493, 6.7e-14),
-                          complex(-373.10420848691848, -4.6604464689166403e-10), complex(-1365.0, 2.5)}) {
-    for (const double nu : {117.5, 192.29496882971475}) {
+                          complex(-373.10420848691848, -4.6604464689166403e-10), complex(-1365.0, 2.5),
+                          complex(-2200.9, 1e-9), complex(-2200.9, -0.0031)}) {
+    for (const double nu : {86.41, 88.5, 117.5, 192.29496882971475}) {
       for (int scaling : {1, 2}) {
         std::vector<complex> y(1), scratch(1);
         int count = 0;
         int status = 0;
         for (int kind : {1, 2}) {
-          const bool off_sheet = (kind == 1) == (x.imag() < 0.0);
-          if (off_sheet && nu == 117.5) continue;
           hankel_h(x, nu, scaling, kind, 1, y, count, status);
           ASSERT_EQ(status, 0) << x;
           tally.add(ulp_error(y[0], testing::ref_value_yardstick(kind == 1 ? BesselFamily::H1 : BesselFamily::H2, nu,
@@ -567,6 +569,45 @@ TEST(KUniform, JustLeftOfTheImaginaryAxisBeyondTheTurningPoint) {
         ASSERT_EQ(status, 0) << x;
         tally.add(ulp_error(y[0], testing::ref_value_yardstick(BesselFamily::Y, nu, 0, x, scaling == 2)),
                   testing::describe_run(x, nu, scaling, 1, 0) + " Y");
+      }
+    }
+  }
+  // On the cut itself (a zero imaginary part of either sign is +0: the
+  // upper side), H2 takes K off the sheet with w on the imaginary axis; the
+  // continuation lost 20 ulps of plain H2 of order 87.34 and 8100 of scaled
+  // H2 of order 88.5 at -2221.3.
+  for (const double nu : {87.336562866038975, 88.5, 130.5}) {
+    for (const double im : {0.0, -0.0}) {
+      const complex x(-2221.3190576740972, im);
+      for (int scaling : {1, 2}) {
+        for (int kind : {1, 2}) {
+          std::vector<complex> y(1);
+          int count = 0;
+          int status = 0;
+          hankel_h(x, nu, scaling, kind, 1, y, count, status);
+          ASSERT_EQ(status, 0) << x;
+          tally.add(ulp_error(y[0], testing::ref_value_yardstick(kind == 1 ? BesselFamily::H1 : BesselFamily::H2, nu,
+                                                                 0, complex(x.real(), 0.0), scaling == 2)),
+                    testing::describe_run(x, nu, scaling, 1, 0) + (kind == 1 ? " H1 on the cut" : " H2 on the cut"));
+        }
+      }
+    }
+  }
+  // A run off the sheet, H2 just above the cut, every member by the same
+  // reflection.
+  {
+    const complex x(-1365.0, 2.5);
+    std::vector<complex> y(4);
+    int count = 0;
+    int status = 0;
+    for (int scaling : {1, 2}) {
+      hankel_h(x, 100.5, scaling, 2, 4, y, count, status);
+      ASSERT_EQ(status, 0);
+      ASSERT_EQ(count, 0);
+      for (int j = 0; j < 4; ++j) {
+        tally.add(ulp_error(y[static_cast<std::size_t>(j)],
+                            testing::ref_value_yardstick(BesselFamily::H2, 100.5, j, x, scaling == 2)),
+                  testing::describe_run(x, 100.5, scaling, 4, j) + " H2 run");
       }
     }
   }
