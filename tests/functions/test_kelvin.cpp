@@ -262,6 +262,32 @@ TEST(Kelvin, ComplexArgumentsMatchArb) {
   tally.check("kelvin complex", 8.0);
 }
 
+// Orders near an integer, of both signs, at small and moderate |x|: ker
+// and kei there are far smaller than the terms of the series of +-nu (the
+// factor 1/sin(nu pi)), and one member of the rotated K is far smaller than
+// |K|; 2.3 sits just beyond the reach of the form uniform in the order.
+TEST(Kelvin, OrdersNearAnIntegerMatchArb) {
+  const complex points[] = {{0.1, 0.0},  {0.37, 0.0}, {1.3, 0.0},   {2.9, 0.0},  {5.5, 0.0},    {8.0, 0.0},
+                            {0.3, 0.2},  {-1.1, 0.9}, {2.5, -4.0},  {0.05, -0.08}, {-0.6, -0.6}, {0.0, 1.7}};
+  Tally tally;
+  for (const KelvinFn& f : fns) {
+    for (double nu : {0.001, 0.999, 1.0001, 2.3, 1.997, 0.017, 3.00002}) {
+      for (double sign : {1.0, -1.0}) {
+        for (complex x : points) {
+          const Reference ref = kelvin_reference(f.fn, sign * nu, x, f.derivative);
+          if (!(ref.magnitude > 1e-300 && ref.magnitude < 1e300)) continue;
+          Flag flag{};
+          const complex got = x.imag() == 0.0 ? complex(f.real_value(sign * nu, x.real(), flag), 0.0)
+                                              : f.value(sign * nu, x, flag);
+          EXPECT_TRUE(flag == Flag::ok || flag == Flag::partial_loss) << describe(f, sign * nu, x);
+          tally.add(ulp_error(got, ref), describe(f, sign * nu, x));
+        }
+      }
+    }
+  }
+  tally.check("kelvin near integer orders", 8.0);
+}
+
 // Random non-integer orders in [-5, 10] and x with 1e-2 <= |x| <= 40 (two
 // fifths on the positive real axis, through the real overloads): the
 // distribution of the errors of all eight functions.
