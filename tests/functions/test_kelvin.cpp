@@ -35,7 +35,7 @@ using cylfun::testing::ulp_error;
 void series(const arb_t nu, const acb_t x, int member, acb_struct* const d[4], slong prec) {
   for (int i = 0; i < 4; ++i) acb_zero(d[i]);
   more::Acb half_x, p, q, x2, term;
-  more::ArbReal angle, c, pi, g, kf, e, t;
+  more::Arb angle, c, pi, g, kf, e, t;
   acb_mul_2exp_si(half_x.v, x, -1);
   more::Acb nu_c;
   acb_set_arb(nu_c.v, nu);
@@ -81,7 +81,7 @@ Reference kelvin_reference(Fn fn, double nu_d, complex x_d, bool derivative) {
     more::Acb x;
     acb_set_d_d(x.v, x_d.real(), x_d.imag());
     acb_zero(extra);
-    more::ArbReal nu;
+    more::Arb nu;
     arb_set_d(nu.v, nu_d);
     more::Acb d[4];
     acb_struct* dp[4] = {d[0].v, d[1].v, d[2].v, d[3].v};
@@ -145,7 +145,7 @@ Reference kelvin_reference(Fn fn, double nu_d, complex x_d, bool derivative) {
       acb_struct* bmp[4] = {bm[0].v, bm[1].v, bm[2].v, bm[3].v};
       acb_struct* ipp[4] = {ip[0].v, ip[1].v, ip[2].v, ip[3].v};
       acb_struct* imp[4] = {im[0].v, im[1].v, im[2].v, im[3].v};
-      more::ArbReal mnu, s, c, factor, pi;
+      more::Arb mnu, s, c, factor, pi;
       arb_neg(mnu.v, nu.v);
       series(nu.v, x.v, 0, bpp, prec);
       series(mnu.v, x.v, 0, bmp, prec);
