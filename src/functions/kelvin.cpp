@@ -357,11 +357,17 @@ double log1p_ratio(double t) noexcept { return std::fabs(t) < 1e-300 ? 1.0 : std
 //   kei: the same with psi_j - pi/2, negated,
 // where (a_j - b_j)/sin(d pi) = b_j D_j ((e^(d D_j) - 1)/(d D_j)) (d / sin(d pi)) is
 // free of the cancellation the form through 1/sin(nu pi) suffers.  Each
-// power (x/2)^p differentiates to (p/x) (x/2)^p.  loss is the sum of the
-// magnitudes of the terms against the result.
+// power (x/2)^p differentiates to (p/x) (x/2)^p.  The order -nu (negative
+// set) follows from K_-nu = K_nu, ker_-nu + i kei_-nu = e^(i nu pi) (ker_nu + i kei_nu),
+// term by term: the pair of each term is e^(i b_k) (finite sum) or
+// e^(-i psi_j) times a pair of real sums, so the finite angles b_k become
+// b_k + nu pi and the psi_j become psi_j - d pi, with the factor (-1)^n,
+// and each member keeps its own real coefficients (no member is lost to
+// the other).  loss is the sum of the magnitudes of the terms against the
+// result.
 constexpr double near_integer = 0.25;
 
-complex ker_kei_near_integer(int member, double nu, complex x, bool derivative, double& loss) noexcept {
+complex ker_kei_near_integer(int member, double nu, bool negative, complex x, bool derivative, double& loss) noexcept {
   const double n_double = std::nearbyint(nu);
   const int n = static_cast<int>(n_double);
   const double d = nu - n_double;
@@ -389,7 +395,7 @@ complex ker_kei_near_integer(int member, double nu, complex x, bool derivative, 
       const double c = std::cos(angle.hi), sn = std::sin(angle.hi);
       t = complex(modulus * (c - angle.lo * sn), modulus * (sn + angle.lo * c));
     }
-    const derived::DoubleDouble phase = derived::two_prod(-0.75, nu);
+    const derived::DoubleDouble phase = derived::two_prod(negative ? 0.25 : -0.75, nu);
     const complex e = exp_i_pi(phase.hi, phase.lo);
     double c = e.real(), s = e.imag();
     for (int k = 0; k < n; ++k) {
@@ -415,7 +421,7 @@ complex ker_kei_near_integer(int member, double nu, complex x, bool derivative, 
   const double e_ratio = std::fabs(d) < tiny ? 0.25 : exp_i_pi(0.25 * d).imag() / sin_d;
   const complex ee = exp_i_pi(0.25 * d);
   const double cos_e = ee.real();
-  const derived::DoubleDouble psi0 = derived::two_sum(0.25 * n_double, 0.5 * d);
+  const derived::DoubleDouble psi0 = derived::two_sum(0.25 * n_double, (negative ? -0.5 : 0.5) * d);
   const complex ep = exp_i_pi(psi0.hi, psi0.lo);
   double c = ep.real(), s = ep.imag();
   if (member == 1) {  // psi - pi/2
@@ -423,7 +429,7 @@ complex ker_kei_near_integer(int member, double nu, complex x, bool derivative, 
     s = -c;
     c = c_next;
   }
-  const double outer = (n % 2 == 0 ? 1.0 : -1.0) * (member == 0 ? 1.0 : -1.0) * 1.5707963267948966;
+  const double outer = (n % 2 == 0 || negative ? 1.0 : -1.0) * (member == 0 ? 1.0 : -1.0) * 1.5707963267948966;
   complex b = series_lead(nu, half_x, real);
   for (int j = 0; j < 60; ++j) {
     if (j > 0) {
@@ -459,22 +465,10 @@ complex ker_kei_near_integer(int member, double nu, complex x, bool derivative, 
 
 // ker_nu or kei_nu of non-integer order, or the derivative, from a power
 // series: near an integer order (|nu - n| <= near_integer) the form above,
-// for nu < 0 through K_-nu = K_nu,
-//   ker_-nu = cos nu pi ker_nu - sin nu pi kei_nu,  kei_-nu = sin nu pi ker_nu + cos nu pi kei_nu;
 // elsewhere the series of +-nu.
 complex ker_kei_by_series(int member, double nu, complex x, bool derivative, double& loss) noexcept {
   if (std::fabs(nu - std::nearbyint(nu)) > near_integer) return ker_kei_from_series(member, nu, x, derivative, loss);
-  if (nu > 0.0) return ker_kei_near_integer(member, nu, x, derivative, loss);
-  double loss0 = 0.0, loss1 = 0.0;
-  const complex ker = ker_kei_near_integer(0, -nu, x, derivative, loss0);
-  const complex kei = ker_kei_near_integer(1, -nu, x, derivative, loss1);
-  const complex e = exp_i_pi(-nu);
-  const complex v = member == 0 ? e.real() * ker - e.imag() * kei : e.imag() * ker + e.real() * kei;
-  const double size = std::abs(v);
-  const double weight_ker = std::fabs(member == 0 ? e.real() : e.imag());
-  const double weight_kei = std::fabs(member == 0 ? e.imag() : e.real());
-  loss = size > 0.0 ? (weight_ker * loss0 * std::abs(ker) + weight_kei * loss1 * std::abs(kei)) / size : INFINITY;
-  return v;
+  return ker_kei_near_integer(member, std::fabs(nu), nu < 0.0, x, derivative, loss);
 }
 
 // member 0: ber or ker, 1: bei or kei.
