@@ -28,7 +28,9 @@
 // ber and bei of +-nu) also replaces the rotated function wherever the sum
 // of its terms' magnitudes, against the result, is smaller than that of
 // the rotated terms: ker_nu and kei_nu with 3 nu / 4 near a multiple of
-// 1/2 are far smaller than |K_nu| near x = 0.
+// 1/2 are far smaller than |K_nu| near x = 0.  For orders within 1/4 of an
+// integer that series of ker and kei is summed in Temme's manner, uniform
+// in the distance of the order from the integer (ker_kei_near_integer).
 #include <cmath>
 
 #include <cylfun/more_functions.hpp>

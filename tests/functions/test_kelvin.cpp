@@ -306,9 +306,9 @@ TEST(Kelvin, SweepAgainstArb) {
       errors.add(ulp_error(got, ref), describe(f, nu, x));
     }
   }
-  // ker and kei of orders near an integer at small |x| lose most: there
-  // both the rotated K and the series of +-nu (through 1/sin(nu pi)) cancel.
-  errors.check("kelvin sweep", 4.0, 24.0);
+  // ker and kei at |x| below about 2 lose most: there the rotated K is
+  // accurate to |K| only, and the power series cancel a few times over.
+  errors.check("kelvin sweep", 3.0, 12.0);
 }
 
 TEST(Kelvin, NegativeRealAxisAndSpecialArguments) {
