@@ -350,15 +350,16 @@ double log1p_ratio(double t) noexcept { return std::fabs(t) < 1e-300 ? 1.0 : std
 // each remaining term k = n + j of ber_-nu pairs with the term j of
 // cos nu pi ber_nu + sin nu pi bei_nu (of sin nu pi ber_nu - cos nu pi bei_nu
 // for kei).  With
-//   b_j = (x/2)^(nu+2j) / (j! Gamma(nu+j+1)),  a_j = (x/2)^(n-d+2j) / ((n+j)! Gamma(j+1-d)) = b_j e^(d D_j),
-//   D_j = -2 ln(x/2) + (ln Gamma(1+d) - ln Gamma(1-d))/d + sum_(i<=n+j) ln(1+d/i)/d - sum_(i<=j) ln(1-d/i)/d,
+//   b_j = (x/2)^(nu+2j) / (j! Gamma(nu+j+1)),  a_j = (x/2)^(n-d+2j) / ((n+j)! Gamma(j+1-d)),
+//   a_0 = b_0 e^(d D_0),  D_0 = -2 ln(x/2) + (ln Gamma(1+d) - ln Gamma(1-d))/d + sum_(i<=n) ln(1+d/i)/d,
 //   (ln Gamma(1+d) - ln Gamma(1-d))/d = 2 atanh(d G1/G2)/d  (Temme's G1, G2 of 1/Gamma(1 -+ d)),
 //   psi_j = (n/4 - j/2 + d/2) pi,  e = d pi / 4,
 // the pair is (-1)^n pi/2 times
 //   ker: cos psi_j cos e (a_j - b_j)/sin(d pi) - sin psi_j (sin e / sin(d pi)) (a_j + b_j),
 //   kei: the same with psi_j - pi/2, negated,
-// where (a_j - b_j)/sin(d pi) = b_j D_j ((e^(d D_j) - 1)/(d D_j)) (d / sin(d pi)) is
-// free of the cancellation the form through 1/sin(nu pi) suffers.  Each
+// where (a_j - b_j)/sin(d pi) = ((a_j - b_j)/d) (d / sin(d pi)), the first
+// factor by the recurrence below, is free of the cancellation the form
+// through 1/sin(nu pi) suffers.  Each
 // power (x/2)^p differentiates to (p/x) (x/2)^p.  The order -nu (negative
 // set) follows from K_-nu = K_nu, ker_-nu + i kei_-nu = e^(i nu pi) (ker_nu + i kei_nu),
 // term by term: the pair of each term is e^(i b_k) (finite sum) or
@@ -432,27 +433,34 @@ complex ker_kei_near_integer(int member, double nu, bool negative, complex x, bo
     c = c_next;
   }
   const double outer = (n % 2 == 0 || negative ? 1.0 : -1.0) * (member == 0 ? 1.0 : -1.0) * 1.5707963267948966;
+  // b_j and delta_j = (a_j - b_j) / d: with alpha = 1/((n+j)(j-d)) and
+  // beta = 1/(j(n+j+d)), a_j = a_(j-1) (x^2/4) alpha and b_j = b_(j-1) (x^2/4) beta,
+  // and alpha - beta = d (n+2j) alpha beta, so that
+  //   delta_j = (x^2/4) (alpha delta_(j-1) + (n+2j) alpha beta b_(j-1)),
+  // free of d; delta_0 = b_0 D_0 (e^(d D_0) - 1)/(d D_0).
   complex b = series_lead(nu, half_x, real);
+  complex delta = b * big_d * expm1_ratio(d * big_d);
   for (int j = 0; j < 60; ++j) {
     if (j > 0) {
-      b = b * q / (static_cast<double>(j) * (nu + j));
-      big_d += log1p_ratio(d / (n + j)) / (n + j) + log1p_ratio(-d / j) / j;
+      const double alpha = 1.0 / ((n + j) * (j - d));
+      const double beta = 1.0 / (j * (nu + j));
+      delta = q * (alpha * delta + ((n + 2.0 * j) * alpha * beta) * b);
+      b = b * q * beta;
       const double c_next = s;  // psi_j falls by pi / 2
       s = -c;
       c = c_next;
     }
-    const complex difference = b * big_d * expm1_ratio(d * big_d) * d_over_sin;  // (a - b) / sin(d pi)
-    const complex a = b * std::exp(d * big_d);
-    const complex both = a + b;
+    const complex difference = delta * d_over_sin;  // (a_j - b_j) / sin(d pi)
+    const complex both = 2.0 * b + d * delta;       // a_j + b_j
     complex term;
     if (derivative) {
       const double p = n + 2.0 * j;
-      term = (c * cos_e) * (p * difference - d_over_sin * both) - (s * e_ratio) * (p * both - d * (a - b));
+      term = (c * cos_e) * (p * difference - d_over_sin * both) - (s * e_ratio) * (p * both - (d * d) * delta);
     } else {
       term = (c * cos_e) * difference - (s * e_ratio) * both;
     }
     add(outer * term);
-    if (j > 2 && std::abs(b) * (std::abs(big_d) + 1.0) * (n + 2.0 * j + 1.0) <= 0x1p-56 * std::abs(sum)) break;
+    if (j > 2 && (std::abs(b) + std::abs(delta)) * (n + 2.0 * j + 1.0) <= 0x1p-56 * std::abs(sum)) break;
   }
   sum += error;
   if (derivative) {
