@@ -17,7 +17,25 @@
 #include <string>
 #include <vector>
 
+// The peers' headers, for every rows file.
+#if CYLFUN_BENCH_HAVE_GSL
+#include <gsl/gsl_mode.h>
+#include <gsl/gsl_sf_airy.h>
+#include <gsl/gsl_sf_bessel.h>
+#endif
+#if CYLFUN_BENCH_HAVE_BOOST
+#include <boost/math/special_functions/airy.hpp>
+#include <boost/math/special_functions/bessel.hpp>
+#include <boost/math/special_functions/bessel_prime.hpp>
+#include <boost/math/special_functions/hankel.hpp>
+#endif
+
 namespace cylfun::bench {
+
+#if CYLFUN_BENCH_HAVE_BOOST
+// Boost.Math without the promotion of double to long double.
+using no_promotion = boost::math::policies::policy<boost::math::policies::promote_double<false>>;
+#endif
 
 struct Sample {
   double nu;               // order (unused by the Airy rows)
@@ -47,6 +65,7 @@ struct Row {
 std::vector<Row> airy_rows();
 std::vector<Row> bessel_ik_rows();
 std::vector<Row> bessel_jy_rows();
+std::vector<Row> more_function_rows();
 
 // Points: n samples with x uniform in [a, b] (or log-uniform when log is
 // set, a > 0), nu uniform in [nu_a, nu_b], and z = |x| e^(i t), t uniform

@@ -6,14 +6,6 @@
 // scaled forms in Boost, no Airy functions in libstdc++).
 #include <cylfun/airy.hpp>
 
-#if CYLFUN_BENCH_HAVE_GSL
-#include <gsl/gsl_mode.h>
-#include <gsl/gsl_sf_airy.h>
-#endif
-#if CYLFUN_BENCH_HAVE_BOOST
-#include <boost/math/special_functions/airy.hpp>
-#endif
-
 #include "harness.hpp"
 
 namespace cylfun::bench {
@@ -53,7 +45,6 @@ void gsl(const Sample& p, std::span<double> out) {
 #endif
 
 #if CYLFUN_BENCH_HAVE_BOOST
-using no_promotion = boost::math::policies::policy<boost::math::policies::promote_double<false>>;
 template <bool bi, int id, class... Policy>
 double boost_value(double x, Policy... pol) {
   namespace bm = boost::math;

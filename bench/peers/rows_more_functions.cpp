@@ -18,16 +18,6 @@
 #include <cmath>
 #include <complex>
 
-#if CYLFUN_BENCH_HAVE_GSL
-#include <gsl/gsl_sf_airy.h>
-#include <gsl/gsl_sf_bessel.h>
-#endif
-#if CYLFUN_BENCH_HAVE_BOOST
-#include <boost/math/special_functions/airy.hpp>
-#include <boost/math/special_functions/bessel.hpp>
-#include <boost/math/special_functions/bessel_prime.hpp>
-#endif
-
 #include "harness.hpp"
 
 namespace cylfun::bench {
@@ -125,8 +115,6 @@ void gsl_single_run(const Sample& p, std::span<double> out) {
 #endif
 
 #if CYLFUN_BENCH_HAVE_BOOST
-using no_promotion = boost::math::policies::policy<boost::math::policies::promote_double<false>>;
-
 template <bool y, bool promote>
 void boost_spherical(const Sample& p, std::span<double> out) {
   namespace bm = boost::math;

@@ -28,7 +28,9 @@
 // ber and bei of +-nu) also replaces the rotated function wherever the sum
 // of its terms' magnitudes, against the result, is smaller than that of
 // the rotated terms: ker_nu and kei_nu with 3 nu / 4 near a multiple of
-// 1/2 are far smaller than |K_nu| near x = 0.
+// 1/2 are far smaller than |K_nu| near x = 0.  For orders within 1/4 of an
+// integer that series of ker and kei is summed in Temme's manner, uniform
+// in the distance of the order from the integer (ker_kei_near_integer).
 #include <cmath>
 
 #include <cylfun/more_functions.hpp>
@@ -36,6 +38,7 @@
 #include "functions/bessel_derivatives.hpp"
 #include "functions/bessel_zeros.hpp"
 #include "foundation/log_gamma_extended.hpp"
+#include "k_methods/k_temme_order_pieces.hpp"
 
 namespace cylfun {
 
@@ -326,6 +329,158 @@ complex ker_kei_from_series(int member, double nu, complex x, bool derivative, d
   return v;
 }
 
+// (e^t - 1) / t, without cancellation for small |t|.
+complex expm1_ratio(complex t) noexcept {
+  if (std::abs(t) > 0.5) return (std::exp(t) - 1.0) / t;
+  complex sum(1.0, 0.0);
+  for (int k = 20; k >= 2; --k) sum = 1.0 + sum * t / static_cast<double>(k);
+  return sum;
+}
+
+// ln(1 + t) / t for real |t| <= 1/2.
+double log1p_ratio(double t) noexcept { return std::fabs(t) < 1e-300 ? 1.0 : std::log1p(t) / t; }
+
+// The order nu = n + d near the integer n >= 0 (0 < |d| <= near_integer),
+// the part of the series of ker_nu (member 0) or kei_nu (member 1) for
+// 0 < |x| <= series_reach, in Temme's manner: the terms of ber_-nu whose
+// Gamma(k + 1 - nu) is far from a pole reflect into a finite sum,
+//   pi/(2 sin nu pi) / Gamma(k + 1 - nu) = (-1)^k Gamma(nu - k) / 2,
+//   ker_nu: (1/2) sum_(k<n) Gamma(nu-k)/k! cos(b_k) (x/2)^(2k-nu),  kei_nu: the same with sin(b_k),
+//   b_k = (3k/2 - 3 nu/4) pi;
+// each remaining term k = n + j of ber_-nu pairs with the term j of
+// cos nu pi ber_nu + sin nu pi bei_nu (of sin nu pi ber_nu - cos nu pi bei_nu
+// for kei).  With
+//   b_j = (x/2)^(nu+2j) / (j! Gamma(nu+j+1)),  a_j = (x/2)^(n-d+2j) / ((n+j)! Gamma(j+1-d)),
+//   a_0 = b_0 e^(d D_0),  D_0 = -2 ln(x/2) + (ln Gamma(1+d) - ln Gamma(1-d))/d + sum_(i<=n) ln(1+d/i)/d,
+//   (ln Gamma(1+d) - ln Gamma(1-d))/d = 2 atanh(d G1/G2)/d  (Temme's G1, G2 of 1/Gamma(1 -+ d)),
+//   psi_j = (n/4 - j/2 + d/2) pi,  e = d pi / 4,
+// the pair is (-1)^n pi/2 times
+//   ker: cos psi_j cos e (a_j - b_j)/sin(d pi) - sin psi_j (sin e / sin(d pi)) (a_j + b_j),
+//   kei: the same with psi_j - pi/2, negated,
+// where (a_j - b_j)/sin(d pi) = ((a_j - b_j)/d) (d / sin(d pi)), the first
+// factor by the recurrence below, is free of the cancellation the form
+// through 1/sin(nu pi) suffers.  Each
+// power (x/2)^p differentiates to (p/x) (x/2)^p.  The order -nu (negative
+// set) follows from K_-nu = K_nu, ker_-nu + i kei_-nu = e^(i nu pi) (ker_nu + i kei_nu),
+// term by term: the pair of each term is e^(i b_k) (finite sum) or
+// e^(-i psi_j) times a pair of real sums, so the finite angles b_k become
+// b_k + nu pi and the psi_j become psi_j - d pi, with the factor (-1)^n,
+// and each member keeps its own real coefficients (no member is lost to
+// the other).  loss is the sum of the magnitudes of the terms against the
+// result.
+constexpr double near_integer = 0.25;
+
+complex ker_kei_near_integer(int member, double nu, bool negative, complex x, bool derivative, double& loss) noexcept {
+  const double n_double = std::nearbyint(nu);
+  const int n = static_cast<int>(n_double);
+  const double d = nu - n_double;
+  const bool real = x.imag() == 0.0 && x.real() > 0.0;
+  const complex half_x = 0.5 * x;
+  const complex q = half_x * half_x;
+  const complex log_half_x = real ? complex(std::log(half_x.real()), 0.0) : std::log(half_x);
+  complex sum(0.0, 0.0), error(0.0, 0.0);
+  double magnitude = 0.0;
+  auto add = [&](complex term) noexcept {
+    const derived::DoubleDouble re = derived::two_sum(sum.real(), term.real());
+    const derived::DoubleDouble im = derived::two_sum(sum.imag(), term.imag());
+    sum = complex(re.hi, im.hi);
+    error += complex(re.lo, im.lo);
+    magnitude += std::fabs(term.real()) + std::fabs(term.imag());
+  };
+  if (n > 0) {
+    // t_k = Gamma(nu - k) (x/2)^(2k - nu) / k!, t_k = t_(k-1) (x^2/4) / (k (nu - k)).
+    const long double log_modulus = log_gamma_extended(static_cast<long double>(nu)) -
+                                    static_cast<long double>(nu) * std::log(static_cast<long double>(std::abs(half_x)));
+    const double modulus = static_cast<double>(std::exp(log_modulus));
+    complex t(modulus, 0.0);
+    if (!real) {
+      const derived::DoubleDouble angle = derived::two_prod(-nu, std::arg(half_x));
+      const double c = std::cos(angle.hi), sn = std::sin(angle.hi);
+      t = complex(modulus * (c - angle.lo * sn), modulus * (sn + angle.lo * c));
+    }
+    const derived::DoubleDouble phase = derived::two_prod(negative ? 0.25 : -0.75, nu);
+    const complex e = exp_i_pi(phase.hi, phase.lo);
+    double c = e.real(), s = e.imag();
+    for (int k = 0; k < n; ++k) {
+      if (k > 0) {
+        t = t * q / (static_cast<double>(k) * (nu - k));
+        const double c_next = s;  // b_k advances by 3 pi / 2
+        s = -c;
+        c = c_next;
+      }
+      const double coefficient = 0.5 * (member == 0 ? c : s);
+      add(derivative ? (coefficient * (2.0 * k - nu)) * t : coefficient * t);
+    }
+  }
+  // The paired terms.
+  const detail::TemmeOrderPieces pieces = detail::temme_order_pieces(d, d * d);
+  const double gamma_ratio = static_cast<double>(pieces.gamma1 / pieces.gamma2);
+  const double y = d * gamma_ratio;
+  complex big_d = -2.0 * log_half_x + 2.0 * gamma_ratio * (std::fabs(y) < 1e-300 ? 1.0 : std::atanh(y) / y);
+  for (int i = 1; i <= n; ++i) big_d += log1p_ratio(d / i) / i;
+  const double sin_d = exp_i_pi(d).imag();
+  const double tiny = 1e-200;
+  const double d_over_sin = std::fabs(d) < tiny ? 0.31830988618379067154 : d / sin_d;
+  const double e_ratio = std::fabs(d) < tiny ? 0.25 : exp_i_pi(0.25 * d).imag() / sin_d;
+  const complex ee = exp_i_pi(0.25 * d);
+  const double cos_e = ee.real();
+  const derived::DoubleDouble psi0 = derived::two_sum(0.25 * n_double, (negative ? -0.5 : 0.5) * d);
+  const complex ep = exp_i_pi(psi0.hi, psi0.lo);
+  double c = ep.real(), s = ep.imag();
+  if (member == 1) {  // psi - pi/2
+    const double c_next = s;
+    s = -c;
+    c = c_next;
+  }
+  const double outer = (n % 2 == 0 || negative ? 1.0 : -1.0) * (member == 0 ? 1.0 : -1.0) * 1.5707963267948966;
+  // b_j and delta_j = (a_j - b_j) / d: with alpha = 1/((n+j)(j-d)) and
+  // beta = 1/(j(n+j+d)), a_j = a_(j-1) (x^2/4) alpha and b_j = b_(j-1) (x^2/4) beta,
+  // and alpha - beta = d (n+2j) alpha beta, so that
+  //   delta_j = (x^2/4) (alpha delta_(j-1) + (n+2j) alpha beta b_(j-1)),
+  // free of d; delta_0 = b_0 D_0 (e^(d D_0) - 1)/(d D_0).
+  complex b = series_lead(nu, half_x, real);
+  complex delta = b * big_d * expm1_ratio(d * big_d);
+  for (int j = 0; j < 60; ++j) {
+    if (j > 0) {
+      const double alpha = 1.0 / ((n + j) * (j - d));
+      const double beta = 1.0 / (j * (nu + j));
+      delta = q * (alpha * delta + ((n + 2.0 * j) * alpha * beta) * b);
+      b = b * q * beta;
+      const double c_next = s;  // psi_j falls by pi / 2
+      s = -c;
+      c = c_next;
+    }
+    const complex difference = delta * d_over_sin;  // (a_j - b_j) / sin(d pi)
+    const complex both = 2.0 * b + d * delta;       // a_j + b_j
+    complex term;
+    if (derivative) {
+      const double p = n + 2.0 * j;
+      term = (c * cos_e) * (p * difference - d_over_sin * both) - (s * e_ratio) * (p * both - (d * d) * delta);
+    } else {
+      term = (c * cos_e) * difference - (s * e_ratio) * both;
+    }
+    add(outer * term);
+    if (j > 2 && (std::abs(b) + std::abs(delta)) * (n + 2.0 * j + 1.0) <= 0x1p-56 * std::abs(sum)) break;
+  }
+  sum += error;
+  if (derivative) {
+    sum = real ? sum / x.real() : sum / x;
+    magnitude /= std::abs(x);
+  }
+  const double sum_size = std::abs(sum);
+  loss = sum_size > 0.0 ? magnitude / sum_size : INFINITY;
+  if (real) sum.imag(0.0);
+  return sum;
+}
+
+// ker_nu or kei_nu of non-integer order, or the derivative, from a power
+// series: near an integer order (|nu - n| <= near_integer) the form above,
+// elsewhere the series of +-nu.
+complex ker_kei_by_series(int member, double nu, complex x, bool derivative, double& loss) noexcept {
+  if (std::fabs(nu - std::nearbyint(nu)) > near_integer) return ker_kei_from_series(member, nu, x, derivative, loss);
+  return ker_kei_near_integer(member, std::fabs(nu), nu < 0.0, x, derivative, loss);
+}
+
 // member 0: ber or ker, 1: bei or kei.
 complex kelvin(Pair pair, int member, double nu, complex x, bool derivative, Flag& flag) noexcept {
   if (!std::isfinite(x.real()) || !std::isfinite(x.imag()) || !std::isfinite(nu)) {
@@ -373,7 +528,7 @@ complex kelvin(Pair pair, int member, double nu, complex x, bool derivative, Fla
     double series_loss = 0.0;
     complex w;
     if (pair == Pair::ker_kei) {
-      w = ker_kei_from_series(member, nu, x, derivative, series_loss);
+      w = ker_kei_by_series(member, nu, x, derivative, series_loss);
     } else {
       double size = 0.0;
       w = ber_bei_series(member, nu, x, derivative, &size);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cylfun/cylfun.hpp>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -21,27 +23,15 @@
 #include <string>
 #include <vector>
 
+#include "arb_handles.hpp"
 #include "arb_reference.hpp"
 
 namespace cylfun::testing::more {
 
 using complex = std::complex<double>;
 
-struct Acb {
-  acb_t v;
-  Acb() { acb_init(v); }
-  ~Acb() { acb_clear(v); }
-  Acb(const Acb&) = delete;
-  Acb& operator=(const Acb&) = delete;
-};
-
-struct ArbReal {
-  arb_t v;
-  ArbReal() { arb_init(v); }
-  ~ArbReal() { arb_clear(v); }
-  ArbReal(const ArbReal&) = delete;
-  ArbReal& operator=(const ArbReal&) = delete;
-};
+using testing::Acb;
+using testing::Arb;
 
 inline complex to_complex(const acb_t x) {
   return complex(arf_get_d(arb_midref(acb_realref(x)), ARF_RND_NEAR),
@@ -49,7 +39,7 @@ inline complex to_complex(const acb_t x) {
 }
 
 inline double abs_of(const acb_t x, slong prec) {
-  ArbReal a;
+  Arb a;
   acb_abs(a.v, x, prec);
   return arf_get_d(arb_midref(a.v), ARF_RND_NEAR);
 }
@@ -290,3 +280,14 @@ inline Reference spherical(Kind kind, unsigned n, complex z_d, bool derivative, 
 }
 
 }  // namespace cylfun::testing::more
+
+// The names the tests of these functions take unqualified
+// (using namespace cylfun::testing::more::names).
+namespace cylfun::testing::more::names {
+using more::complex;
+using cylfun::Flag;
+using cylfun::Scaling;
+using more::Tally;
+using more::same_bits;
+using testing::ulp_error;
+}  // namespace cylfun::testing::more::names

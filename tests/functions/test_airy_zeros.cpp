@@ -30,14 +30,14 @@ double to_double(const arb_t x) { return arf_get_d(arb_midref(x), ARF_RND_NEAR);
 ArbZeros arb_zeros(unsigned long k) {
   ArbZeros out{};
   const slong prec = 256;
-  more::ArbReal z[4];
+  more::Arb z[4];
   fmpz_t n;
   fmpz_init_set_ui(n, k);
   arb_hypgeom_airy_zero(z[0].v, z[1].v, z[2].v, z[3].v, n, prec);
   fmpz_clear(n);
   for (int i = 0; i < 4; ++i) {
     out.zero[i] = to_double(z[i].v);
-    more::ArbReal ai, aip, bi, bip;
+    more::Arb ai, aip, bi, bip;
     arb_hypgeom_airy(ai.v, aip.v, bi.v, bip.v, z[i].v, prec);
     const arb_struct* other[4] = {aip.v, ai.v, bip.v, bi.v};
     out.value[i] = to_double(other[i]);

@@ -19,12 +19,8 @@
 
 namespace {
 
-using complex = std::complex<double>;
-using cylfun::Flag;
-using cylfun::Scaling;
 namespace more = cylfun::testing::more;
-using more::Tally;
-using more::same_bits;
+using namespace more::names;
 
 struct DerivativeKind {
   const char* name;

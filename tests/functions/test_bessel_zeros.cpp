@@ -43,7 +43,7 @@ const ZeroKind kinds[] = {
 
 // f (C or C') and f' at x in Arb.
 void arb_point(Kind kind, const arb_t nu, const arb_t x, arb_t f, arb_t d, slong prec) {
-  more::ArbReal c0, c1, r, q, nup1, c1d;
+  more::Arb c0, c1, r, q, nup1, c1d;
   arb_add_ui(nup1.v, nu, 1, prec);
   const bool j = kind == Kind::j || kind == Kind::jp;
   if (j) {
@@ -75,7 +75,7 @@ void arb_point(Kind kind, const arb_t nu, const arb_t x, arb_t f, arb_t d, slong
 // The zero of Arb's function next to x0, by Newton's method at 256 bits
 // (more where the step is not yet accurate to 128 bits).
 double arb_zero(Kind kind, double nu_d, double x0) {
-  more::ArbReal nu, x, f, d, step;
+  more::Arb nu, x, f, d, step;
   arb_set_d(nu.v, nu_d);
   arb_set_d(x.v, x0);
   // From a double start, four steps take the error below 2^-200.
@@ -228,7 +228,7 @@ TEST(BesselZeros, SplitConstantsMatchArb) {
   const Case cases[] = {{cylfun::derived::pi_hi, cylfun::derived::pi_lo, 1, 1},
                         {cylfun::derived::three_pi_over_8_hi, cylfun::derived::three_pi_over_8_lo, 3, 8}};
   for (const Case& c : cases) {
-    more::ArbReal v, rest, hi;
+    more::Arb v, rest, hi;
     arb_const_pi(v.v, 300);
     arb_mul_ui(v.v, v.v, c.numerator, 300);
     arb_div_ui(v.v, v.v, c.denominator, 300);

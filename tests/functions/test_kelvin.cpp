@@ -35,7 +35,7 @@ using cylfun::testing::ulp_error;
 void series(const arb_t nu, const acb_t x, int member, acb_struct* const d[4], slong prec) {
   for (int i = 0; i < 4; ++i) acb_zero(d[i]);
   more::Acb half_x, p, q, x2, term;
-  more::ArbReal angle, c, pi, g, kf, e, t;
+  more::Arb angle, c, pi, g, kf, e, t;
   acb_mul_2exp_si(half_x.v, x, -1);
   more::Acb nu_c;
   acb_set_arb(nu_c.v, nu);
@@ -81,7 +81,7 @@ Reference kelvin_reference(Fn fn, double nu_d, complex x_d, bool derivative) {
     more::Acb x;
     acb_set_d_d(x.v, x_d.real(), x_d.imag());
     acb_zero(extra);
-    more::ArbReal nu;
+    more::Arb nu;
     arb_set_d(nu.v, nu_d);
     more::Acb d[4];
     acb_struct* dp[4] = {d[0].v, d[1].v, d[2].v, d[3].v};
@@ -145,7 +145,7 @@ Reference kelvin_reference(Fn fn, double nu_d, complex x_d, bool derivative) {
       acb_struct* bmp[4] = {bm[0].v, bm[1].v, bm[2].v, bm[3].v};
       acb_struct* ipp[4] = {ip[0].v, ip[1].v, ip[2].v, ip[3].v};
       acb_struct* imp[4] = {im[0].v, im[1].v, im[2].v, im[3].v};
-      more::ArbReal mnu, s, c, factor, pi;
+      more::Arb mnu, s, c, factor, pi;
       arb_neg(mnu.v, nu.v);
       series(nu.v, x.v, 0, bpp, prec);
       series(mnu.v, x.v, 0, bmp, prec);
@@ -262,6 +262,32 @@ TEST(Kelvin, ComplexArgumentsMatchArb) {
   tally.check("kelvin complex", 8.0);
 }
 
+// Orders near an integer, of both signs, at small and moderate |x|: ker
+// and kei there are far smaller than the terms of the series of +-nu (the
+// factor 1/sin(nu pi)), and one member of the rotated K is far smaller than
+// |K|; 2.3 sits just beyond the reach of the form uniform in the order.
+TEST(Kelvin, OrdersNearAnIntegerMatchArb) {
+  const complex points[] = {{0.1, 0.0},  {0.37, 0.0}, {1.3, 0.0},   {2.9, 0.0},  {5.5, 0.0},    {8.0, 0.0},
+                            {0.3, 0.2},  {-1.1, 0.9}, {2.5, -4.0},  {0.05, -0.08}, {-0.6, -0.6}, {0.0, 1.7}};
+  Tally tally;
+  for (const KelvinFn& f : fns) {
+    for (double nu : {0.001, 0.999, 1.0001, 2.3, 1.997, 0.017, 3.00002}) {
+      for (double sign : {1.0, -1.0}) {
+        for (complex x : points) {
+          const Reference ref = kelvin_reference(f.fn, sign * nu, x, f.derivative);
+          if (!(ref.magnitude > 1e-300 && ref.magnitude < 1e300)) continue;
+          Flag flag{};
+          const complex got = x.imag() == 0.0 ? complex(f.real_value(sign * nu, x.real(), flag), 0.0)
+                                              : f.value(sign * nu, x, flag);
+          EXPECT_TRUE(flag == Flag::ok || flag == Flag::partial_loss) << describe(f, sign * nu, x);
+          tally.add(ulp_error(got, ref), describe(f, sign * nu, x));
+        }
+      }
+    }
+  }
+  tally.check("kelvin near integer orders", 8.0);
+}
+
 // Random non-integer orders in [-5, 10] and x with 1e-2 <= |x| <= 40 (two
 // fifths on the positive real axis, through the real overloads): the
 // distribution of the errors of all eight functions.
@@ -280,9 +306,9 @@ TEST(Kelvin, SweepAgainstArb) {
       errors.add(ulp_error(got, ref), describe(f, nu, x));
     }
   }
-  // ker and kei of orders near an integer at small |x| lose most: there
-  // both the rotated K and the series of +-nu (through 1/sin(nu pi)) cancel.
-  errors.check("kelvin sweep", 4.0, 24.0);
+  // ker and kei at |x| below about 2 lose most: there the rotated K is
+  // accurate to |K| only, and the power series cancel a few times over.
+  errors.check("kelvin sweep", 3.0, 12.0);
 }
 
 TEST(Kelvin, NegativeRealAxisAndSpecialArguments) {

@@ -21,13 +21,8 @@
 
 namespace {
 
-using complex = std::complex<double>;
-using cylfun::Flag;
-using cylfun::Scaling;
 namespace more = cylfun::testing::more;
-using more::Tally;
-using more::same_bits;
-using cylfun::testing::ulp_error;
+using namespace more::names;
 
 using Value = complex (*)(unsigned, complex, Scaling, Flag&) noexcept;
 using RealValue = double (*)(unsigned, double, Scaling, Flag&) noexcept;
