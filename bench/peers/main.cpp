@@ -23,7 +23,6 @@
 
 namespace cylfun::bench {
 
-std::vector<Row> more_function_rows();  // bench/peers/rows_more_functions.cpp
 
 namespace {
 
