@@ -23,7 +23,6 @@
 
 namespace cylfun::bench {
 
-
 namespace {
 
 volatile double sink;
