@@ -32,6 +32,19 @@ bool member_served(double x, double v) noexcept {
   return v * v <= debye_quotient_bound(v) * (w2 * w);
 }
 
+// The sum with as many terms as q = v^2/w^3 needs for the omitted ones to
+// stay below 2e-18 at every order (the bounds about 10% inside those found
+// for orders 100 to 10^4).
+double debye_sum(double q, double rho, double s, double sign) noexcept {
+  if (q <= 0.00175) return debye_series<8>(rho, s, sign);
+  if (q <= 0.0026) return debye_series<9>(rho, s, sign);
+  if (q <= 0.0036) return debye_series<10>(rho, s, sign);
+  if (q <= 0.0046) return debye_series<11>(rho, s, sign);
+  if (q <= 0.0054) return debye_series<12>(rho, s, sign);
+  if (q <= 0.0066) return debye_series<13>(rho, s, sign);
+  return debye_series<15>(rho, s, sign);
+}
+
 struct DebyeMember {
   double j;
   double y;
@@ -51,14 +64,15 @@ DebyeMember debye_member(double x, double nu, int k, bool want_j,
   const double wd = static_cast<double>(w);
   const double rho = 1.0 / wd;
   const double s = static_cast<double>((vl * vl) / w2);
+  const double q = s * rho;
   DebyeMember out{0.0, 0.0};
   if (want_j) {
-    const double sum = debye_series<15>(rho, s, 1.0);
+    const double sum = debye_sum(q, rho, s, 1.0);
     out.j =
         static_cast<double>(std::exp(-eta) / std::sqrt(2.0L * pi_l * w) * sum);
   }
   if (want_y) {
-    const double sum = debye_series<15>(rho, s, -1.0);
+    const double sum = debye_sum(q, rho, s, -1.0);
     out.y = static_cast<double>(-std::exp(eta) * std::sqrt(2.0L / (pi_l * w)) *
                                 sum);
   }

@@ -5,10 +5,11 @@
 //   J_v(x) ~  exp(-eta) / sqrt(2 pi w)   sum_k        u_k(coth alpha) / v^k,
 //   Y_v(x) ~ -exp(eta) sqrt(2 / (pi w))  sum_k (-1)^k u_k(coth alpha) / v^k,
 // coth(alpha) = v/w, so that u_k(v/w)/v^k = w^(-k) Q_k(v^2/w^2) with Q_k the
-// polynomials of debye_real.hpp (15 terms).  The terms fall roughly as
-// (v^2/w^3)^k; the expansion serves a member when v^2/w^3 is below a bound
-// that falls slowly with v (debye_quotient_bound), where the terms after
-// k = 14 are below 5e-18 of the sum: x up to 0.55 v at v = 120, 0.87 v at
+// polynomials of debye_real.hpp.  The terms fall roughly as (v^2/w^3)^k;
+// 8 to 15 of them are summed, by v^2/w^3, and the expansion serves a
+// member when v^2/w^3 is below a bound that falls slowly with v
+// (debye_quotient_bound), where the terms after k = 14 are below 5e-18 of
+// the sum: x up to 0.55 v at v = 120, 0.87 v at
 // v = 1000, 0.97 v at v = 10^4.  eta and the factors are carried in long
 // double, the sum in double, and each member rounded once.
 // Every member v = nu .. nu + n - 1 must lie in debye_order_lower <= v <=
