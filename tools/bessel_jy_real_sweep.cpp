@@ -4,7 +4,9 @@
 // error in ulps of max(|f|, |x f'|) and of the relative error in eps, on the
 // benchmark rows' ranges.
 //
-//   bessel_jy_real_sweep [COUNT [SEED]]
+//   bessel_jy_real_sweep [COUNT [SEED [ROW]]]
+//
+// ROW, when given, keeps only the rows whose name contains it.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -53,7 +55,11 @@ double quantile(std::vector<double> v, double q) {
   return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
 }
 
+// The rows kept (every row when empty).
+std::string row_filter;
+
 void sweep(const char* name, int f, int n, const std::vector<Point>& points) {
+  if (!row_filter.empty() && std::string(name).find(row_filter) == std::string::npos) return;
   constexpr BesselFamily kinds[3] = {BesselFamily::J, BesselFamily::Y, BesselFamily::H1};
   std::vector<double> ulps[2], rel[2];
   for (const Point& p : points) {
@@ -61,14 +67,19 @@ void sweep(const char* name, int f, int n, const std::vector<Point>& points) {
       const std::vector<complex> y = evaluate(f, p, n, path == 1);
       for (int k = 0; k < n; ++k) {
         const auto ref = cylfun::testing::ref_bessel_family(kinds[f], p.nu, k, complex(p.x, 0.0));
+        // Values beyond the double range (underflow and overflow, whose
+        // statuses and counts are tested elsewhere) are left out.
+        const double size = std::abs(ref.value);
+        if (!(size >= 1e-300 && size <= 1e300)) continue;
         ulps[path].push_back(cylfun::testing::ulp_error(y[static_cast<std::size_t>(k)], ref));
         rel[path].push_back(std::abs(y[static_cast<std::size_t>(k)] - ref.value) / std::abs(ref.value) / eps);
       }
     }
   }
+  if (ulps[0].empty()) return;
   for (int path = 0; path < 2; ++path) {
-    std::printf("%-40s %-8s ulps p50 %6.2f p99 %7.2f max %9.2f | rel/eps p50 %6.2f p99 %8.2f max %10.3g\n", name,
-                path ? "complex" : "public", quantile(ulps[path], 0.5), quantile(ulps[path], 0.99),
+    std::printf("%-46s %-8s %5zu values, ulps p50 %6.2f p99 %7.2f max %9.2f | rel/eps p50 %6.2f p99 %8.2f max %10.3g\n", name,
+                path ? "complex" : "public", ulps[path].size(), quantile(ulps[path], 0.5), quantile(ulps[path], 0.99),
                 quantile(ulps[path], 1.0), quantile(rel[path], 0.5), quantile(rel[path], 0.99),
                 quantile(rel[path], 1.0));
   }
@@ -79,6 +90,7 @@ void sweep(const char* name, int f, int n, const std::vector<Point>& points) {
 int main(int argc, char** argv) {
   const int count = argc > 1 ? std::atoi(argv[1]) : 2000;
   std::mt19937_64 gen(argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 24);
+  if (argc > 3) row_filter = argv[3];
   auto make = [&](double nu_a, double nu_b, double a, double b) {
     std::uniform_real_distribution<double> nu(nu_a, nu_b), x(a, b);
     std::vector<Point> v(static_cast<std::size_t>(count));
@@ -100,6 +112,23 @@ int main(int argc, char** argv) {
     for (Point& p : turning) p.x *= p.nu;
     sweep("J_nu, nu in [100, 1000], x/nu in [0.9, 1.1]", 0, 1, turning);
     sweep("Y_nu, nu in [100, 1000], x/nu in [0.9, 1.1]", 1, 1, turning);
+  }
+  {
+    // Large orders below the turning point, x = nu f: Debye's expansion
+    // where its terms fall fast enough, the complex path in the rest.
+    const std::pair<std::pair<double, double>, std::pair<double, double>> ranges[] = {
+        {{200, 2000}, {0.1, 0.85}}, {{120, 1000}, {0.05, 0.5}}, {{1000, 10000}, {0.1, 0.9}}};
+    for (const auto& [orders, f] : ranges) {
+      auto points = make(orders.first, orders.second, f.first, f.second);
+      for (Point& p : points) p.x *= p.nu;
+      char label[2][160];
+      std::snprintf(label[0], sizeof label[0], "J_nu, nu in [%g, %g], x/nu in [%g, %g]", orders.first, orders.second,
+                    f.first, f.second);
+      std::snprintf(label[1], sizeof label[1], "Y_nu, nu in [%g, %g], x/nu in [%g, %g]", orders.first, orders.second,
+                    f.first, f.second);
+      sweep(label[0], 0, 1, points);
+      sweep(label[1], 1, 1, points);
+    }
   }
   sweep("J_nu, nu in [0, 10], x in [0, 50]", 0, 1, make(0, 10, 1e-3, 50));
   sweep("J_nu, nu in [0, 50], x in [0.1, 50]", 0, 1, make(0, 50, 0.1, 50));

@@ -1,6 +1,8 @@
 // Rows of J_nu(x), Y_nu(x) and the Hankel functions of real x:
 //   J_nu, Y_nu with nu in [0, 50] on x in [0.1, 50] and on [50, 1000];
 //   nu in [100, 1000] with x = nu (0.9 .. 1.1) (the turning point);
+//   nu in [200, 2000] with x = nu (0.1 .. 0.85) (below the turning point,
+//   where the values lie within the double range);
 //   J0, J1, Y0, Y1 on [0.1, 50];
 //   H1, H2 with nu in [0, 50] on [0.1, 50] (two values per point: the real
 //   and imaginary parts), against Boost's cyl_hankel_1/2 and J + iY of each
@@ -234,6 +236,17 @@ std::vector<Row> bessel_jy_rows() {
     p.x *= p.nu;
     p.z *= p.nu;
   }
+  // x = nu f, f uniform in [0.1, 0.85], kept where J and Y stay within the
+  // double range, nu (alpha - tanh alpha) <= 700 with x = nu sech(alpha)
+  // (beyond it Y overflows and Boost's peers throw).
+  std::vector<Sample> below;
+  for (Sample p : uniform_points(0.1, 0.85, 200.0, 2000.0, pi, 65, false, 4096)) {
+    const double alpha = std::acosh(1.0 / p.x);
+    if (p.nu * (alpha - std::tanh(alpha)) > 700.0) continue;
+    p.x *= p.nu;
+    p.z *= p.nu;
+    below.push_back(p);
+  }
   const auto order0 = uniform_points(0.1, 50.0, 0.0, 0.0, pi, 63);
   const auto order1 = uniform_points(0.1, 50.0, 1.0, 1.0, pi, 64);
   std::vector<Row> rows;
@@ -243,6 +256,8 @@ std::vector<Row> bessel_jy_rows() {
   rows.push_back(nu_row<true>("Y_nu, nu in [0, 50], x in [50, 1000]", large));
   rows.push_back(nu_row<false>("J_nu, nu in [100, 1000], x/nu in [0.9, 1.1]", turning));
   rows.push_back(nu_row<true>("Y_nu, nu in [100, 1000], x/nu in [0.9, 1.1]", turning));
+  rows.push_back(nu_row<false>("J_nu, nu in [200, 2000], x/nu in [0.1, 0.85]", below));
+  rows.push_back(nu_row<true>("Y_nu, nu in [200, 2000], x/nu in [0.1, 0.85]", below));
   rows.push_back(fixed_row<false, 0>("J0, x in [0.1, 50]", order0));
   rows.push_back(fixed_row<false, 1>("J1, x in [0.1, 50]", order1));
   rows.push_back(fixed_row<true, 0>("Y0, x in [0.1, 50]", order0));

@@ -8,6 +8,7 @@
 
 #include "foundation/foundation.hpp"
 
+#include "real_axis/bessel_jy_debye.hpp"
 #include "real_axis/bessel_jy_large_x.hpp"
 #include "real_axis/bessel_jy_miller.hpp"
 #include "real_axis/bessel_jy_turning.hpp"
@@ -153,6 +154,11 @@ bool within_limits(double x, double top) noexcept {
 
 bool bessel_jy_general(double x, double nu, int n, std::span<double> j, std::span<double> y) noexcept {
   const double top = nu + static_cast<double>(n - 1);
+  // Debye's expansion wherever it serves and the methods of the general
+  // orders below x = 50 do not, ahead of the turning point's form (more
+  // accurate where both hold).
+  const bool general_serves = x > 0.0 && x <= general_order_x_limit && top <= general_top_order;
+  if (!general_serves && nu >= debye_order_lower && bessel_jy_debye(x, nu, n, j, y)) return true;
   if (nu >= turning_order_lower && bessel_jy_turning(x, nu, n, j, y)) return true;
   if (x > general_order_x_limit) return bessel_jy_large_x(x, nu, n, j, y);
   if (!(x > 0.0 && x <= general_order_x_limit) || !(nu >= 0.0 && top <= general_top_order)) return false;

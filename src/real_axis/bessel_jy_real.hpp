@@ -7,7 +7,8 @@
 // orders 0 and 1 by the dedicated kernels of bessel_jy01.hpp, runs of
 // integer orders up to max_run_order by recurrences from them
 // (bessel_jy_integer_runs.hpp), and every other order up to
-// general_top_order on 0 < x <= 50, up to x/2 on 50 < x <= 1000, and from
+// general_top_order on 0 < x <= 50, up to x/2 on 50 < x <= 1000, from 100
+// to 10^4 below the turning point where Debye's expansion serves, and from
 // 100 to 10^4 within 10% of x (bessel_jy_general.hpp), unless a member
 // comes near the underflow or overflow limits.  The values are those of the
 // complex path's contract at the same x: real J and Y with an imaginary
