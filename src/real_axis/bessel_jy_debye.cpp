@@ -36,13 +36,13 @@ bool member_served(double x, double v) noexcept {
 // stay below 2e-18 at every order (the bounds about 10% inside those found
 // for orders 100 to 10^4).
 double debye_sum(double q, double rho, double s, double sign) noexcept {
-  if (q <= 0.00175) return debye_series<8>(rho, s, sign);
-  if (q <= 0.0026) return debye_series<9>(rho, s, sign);
-  if (q <= 0.0036) return debye_series<10>(rho, s, sign);
-  if (q <= 0.0046) return debye_series<11>(rho, s, sign);
-  if (q <= 0.0054) return debye_series<12>(rho, s, sign);
-  if (q <= 0.0066) return debye_series<13>(rho, s, sign);
-  return debye_series<15>(rho, s, sign);
+  if (q <= 0.00175) return 1.0 + debye_series_rest<8>(rho, s, sign);
+  if (q <= 0.0026) return 1.0 + debye_series_rest<9>(rho, s, sign);
+  if (q <= 0.0036) return 1.0 + debye_series_rest<10>(rho, s, sign);
+  if (q <= 0.0046) return 1.0 + debye_series_rest<11>(rho, s, sign);
+  if (q <= 0.0054) return 1.0 + debye_series_rest<12>(rho, s, sign);
+  if (q <= 0.0066) return 1.0 + debye_series_rest<13>(rho, s, sign);
+  return 1.0 + debye_series_rest<15>(rho, s, sign);
 }
 
 struct DebyeMember {

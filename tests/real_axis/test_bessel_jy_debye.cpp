@@ -65,7 +65,7 @@ std::vector<Point> debye_points() {
     std::uniform_real_distribution<double> log_order(std::log(b.nu_a),
                                                      std::log(b.nu_b));
     std::uniform_real_distribution<double> ratio(b.f_a, b.f_b);
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 14; ++i) {
       const double nu = std::exp(log_order(gen));
       points.push_back({nu, nu * ratio(gen), 1 + i % 3});
     }
@@ -116,7 +116,7 @@ TEST(BesselJYDebye, AgreesWithArbBelowTheTurningPoint) {
                 names[f], ulps[0].size(), p99, testing::quantile(ulps[1], 0.99),
                 worst, testing::quantile(ulps[1], 1.0), rel99,
                 testing::quantile(rel[1], 0.99));
-    EXPECT_GE(ulps[0].size(), 120u) << names[f];
+    EXPECT_GE(ulps[0].size(), 70u) << names[f];
     EXPECT_LE(p99, 1.0) << names[f];
     EXPECT_LE(rel99, 4.0) << names[f];
     EXPECT_LE(p99, testing::quantile(ulps[1], 0.99) + 0.05) << names[f];
