@@ -241,30 +241,7 @@ TEST(BesselJYGeneral, RealPathMatchesComplexPath) {
                            : 50.0 * std::generate_canonical<double, 53>(gen);
     const double nu = i % 5 ? order(gen) : std::trunc(order(gen));
     const int n = members(gen);
-    for (int f = 0; f < 4; ++f) {
-      const int scaling = 1 + i % 2;
-      const testing::RunValues r =
-          testing::jy_run(f, nu, n, complex(x, 0.0), scaling);
-      const testing::RunValues c =
-          testing::jy_run(f, nu, n, complex(x, 0.0), scaling, true);
-      const std::string what = std::string(names[f]) +
-                               " x = " + std::to_string(x) + " nu " +
-                               std::to_string(nu) + " n " + std::to_string(n);
-      ASSERT_EQ(r.status, c.status) << what;
-      ASSERT_EQ(r.count, c.count) << what;
-      if (r.status != 0)
-        continue;
-      const testing::RunValues h =
-          testing::jy_run(2, nu, n, complex(x, 0.0), 1, true);
-      for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k) {
-        EXPECT_LE(std::abs(r.y[k] - c.y[k]), 1e-10 * std::abs(h.y[k]) + 1e-300)
-            << what << " member " << k;
-        if (f < 2) {
-          EXPECT_EQ(r.y[k].imag(), 0.0) << what;
-          EXPECT_FALSE(std::signbit(r.y[k].imag())) << what;
-        }
-      }
-    }
+    testing::expect_paths_agree(nu, n, x, 1 + i % 2);
   }
 }
 
