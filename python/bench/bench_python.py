@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """ns per element of cylfun.jv, cylfun.kv, cylfun.airyai and cylfun.airy on
 NumPy arrays of 10^6 points, complex and real, against C++ loops over the
-same points in the same run: the spec-level routine (one call per element,
+same points in the same run: the routine of runs with one order (bessel_j(z,
+nu, 1, 1, ...), airy_ai(z, ...); one call per element,
 no per-element rules; real x passed as x + 0i) and the value functions
 (cyl_bessel_j(nu, z), airy_ai(z), ..., the double overloads for real x),
 and Dask on 2 local worker processes against one process for 10^7 points.

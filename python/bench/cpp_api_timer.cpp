@@ -1,5 +1,5 @@
 // _cpp_api_timer: the reference loops of python/bench/bench_python.py.
-// time(name, nu, z, out) calls the spec-level routine of one function at
+// time(name, nu, z, out) calls the routine of runs (bessel_j, ...) of one function at
 // order nu >= 0 once per element of z (complex128, or float64 taken as
 // x + 0i), writes the values into out (complex128) and returns the seconds
 // taken: the routine alone, without the entry point's per-element rules or

@@ -140,8 +140,8 @@ class _Loader(importlib.abc.Loader):
     def __init__(self, loader):
         self.loader = loader
 
-    def create_module(self, spec):
-        return self.loader.create_module(spec)
+    def create_module(self, module_spec):
+        return self.loader.create_module(module_spec)
 
     def exec_module(self, module):
         self.loader.exec_module(module)
@@ -158,10 +158,10 @@ class _Finder(importlib.abc.MetaPathFinder):
         if fullname != "dask.array":
             return None
         sys.meta_path.remove(self)
-        spec = importlib.machinery.PathFinder.find_spec(fullname, path, target)
-        if spec is not None and spec.loader is not None:
-            spec.loader = _Loader(spec.loader)
-        return spec
+        found = importlib.machinery.PathFinder.find_spec(fullname, path, target)
+        if found is not None and found.loader is not None:
+            found.loader = _Loader(found.loader)
+        return found
 
 
 def install_if_loaded():

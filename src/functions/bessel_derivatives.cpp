@@ -29,6 +29,7 @@
 
 #include <cmath>
 
+#include "gateway/real_on_axis.hpp"
 #include "values/element.hpp"
 
 namespace cylfun {
@@ -114,12 +115,6 @@ complex bessel_derivative(Kind kind, double nu, complex z, Scaling scaling, Flag
 
 }  // namespace derived
 
-namespace {
-
-bool integer_order(double nu) noexcept { return std::isfinite(nu) && std::trunc(nu) == nu; }
-bool never_real(double) noexcept { return false; }
-
-}  // namespace
 
 #define CYLFUN_DERIVATIVE_FUNCTIONS(NAME, KIND)                                                       \
   complex NAME(double nu, complex z, Scaling scaling) noexcept {                                      \
@@ -133,11 +128,13 @@ bool never_real(double) noexcept { return false; }
     return derived::bessel_derivative(KIND, nu, z, scaling, flag);                                    \
   }
 
-#define CYLFUN_REAL_DERIVATIVE_FUNCTIONS(NAME, KIND, REAL_AT_NEGATIVE)                                \
+// The derivative is real at a real x where the function is
+// (gateway/real_on_axis.hpp), NaN with flag 1 where it is not.
+#define CYLFUN_REAL_DERIVATIVE_FUNCTIONS(NAME, KIND, CODE)                                            \
   CYLFUN_DERIVATIVE_FUNCTIONS(NAME, KIND)                                                             \
   double NAME(double nu, double x, Scaling scaling, Flag& flag) noexcept {                            \
     const complex v = derived::bessel_derivative(KIND, nu, complex(x, 0.0), scaling, flag);           \
-    return values::real_value(v, !(x < 0.0) || REAL_AT_NEGATIVE(nu), flag);                             \
+    return values::real_value(v, gateway::real_on_axis(CODE, nu, 1, x), flag);                        \
   }                                                                                                   \
   double NAME(double nu, double x, Scaling scaling) noexcept {                                        \
     Flag flag{};                                                                                      \
@@ -145,10 +142,10 @@ bool never_real(double) noexcept { return false; }
   }                                                                                                   \
   double NAME(double nu, double x, Flag& flag) noexcept { return NAME(nu, x, Scaling::plain, flag); }
 
-CYLFUN_REAL_DERIVATIVE_FUNCTIONS(cyl_bessel_j_prime, derived::Kind::j, integer_order)
-CYLFUN_REAL_DERIVATIVE_FUNCTIONS(cyl_neumann_prime, derived::Kind::y, never_real)
-CYLFUN_REAL_DERIVATIVE_FUNCTIONS(cyl_bessel_i_prime, derived::Kind::i, integer_order)
-CYLFUN_REAL_DERIVATIVE_FUNCTIONS(cyl_bessel_k_prime, derived::Kind::k, never_real)
+CYLFUN_REAL_DERIVATIVE_FUNCTIONS(cyl_bessel_j_prime, derived::Kind::j, values::code_j)
+CYLFUN_REAL_DERIVATIVE_FUNCTIONS(cyl_neumann_prime, derived::Kind::y, values::code_y)
+CYLFUN_REAL_DERIVATIVE_FUNCTIONS(cyl_bessel_i_prime, derived::Kind::i, values::code_i)
+CYLFUN_REAL_DERIVATIVE_FUNCTIONS(cyl_bessel_k_prime, derived::Kind::k, values::code_k)
 CYLFUN_DERIVATIVE_FUNCTIONS(cyl_hankel_1_prime, derived::Kind::h1)
 CYLFUN_DERIVATIVE_FUNCTIONS(cyl_hankel_2_prime, derived::Kind::h2)
 #undef CYLFUN_REAL_DERIVATIVE_FUNCTIONS

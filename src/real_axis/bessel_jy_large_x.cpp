@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "real_axis/bessel_jy_forward.hpp"
+
 namespace cylfun::real_axis {
 
 namespace {
@@ -42,38 +44,6 @@ PQ hankel_sums(real v, real x) noexcept {
       break;
   }
   return {p, q};
-}
-
-// V_(mu+l), l = 0 .. top, by the forward recurrence from V_mu and V_(mu+1),
-// the members l = m .. m + n - 1 into out.
-void forward(real two_over_x, real mu, int m, int top, real v0, real v1,
-             std::span<double> out) noexcept {
-  if (m == 0)
-    out[0] = static_cast<double>(v0);
-  if (m <= 1 && 1 - m < static_cast<int>(out.size()))
-    out[static_cast<std::size_t>(1 - m)] = static_cast<double>(v1);
-  real before = v0;
-  real cur = v1;
-  // V_(l+1) = c_l V_l - V_(l-1),  V_(l+2) = (c_(l+1) c_l - 1) V_l - c_(l+1)
-  // V_(l-1).
-  int l = 1;
-  for (; l + 1 < top; l += 2) {
-    const real c1 = (mu + static_cast<real>(l)) * two_over_x;
-    const real c2 = (mu + static_cast<real>(l + 1)) * two_over_x;
-    const real next = c1 * cur - before;
-    const real after = (c2 * c1 - 1.0L) * cur - c2 * before;
-    before = next;
-    cur = after;
-    if (l + 1 - m >= 0)
-      out[static_cast<std::size_t>(l + 1 - m)] = static_cast<double>(next);
-    if (l + 2 - m >= 0)
-      out[static_cast<std::size_t>(l + 2 - m)] = static_cast<double>(after);
-  }
-  if (l < top) {
-    const real next = ((mu + static_cast<real>(l)) * two_over_x) * cur - before;
-    if (l + 1 - m >= 0)
-      out[static_cast<std::size_t>(l + 1 - m)] = static_cast<double>(next);
-  }
 }
 
 } // namespace
@@ -126,12 +96,12 @@ bool bessel_jy_large_x(double x, double nu, int n, std::span<double> j,
   if (!j.empty()) {
     const real j0 = amplitude * (a.p * cos_chi - a.q * sin_chi);
     const real j1 = amplitude * (b.p * sin_chi + b.q * cos_chi);
-    forward(two_over_x, mu, m, top, j0, j1, j);
+    forward_recurrence(two_over_x, mu, m, top, j0, j1, j);
   }
   if (!y.empty()) {
     const real y0 = amplitude * (a.p * sin_chi + a.q * cos_chi);
     const real y1 = amplitude * (b.q * sin_chi - b.p * cos_chi);
-    forward(two_over_x, mu, m, top, y0, y1, y);
+    forward_recurrence(two_over_x, mu, m, top, y0, y1, y);
   }
   return true;
 }

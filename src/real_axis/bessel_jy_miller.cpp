@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "k_methods/k_temme_coefficients.hpp"
+#include "real_axis/bessel_jy_forward.hpp"
 #include "real_axis/bessel_jy_general.hpp"
 
 namespace cylfun::real_axis {
@@ -271,27 +272,8 @@ bool bessel_jy_miller(double x, double nu, int n, std::span<double> j, std::span
   const real y_mu = gamma * j_mu;
   const real dy_mu = (cf.q + cf.p * gamma) * j_mu;
   if (!std::isfinite(j_mu) || !std::isfinite(y_mu)) return false;
-  real before = y_mu;
-  real cur = (mu / rx) * y_mu - dy_mu;  // Y_(mu+1)
-  if (!y.empty() && m == 0) y[0] = static_cast<double>(y_mu);
-  if (!y.empty() && m <= 1 && 1 - m < n) y[static_cast<std::size_t>(1 - m)] = static_cast<double>(cur);
-  // Two steps at a time as in the backward recurrence:
-  //   Y_(l+1) = c_l Y_l - Y_(l-1),  Y_(l+2) = (c_(l+1) c_l - 1) Y_l - c_(l+1) Y_(l-1).
-  int l = 1;
-  for (; l + 1 < top && !y.empty(); l += 2) {
-    const real c1 = (mu + static_cast<real>(l)) * two_over_x;
-    const real c2 = (mu + static_cast<real>(l + 1)) * two_over_x;
-    const real next = c1 * cur - before;
-    const real after = (c2 * c1 - 1.0L) * cur - c2 * before;
-    before = next;
-    cur = after;
-    if (l + 1 - m >= 0) y[static_cast<std::size_t>(l + 1 - m)] = static_cast<double>(next);
-    if (l + 2 - m >= 0) y[static_cast<std::size_t>(l + 2 - m)] = static_cast<double>(after);
-  }
-  if (l < top && !y.empty()) {
-    const real next = ((mu + static_cast<real>(l)) * two_over_x) * cur - before;
-    if (l + 1 - m >= 0) y[static_cast<std::size_t>(l + 1 - m)] = static_cast<double>(next);
-  }
+  // Y_(mu+1) = (mu/x) Y_mu - Y'_mu, then up the run.
+  if (!y.empty()) forward_recurrence(two_over_x, mu, m, top, y_mu, (mu / rx) * y_mu - dy_mu, y.first(static_cast<std::size_t>(n)));
   const real scale = j_mu / b.q0;
   for (int k = 0; k < n && !j.empty(); ++k) {
     j[static_cast<std::size_t>(k)] = static_cast<double>(scale * q[static_cast<std::size_t>(k)]);

@@ -47,12 +47,7 @@ inline SinCos sin_cos_by_polynomials(double hi, double lo) noexcept {
   const double h = 0.5 * rr.hi;
   const double w = 1.0 - h;
   const double cr = w + ((((1.0 - w) - h) - 0.5 * rr.lo) + (z * z * estrin(detail::cos_taylor, z) - r * p.lo));
-  switch (p.quadrant) {
-    case 0: return {sr, cr};
-    case 1: return {cr, -sr};
-    case 2: return {-sr, -cr};
-    default: return {-cr, sr};
-  }
+  return in_quadrant(p.quadrant, sr, cr);
 }
 
 }  // namespace cylfun::real_axis

@@ -56,6 +56,16 @@ inline ReducedPhase reduce_half_pi(double hi, double lo) noexcept {
   return {r_hi, r_lo, static_cast<int>(static_cast<long long>(k) & 3)};
 }
 
+// sin and cos of q pi/2 + r from s = sin r and c = cos r, q = 0 .. 3.
+inline SinCos in_quadrant(int q, double s, double c) noexcept {
+  switch (q) {
+    case 0: return {s, c};
+    case 1: return {c, -s};
+    case 2: return {-s, -c};
+    default: return {-c, s};
+  }
+}
+
 // sin theta and cos theta for theta = hi + lo.
 inline SinCos sin_cos_phase(double hi, double lo) noexcept {
   if (!(std::fabs(hi) < 6.7e9)) {
@@ -71,12 +81,7 @@ inline SinCos sin_cos_phase(double hi, double lo) noexcept {
   const double c = std::cos(p.hi);
   const double sr = s + c * p.lo;
   const double cr = c - s * p.lo;
-  switch (p.quadrant) {
-    case 0: return {sr, cr};
-    case 1: return {cr, -sr};
-    case 2: return {-sr, -cr};
-    default: return {-cr, sr};
-  }
+  return in_quadrant(p.quadrant, sr, cr);
 }
 
 }  // namespace cylfun::real_axis
