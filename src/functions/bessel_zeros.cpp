@@ -18,10 +18,14 @@
 // smaller root u = x^2 of the power series of J'_nu cut after three terms,
 //   nu - (nu+2) u / (4(nu+1)) + (nu+4) u^2 / (32(nu+1)(nu+2)) = 0.
 //
-// Refinement: Halley's method on C (or C'), with C from the run of orders
-// nu, nu + 1 of the value function at x (for 20 <= nu <= 1100 the run of
-// orders near 10 carried up by the three-term recurrence in double-double,
-// see recurrence_pair) and
+// Refinement: C and C' at the starting value x0 from the run of orders
+// nu, nu + 1 of the value function (for 20 <= nu <= 1100 the run of orders
+// near 10 carried up by the three-term recurrence in double-double, see
+// recurrence_pair), then Newton's method on the Taylor series about x0 of
+// the solution of Bessel's equation through them (local_zero): one
+// evaluation of the value functions for a zero.  Where that series is
+// refused (a starting value too far off), Halley's method on C (or C'),
+// with
 //   C' = (nu/x) C_nu - C_(nu+1),  C'' = -C'/x - (1 - nu^2/x^2) C,
 //   C''' = -C''/x + C'/x^2 - (1 - nu^2/x^2) C' - (2 nu^2 / x^3) C,
 // until a step falls below 1e-9 min(x, 1) (the error then below 1e-27 x),
@@ -126,6 +130,7 @@ double starting_value(ZeroKind kind, double nu, double k) noexcept {
 struct Point {
   double f, d1, d2;
   Flag flag;
+  double c, c_prime;  // C and C' at the point
 };
 
 // The quotient a / x as a double-double, its remainder from the fused
@@ -205,9 +210,82 @@ Point point(ZeroKind kind, double nu, double x) noexcept {
     d1 = r * c0 - c[1].real();
   }
   const double d2 = -d1 / x - q * c0;
-  if (!is_prime(kind)) return {c0, d1, d2, flag};
+  if (!is_prime(kind)) return {c0, d1, d2, flag, c0, d1};
   const double d3 = -d2 / x + d1 / (x * x) - q * d1 - 2.0 * r * r / x * c0;
-  return {d1, d2, d3, flag};
+  return {d1, d2, d3, flag, c0, d1};
+}
+
+// The zero near x0 of the solution C of Bessel's equation
+//   x^2 C'' + x C' + (x^2 - nu^2) C = 0
+// through C(x0) = c, C'(x0) = d (or the zero of its derivative), from its
+// Taylor series C(x0 + t) = sum_k a_k t^k, a_0 = c, a_1 = d, and
+//   a_(k+2) = -(x0 (k+1)(2k+1) a_(k+1) + (k^2 + x0^2 - nu^2) a_k + 2 x0 a_(k-1) + a_(k-2))
+//             / (x0^2 (k+1)(k+2))
+// (the equation written in t, coefficient of t^k), by Newton's method on
+// the polynomial.  One evaluation of the value functions at x0 then
+// serves every step: the zero of the series is the zero of C to the
+// accuracy of c and d, wherever the series converges fast.  The radius r
+// of the trust region is twice the first Newton step; the series is cut
+// where two terms in a row fall below 2^-64 of |c| + |d| r, and the
+// result is refused (ok false) when that takes more than local_terms
+// terms, when r exceeds x0 / 4 (the singularity at 0 lies at distance
+// x0) or 1 (the zeros lie at least about pi apart, so that no other zero
+// is within reach), or when Newton's method leaves the region or does not
+// settle.
+constexpr int local_terms = 40;
+
+struct LocalZero {
+  bool ok;
+  double t;
+};
+
+// The polynomial's value and first two derivatives at t (Horner).
+void local_values(const double* a, int n, double t, double& p0, double& p1, double& p2) noexcept {
+  p0 = a[n - 1];
+  p1 = 0.0;
+  p2 = 0.0;
+  for (int k = n - 2; k >= 0; --k) {
+    p2 = p2 * t + 2.0 * p1;
+    p1 = p1 * t + p0;
+    p0 = p0 * t + a[k];
+  }
+}
+
+LocalZero local_zero(bool prime, double nu, double x0, double c, double d) noexcept {
+  double a[local_terms];
+  a[0] = c;
+  a[1] = d;
+  const double x2 = x0 * x0;
+  const double q = (x0 - nu) * (x0 + nu);
+  a[2] = -(x0 * d + q * c) / (2.0 * x2);
+  const double first = prime ? -d / (2.0 * a[2]) : -c / d;
+  const double r = 2.0 * std::fabs(first);
+  if (!(r <= std::fmin(0.25 * x0, 1.0)) || !std::isfinite(first)) return {false, 0.0};
+  const double bound = 0x1p-64 * (std::fabs(c) + std::fabs(d) * r);
+  int n = 3;
+  int small = 0;
+  double power = r * r;
+  for (int k = 1; k + 2 < local_terms; ++k) {
+    const double kd = k;
+    const double older = k >= 2 ? a[k - 2] : 0.0;
+    a[k + 2] = -(x0 * (kd + 1.0) * (2.0 * kd + 1.0) * a[k + 1] + (kd * kd + q) * a[k] + 2.0 * x0 * a[k - 1] + older) /
+               (x2 * (kd + 1.0) * (kd + 2.0));
+    power *= r;
+    n = k + 3;
+    small = std::fabs(a[k + 2]) * power <= bound ? small + 1 : 0;
+    if (small == 2) break;
+  }
+  if (small < 2) return {false, 0.0};
+  double t = first;
+  for (int i = 0; i < 8; ++i) {
+    double p0, p1, p2;
+    local_values(a, n, t, p0, p1, p2);
+    const double step = prime ? p1 / p2 : p0 / p1;
+    t -= step;
+    if (!(std::fabs(t) <= r)) return {false, 0.0};
+    if (std::fabs(step) <= 0x1p-60 * x0) return {true, t};
+  }
+  return {false, 0.0};
 }
 
 bool usable(const Point& p) noexcept {
@@ -234,6 +312,11 @@ double bessel_zero(ZeroKind kind, double nu, unsigned k, Flag& flag) noexcept {
   for (int iteration = 0; iteration < 40; ++iteration) {
     const Point p = point(kind, nu, x);
     if (!usable(p)) break;
+    const LocalZero local = local_zero(is_prime(kind), nu, x, p.c, p.c_prime);
+    if (local.ok) {
+      flag = p.flag;
+      return x + local.t;
+    }
     double step = p.f / p.d1;
     const double denominator = 1.0 - 0.5 * step * p.d2 / p.d1;
     const bool halley = denominator > 0.5;
