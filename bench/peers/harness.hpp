@@ -9,7 +9,8 @@
 // reported time is the median over the repetitions (at least 7) of the time
 // per point.  Before timing, every peer's values are compared with cylfun's:
 // a peer that differs by more than 1e-8 relative at more than 1% of the
-// values is marked and left out of "fastest peer".
+// values (or by more than the row's own agreement tolerance, for rows whose
+// values have a tighter target) is marked and left out of "fastest peer".
 #pragma once
 
 #include <complex>
@@ -59,6 +60,7 @@ struct Row {
   Evaluate cylfun;          // on p.x
   Evaluate cylfun_complex;  // on p.z (real parts of the values); may be null
   std::vector<Contender> peers;
+  double agreement = 1e-8;  // relative difference up to which a peer agrees
 };
 
 // The rows of each function family, in bench/peers/rows_*.cpp.

@@ -49,18 +49,22 @@ double median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 
-// Share of the values where the peer differs from cylfun by more than
-// 1e-8 relative (both infinite with the same sign, or both NaN, agree).
-double disagreement(const Row& row, Evaluate peer) {
+// Share of the values where the peer differs from cylfun by more than the
+// row's agreement tolerance, relative (both infinite with the same sign, or
+// both NaN, agree); worst receives the largest relative difference.
+double disagreement(const Row& row, Evaluate peer, double& worst) {
   std::vector<double> a(static_cast<std::size_t>(row.width)), b(a.size());
   std::size_t bad = 0;
+  worst = 0.0;
   for (const Sample& p : row.points) {
     row.cylfun(p, a);
     peer(p, b);
     for (std::size_t j = 0; j < a.size(); ++j) {
       if (a[j] == b[j] || (std::isnan(a[j]) && std::isnan(b[j]))) continue;
       const double scale = std::max(std::fabs(a[j]), 1e-300);
-      if (!(std::fabs(a[j] - b[j]) <= 1e-8 * scale)) ++bad;
+      const double difference = std::fabs(a[j] - b[j]) / scale;
+      if (!(difference <= worst)) worst = difference;
+      if (!(difference <= row.agreement)) ++bad;
     }
   }
   return static_cast<double>(bad) / static_cast<double>(row.points.size() * a.size());
@@ -71,6 +75,7 @@ struct Timed {
   double ns = 0.0;
   bool agrees = true;
   double disagree_share = 0.0;
+  double worst = 0.0;  // largest relative difference from cylfun
 };
 
 void run_row(const Row& row, int repetitions, double min_ms) {
@@ -104,7 +109,7 @@ void run_row(const Row& row, int repetitions, double min_ms) {
   const std::size_t first_peer = row.cylfun_complex != nullptr ? 2 : 1;
   for (std::size_t k = first_peer; k < m; ++k) {
     Timed t{entries[k].name, median(entries[k].times)};
-    t.disagree_share = disagreement(row, entries[k].f);
+    t.disagree_share = disagreement(row, entries[k].f, t.worst);
     t.agrees = t.disagree_share <= 0.01;
     peers.push_back(t);
   }
@@ -126,6 +131,8 @@ void run_row(const Row& row, int repetitions, double min_ms) {
   for (const auto& t : peers) {
     std::printf(" %s %.1f%s", t.name.c_str(), t.ns, t.agrees ? "" : "*");
     if (!t.agrees) std::printf("(%.1f%% differ)", 100.0 * t.disagree_share);
+    // Rows with their own tolerance: the peer's largest relative difference.
+    if (row.agreement != 1e-8) std::printf("[max %.1e]", t.worst);
   }
   std::printf("\n");
   std::fflush(stdout);

@@ -232,6 +232,13 @@ void boost_airy_zero(const Sample& p, std::span<double> out) {
 #endif
 
 // --- rows -------------------------------------------------------------------
+// A zero in double precision is meant to be the nearest double or next to it
+// (ours are, against Arb): a peer agrees on a zero within 1e-13 relative
+// (about 450 ulps, room for the last bits of a peer's iteration), not
+// within the 1e-8 of the function rows, which would count a zero wrong in
+// the ninth digit as agreeing.
+constexpr double zero_agreement = 1e-13;
+
 template <int kind>
 Row spherical_row(const std::string& name, const std::vector<Sample>& points) {
   Row r{name, points, 1, cylfun_spherical<kind>, cylfun_spherical_complex<kind>, {}};
@@ -278,7 +285,7 @@ Row prime_row(const std::string& name, const std::vector<Sample>& points) {
 
 template <bool y>
 Row bessel_zero_row(const std::string& name, const std::vector<Sample>& points) {
-  Row r{name, points, 1, cylfun_bessel_zero<y>, nullptr, {}};
+  Row r{name, points, 1, cylfun_bessel_zero<y>, nullptr, {}, zero_agreement};
 #if CYLFUN_BENCH_HAVE_GSL
   if constexpr (!y) r.peers.push_back({"GSL", gsl_j_zero});
 #endif
@@ -291,7 +298,7 @@ Row bessel_zero_row(const std::string& name, const std::vector<Sample>& points) 
 
 template <int kind>
 Row airy_zero_row(const std::string& name, const std::vector<Sample>& points) {
-  Row r{name, points, 1, cylfun_airy_zero<kind>, nullptr, {}};
+  Row r{name, points, 1, cylfun_airy_zero<kind>, nullptr, {}, zero_agreement};
 #if CYLFUN_BENCH_HAVE_GSL
   constexpr GslAiryZero table[3] = {gsl_sf_airy_zero_Ai_e, gsl_sf_airy_zero_Ai_deriv_e, gsl_sf_airy_zero_Bi_e};
   r.peers.push_back({"GSL", gsl_airy_zero<table[kind]>});
