@@ -240,9 +240,12 @@ void sph_hankel_2_prime_orders(unsigned n, std::complex<double> z, Scaling scali
 // cyl_bessel_j_prime_zero and cyl_neumann_prime_zero of J'_nu and Y'_nu.
 // Only zeros x > 0 count: the first zero of J'_0 is j'_(0,1) = 3.8317...
 // (J'_0(0) = 0 is not counted), while for 0 < nu < 1 the first zero of J'_nu
-// is the small one near sqrt(2 nu).  Each is found by Halley's method on the
-// value functions from McMahon's expansion (small orders) or the leading
-// term of the uniform expansion for large order, nu z(nu^(-2/3) a) with the
+// is the small one near sqrt(2 nu).  Each is found from one evaluation of
+// the value functions (and Newton's method on the Taylor series of the
+// solution of Bessel's equation through the value and slope found there;
+// Halley's method where a starting value is too far off) at the starting
+// value from McMahon's expansion (small orders) or the leading term of the
+// uniform expansion for large order, nu z(nu^(-2/3) a) with the
 // Airy zero a (or, for large k, McMahon's expansion itself in double-double
 // arithmetic where it has converged); for orders 20 to 1100 the values
 // there come from the orders near 10 by the three-term recurrence in

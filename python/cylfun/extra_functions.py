@@ -1,7 +1,8 @@
 """Derivatives of any order, spherical Bessel and Kelvin functions, zeros.
 
 The functions of the C++ header cylfun/more_functions.hpp: ufuncs over
-(v, z, n), (n, z, derivative) and x, and the zeros as arrays.  A value with
+(v, z, n), (n, z, derivative) and (v, x) (the Kelvin functions, also (x) for
+the order 0), and the zeros as arrays.  A value with
 flag 1 or 5 is NaN and with flag 2 +inf; these functions do not report
 flags through ``errstate``.
 """
@@ -89,29 +90,42 @@ for _name in _SPHERICAL:
     globals()[_name] = _spherical(_name)
 
 
-# --- Kelvin functions of order 0 ------------------------------------------------
+# --- Kelvin functions of real order ----------------------------------------------
 _KELVIN = {
-    "ber": "ber x = Re J_0(x e^(3 pi i/4)) (x > 0)",
-    "bei": "bei x = Im J_0(x e^(3 pi i/4)) (x > 0)",
-    "ker": "ker x = Re K_0(x e^(pi i/4)) (x > 0)",
-    "kei": "kei x = Im K_0(x e^(pi i/4)) (x > 0)",
-    "berp": "ber' x, the derivative of ber x",
-    "beip": "bei' x, the derivative of bei x",
-    "kerp": "ker' x, the derivative of ker x",
-    "keip": "kei' x, the derivative of kei x",
+    "ber": "ber_v x = Re J_v(x e^(3 pi i/4)) (x > 0)",
+    "bei": "bei_v x = Im J_v(x e^(3 pi i/4)) (x > 0)",
+    "ker": "ker_v x = Re e^(-v pi i/2) K_v(x e^(pi i/4)) (x > 0)",
+    "kei": "kei_v x = Im e^(-v pi i/2) K_v(x e^(pi i/4)) (x > 0)",
+    "berp": "ber'_v x, the derivative of ber_v x",
+    "beip": "bei'_v x, the derivative of bei_v x",
+    "kerp": "ker'_v x, the derivative of ker_v x",
+    "keip": "kei'_v x, the derivative of kei_v x",
 }
 
-for _name, _what in _KELVIN.items():
-    _ufunc = getattr(_cylfun, _name)
-    _pair = {"ber": "bei", "bei": "ber", "ker": "kei", "kei": "ker"}[_name[:3]]
-    _cylfun._set_doc(_ufunc, (
-        "%s(x): the Kelvin function %s, a ufunc over real or complex x.\n\n"
-        "Real x gives float64 (NaN where the value is not real: ker and kei at x < 0), complex x "
-        "complex128, the analytic continuation with the cut along the negative real axis (from above).  "
-        "From J_0 and K_0 at the rotated arguments, small |x| from the power series.\n\n%s\n\n"
-        "Example::\n\n    >>> cylfun.%s(2.5)\n\nSee also: cylfun.%s, cylfun.jv, cylfun.kv.") % (
-        _name, _what, _NAN, _name, _pair))
-    globals()[_name] = _ufunc
+
+def _kelvin(name):
+    ufunc = getattr(_cylfun, "_" + name)
+
+    def f(v, x=None, out=None):
+        if x is None:
+            v, x = 0.0, v
+        return ufunc(v, x) if out is None else ufunc(v, x, out=out)
+
+    pair = {"ber": "bei", "bei": "ber", "ker": "kei", "kei": "ker"}[name[:3]]
+    f.__name__ = f.__qualname__ = name
+    return _doc(f, "%s(v, x, out=None): the Kelvin function %s of real order v, over real or complex x "
+                   "(broadcast as a ufunc); %s(x) is the order 0." % (name, _KELVIN[name], name),
+                "Real x gives float64 (NaN where the value is not real: ker and kei at x < 0, ber and bei "
+                "of non-integer order at x < 0), complex x complex128, the analytic continuation with the "
+                "cut along the negative real axis (from above).  From J_v and K_v at the rotated "
+                "arguments; small |x| from the power series (for ker and kei of orders near an integer "
+                "summed in Temme's manner).  With two positional arguments the first is the order: pass "
+                "an output array as out=.",
+                "cylfun.%s(0.5, 2.5)" % name, [pair, "jv", "kv"])
+
+
+for _name in _KELVIN:
+    globals()[_name] = _kelvin(_name)
 
 
 # --- zeros --------------------------------------------------------------------------
@@ -144,8 +158,9 @@ def bi_zeros(nt):
 
 
 _ZERO_METHOD = ("McMahon's expansion (small orders) or the uniform expansion's leading term (large orders) "
-                "as the starting value, Halley's method on the value functions; a negative order raises "
-                "ValueError.")
+                "as the starting value, one evaluation of the value functions there and Newton's method on "
+                "the Taylor series of the solution of Bessel's equation through that value and slope; a "
+                "negative order raises ValueError.")
 _doc(jn_zeros, "jn_zeros(n, nt): the first nt positive zeros of J_n for a real order n >= 0 (float64 array).",
      _ZERO_METHOD, "cylfun.jn_zeros(0, 3)", ["jnp_zeros", "jnyn_zeros", "jv"])
 _doc(jnp_zeros, "jnp_zeros(n, nt): the first nt positive zeros of J'_n for a real order n >= 0 (x = 0, a zero "

@@ -14,9 +14,9 @@
 //       complex128 values.
 //   _spherical_jn(n, z, derivative) ... _spherical_kn: j_n, y_n, i_n, k_n or
 //       their derivatives; float64 for real z, complex128 for complex z.
-//   ber, bei, ker, kei, berp, beip, kerp, keip (x): the Kelvin functions of
-//       order 0 and their derivatives; float64 for real x (NaN where the
-//       value is not real), complex128 for complex x.
+//   _ber(v, x), _bei, _ker, _kei, _berp, _beip, _kerp, _keip: the Kelvin
+//       functions of real order v and their derivatives; float64 for real x
+//       (NaN where the value is not real), complex128 for complex x.
 //   jn_zeros(n, nt) ...: the first nt positive zeros (float64 arrays);
 //   ai_zeros(nt), bi_zeros(nt): the zeros of Ai, Ai' (Bi, Bi') and the
 //       values there.
@@ -147,7 +147,7 @@ PyUFuncGenericFunction spherical_loops[] = {spherical_loop<double>, spherical_lo
 char spherical_types[] = {NPY_LONG, NPY_DOUBLE, NPY_BOOL, NPY_DOUBLE, NPY_LONG, NPY_CDOUBLE, NPY_BOOL, NPY_CDOUBLE};
 void* spherical_data[4][2];
 
-// --- Kelvin functions of order 0 ---------------------------------------------------
+// --- Kelvin functions of real order -------------------------------------------------
 struct KelvinFn {
   complex (*complex_value)(double, complex, Flag&) noexcept;
   double (*real_value)(double, double, Flag&) noexcept;
@@ -161,26 +161,27 @@ KelvinFn kelvin_fns[] = {CYLFUN_KELVIN_ENTRY(kelvin_ber),       CYLFUN_KELVIN_EN
                          CYLFUN_KELVIN_ENTRY(kelvin_ber_prime), CYLFUN_KELVIN_ENTRY(kelvin_bei_prime),
                          CYLFUN_KELVIN_ENTRY(kelvin_ker_prime), CYLFUN_KELVIN_ENTRY(kelvin_kei_prime)};
 #undef CYLFUN_KELVIN_ENTRY
-const char* kelvin_names[] = {"ber", "bei", "ker", "kei", "berp", "beip", "kerp", "keip"};
-const char* kelvin_texts[] = {"ber_0 x", "bei_0 x", "ker_0 x", "kei_0 x",
-                              "ber'_0 x", "bei'_0 x", "ker'_0 x", "kei'_0 x"};
+const char* kelvin_names[] = {"_ber", "_bei", "_ker", "_kei", "_berp", "_beip", "_kerp", "_keip"};
+const char* kelvin_texts[] = {"ber_v x", "bei_v x", "ker_v x", "kei_v x",
+                              "ber'_v x", "bei'_v x", "ker'_v x", "kei'_v x"};
 
 template <class Z>
 void kelvin_loop(char** args, const npy_intp* dimensions, const npy_intp* steps, void* data) {
   const KelvinFn& f = *static_cast<const KelvinFn*>(data);
   for (npy_intp i = 0; i < dimensions[0]; ++i) {
-    const Z x = *reinterpret_cast<const Z*>(args[0] + i * steps[0]);
+    const double v = *reinterpret_cast<const double*>(args[0] + i * steps[0]);
+    const Z x = *reinterpret_cast<const Z*>(args[1] + i * steps[1]);
     Flag flag{};
     if constexpr (std::is_same_v<Z, complex>) {
-      *reinterpret_cast<Z*>(args[1] + i * steps[1]) = f.complex_value(0.0, x, flag);
+      *reinterpret_cast<Z*>(args[2] + i * steps[2]) = f.complex_value(v, x, flag);
     } else {
-      *reinterpret_cast<Z*>(args[1] + i * steps[1]) = f.real_value(0.0, x, flag);
+      *reinterpret_cast<Z*>(args[2] + i * steps[2]) = f.real_value(v, x, flag);
     }
   }
 }
 
 PyUFuncGenericFunction kelvin_loops[] = {kelvin_loop<double>, kelvin_loop<complex>};
-char kelvin_types[] = {NPY_DOUBLE, NPY_DOUBLE, NPY_CDOUBLE, NPY_CDOUBLE};
+char kelvin_types[] = {NPY_DOUBLE, NPY_DOUBLE, NPY_DOUBLE, NPY_DOUBLE, NPY_CDOUBLE, NPY_CDOUBLE};
 void* kelvin_data[8][2];
 
 // --- zeros -------------------------------------------------------------------------
@@ -319,9 +320,9 @@ bool add_extra_functions(PyObject* module) {
   }
   for (int k = 0; k < 8; ++k) {
     for (auto& d : kelvin_data[k]) d = &kelvin_fns[k];
-    texts.push_back(std::string(kelvin_names[k]) + "(x): the Kelvin function " + kelvin_texts[k] +
-                    "; float64 for real x (NaN where not real), complex128 for complex x.");
-    PyObject* u = PyUFunc_FromFuncAndData(kelvin_loops, kelvin_data[k], kelvin_types, 2, 1, 1, PyUFunc_None,
+    texts.push_back(std::string(kelvin_names[k]) + "(v, x): the Kelvin function " + kelvin_texts[k] +
+                    " of real order v; float64 for real x (NaN where not real), complex128 for complex x.");
+    PyObject* u = PyUFunc_FromFuncAndData(kelvin_loops, kelvin_data[k], kelvin_types, 2, 2, 1, PyUFunc_None,
                                           kelvin_names[k], texts.back().c_str(), 0);
     if (!add(module, kelvin_names[k], u)) return false;
   }

@@ -76,22 +76,39 @@ KELVIN = [
 
 
 @pytest.mark.parametrize("f, ref, derivative", KELVIN)
-@pytest.mark.parametrize("x", [1e-4, 0.6, 2.5, 7.7, 1.2 + 0.9j, 3.0 - 2.0j])
-def test_kelvin_functions(f, ref, derivative, x):
-    g = lambda t: ref(0, t)
+@pytest.mark.parametrize("v, x", [(0, 1e-4), (0, 0.6), (0, 2.5), (0, 7.7), (0, 1.2 + 0.9j), (0, 3.0 - 2.0j),
+                                  (0.37, 0.6), (-1.3, 1.9), (2.25, 7.7), (0.999, 0.45),
+                                  (-0.6, 1.2 + 0.9j), (3.7, -2.0 + 0.5j)])
+def test_kelvin_functions(f, ref, derivative, v, x):
+    # Non-integer orders of both signs, one next to an integer (where the
+    # series of +-v cancel), real and complex x; mpmath's Kelvin functions
+    # of order v.
+    g = lambda t: ref(v, t)
     xm = mpmath.mpmathify(x)
     want = mpmath.diff(g, xm) if derivative else g(xm)
     # Against max(|f|, |x f'|), the yardstick of the C++ tests.
     slope = mpmath.diff(g, xm, 2 if derivative else 1)
     scale = max(abs(complex(want)), abs(complex(xm * slope)))
-    got = f(x)
+    got = f(v, x)
     assert isinstance(got, float) == isinstance(x, float)
     assert rel(got, want, scale) < 1e-14
+    if v == 0:
+        assert f(x) == got, "one argument is the order 0"
 
 
-def test_kelvin_negative_real_axis():
+def test_kelvin_negative_real_axis_broadcasting_and_out():
     assert cylfun.ber(-2.0) == cylfun.ber(2.0)
+    assert cylfun.bei(3, -2.0) == -cylfun.bei(3, 2.0)
     assert math.isnan(cylfun.ker(-2.0))
+    assert math.isnan(cylfun.ber(0.5, -2.0)), "not real at a non-integer order"
+    orders = np.array([[0.0], [1.5], [-2.25]])
+    x = np.array([0.5, 3.0, 9.0, 2.0 + 1.0j])
+    table = cylfun.kei(orders, x)
+    assert table.shape == (3, 4) and table.dtype == np.complex128
+    assert table[1, 2] == cylfun.kei(1.5, 9.0 + 0.0j)
+    out = np.empty(3)
+    assert cylfun.berp(1.5, np.array([0.5, 3.0, 9.0]), out=out) is out
+    assert out[1] == cylfun.berp(1.5, 3.0)
 
 
 @pytest.mark.parametrize("v", [0, 0.5, 2.3, 11.75])
