@@ -24,13 +24,18 @@
 // rotated J loses the smaller member of the pair to the larger (ber'_0 x
 // = -x^3/16 beside bei'_0 x = x/2): ber and bei for |x| <= 2 come from
 // their power series, ker and kei of integer order from theirs.  Out to
-// |x| = 8 the power series (for ker and kei of non-integer order that of
-// ber and bei of +-nu) also replaces the rotated function wherever the sum
-// of its terms' magnitudes, against the result, is smaller than that of
-// the rotated terms: ker_nu and kei_nu with 3 nu / 4 near a multiple of
-// 1/2 are far smaller than |K_nu| near x = 0.  For orders within 1/4 of an
-// integer that series of ker and kei is summed in Temme's manner, uniform
-// in the distance of the order from the integer (ker_kei_near_integer).
+// |x| = 24 (ber, bei) or 12 (ker, kei of non-integer order, by the series
+// of +-nu with the coefficients of each term joined into one angle) the
+// power series replaces the rotated function wherever its expected error
+// is the smaller: the series is summed in extended precision, so that it
+// loses about 2^-11 ulp per unit of cancellation (the sum of its terms'
+// magnitudes against the result), the rotated J or K a few ulps of its
+// modulus times the cancellation of its members (ker_nu and kei_nu with
+// 3 nu / 4 near a multiple of 1/2 are far smaller than |K_nu| near x = 0).
+// For orders within 1/4 of an integer the series of ker and kei is also
+// summed in Temme's manner, uniform in the distance of the order from the
+// integer (ker_kei_near_integer), and the form of the two that cancels
+// less serves.
 #include <cmath>
 
 #include <cylfun/more_functions.hpp>
@@ -136,31 +141,93 @@ Terms terms(Pair pair, double nu, complex x, bool derivative, Flag& flag) noexce
   return {p1, p2, false};
 }
 
+// Complex numbers in extended precision for the power series: the terms'
+// own roundings then stay below the rounding of the result however much
+// (within about 2^11) the terms cancel.
+using complex_ld = std::complex<long double>;
+
+complex_ld mul(complex_ld a, complex_ld b) noexcept {
+  return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
+}
+
+// e^(i pi (s + s_low)) in extended precision, reduced as exp_i_pi.
+complex_ld exp_i_pi_extended(double s, double s_low = 0.0) noexcept {
+  const double r = std::fmod(s, 2.0);
+  const double q = std::nearbyint(2.0 * r);
+  const long double f = static_cast<long double>(r - 0.5 * q) + static_cast<long double>(s_low);
+  const long double a = 3.14159265358979323846264338327950288L * f;
+  const long double c = f == 0.0L ? 1.0L : std::cos(a);
+  const long double sn = f == 0.0L ? 0.0L : std::sin(a);
+  switch (static_cast<int>(std::fmod(q + 4.0, 4.0))) {
+    case 0: return {c, sn};
+    case 1: return {-sn, c};
+    case 2: return {-c, -sn};
+    default: return {sn, -c};
+  }
+}
+
 // The leading term (x/2)^nu / Gamma(nu + 1) of the power series, principal
-// (x/2)^nu = |x/2|^nu e^(i nu arg(x/2)): the modulus as
-// exp(nu ln|x/2| - ln Gamma(nu + 1)) in extended precision (pow and tgamma
-// in double would each carry a few ulps), for non-integer nu < -1 by the
+// (x/2)^nu = |x/2|^nu e^(i nu arg(x/2)), in extended precision: the modulus
+// as exp(nu ln|x/2| - ln Gamma(nu + 1)), for non-integer nu < -1 by the
 // reflection 1/Gamma(nu + 1) = sin(pi (nu + 1)) Gamma(-nu) / pi; the angle
-// nu arg(x/2) as the sum of two doubles.
-complex series_lead(double nu, complex half_x, bool real) noexcept {
-  const long double modulus = real ? static_cast<long double>(half_x.real())
-                                   : std::hypot(static_cast<long double>(half_x.real()),
-                                                static_cast<long double>(half_x.imag()));
+// nu arg(x/2) with arg in extended precision (the series of +nu and -nu
+// carry opposite angles, whose errors would not cancel).
+complex_ld series_lead_extended(double nu, complex half_x, bool real) noexcept {
+  const long double re = half_x.real(), im = half_x.imag();
+  const long double modulus = real ? re : std::hypot(re, im);
   long double log_m = static_cast<long double>(nu) * std::log(modulus);
-  double sign = 1.0;
+  long double sign = 1.0L;
   if (nu > -1.0) {
     log_m -= log_gamma_extended(1.0L + static_cast<long double>(nu));
   } else {
-    const double s = -exp_i_pi(nu).imag();  // sin(pi (nu + 1))
-    sign = s < 0.0 ? -1.0 : 1.0;
-    log_m += log_gamma_extended(-static_cast<long double>(nu)) + std::log(static_cast<long double>(std::fabs(s))) -
+    const long double s = -exp_i_pi_extended(nu).imag();  // sin(pi (nu + 1))
+    sign = s < 0.0L ? -1.0L : 1.0L;
+    log_m += log_gamma_extended(-static_cast<long double>(nu)) + std::log(std::fabs(s)) -
              1.1447298858494001741434273513530587L;  // ln pi
   }
-  const double m = sign * static_cast<double>(std::exp(log_m));
-  if (real) return complex(m, 0.0);
-  const derived::DoubleDouble angle = derived::two_prod(nu, std::arg(half_x));
-  const double c = std::cos(angle.hi), sn = std::sin(angle.hi);
-  return complex(m * (c - angle.lo * sn), m * (sn + angle.lo * c));
+  const long double m = sign * std::exp(log_m);
+  if (real) return {m, 0.0L};
+  const long double angle = static_cast<long double>(nu) * std::atan2(im, re);
+  return {m * std::cos(angle), m * std::sin(angle)};
+}
+
+// sum_k {cos, sin}((phase + turn k/2) pi) T_k (member 0 or 1), turn = +-1,
+// T_k = (x/2)^(mu+2k) / (k! Gamma(mu+k+1)), T_k = T_(k-1) (x^2/4) / (k (mu+k)),
+// or the derivative's sum (the factors mu + 2k; the caller divides by x),
+// for mu >= 0 or non-integer mu, in extended precision; the pair of cos and
+// sin turns by a quarter with each k, exactly.  size receives the sum of
+// the terms' magnitudes (|re| + |im|).
+complex_ld turning_series(int member, double mu, derived::DoubleDouble phase, int turn, complex x, bool derivative,
+                          long double& size) noexcept {
+  const bool real = x.imag() == 0.0 && x.real() > 0.0;
+  const complex half_x = 0.5 * x;
+  complex_ld t = series_lead_extended(mu, half_x, real);
+  const complex_ld h(half_x.real(), half_x.imag());
+  const complex_ld q = mul(h, h);
+  const complex_ld e = exp_i_pi_extended(phase.hi, phase.lo);
+  long double c = e.real();
+  long double s = e.imag();
+  complex_ld sum(0.0L, 0.0L);
+  long double magnitude = 0.0L;
+  for (int k = 0; k < 80; ++k) {
+    if (k > 0) {
+      t = mul(t, q) / (static_cast<long double>(k) * (static_cast<long double>(mu) + k));
+      const long double c_next = turn > 0 ? -s : s;
+      s = turn > 0 ? c : -c;
+      c = c_next;
+    }
+    const long double coefficient = member == 0 ? c : s;
+    const long double factor = derivative ? coefficient * (static_cast<long double>(mu) + 2 * k) : coefficient;
+    const complex_ld term(factor * t.real(), factor * t.imag());
+    sum += term;
+    magnitude += std::fabs(term.real()) + std::fabs(term.imag());
+    if (k > 2 && k + mu > 0.0 &&
+        std::fabs(t.real()) + std::fabs(t.imag()) <= 0x1p-68L / (std::fabs(mu) + 2 * k + 1) * (std::fabs(sum.real()) + std::fabs(sum.imag()))) {
+      break;
+    }
+  }
+  size = magnitude;
+  return sum;
 }
 
 // ber_nu x (member 0) or bei_nu x (member 1), or the derivative, by the
@@ -173,10 +240,14 @@ complex series_lead(double nu, complex half_x, bool real) noexcept {
 // size, when given, receives the sum of the terms' magnitudes (|re| + |im|).
 constexpr double series_radius = 2.0;
 constexpr double series_order = 30.0;
-// Beyond series_radius, out to series_reach, the series serve where they
-// cancel less than the rotated J or K (ker and kei of non-integer order from
-// those of ber and bei of +-nu).
-constexpr double series_reach = 8.0;
+// Beyond series_radius, out to series_reach_*, the series serve where their
+// expected error is below that of the rotated J or K (ker and kei of
+// non-integer order from the series of +-nu).  The series of ber and bei
+// cancels about e^(0.29 |x|) times (a few hundred at 20), well inside the
+// extended precision; that of ker and kei, of size e^(-|x|/sqrt 2), loses
+// e^(1.7 |x|) and serves no further than 12.
+constexpr double series_reach_ber_bei = 24.0;
+constexpr double series_reach_ker_kei = 12.0;
 
 complex ber_bei_series(int member, double nu, complex x, bool derivative, double* size = nullptr) noexcept {
   double sign = 1.0;
@@ -185,39 +256,15 @@ complex ber_bei_series(int member, double nu, complex x, bool derivative, double
     nu = -nu;
   }
   const bool real = x.imag() == 0.0 && x.real() > 0.0;
-  const complex half_x = 0.5 * x;
-  complex t = series_lead(nu, half_x, real);
-  const complex q = half_x * half_x;
+  long double magnitude = 0.0L;
   // The phase 3 nu / 4 exactly, as the sum of two doubles.
-  const derived::DoubleDouble phase = derived::two_prod(0.75, nu);
-  const complex e = exp_i_pi(phase.hi, phase.lo);
-  double c = e.real();
-  double s = e.imag();
-  complex sum(0.0, 0.0), error(0.0, 0.0);
-  double magnitude = 0.0;
-  for (int k = 0; k < 60; ++k) {
-    if (k > 0) {
-      t = t * q / (static_cast<double>(k) * (nu + k));
-      const double c_next = -s;
-      s = c;
-      c = c_next;
-    }
-    const double coefficient = member == 0 ? c : s;
-    const complex term = derivative ? (coefficient * (nu + 2.0 * k)) * t : coefficient * t;
-    // The sum compensated: each part's rounding error carried beside it.
-    const derived::DoubleDouble re = derived::two_sum(sum.real(), term.real());
-    const derived::DoubleDouble im = derived::two_sum(sum.imag(), term.imag());
-    sum = complex(re.hi, im.hi);
-    error += complex(re.lo, im.lo);
-    magnitude += std::fabs(term.real()) + std::fabs(term.imag());
-    if (k > 2 && k + nu > 0.0 && std::abs(t) * (nu + 2.0 * k + 1.0) <= 0x1p-56 * std::abs(sum)) break;
-  }
-  sum += error;
-  if (derivative) sum = real ? sum / x.real() : sum / x;
-  if (size != nullptr) *size = derivative ? magnitude / std::abs(x) : magnitude;
-  sum *= sign;
-  if (real) sum.imag(0.0);
-  return sum;
+  const complex_ld sum = turning_series(member, nu, derived::two_prod(0.75, nu), 1, x, derivative, magnitude);
+  complex v(static_cast<double>(sum.real()), static_cast<double>(sum.imag()));
+  if (derivative) v = real ? v / x.real() : v / x;
+  if (size != nullptr) *size = static_cast<double>(magnitude) / (derivative ? std::abs(x) : 1.0);
+  v *= sign;
+  if (real) v.imag(0.0);
+  return v;
 }
 
 // ker_n x (member 0) or kei_n x (member 1) of integer order n, 0 <= n <=
@@ -305,44 +352,48 @@ complex ker_kei_series(int member, int n, complex x, bool derivative) noexcept {
 }
 
 // ker_nu x (member 0) or kei_nu x (member 1) of non-integer order, or the
-// derivative, from the power series of ber and bei of the orders +-nu:
+// derivative, from the power series of the orders +-nu,
 //   ker_nu = pi/(2 sin nu pi) (ber_-nu - cos nu pi ber_nu - sin nu pi bei_nu),
-//   kei_nu = pi/(2 sin nu pi) (bei_-nu + sin nu pi ber_nu - cos nu pi bei_nu).
-// For 3 nu / 4 near a multiple of 1/2 one member of e^(-nu pi i/2) K_nu(w)
-// is far smaller than the other, and the rotated K loses it; this form
-// loses only what its terms cancel.  loss is the ratio of the sum of the
-// magnitudes of all the series' terms to the result.
+//   kei_nu = pi/(2 sin nu pi) (bei_-nu + sin nu pi ber_nu - cos nu pi bei_nu),
+// with the coefficients of each term of ber_nu, bei_nu joined into one
+// angle (cos nu pi cos a + sin nu pi sin a = cos(nu pi - a), ...):
+//   ker_nu = pi/(2 sin nu pi) sum_k (cos((k/2 - 3nu/4) pi) T-_k - cos((nu/4 - k/2) pi) T+_k),
+//   kei_nu = pi/(2 sin nu pi) sum_k (sin((k/2 - 3nu/4) pi) T-_k + sin((nu/4 - k/2) pi) T+_k),
+// T+-_k = (x/2)^(+-nu+2k) / (k! Gamma(+-nu+k+1)).  For 3 nu / 4 near a
+// multiple of 1/2 one member of e^(-nu pi i/2) K_nu(w) is far smaller than
+// the other, and the rotated K loses it; this form loses only what its
+// terms cancel.  loss is the ratio of the sum of the magnitudes of the
+// terms to the result.
 complex ker_kei_from_series(int member, double nu, complex x, bool derivative, double& loss) noexcept {
-  const complex e = exp_i_pi(nu);
-  const double c = e.real(), s = e.imag();
-  double size_minus = 0.0, size_first = 0.0, size_second = 0.0;
-  const complex minus = ber_bei_series(member, -nu, x, derivative, &size_minus);
-  const complex first = ber_bei_series(0, nu, x, derivative, &size_first);
-  const complex second = ber_bei_series(1, nu, x, derivative, &size_second);
-  const double ca = member == 0 ? -c : s;
-  const double cb = member == 0 ? -s : -c;
-  const complex sum = minus + ca * first + cb * second;
-  const double sum_size = std::abs(sum);
-  loss = sum_size > 0.0 ? (size_minus + std::fabs(ca) * size_first + std::fabs(cb) * size_second) / sum_size : INFINITY;
-  complex v = (1.5707963267948966 / s) * sum;
-  if (x.imag() == 0.0 && x.real() > 0.0) v.imag(0.0);
+  long double size_minus = 0.0L, size_plus = 0.0L;
+  const complex_ld minus = turning_series(member, -nu, derived::two_prod(-0.75, nu), 1, x, derivative, size_minus);
+  const complex_ld plus =
+      turning_series(member, nu, derived::DoubleDouble{0.25 * nu, 0.0}, -1, x, derivative, size_plus);
+  const complex_ld sum = member == 0 ? minus - plus : minus + plus;
+  const long double sum_size = std::fabs(sum.real()) + std::fabs(sum.imag());
+  loss = sum_size > 0.0L ? static_cast<double>((size_minus + size_plus) / sum_size) : INFINITY;
+  const bool real = x.imag() == 0.0 && x.real() > 0.0;
+  const complex_ld scaled = sum * (1.57079632679489661923132169163975144L / exp_i_pi_extended(nu).imag());
+  complex v(static_cast<double>(scaled.real()), static_cast<double>(scaled.imag()));
+  if (derivative) v = real ? v / x.real() : v / x;
+  if (real) v.imag(0.0);
   return v;
 }
 
-// (e^t - 1) / t, without cancellation for small |t|.
-complex expm1_ratio(complex t) noexcept {
-  if (std::abs(t) > 0.5) return (std::exp(t) - 1.0) / t;
-  complex sum(1.0, 0.0);
-  for (int k = 20; k >= 2; --k) sum = 1.0 + sum * t / static_cast<double>(k);
+// (e^t - 1) / t, without cancellation for small |t|, in extended precision.
+complex_ld expm1_ratio(complex_ld t) noexcept {
+  if (std::fabs(t.real()) + std::fabs(t.imag()) > 0.5L) return (std::exp(t) - 1.0L) / t;
+  complex_ld sum(1.0L, 0.0L);
+  for (int k = 24; k >= 2; --k) sum = 1.0L + mul(sum, t) / static_cast<long double>(k);
   return sum;
 }
 
 // ln(1 + t) / t for real |t| <= 1/2.
-double log1p_ratio(double t) noexcept { return std::fabs(t) < 1e-300 ? 1.0 : std::log1p(t) / t; }
+long double log1p_ratio(long double t) noexcept { return std::fabs(t) < 1e-300L ? 1.0L : std::log1p(t) / t; }
 
 // The order nu = n + d near the integer n >= 0 (0 < |d| <= near_integer),
 // the part of the series of ker_nu (member 0) or kei_nu (member 1) for
-// 0 < |x| <= series_reach, in Temme's manner: the terms of ber_-nu whose
+// 0 < |x| <= series_reach_ker_kei, in Temme's manner: the terms of ber_-nu whose
 // Gamma(k + 1 - nu) is far from a pole reflect into a finite sum,
 //   pi/(2 sin nu pi) / Gamma(k + 1 - nu) = (-1)^k Gamma(nu - k) / 2,
 //   ker_nu: (1/2) sum_(k<n) Gamma(nu-k)/k! cos(b_k) (x/2)^(2k-nu),  kei_nu: the same with sin(b_k),
@@ -368,117 +419,145 @@ double log1p_ratio(double t) noexcept { return std::fabs(t) < 1e-300 ? 1.0 : std
 // and each member keeps its own real coefficients (no member is lost to
 // the other).  loss is the sum of the magnitudes of the terms against the
 // result.
+// The whole sum runs in extended precision.
 constexpr double near_integer = 0.25;
 
+// The finite sum of ker_kei_near_integer (orders n >= 1): its terms added
+// to sum, their magnitudes to magnitude.
+void near_integer_finite(int member, double nu, bool negative, complex x, bool derivative, complex_ld& sum,
+                         long double& magnitude) noexcept {
+  const int n = static_cast<int>(std::nearbyint(nu));
+  const bool real = x.imag() == 0.0 && x.real() > 0.0;
+  const complex half_x = 0.5 * x;
+  const complex_ld h(half_x.real(), half_x.imag());
+  const complex_ld q = mul(h, h);
+  // t_k = Gamma(nu - k) (x/2)^(2k - nu) / k!, t_k = t_(k-1) (x^2/4) / (k (nu - k)).
+  const long double re = half_x.real(), im = half_x.imag();
+  const long double log_modulus = log_gamma_extended(static_cast<long double>(nu)) -
+                                  static_cast<long double>(nu) * std::log(real ? re : std::hypot(re, im));
+  const long double modulus = std::exp(log_modulus);
+  complex_ld t(modulus, 0.0L);
+  if (!real) {
+    const long double angle = -static_cast<long double>(nu) * std::atan2(im, re);
+    t = complex_ld(modulus * std::cos(angle), modulus * std::sin(angle));
+  }
+  const derived::DoubleDouble phase = derived::two_prod(negative ? 0.25 : -0.75, nu);
+  const complex_ld e = exp_i_pi_extended(phase.hi, phase.lo);
+  long double c = e.real(), s = e.imag();
+  for (int k = 0; k < n; ++k) {
+    if (k > 0) {
+      t = mul(t, q) / (static_cast<long double>(k) * (static_cast<long double>(nu) - k));
+      const long double c_next = s;  // b_k advances by 3 pi / 2
+      s = -c;
+      c = c_next;
+    }
+    const long double coefficient = 0.5L * (member == 0 ? c : s);
+    const long double factor = derivative ? coefficient * (2.0L * k - static_cast<long double>(nu)) : coefficient;
+    const complex_ld term(factor * t.real(), factor * t.imag());
+    sum += term;
+    magnitude += std::fabs(term.real()) + std::fabs(term.imag());
+  }
+}
+
 complex ker_kei_near_integer(int member, double nu, bool negative, complex x, bool derivative, double& loss) noexcept {
+  using L = long double;
   const double n_double = std::nearbyint(nu);
   const int n = static_cast<int>(n_double);
   const double d = nu - n_double;
+  const L dl = d;
   const bool real = x.imag() == 0.0 && x.real() > 0.0;
   const complex half_x = 0.5 * x;
-  const complex q = half_x * half_x;
-  const complex log_half_x = real ? complex(std::log(half_x.real()), 0.0) : std::log(half_x);
-  complex sum(0.0, 0.0), error(0.0, 0.0);
-  double magnitude = 0.0;
-  auto add = [&](complex term) noexcept {
-    const derived::DoubleDouble re = derived::two_sum(sum.real(), term.real());
-    const derived::DoubleDouble im = derived::two_sum(sum.imag(), term.imag());
-    sum = complex(re.hi, im.hi);
-    error += complex(re.lo, im.lo);
-    magnitude += std::fabs(term.real()) + std::fabs(term.imag());
-  };
-  if (n > 0) {
-    // t_k = Gamma(nu - k) (x/2)^(2k - nu) / k!, t_k = t_(k-1) (x^2/4) / (k (nu - k)).
-    const long double log_modulus = log_gamma_extended(static_cast<long double>(nu)) -
-                                    static_cast<long double>(nu) * std::log(static_cast<long double>(std::abs(half_x)));
-    const double modulus = static_cast<double>(std::exp(log_modulus));
-    complex t(modulus, 0.0);
-    if (!real) {
-      const derived::DoubleDouble angle = derived::two_prod(-nu, std::arg(half_x));
-      const double c = std::cos(angle.hi), sn = std::sin(angle.hi);
-      t = complex(modulus * (c - angle.lo * sn), modulus * (sn + angle.lo * c));
-    }
-    const derived::DoubleDouble phase = derived::two_prod(negative ? 0.25 : -0.75, nu);
-    const complex e = exp_i_pi(phase.hi, phase.lo);
-    double c = e.real(), s = e.imag();
-    for (int k = 0; k < n; ++k) {
-      if (k > 0) {
-        t = t * q / (static_cast<double>(k) * (nu - k));
-        const double c_next = s;  // b_k advances by 3 pi / 2
-        s = -c;
-        c = c_next;
-      }
-      const double coefficient = 0.5 * (member == 0 ? c : s);
-      add(derivative ? (coefficient * (2.0 * k - nu)) * t : coefficient * t);
-    }
-  }
+  const complex_ld h(half_x.real(), half_x.imag());
+  const complex_ld q = mul(h, h);
+  const complex_ld log_half_x = real ? complex_ld(std::log(h.real()), 0.0L) : std::log(h);
+  auto norm1 = [](complex_ld v) noexcept { return std::fabs(v.real()) + std::fabs(v.imag()); };
+  complex_ld sum(0.0L, 0.0L);
+  L magnitude = 0.0L;
+  if (n > 0) near_integer_finite(member, nu, negative, x, derivative, sum, magnitude);
   // The paired terms.
   const detail::TemmeOrderPieces pieces = detail::temme_order_pieces(d, d * d);
-  const double gamma_ratio = static_cast<double>(pieces.gamma1 / pieces.gamma2);
-  const double y = d * gamma_ratio;
-  complex big_d = -2.0 * log_half_x + 2.0 * gamma_ratio * (std::fabs(y) < 1e-300 ? 1.0 : std::atanh(y) / y);
-  for (int i = 1; i <= n; ++i) big_d += log1p_ratio(d / i) / i;
-  const double sin_d = exp_i_pi(d).imag();
-  const double tiny = 1e-200;
-  const double d_over_sin = std::fabs(d) < tiny ? 0.31830988618379067154 : d / sin_d;
-  const double e_ratio = std::fabs(d) < tiny ? 0.25 : exp_i_pi(0.25 * d).imag() / sin_d;
-  const complex ee = exp_i_pi(0.25 * d);
-  const double cos_e = ee.real();
+  const L gamma_ratio = pieces.gamma1 / pieces.gamma2;
+  const L y = dl * gamma_ratio;
+  complex_ld big_d = -2.0L * log_half_x + 2.0L * gamma_ratio * (std::fabs(y) < 1e-300L ? 1.0L : std::atanh(y) / y);
+  for (int i = 1; i <= n; ++i) big_d += log1p_ratio(dl / i) / static_cast<L>(i);
+  const L sin_d = exp_i_pi_extended(d).imag();
+  const L tiny = 1e-200L;
+  const L d_over_sin = std::fabs(dl) < tiny ? 0.318309886183790671537767526745028724L : dl / sin_d;
+  const complex_ld ee = exp_i_pi_extended(0.25 * d);
+  const L e_ratio = std::fabs(dl) < tiny ? 0.25L : ee.imag() / sin_d;
+  const L cos_e = ee.real();
   const derived::DoubleDouble psi0 = derived::two_sum(0.25 * n_double, (negative ? -0.5 : 0.5) * d);
-  const complex ep = exp_i_pi(psi0.hi, psi0.lo);
-  double c = ep.real(), s = ep.imag();
+  const complex_ld ep = exp_i_pi_extended(psi0.hi, psi0.lo);
+  L c = ep.real(), s = ep.imag();
   if (member == 1) {  // psi - pi/2
-    const double c_next = s;
+    const L c_next = s;
     s = -c;
     c = c_next;
   }
-  const double outer = (n % 2 == 0 || negative ? 1.0 : -1.0) * (member == 0 ? 1.0 : -1.0) * 1.5707963267948966;
+  const L outer = (n % 2 == 0 || negative ? 1.0L : -1.0L) * (member == 0 ? 1.0L : -1.0L) *
+                  1.57079632679489661923132169163975144L;
   // b_j and delta_j = (a_j - b_j) / d: with alpha = 1/((n+j)(j-d)) and
   // beta = 1/(j(n+j+d)), a_j = a_(j-1) (x^2/4) alpha and b_j = b_(j-1) (x^2/4) beta,
   // and alpha - beta = d (n+2j) alpha beta, so that
   //   delta_j = (x^2/4) (alpha delta_(j-1) + (n+2j) alpha beta b_(j-1)),
   // free of d; delta_0 = b_0 D_0 (e^(d D_0) - 1)/(d D_0).
-  complex b = series_lead(nu, half_x, real);
-  complex delta = b * big_d * expm1_ratio(d * big_d);
-  for (int j = 0; j < 60; ++j) {
+  complex_ld b = series_lead_extended(nu, half_x, real);
+  complex_ld delta = mul(mul(b, big_d), expm1_ratio(dl * big_d));
+  for (int j = 0; j < 80; ++j) {
     if (j > 0) {
-      const double alpha = 1.0 / ((n + j) * (j - d));
-      const double beta = 1.0 / (j * (nu + j));
-      delta = q * (alpha * delta + ((n + 2.0 * j) * alpha * beta) * b);
-      b = b * q * beta;
-      const double c_next = s;  // psi_j falls by pi / 2
+      const L alpha = 1.0L / ((n + j) * (j - dl));
+      const L beta = 1.0L / (j * (static_cast<L>(nu) + j));
+      delta = mul(q, alpha * delta + ((n + 2.0L * j) * alpha * beta) * b);
+      b = mul(b, q) * beta;
+      const L c_next = s;  // psi_j falls by pi / 2
       s = -c;
       c = c_next;
     }
-    const complex difference = delta * d_over_sin;  // (a_j - b_j) / sin(d pi)
-    const complex both = 2.0 * b + d * delta;       // a_j + b_j
-    complex term;
+    const complex_ld difference = delta * d_over_sin;  // (a_j - b_j) / sin(d pi)
+    const complex_ld both = 2.0L * b + dl * delta;     // a_j + b_j
+    complex_ld first, second;  // the parts of (a_j - b_j) / sin(d pi) and of a_j + b_j
     if (derivative) {
-      const double p = n + 2.0 * j;
-      term = (c * cos_e) * (p * difference - d_over_sin * both) - (s * e_ratio) * (p * both - (d * d) * delta);
+      const L p = n + 2.0L * j;
+      first = (c * cos_e) * (p * difference - d_over_sin * both);
+      second = (s * e_ratio) * (p * both - (dl * dl) * delta);
     } else {
-      term = (c * cos_e) * difference - (s * e_ratio) * both;
+      first = (c * cos_e) * difference;
+      second = (s * e_ratio) * both;
     }
-    add(outer * term);
-    if (j > 2 && (std::abs(b) + std::abs(delta)) * (n + 2.0 * j + 1.0) <= 0x1p-56 * std::abs(sum)) break;
+    // The parts may cancel one another: the loss counts both.
+    sum += outer * (first - second);
+    magnitude += std::fabs(outer) * (norm1(first) + norm1(second));
+    if (j > 2 && (norm1(b) + norm1(delta)) * (n + 2.0L * j + 1.0L) <= 0x1p-68L * norm1(sum)) break;
   }
-  sum += error;
-  if (derivative) {
-    sum = real ? sum / x.real() : sum / x;
-    magnitude /= std::abs(x);
-  }
-  const double sum_size = std::abs(sum);
-  loss = sum_size > 0.0 ? magnitude / sum_size : INFINITY;
-  if (real) sum.imag(0.0);
-  return sum;
+  const L sum_size = norm1(sum);
+  loss = sum_size > 0.0L ? static_cast<double>(magnitude / sum_size) : INFINITY;
+  complex v(static_cast<double>(sum.real()), static_cast<double>(sum.imag()));
+  if (derivative) v = real ? v / x.real() : v / x;
+  if (real) v.imag(0.0);
+  return v;
+}
+
+// The expected error, in ulps of the result, of a power series whose terms'
+// magnitudes sum to loss times the result: the final rounding, and the
+// terms' own roundings (of extended or double precision) times loss.
+double series_error(double loss, bool extended) noexcept {
+  return 0.5 + (extended ? 0x1p-10 : 1.0) * loss;
 }
 
 // ker_nu or kei_nu of non-integer order, or the derivative, from a power
 // series: near an integer order (|nu - n| <= near_integer) the form above,
 // elsewhere the series of +-nu.
-complex ker_kei_by_series(int member, double nu, complex x, bool derivative, double& loss) noexcept {
-  if (std::fabs(nu - std::nearbyint(nu)) > near_integer) return ker_kei_from_series(member, nu, x, derivative, loss);
-  return ker_kei_near_integer(member, std::fabs(nu), nu < 0.0, x, derivative, loss);
+complex ker_kei_by_series(int member, double nu, complex x, bool derivative, double& error) noexcept {
+  double loss = 0.0;
+  const complex pm = ker_kei_from_series(member, nu, x, derivative, loss);
+  error = series_error(loss, true);
+  if (std::fabs(nu - std::nearbyint(nu)) > near_integer) return pm;
+  double near_loss = 0.0;
+  const complex near = ker_kei_near_integer(member, std::fabs(nu), nu < 0.0, x, derivative, near_loss);
+  const double near_error = series_error(near_loss, true);
+  if (!(near_error < error)) return pm;
+  error = near_error;
+  return near;
 }
 
 // member 0: ber or ker, 1: bei or kei.
@@ -517,30 +596,29 @@ complex kelvin(Pair pair, int member, double nu, complex x, bool derivative, Fla
                     : complex(0.5 * difference.imag(), -0.5 * difference.real());
     scale = 0.5 * (std::abs(t.p1) + std::abs(t.p2));
   }
-  // Out to series_reach, the power series (of ber, bei of nu, or of +-nu
-  // for ker, kei) where its terms cancel less than the rotated J or K.
-  // (No division by a zero value: the floating-point exceptions stay clear.)
+  // Out to series_reach_*, the power series (of ber, bei of nu, or of +-nu
+  // for ker, kei) where its expected error is the smaller.  (No division by
+  // a zero value: the floating-point exceptions stay clear.)
   const double v_size = std::abs(v);
   const bool integer = std::trunc(nu) == nu;
-  if (flag == Flag::ok && modulus > 0.0 && modulus <= series_reach && std::fabs(nu) <= series_order &&
+  const double reach = pair == Pair::ber_bei ? series_reach_ber_bei : series_reach_ker_kei;
+  if (flag == Flag::ok && modulus > 0.0 && modulus <= reach && std::fabs(nu) <= series_order &&
       !(pair == Pair::ker_kei && integer) && v_size > 0.0 && scale > v_size) {
     const double rotated_loss = scale / v_size;
-    double series_loss = 0.0;
+    double series_estimate = 0.0;
     complex w;
     if (pair == Pair::ker_kei) {
-      w = ker_kei_by_series(member, nu, x, derivative, series_loss);
+      w = ker_kei_by_series(member, nu, x, derivative, series_estimate);
     } else {
       double size = 0.0;
       w = ber_bei_series(member, nu, x, derivative, &size);
       const double w_size = std::abs(w);
-      series_loss = w_size > 0.0 ? size / w_size : INFINITY;
+      series_estimate = series_error(w_size > 0.0 ? size / w_size : INFINITY, true);
     }
-    // The series' terms are each exact to rounding, the rotated function
-    // only to a few ulps of its modulus: the series wins ties up to a
-    // factor 2 in the measured cancellation while that stays below 8 (its
-    // coefficients cos, sin nu pi carry their own rounding times it).
-    const double margin = series_loss < 8.0 ? 2.0 : 1.0;
-    if (series_loss < margin * rotated_loss && std::isfinite(w.real()) && std::isfinite(w.imag())) v = w;
+    // The rotated J or K is accurate to a few ulps of its modulus (taken
+    // as 2), times the cancellation of its members.
+    const double rotated_estimate = 2.0 * rotated_loss;
+    if (series_estimate < rotated_estimate && std::isfinite(w.real()) && std::isfinite(w.imag())) v = w;
   }
   return derived::finish(v, flag);
 }

@@ -306,9 +306,47 @@ TEST(Kelvin, SweepAgainstArb) {
       errors.add(ulp_error(got, ref), describe(f, nu, x));
     }
   }
-  // ker and kei at |x| below about 2 lose most: there the rotated K is
-  // accurate to |K| only, and the power series cancel a few times over.
-  errors.check("kelvin sweep", 3.0, 12.0);
+  errors.check("kelvin sweep", 2.0, 8.0);
+}
+
+// Points where the choice between the rotated J or K and the power series
+// decides: the rotated function carries a few ulps of its modulus (J, K of
+// order near 7 to 10 at |w| of 10 to 17; ker, kei far below |K|), while the
+// series of +-nu cancel tens to a hundred times over (near an integer
+// order, in the form uniform in the distance from it; complex x with the
+// angles of the two series opposite), which extended precision absorbs.
+TEST(Kelvin, PointsWhereTheSeriesOrTheRotatedFunctionLoses) {
+  struct Case {
+    double nu;
+    complex x;
+  };
+  const Case cases[] = {{-0.181, {0.03239826959544892, -0.02613014398610651}},
+                        {-0.474, {1.1961996004348128, 0.0}},
+                        {-3.969, {5.6241463834471528, 0.0}},
+                        {-4.968, {5.1749995980275143, 0.0}},
+                        {9.766, {9.7696664661248782, 0.0}},
+                        {7.703, {17.485269461103382, 0.0}},
+                        {-1.672, {2.1051091083546067, 0.0}},
+                        {-0.911, {7.9074117980196377, 0.0}},
+                        {0.493, {-0.29875485453853862, -0.052362024507620515}},
+                        {-2.546, {-3.1909873573733831, 0.2440750204653295}},
+                        {-0.486, {1.3703503687316161, 0.0}},
+                        {1.114, {1.5, 0.0}},
+                        {7.12, {16.841644700759616, 0.0}},
+                        {6.71, {8.126309457506256, 0.0}},
+                        {-0.274, {0.12079788682433715, 0.25649691132928104}}};
+  Tally tally;
+  for (const Case& c : cases) {
+    for (const KelvinFn& f : fns) {
+      const Reference ref = kelvin_reference(f.fn, c.nu, c.x, f.derivative);
+      Flag flag{};
+      const complex got = c.x.imag() == 0.0 ? complex(f.real_value(c.nu, c.x.real(), flag), 0.0)
+                                            : f.value(c.nu, c.x, flag);
+      EXPECT_EQ(flag, Flag::ok) << describe(f, c.nu, c.x);
+      tally.add(ulp_error(got, ref), describe(f, c.nu, c.x));
+    }
+  }
+  tally.check("kelvin series or rotated", 4.0);
 }
 
 TEST(Kelvin, NegativeRealAxisAndSpecialArguments) {
