@@ -28,7 +28,10 @@
 // alone, the other smaller by a factor |z|^2 / n^2, so that neither cancels
 // nor amplifies the members' errors (j: n z^(n-1) against z^(n+1); y:
 // (n+1)(2n-1)!! z^(-n-2) against (2n-3)!! z^(-n)).  At z = 0, j'_1 = i'_1
-// = 1/3 and the other j', i' are 0.
+// = 1/3 and the other j', i' are 0.  For real x > 1 the Hankel functions
+// come from the real-axis runs of j and y, h1,2_n = j_n +- i y_n, wherever
+// those serve the run, and j' of an order just below x > 60 from the
+// members n - 1, n as y' (the member n + 1 lies past the real-axis run).
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -222,6 +225,31 @@ bool real_axis_run(Kind kind, unsigned n, double x, Scaling scaling, std::span<c
   return true;
 }
 
+// Real x > series_radius: h1_n = j_n + i y_n and h2_n = j_n - i y_n from
+// the real-axis runs of j and y above (scaled: times e^(-ix) or e^(ix)),
+// in blocks of run_block orders; false where those do not serve the run.
+// Through the cylinder functions H_(n+1/2) the phase of each part carries
+// the cylinder function's few ulps of x, tens of ulps near x = n = 150.
+bool hankel_real_axis_run(Kind kind, unsigned n, double x, Scaling scaling, std::span<complex> v) noexcept {
+  if (scaling != Scaling::plain && scaling != Scaling::scaled) return false;
+  const double sign = kind == Kind::h1 ? 1.0 : -1.0;
+  const complex factor = scaling == Scaling::scaled ? complex(std::cos(x), -sign * std::sin(x)) : complex(1.0, 0.0);
+  complex j[run_block], y[run_block];
+  for (std::size_t start = 0; start < v.size(); start += run_block) {
+    const std::size_t len = std::min(run_block, v.size() - start);
+    const unsigned m = n + static_cast<unsigned>(start);
+    if (!real_axis_run(Kind::j, m, x, Scaling::plain, std::span<complex>(j, len)) ||
+        !real_axis_run(Kind::y, m, x, Scaling::plain, std::span<complex>(y, len))) {
+      return false;
+    }
+    for (std::size_t k = 0; k < len; ++k) {
+      const complex h(j[k].real(), sign * y[k].real());
+      v[start + k] = scaling == Scaling::scaled ? h * factor : h;
+    }
+  }
+  return true;
+}
+
 // The spherical functions of the orders n, n + 1, ..., n + v.size() - 1 at
 // z (parts finite, zero parts +0), with their flags.
 void values_run(Kind kind, unsigned n, complex z, Scaling scaling, std::span<complex> v, std::span<Flag> f) noexcept {
@@ -252,6 +280,10 @@ void values_run(Kind kind, unsigned n, complex z, Scaling scaling, std::span<com
     return;
   }
   if (y == 0.0 && (kind == Kind::j || kind == Kind::y || kind == Kind::k) && real_axis_run(kind, n, x, scaling, v)) {
+    for (Flag& flag : f) flag = Flag::ok;
+    return;
+  }
+  if (y == 0.0 && hankel(kind) && x > series_radius && hankel_real_axis_run(kind, n, x, scaling, v)) {
     for (Flag& flag : f) flag = Flag::ok;
     return;
   }
@@ -348,8 +380,16 @@ void spherical_members(Kind kind, unsigned n, complex z, Scaling scaling, bool d
   using namespace derived;
   const std::size_t count = out.size();
   // Derivatives of j and i from the members n, n + 1; those of y, k and the
-  // Hankel functions from n - 1, n (n >= 1).
-  const bool downward = derivative && kind != Kind::j && kind != Kind::i;
+  // Hankel functions from n - 1, n (n >= 1).  j' of real x > miller_reach
+  // whose top member n + count lies just past x, where the real-axis run
+  // stops, also from n - 1, n, j'_m = j_(m-1) - ((m+1)/x) j_m: there (the
+  // turning point, m near x) both forms cancel alike, and the members of
+  // the real-axis run are the more accurate.
+  const double x = z.real();
+  const bool j_at_turning_point = kind == Kind::j && z.imag() == 0.0 && x > miller_reach && n >= 1 &&
+                                  static_cast<double>(n) + static_cast<double>(count) > x &&
+                                  static_cast<double>(n) + static_cast<double>(count) - 1.0 <= x;
+  const bool downward = derivative && ((kind != Kind::j && kind != Kind::i) || j_at_turning_point);
   const unsigned base = downward && n >= 1 ? n - 1 : n;
   values_run(kind, base, z, scaling, v, f);
   if (!derivative) {

@@ -86,10 +86,45 @@ TEST(SphericalBessel, MatchArbAtHardPoints) {
       }
     }
   }
-  // The worst case is a derivative at the turning point of a large order
-  // (n = 150, z = 150.2), whose yardstick |z f''| is some twenty times
-  // smaller than that of its members, which carry their own rounding.
-  tally.check("spherical", 64.0);
+  tally.check("spherical", 8.0);
+}
+
+// Real x just past a large order n (the turning point), where the
+// derivatives' yardstick |x f''| is some twenty times smaller than the
+// members they come from: the Hankel functions and their derivatives from
+// the real-axis runs of j and y, j' from the members n - 1, n (the member
+// n + 1 lies beyond x, out of the real-axis run's reach); runs whose top
+// member ends there too.
+TEST(SphericalBessel, RealAxisNearTheTurningPointOfLargeOrders) {
+  struct Case {
+    unsigned n;
+    double x;
+    std::size_t count;
+  };
+  const Case cases[] = {{150, 150.2, 1}, {100, 100.7, 1}, {75, 75.4, 1}, {230, 230.9, 1}, {61, 61.5, 1},
+                        {140, 143.3, 4}, {90, 93.05, 4}};
+  Tally tally;
+  for (const Case& c : cases) {
+    for (const SphericalKind& k : kinds) {
+      if (k.kind == more::Kind::I || k.kind == more::Kind::K) continue;
+      for (bool scaled : {false, true}) {
+        for (bool derivative : {false, true}) {
+          std::vector<complex> out(c.count);
+          std::vector<Flag> flags(c.count);
+          (derivative ? k.prime_run : k.run)(c.n, complex(c.x, 0.0), scaled ? Scaling::scaled : Scaling::plain,
+                                             out, flags);
+          for (std::size_t j = 0; j < c.count; ++j) {
+            const unsigned m = c.n + static_cast<unsigned>(j);
+            const cylfun::testing::Reference ref = more::spherical(k.kind, m, complex(c.x, 0.0), derivative, scaled);
+            const std::string what = describe(k, derivative, m, complex(c.x, 0.0), scaled);
+            EXPECT_EQ(flags[j], Flag::ok) << what;
+            tally.add(ulp_error(out[j], ref), what);
+          }
+        }
+      }
+    }
+  }
+  tally.check("spherical near the turning point", 4.0);
 }
 
 // Random orders 0 <= n <= 80 and z with 1e-3 <= |z| <= 300 (a third on the
