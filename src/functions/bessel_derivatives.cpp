@@ -18,8 +18,12 @@
 // error near z = 0 (for 0 <= nu < 1 the leading terms of (nu/z) C_nu and
 // C_(nu+1) are in the ratio 1 : 2).  Negative orders of J, Y, I, H take the
 // second form, negative integer orders going by reflection to positive ones
-// (C_-n = (-1)^n C_n, I_-n = I_n).  Both members carry the same scale
-// factor, so a scaled run gives the scaled derivative.
+// (C_-n = (-1)^n C_n, I_-n = I_n).  Where nu - 1 is a double, negative
+// orders and Y, K, H of orders in [0, 1) take a run of the three orders
+// nu - 1, nu, nu + 1 and the form that cancels less (Y_nu of order in
+// [1/2, 1) near z = 0: Y_(nu-1) is smaller than (nu/z) Y_nu by |z|^(2 nu),
+// while Y_(nu+1) is twice as large and cancels it).  Both members carry the
+// same scale factor, so a scaled run gives the scaled derivative.
 //
 // At z = 0 the derivative of J and I is 0 for the orders 0 and |nu| > 1,
 // 1/2 for nu = 1 and for I_-1, -1/2 for J_-1, and infinite otherwise (a
@@ -74,6 +78,26 @@ complex bessel_value(Kind kind, double nu, complex z, Scaling scaling, Flag& fla
   return cyl_hankel_2(nu, z, scaling, flag);
 }
 
+// The two forms of the derivative from C_(nu-1), C_nu, C_(nu+1) (in c),
+// the one whose terms cancel less, (|a| + |b|) / |a + b| of each compared;
+// for negative orders the upward form only where it cancels less than half
+// as much (there the members of the lower orders are the more accurate).
+complex derivative_of_the_two_forms(Kind kind, double order, complex t, const complex* c, const Flag* f,
+                                    Flag& flag) noexcept {
+  const complex up_a = t * c[1];
+  const complex up_b = kind == Kind::i ? c[2] : -c[2];
+  const complex down_a = kind == Kind::k ? -c[0] : c[0];
+  const complex down_b = -(t * c[1]);
+  const complex up = up_a + up_b;
+  const complex down = down_a + down_b;
+  // The losses cross-multiplied: no division by a zero derivative.
+  const double up_loss = (std::abs(up_a) + std::abs(up_b)) * std::abs(down);
+  const double down_loss = (std::abs(down_a) + std::abs(down_b)) * std::abs(up);
+  const bool take_up = order < 0.0 ? 2.0 * up_loss < down_loss : !(down_loss < up_loss);
+  flag = take_up ? worse_flag(f[1], f[2]) : worse_flag(f[0], f[1]);
+  return take_up ? up : down;
+}
+
 complex bessel_derivative(Kind kind, double nu, complex z, Scaling scaling, Flag& flag) noexcept {
   z = complex(z.real() + 0.0, z.imag() + 0.0);
   // Negative integer orders by reflection: C_-n = (-1)^n C_n for J, Y, H1,
@@ -85,6 +109,26 @@ complex bessel_derivative(Kind kind, double nu, complex z, Scaling scaling, Flag
     return complex(-v.real(), -v.imag() + 0.0);
   }
   const double order = kind == Kind::k ? std::fabs(nu) : nu;
+  // Negative orders, and Y, K, H of orders in [0, 1), where nu - 1 keeps
+  // its bits: the dominant term of neither form stands alone everywhere,
+  // so one run of the three orders nu - 1, nu, nu + 1 gives both forms.
+  const bool at_zero = z.real() == 0.0 && z.imag() == 0.0;
+  const bool either = order < 0.0 || (kind != Kind::j && kind != Kind::i && order < 1.0);
+  if (either && !at_zero && order - 1.0 + 1.0 == order) {
+    complex c3[3];
+    Flag f3[3];
+    bessel_run(kind, order - 1.0, z, scaling, c3, f3);
+    const Flag all = worse_flag(worse_flag(f3[0], f3[1]), f3[2]);
+    if (!nan_flag(all) && all != Flag::overflow) {
+      const complex t = z.imag() == 0.0 ? complex(order / z.real(), 0.0) : order / z;
+      complex v = derivative_of_the_two_forms(kind, order, t, c3, f3, flag);
+      const bool hankel = kind == Kind::h1 || kind == Kind::h2;
+      if (!hankel && z.imag() == 0.0 && c3[0].imag() == 0.0 && c3[1].imag() == 0.0 && c3[2].imag() == 0.0) {
+        v.imag(0.0);
+      }
+      return finish(v, flag);
+    }
+  }
   // Y, K and the Hankel functions of orders >= 1 from C_(nu-1), C_nu (where
   // nu - 1 keeps its bits), J and I from C_nu, C_(nu+1); negative orders of
   // J, Y, I, H from C_(nu-1), C_nu.  NaN orders take the first form.

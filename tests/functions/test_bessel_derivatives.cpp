@@ -46,7 +46,7 @@ std::string describe(const char* name, double nu, complex z, bool scaled) {
 }
 
 TEST(BesselDerivatives, MatchArbAtHardPoints) {
-  const double orders[] = {0.0, 0.3, 1.0, 2.7182818, -0.6, -3.0, -4.4, 12.25, 57.1};
+  const double orders[] = {0.0, 0.3, 0.7, 1.0, 2.7182818, -0.6, -3.0, -4.4, 12.25, 57.1};
   const complex points[] = {{1e-7, 3e-8}, {0.013, 0.0},  {0.7, 0.2},   {1.8411837813406593, 0.0},
                             {3.1, 0.0},   {-2.2, 1.3},   {15.0, -4.0}, {0.0, 6.5},
                             {56.0, 0.0},  {57.1, 0.3},   {80.0, 0.5},  {-4.3, 0.0},
@@ -88,6 +88,31 @@ TEST(BesselDerivatives, SweepAgainstArb) {
     }
   }
   errors.check("derivatives sweep", 2.0, 8.0);
+}
+
+// Y, K and the Hankel functions of orders in [1/2, 1) at |z| <= 1: the
+// member of order nu - 1 is smaller than (nu/z) C_nu by |z|^(2 nu), while
+// C_(nu+1) is twice as large and cancels it, so the derivative comes from
+// C_(nu-1), C_nu where that cancels less (one run of nu - 1, nu, nu + 1
+// gives both forms).  Random orders and points, the distribution.
+TEST(BesselDerivatives, OrdersBelowOneNearZeroTakeTheFormThatCancelsLess) {
+  more::SweepPoints points(2805);
+  more::Distribution errors;
+  for (int i = 0; i < 400; ++i) {
+    const double nu = points.order(0.5, 1.0);
+    const complex z = points.point(1e-3, 1.0, 1.0 / 3.0);
+    const bool scaled = points.uniform(0.0, 1.0) < 0.5;
+    for (const DerivativeKind& k : kinds) {
+      if (k.kind == more::Kind::J || k.kind == more::Kind::I) continue;
+      const cylfun::testing::Reference ref = more::derivative(k.kind, nu, z, scaled);
+      if (!std::isfinite(ref.magnitude) || ref.magnitude > 1e300 || ref.magnitude < 1e-300) continue;
+      Flag flag{};
+      const complex got = k.prime(nu, z, scaled ? Scaling::scaled : Scaling::plain, flag);
+      EXPECT_TRUE(flag == Flag::ok || flag == Flag::partial_loss) << describe(k.name, nu, z, scaled);
+      errors.add(cylfun::testing::ulp_error(got, ref), describe(k.name, nu, z, scaled));
+    }
+  }
+  errors.check("derivatives, orders in [1/2, 1) near 0", 3.0, 8.0);
 }
 
 TEST(BesselDerivatives, ValuesAtZero) {
