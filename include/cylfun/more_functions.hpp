@@ -30,10 +30,13 @@ namespace cylfun {
 
 // ---------------------------------------------------------------------------
 // Derivatives with respect to z of J, Y, I, K, H1, H2 of real order nu, from
-// the run of the two orders nu, nu + 1 (nu - 1, nu for nu < 0; K_-nu = K_nu):
+// the run of the two orders nu, nu + 1 (nu - 1, nu for Y, H of orders >= 1;
+// K_-nu = K_nu), or for negative orders and Y, K, H of orders below 1 (where
+// nu - 1 is a double) from the run of nu - 1, nu, nu + 1 by the form that
+// cancels less:
 //   C' = (nu/z) C_nu - C_(nu+1) = C_(nu-1) - (nu/z) C_nu   (C = J, Y, H1, H2),
 //   I' = (nu/z) I_nu + I_(nu+1) = I_(nu-1) - (nu/z) I_nu,
-//   K' = (nu/z) K_nu - K_(nu+1).
+//   K' = (nu/z) K_nu - K_(nu+1) = -K_(nu-1) - (nu/z) K_nu.
 // At z = 0: J'_0 = I'_0 = 0, J'_1 = I'_1 = 1/2, J'_nu = I'_nu = 0 for nu > 1
 // (and the reflections for negative integer orders); every other derivative
 // is infinite there (Flag::overflow).
