@@ -52,10 +52,10 @@
 namespace cylfun::real_axis {
 
 namespace {
-
 constexpr double tiny_x = 1e-150;
 constexpr double eps = 2.220446049250313e-16;
 constexpr double pi = 3.141592653589793;
+constexpr long double pi_ld = 3.14159265358979323846264338327950288L;
 // pi/2 and 1/(2 pi) as double-doubles, for the factors sqrt(pi/(2x)) and
 // 1/sqrt(2 pi x) of the expansions.
 constexpr DoubleDouble half_pi{0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54};
@@ -123,35 +123,43 @@ struct Pair {
 //   p_0 = (x/2)^(-d) Gamma(1 + d) / 2,  q_0 = (x/2)^d Gamma(1 - d) / 2,
 //   f_k = (k f_(k-1) + p_(k-1) + q_(k-1)) / (k^2 - d^2),
 //   p_k = p_(k-1) / (k - d),  q_k = q_(k-1) / (k + d),  s = d ln(2/x).
-bool temme_series(double x, double d, Pair& k) noexcept {
-  const double half_x = 0.5 * x;
-  const double l = -std::log(half_x);
-  const double s = d * l;
-  const double fact = (d == 0.0) ? 1.0 : (pi * d) / std::sin(pi * d);
-  const double sinhc = (s == 0.0) ? 1.0 : std::sinh(s) / s;
-  const TemmeGamma g = temme_gamma(d);
-  const double inv_gamma_plus = g.gamma2 - d * g.gamma1;   // 1/Gamma(1 + d)
-  const double inv_gamma_minus = g.gamma2 + d * g.gamma1;  // 1/Gamma(1 - d)
-  double f = fact * (g.gamma1 * std::cosh(s) + g.gamma2 * sinhc * l);
-  const double es = std::exp(s);
-  double p = 0.5 * es / inv_gamma_plus;
-  double q = 0.5 / (es * inv_gamma_minus);
-  const double q4 = half_x * half_x;
-  const double d2 = d * d;
-  double c = 1.0;
-  double sum = f;
-  double sum1 = p;
+// Near x = 2 the sum is about a tenth of its largest parts (K_0(2) against
+// (ln(x/2) + Euler's constant) I_0(2)): the series, its first terms and
+// Gamma1, Gamma2 (from the coefficients with their rounding errors) are
+// carried in extended precision, and the scaled values take exp(x) there
+// too, so that each value rounds once.
+bool temme_series(double x, double d, bool scaled, Pair& k) noexcept {
+  using ld = long double;
+  const ld half_x = 0.5L * static_cast<ld>(x);
+  const ld l = -std::log(half_x);
+  const ld dl = d;
+  const ld s = dl * l;
+  const ld fact = (d == 0.0) ? 1.0L : (pi_ld * dl) / std::sin(pi_ld * dl);
+  const ld sinhc = (s == 0.0L) ? 1.0L : std::sinh(s) / s;
+  const TemmeGammaExtended g = temme_gamma_extended(d);
+  const ld inv_gamma_plus = g.gamma2 - dl * g.gamma1;   // 1/Gamma(1 + d)
+  const ld inv_gamma_minus = g.gamma2 + dl * g.gamma1;  // 1/Gamma(1 - d)
+  ld f = fact * (g.gamma1 * std::cosh(s) + g.gamma2 * sinhc * l);
+  const ld es = std::exp(s);
+  ld p = 0.5L * es / inv_gamma_plus;
+  ld q = 0.5L / (es * inv_gamma_minus);
+  const ld q4 = half_x * half_x;
+  const ld d2 = dl * dl;
+  ld c = 1.0L;
+  ld sum = f;
+  ld sum1 = p;
   for (int i = 1; i < max_terms; ++i) {
-    const double di = static_cast<double>(i);
+    const ld di = static_cast<ld>(i);
     f = (di * f + p + q) / (di * di - d2);
     c *= q4 / di;
-    p /= di - d;
-    q /= di + d;
-    const double term = c * f;
+    p /= di - dl;
+    q /= di + dl;
+    const ld term = c * f;
     sum += term;
     sum1 += c * (p - di * f);
-    if (std::fabs(term) < std::fabs(sum) * eps) {
-      k = {sum, sum1 / half_x};
+    if (std::fabs(term) < std::fabs(sum) * 0x1p-64L) {
+      const ld e = scaled ? std::exp(static_cast<ld>(x)) : 1.0L;
+      k = {static_cast<double>(sum * e), static_cast<double>(sum1 / half_x * e)};
       return true;
     }
   }
@@ -177,7 +185,8 @@ bool steed_fraction(double x, double d, Pair& k) noexcept {
   double q = a1;
   double c = a1;
   double a = -a1;
-  const DoubleDouble s0 = two_sum(1.0, q * delh);
+  double dels = q * delh;
+  const DoubleDouble s0 = two_sum(1.0, dels);
   double s = s0.hi;
   double s_lo = s0.lo;
   for (int i = 2; i < max_terms; ++i) {
@@ -196,15 +205,25 @@ bool steed_fraction(double x, double d, Pair& k) noexcept {
     // the next term of H without the cancellation of b D_i against 1.
     const double previous = dd;
     dd = 1.0 / (b + a * previous);
+    const double delh_previous = delh;
     delh = -(a * previous * dd) * delh;
     const DoubleDouble hn = two_sum(h, delh);
     h = hn.hi;
     h_lo += hn.lo;
-    const double dels = q * delh;
+    const double dels_previous = dels;
+    dels = q * delh;
     const DoubleDouble sn = two_sum(s, dels);
     s = sn.hi;
     s_lo += sn.lo;
     if (std::fabs(dels) < std::fabs(s) * eps) {
+      // The terms of both sums fall nearly geometrically: the tails past
+      // the last terms, about dels r/(1 - r) and delh r/(1 - r) with r the
+      // ratio of the last two terms, would otherwise bias S and H by
+      // several ulps where the fraction converges slowly (x below 5).
+      const double rs = dels / dels_previous;
+      const double rh = delh / delh_previous;
+      s_lo += dels * (rs / (1.0 - rs));
+      h_lo += delh * (rh / (1.0 - rh));
       const DoubleDouble f = sqrt_constant_over_dd(half_pi, {x, 0.0});
       const double kd = f.hi / s;
       const DoubleDouble back = two_product(kd, s);
@@ -264,12 +283,7 @@ bool k_reduced_pair(double x, double d, bool scaled, Pair& k) noexcept {
     return true;
   }
   if (x <= 2.0) {
-    if (!temme_series(x, d, k)) return false;
-    if (scaled) {
-      const double e = std::exp(x);
-      k = {k.lo * e, k.hi * e};
-    }
-    return true;
+    return temme_series(x, d, scaled, k);
   }
   if (!steed_fraction(x, d, k)) return false;
   if (!scaled) {
@@ -502,45 +516,50 @@ bool k_general(double x, double nu, bool scaled, int n, double* k) noexcept {
   } else if (!k_reduced_pair(x, d, scaled, p)) {
     return false;
   }
-  double lo = p.lo;
-  double hi = p.hi;
   // Up to order nu: m steps from (K_d, K_(d+1)) give (K_(d+m), K_(d+m+1)),
   // two at a time (after one single step when m is odd):
   //   K_(v+1) = a_v K_v + K_(v-1),
   //   K_(v+2) = (a_(v+1) a_v + 1) K_v + a_(v+1) K_(v-1),   a_v = 2v/x,
   // both from the same pair, so that the dependent chain is one product and
-  // one sum per two orders; the coefficients are formed off it.  K grows
-  // with the order: the box is tested at the end.
-  double v = d + 1.0;
+  // one sum per two orders; the coefficients are formed off it.  The
+  // recurrence runs in extended precision: each step's rounding is carried
+  // to every higher order (a random walk of about sqrt(m) roundings in
+  // double).  The orders d + j and nu + j are exact there.  K grows with
+  // the order: the box is tested at the end.
+  using ld = long double;
+  const ld inv_x = 1.0L / static_cast<ld>(x);
+  ld lo = p.lo;
+  ld hi = p.hi;
+  ld v = static_cast<ld>(d) + 1.0L;
   double step = 0.0;
   if (std::fmod(m, 2.0) == 1.0) {
-    const double next = ((v + v) / x) * hi + lo;
+    const ld next = ((v + v) * inv_x) * hi + lo;
     lo = hi;
     hi = next;
-    v += 1.0;
+    v += 1.0L;
     step = 1.0;
   }
   for (; step < m; step += 2.0) {
-    const double a0 = (v + v) / x;
-    const double a1 = (2.0 * (v + 1.0)) / x;
-    const double first = a0 * hi + lo;
-    const double second = (a1 * a0 + 1.0) * hi + a1 * lo;
+    const ld a0 = (v + v) * inv_x;
+    const ld a1 = (2.0L * (v + 1.0L)) * inv_x;
+    const ld first = a0 * hi + lo;
+    const ld second = (a1 * a0 + 1.0L) * hi + a1 * lo;
     lo = first;
     hi = second;
-    v += 2.0;
+    v += 2.0L;
   }
   if (!(hi <= box_high)) return false;
   // lo = K_nu, hi = K_(nu+1).
-  k[0] = lo;
-  k[1] = hi;
+  k[0] = static_cast<double>(lo);
+  k[1] = static_cast<double>(hi);
   // The pair stays in registers (the stores are off the recurrence's chain);
   // K grows along the run, so the box is tested at its end.
-  const double two_over_x = 2.0 / x;
+  const ld nu_ld = nu;
   for (int j = 2; j <= n; ++j) {
-    const double next = order_coefficient(nu, static_cast<double>(j - 1), x, two_over_x) * hi + lo;
+    const ld next = ((nu_ld + static_cast<ld>(j - 1)) * 2.0L * inv_x) * hi + lo;
     lo = hi;
     hi = next;
-    k[j] = next;
+    k[j] = static_cast<double>(next);
   }
   return inside(k[0]) && hi <= box_high;
 }
@@ -643,15 +662,6 @@ bool bessel_k_real(double x, double nu, int scaling, int n, std::span<complex> y
     underflow_count = 0;
     return true;
   }
-  // Non-integer orders below 10 at x < 8: Temme's series and Steed's
-  // fraction lose up to a few ulps of K_d to rounding there (the complex
-  // path's Miller algorithm does not), which the forward recurrence carries
-  // to every order; below order 10 the yardstick max(|f|, |x f'|) is not
-  // large enough next to |K| to cover that.
-  if (nu < 10.0 && x < 8.0 && std::trunc(nu) != nu) return false;
-  // The same below order 2 up to hankel_x (Steed's fraction loses a few eps
-  // of K_d there next to the complex path's methods).
-  if (nu < 2.0 && x < hankel_x && std::trunc(nu) != nu) return false;
   if (n == 1 && (debye_applies(x, nu) || hankel_applies(x, nu))) {
     const double v = debye_applies(x, nu) ? debye(x, nu, true, scaled) : hankel(x, nu, true, scaled);
     if (!inside(v)) return false;
