@@ -112,9 +112,10 @@ inline DoubleDouble sqrt_constant_over_dd(DoubleDouble c, DoubleDouble x) noexce
   return {root, (((q - square.hi) - square.lo) + q_lo) / (root + root)};
 }
 
+// A pair of members in extended precision, carried so into the recurrences.
 struct Pair {
-  double lo;  // K_d
-  double hi;  // K_(d+1)
+  long double lo;  // K_d
+  long double hi;  // K_(d+1)
 };
 
 // Temme's series for K_d(x), K_(d+1)(x), |d| <= 1/2, 0 < x <= 2:
@@ -159,7 +160,7 @@ bool temme_series(double x, double d, bool scaled, Pair& k) noexcept {
     sum1 += c * (p - di * f);
     if (std::fabs(term) < std::fabs(sum) * 0x1p-64L) {
       const ld e = scaled ? std::exp(static_cast<ld>(x)) : 1.0L;
-      k = {static_cast<double>(sum * e), static_cast<double>(sum1 / half_x * e)};
+      k = {sum * e, sum1 / half_x * e};
       return true;
     }
   }
@@ -228,56 +229,49 @@ bool steed_fraction(double x, double d, Pair& k) noexcept {
       const double kd = f.hi / s;
       const DoubleDouble back = two_product(kd, s);
       const double kd_lo = (((f.hi - back.hi) - back.lo) + (f.lo - kd * s_lo)) / s;
-      const double t = ((d + 0.5) - a1 * (h + h_lo)) / x;
-      k = {kd + kd_lo, kd + (kd_lo + (kd + kd_lo) * t)};
+      const long double kd_ld = static_cast<long double>(kd) + kd_lo;
+      const long double t = ((d + 0.5L) - a1 * (static_cast<long double>(h) + h_lo)) / x;
+      k = {kd_ld, kd_ld + kd_ld * t};
       return true;
     }
   }
   return false;
 }
 
-// The coefficient 2v/x of the recurrences at the order v = nu + j of a run,
-// for the exact order: the double nu + j may round (its binade above nu's),
-// and the part lost, a bias common to every member above, goes back in as
-// lo (2/x).
-inline double order_coefficient(double nu, double j, double x, double two_over_x) noexcept {
-  const double s = nu + j;
-  const double b = s - nu;
-  const double lo = (nu - (s - b)) + (j - b);
-  return (s + s) / x + lo * two_over_x;
-}
-
-// K_d, K_(d+1) at x, scaled by exp(x) or not.
 // exp(x) K_d(x), exp(x) K_(d+1)(x), |d| <= 1/2, x >= hankel_x, by Hankel's
 // large-argument expansion (see hankel below), the two sums in one loop:
 //   exp(x) K_v(x) = sqrt(pi / (2x)) sum_k a_k(v) / x^k,
 //   a_k(v) / a_(k-1)(v) = (4v^2 - (2k-1)^2) / (8k),
-// the quotients 1/(8kx) off the chains of terms.  Both orders have
-// v^2 <= 9/4 < x: the terms fall from the first on, to below eps/2 of the
-// sum before k reaches 2x.
+// the quotients 1/(8kx) off the chains of terms, in extended precision.
+// Both orders have v^2 <= 9/4 < x: the terms fall from the first on, to
+// below 2^-60 of the sum before k reaches 2x (the smallest term is about
+// exp(-2x) <= exp(-44)).
 Pair hankel_k_pair(double x, double d) noexcept {
-  const double mu0 = 4.0 * d * d;
-  const double mu1 = 4.0 * (d + 1.0) * (d + 1.0);
-  const double inv_8x = 0.125 / x;
-  double t0 = 1.0, t1 = 1.0, s0 = 1.0, s1 = 1.0;
+  using ld = long double;
+  const ld mu0 = 4.0L * d * d;
+  const ld mu1 = 4.0L * (d + 1.0L) * (d + 1.0L);
+  const ld inv_8x = 0.125L / x;
+  ld t0 = 1.0L, t1 = 1.0L, s0 = 1.0L, s1 = 1.0L;
   for (int j = 1; j < max_terms; ++j) {
-    const double odd = static_cast<double>(2 * j - 1);
-    const double q = inv_8x / static_cast<double>(j);
+    const ld odd = static_cast<ld>(2 * j - 1);
+    const ld q = inv_8x / static_cast<ld>(j);
     t0 *= (mu0 - odd * odd) * q;
     t1 *= (mu1 - odd * odd) * q;
     s0 += t0;
     s1 += t1;
-    if (std::fabs(t0) < (0.5 * eps) * s0 && std::fabs(t1) < (0.5 * eps) * s1) break;
+    if (std::fabs(t0) < 0x1p-60L * s0 && std::fabs(t1) < 0x1p-60L * s1) break;
   }
-  const double c = sqrt_constant_over(half_pi, x);
-  return {s0 * c, s1 * c};
+  const DoubleDouble c = sqrt_constant_over_dd(half_pi, {x, 0.0});
+  const ld cl = static_cast<ld>(c.hi) + c.lo;
+  return {s0 * cl, s1 * cl};
 }
 
+// K_d, K_(d+1) at x, scaled by exp(x) or not.
 bool k_reduced_pair(double x, double d, bool scaled, Pair& k) noexcept {
   if (x >= hankel_x) {
     k = hankel_k_pair(x, d);
     if (!scaled) {
-      const double e = std::exp(-x);
+      const long double e = std::exp(-x);
       k = {k.lo * e, k.hi * e};
     }
     return true;
@@ -287,27 +281,31 @@ bool k_reduced_pair(double x, double d, bool scaled, Pair& k) noexcept {
   }
   if (!steed_fraction(x, d, k)) return false;
   if (!scaled) {
-    const double e = std::exp(-x);
+    const long double e = std::exp(-x);
     k = {k.lo * e, k.hi * e};
   }
   return true;
 }
 
 // f = I_(v+1)(x) / I_v(x) by Lentz's method on
-// f = 1/(b_1 + 1/(b_2 + ...)), b_k = 2(v + k)/x (every b_k > 0).
-bool i_ratio(double x, double v, double& f) noexcept {
-  const double tx = 2.0 / x;
-  double g = (v + 1.0) * tx;
-  double c = g;
-  double dd = 0.0;
+// f = 1/(b_1 + 1/(b_2 + ...)), b_k = 2(v + k)/x (every b_k > 0), in
+// extended precision (the product of the factors C_k D_k carries a rounding
+// of each).
+bool i_ratio(double x, double v, long double& f) noexcept {
+  using ld = long double;
+  const ld tx = 2.0L / static_cast<ld>(x);
+  const ld vl = v;
+  ld g = (vl + 1.0L) * tx;
+  ld c = g;
+  ld dd = 0.0L;
   for (int k = 2; k < max_terms; ++k) {
-    const double b = (v + static_cast<double>(k)) * tx;
-    dd = 1.0 / (b + dd);
-    c = b + 1.0 / c;
-    const double delta = c * dd;
+    const ld b = (vl + static_cast<ld>(k)) * tx;
+    dd = 1.0L / (b + dd);
+    c = b + 1.0L / c;
+    const ld delta = c * dd;
     g *= delta;
-    if (std::fabs(delta - 1.0) < eps) {
-      f = 1.0 / g;
+    if (std::fabs(delta - 1.0L) < 0x1p-63L) {
+      f = 1.0L / g;
       return true;
     }
   }
@@ -382,47 +380,70 @@ double debye(double x, double v, bool k, bool scaled) noexcept {
   return p.hi * exp_double_double(exponent.hi, exponent.lo + p_rel);
 }
 
-// 1/Gamma(v + 1) for 0 <= v <= uniform_order: with v = m + d,
-// m = floor(v + 1/2), d in [-1/2, 1/2),
+// 1/Gamma(v + 1) for 0 <= v <= uniform_order, in extended precision: with
+// v = m + d, m = floor(v + 1/2), d in [-1/2, 1/2),
 //   Gamma(v + 1) = Gamma(1 + d) (d + 1) (d + 2) ... (d + m),
 // 1/Gamma(1 + d) = Gamma2 - d Gamma1 from Temme's pieces, the product in four
-// independent chains (the factors are exact for integer orders).
-double inverse_gamma_one_plus(double v) noexcept {
+// independent chains.
+long double inverse_gamma_one_plus(double v) noexcept {
+  using ld = long double;
   const double m = std::floor(v + 0.5);
-  const double d = v - m;  // exact
-  const TemmeGamma g = temme_gamma(d);
-  double p[4] = {1.0, 1.0, 1.0, 1.0};
-  double j = 1.0;
-  for (; j + 3.0 <= m; j += 4.0) {
+  const ld d = v - m;  // exact
+  const TemmeGammaExtended g = temme_gamma_extended(v - m);
+  ld p[4] = {1.0L, 1.0L, 1.0L, 1.0L};
+  ld j = 1.0L;
+  const ld ml = m;
+  for (; j + 3.0L <= ml; j += 4.0L) {
     p[0] *= d + j;
-    p[1] *= d + (j + 1.0);
-    p[2] *= d + (j + 2.0);
-    p[3] *= d + (j + 3.0);
+    p[1] *= d + (j + 1.0L);
+    p[2] *= d + (j + 2.0L);
+    p[3] *= d + (j + 3.0L);
   }
-  for (int i = 0; j <= m; j += 1.0, ++i) p[i] *= d + j;
+  for (int i = 0; j <= ml; j += 1.0L, ++i) p[i] *= d + j;
   return (g.gamma2 - d * g.gamma1) / ((p[0] * p[1]) * (p[2] * p[3]));
+}
+
+// g exp(hi + lo), g in extended precision, rounded about once after the
+// exponential: g = g_hi (1 + g_rel), g_rel entering the exponent.
+inline double times_exp(long double g, double hi, double lo) noexcept {
+  const double g_hi = static_cast<double>(g);
+  const double g_rel = static_cast<double>((g - g_hi) / g_hi);
+  return g_hi * exp_double_double(hi, lo + g_rel);
 }
 
 // The ascending series
 //   I_v(x) = (x/2)^v / Gamma(v + 1) sum_k (x^2/4)^k / (k! (v + 1)_k),
 // every term positive, the quotients q/(k (v + k)) formed off the chain of
-// terms; scaled, times exp(-x).
+// terms, in extended precision (far from x = 0 the sum has many terms, each
+// carrying the roundings of the ones before it).  The power, times exp(-x)
+// when scaled, is exp(E), E = v ln(x/2) (- x) as a double-double from the
+// logarithm in extended precision: E reaches a few hundred, so that
+// pow(x/2, v) rounded alone would leave about an ulp.
 double i_series(double x, double v, bool scaled) noexcept {
-  const double q = 0.25 * x * x;
-  double term = 1.0;
-  double sum = 1.0;
+  using ld = long double;
+  const ld q = 0.25L * x * x;
+  const ld vl = v;
+  ld term = 1.0L;
+  ld sum = 1.0L;
   for (int k = 1; k < max_terms; ++k) {
-    const double dk = static_cast<double>(k);
-    term *= q / (dk * (v + dk));
+    const ld dk = static_cast<ld>(k);
+    term *= q / (dk * (vl + dk));
     sum += term;
-    if (term < sum * (0.5 * eps)) break;
+    if (term < sum * 0x1p-65L) break;
   }
-  const double lead = std::pow(0.5 * x, v) * inverse_gamma_one_plus(v);
-  const double value = lead * sum;
-  return scaled ? value * std::exp(-x) : value;
+  const ld l = std::log(0.5L * x);
+  const double l_hi = static_cast<double>(l);
+  const double l_lo = static_cast<double>(l - l_hi);
+  const DoubleDouble vl_hi = two_product(v, l_hi);
+  DoubleDouble e = fast_two_sum(vl_hi.hi, vl_hi.lo + v * l_lo);
+  if (scaled) {
+    const DoubleDouble t = two_sum(e.hi, -x);
+    e = fast_two_sum(t.hi, t.lo + e.lo);
+  }
+  return times_exp(inverse_gamma_one_plus(v) * sum, e.hi, e.lo);
 }
 
-bool k_general(double x, double nu, bool scaled, int n, double* k) noexcept;
+bool k_general(double x, double nu, bool scaled, int n, long double* k) noexcept;
 
 // Hankel's large-argument expansion
 //   I_v(x) = exp(x) / sqrt(2 pi x) sum_k (-1)^k a_k(v) / x^k,
@@ -464,12 +485,12 @@ double hankel(double x, double nu, bool k, bool scaled) noexcept {
 // K pair:
 //   exp(-x) I_nu(x) = 1 / (x (f exp(x) K_nu + exp(x) K_(nu+1))).
 bool i_wronskian(double x, double nu, bool scaled, double& v) noexcept {
-  double f = 0.0;
+  long double f = 0.0L;
   if (!i_ratio(x, nu, f)) return false;
-  double k[2];
+  long double k[2];
   if (!k_general(x, nu, true, 1, k)) return false;
-  const double s = 1.0 / (x * (f * k[0] + k[1]));
-  v = scaled ? s : s * std::exp(x);
+  const long double s = 1.0L / (x * (f * k[0] + k[1]));
+  v = scaled ? static_cast<double>(s) : times_exp(s, x, 0.0);
   return true;
 }
 
@@ -505,14 +526,14 @@ bool i_single(double x, double nu, bool scaled, const WorkLimits& lim, double& v
 
 // K_(nu+j), j = 0 .. n (one member beyond the run, for the Wronskian of I),
 // into k[0 .. n]; false when a member leaves the box or a method fails.
-bool k_general(double x, double nu, bool scaled, int n, double* k) noexcept {
+bool k_general(double x, double nu, bool scaled, int n, long double* k) noexcept {
   const double m = std::floor(nu + 0.5);
   const double d = nu - m;  // exact, in [-1/2, 1/2)
   Pair p{};
   if (d == 0.0) {
     // Integer orders start from the fits of K0 and K1.
     const K01 k01 = bessel_k01_real(x, scaled);
-    p = {k01.k0, k01.k1};
+    p = {static_cast<long double>(k01.k0), static_cast<long double>(k01.k1)};
   } else if (!k_reduced_pair(x, d, scaled, p)) {
     return false;
   }
@@ -550,8 +571,8 @@ bool k_general(double x, double nu, bool scaled, int n, double* k) noexcept {
   }
   if (!(hi <= box_high)) return false;
   // lo = K_nu, hi = K_(nu+1).
-  k[0] = static_cast<double>(lo);
-  k[1] = static_cast<double>(hi);
+  k[0] = lo;
+  k[1] = hi;
   // The pair stays in registers (the stores are off the recurrence's chain);
   // K grows along the run, so the box is tested at its end.
   const ld nu_ld = nu;
@@ -559,7 +580,7 @@ bool k_general(double x, double nu, bool scaled, int n, double* k) noexcept {
     const ld next = ((nu_ld + static_cast<ld>(j - 1)) * 2.0L * inv_x) * hi + lo;
     lo = hi;
     hi = next;
-    k[j] = static_cast<double>(next);
+    k[j] = next;
   }
   return inside(k[0]) && hi <= box_high;
 }
@@ -591,12 +612,6 @@ bool bessel_i_real(double x, double nu, int scaling, int n, std::span<complex> y
     underflow_count = 0;
     return true;
   }
-  // Orders below 2 other than 0 and 1 below hankel_x: the complex path's
-  // power series (leading factor in extended precision) and Miller's
-  // algorithm hold these to a fraction of an ulp more than the series and
-  // the Wronskian here, where the yardstick max(|f|, |x f'|) is no larger
-  // than the value.
-  if (nu < 2.0 && a < hankel_x && nu != 0.0 && nu != 1.0) return false;
   if (n == 1) {
     double v = 0.0;
     if (!i_single(a, nu, scaled, lim, v)) return false;
@@ -614,30 +629,34 @@ bool bessel_i_real(double x, double nu, int scaling, int n, std::span<complex> y
   // the accuracy of that value and of f).
   if (!(nu <= lim.uniform_order) || n > max_run || a > i_run_limit) return false;
   const double top = nu + static_cast<double>(n - 1);
-  double f = 0.0;
+  long double f = 0.0L;
   if (!i_ratio(a, top, f)) return false;
   double first = 0.0;
   if (!i_single(a, nu, scaled, lim, first) || !inside(first)) return false;
-  double w[max_run];
-  double hi = 1.0;
-  double upper = f;
-  const double two_over_a = 2.0 / a;
+  // The recurrence in extended precision (the orders nu + j exact there).
+  using ld = long double;
+  ld w[max_run];
+  ld hi = 1.0L;
+  ld upper = f;
+  const ld two_over_a = 2.0L / static_cast<ld>(a);
+  const ld nu_ld = nu;
   for (int j = n - 1;; --j) {
     w[j] = hi;
     if (j == 0) break;
-    const double next = order_coefficient(nu, static_cast<double>(j), a, two_over_a) * hi + upper;
+    const ld next = ((nu_ld + static_cast<ld>(j)) * two_over_a) * hi + upper;
     upper = hi;
     hi = next;
   }
   if (!(hi <= box_high)) return false;  // also a NaN
-  const double scale = first / hi;
-  if (!inside(scale)) return false;  // the top member I_t
-  for (int j = 0; j < n; ++j) w[j] *= scale;
-  w[0] = first;
+  const ld scale = first / hi;
+  if (!inside(static_cast<double>(scale))) return false;  // the top member I_t
+  double out[max_run];
+  for (int j = 0; j < n; ++j) out[j] = static_cast<double>(w[j] * scale);
+  out[0] = first;
   // I_(nu+j)(-x) = (-1)^(nu+j) I_(nu+j)(x) for an integer nu.
   bool negative = x < 0.0 && std::fmod(nu, 2.0) == 1.0;
   for (int j = 0; j < n; ++j) {
-    store(y, static_cast<std::size_t>(j), negative ? -w[j] : w[j]);
+    store(y, static_cast<std::size_t>(j), negative ? -out[j] : out[j]);
     negative = x < 0.0 && !negative;
   }
   underflow_count = 0;
@@ -670,10 +689,37 @@ bool bessel_k_real(double x, double nu, int scaling, int n, std::span<complex> y
     return true;
   }
   if (!(nu <= lim.uniform_order) || n > max_run) return false;
-  double k[max_run + 1];
+  long double k[max_run + 1];
   if (!k_general(x, nu, scaled, n, k)) return false;
-  for (int j = 0; j < n; ++j) store(y, static_cast<std::size_t>(j), k[j]);
+  for (int j = 0; j < n; ++j) store(y, static_cast<std::size_t>(j), static_cast<double>(k[j]));
   underflow_count = 0;
+  return true;
+}
+
+bool bessel_ik_real_outside_box(bool k, double x, double nu, int scaling, double& v) noexcept {
+  if (!(x >= tiny_x) || !std::isfinite(nu)) return false;
+  const bool scaled = scaling == 2;
+  if (debye_applies(x, nu)) {
+    v = debye(x, nu, k, scaled);
+  } else if (hankel_applies(x, nu)) {
+    v = hankel(x, nu, k, scaled);
+  } else {
+    return false;
+  }
+  return std::isnormal(v);
+}
+
+bool keep_real_value_outside_box(bool k, double x, double nu, int scaling, int n, std::span<complex> y,
+                                 int underflow_count, int status) noexcept {
+  if (!(n == 1 && x > 0.0 && underflow_count == 0 && (status == 0 || status == 3 || status == 4))) return false;
+  const double c = y[0].real();
+  if (!(std::isnormal(c) && y[0].imag() == 0.0)) return false;
+  double v = 0.0;
+  if (!bessel_ik_real_outside_box(k, x, nu, scaling, v)) return false;
+  // Both describe the same value: a wide disagreement would mean a method
+  // outside its range, and the complex path's value stays.
+  if (!(std::fabs(v - c) <= 1e-8 * std::fabs(c))) return false;
+  y[0] = complex(v, 0.0);
   return true;
 }
 
