@@ -3,7 +3,7 @@
 // Orders 0 and 1 (single members, and the run 0, 1): the fits of
 // bessel_ik01.hpp.
 //
-// Single members with r = sqrt(nu^2 + x^2) >= 50 and x >= nu/2, any
+// Single members with r = sqrt(nu^2 + x^2) >= 35 and x >= nu/2, any
 // order: Debye's expansion in real arithmetic (debye_real.hpp), its exponent
 // carried in double-double.
 //
@@ -38,6 +38,7 @@
 //     uniform_order (the uniform expansions); plain I beyond exp_limit.
 #include "real_axis/bessel_ik_real.hpp"
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -60,11 +61,13 @@ constexpr long double pi_ld = 3.14159265358979323846264338327950288L;
 // 1/sqrt(2 pi x) of the expansions.
 constexpr DoubleDouble half_pi{0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54};
 constexpr DoubleDouble inv_two_pi{0x1.45f306dc9c883p-3, -0x1.6b01ec5417056p-57};
-// Debye's expansion serves single members with r = sqrt(nu^2 + x^2) >= 50,
-// where 15 terms give the sum to 2e-19 (the expansion of I and K is uniform
-// in t = nu/r on [0, 1]), as long as w = (nu/x)^2 <= 4, x >= nu/2 (the
-// interval of the fit of its exponent).
-constexpr double debye_r = 50.0;
+// Debye's expansion serves single members with r = sqrt(nu^2 + x^2) >= 35,
+// where the terms r^-k Q_k(t^2) (the expansion of I and K is uniform in
+// t = nu/r on [0, 1]) fall by about 5 from one to the next and the
+// fifteenth, the last of the table, is below 0.13 eps (the first omitted
+// below 0.03 eps), as long as w = (nu/x)^2 <= 4, x >= nu/2 (the interval of
+// the fit of its exponent).
+constexpr double debye_r = 35.0;
 constexpr double debye_w = 4.0;
 // Single members of I below Debye's region by the ascending series up to
 // x = series_x.
@@ -112,6 +115,16 @@ inline DoubleDouble sqrt_constant_over_dd(DoubleDouble c, DoubleDouble x) noexce
   return {root, (((q - square.hi) - square.lo) + q_lo) / (root + root)};
 }
 
+// 1/k in extended precision, from a table formed at compile time up to 32.
+constexpr std::array<long double, 33> inverse_integers = [] {
+  std::array<long double, 33> t{};
+  for (std::size_t k = 1; k < t.size(); ++k) t[k] = 1.0L / static_cast<long double>(k);
+  return t;
+}();
+inline long double inverse_integer(int k) noexcept {
+  return k < 33 ? inverse_integers[static_cast<std::size_t>(k)] : 1.0L / static_cast<long double>(k);
+}
+
 // A pair of members in extended precision, carried so into the recurrences.
 struct Pair {
   long double lo;  // K_d
@@ -129,42 +142,88 @@ struct Pair {
 // Gamma1, Gamma2 (from the coefficients with their rounding errors) are
 // carried in extended precision, and the scaled values take exp(x) there
 // too, so that each value rounds once.
+struct TemmeState {
+  double f, p, q, c, q4, d;
+};
+
+// The terms k = 4, 5, ... of Temme's series (see below) onto the sums.
+bool temme_tail(TemmeState t, long double& sum, long double& sum1) noexcept {
+  for (int i = 4; i < max_terms; ++i) {
+    const double di = static_cast<double>(i);
+    t.f = (di * t.f + t.p + t.q) / ((di - t.d) * (di + t.d));
+    t.c *= t.q4 / di;
+    t.p /= di - t.d;
+    t.q /= di + t.d;
+    const double term = t.c * t.f;
+    sum += term;
+    sum1 += t.c * (t.p - di * t.f);
+    if (std::fabs(term) < std::fabs(sum) * 0x1p-64L) return true;
+  }
+  return false;
+}
+
 bool temme_series(double x, double d, bool scaled, Pair& k) noexcept {
   using ld = long double;
   const ld half_x = 0.5L * static_cast<ld>(x);
   const ld l = -std::log(half_x);
   const ld dl = d;
   const ld s = dl * l;
-  const ld fact = (d == 0.0) ? 1.0L : (pi_ld * dl) / std::sin(pi_ld * dl);
-  const ld sinhc = (s == 0.0L) ? 1.0L : std::sinh(s) / s;
+  // sin(pi d) as cos(pi (1/2 - |d|)) for |d| > 1/4 (1/2 - |d| exact), so
+  // that the argument stays within pi/4.
+  const double ad = std::fabs(d);
+  const ld sin_pi_ad = ad > 0.25 ? std::cos(pi_ld * static_cast<ld>(0.5 - ad)) : std::sin(pi_ld * static_cast<ld>(ad));
+  const ld fact = (d == 0.0) ? 1.0L : (pi_ld * static_cast<ld>(ad)) / sin_pi_ad;
+  // cosh(s) and sinh(s)/s from exp(s); for |s| < 1/2 sinh(s)/s by its
+  // Maclaurin series (to s^18/19!: below 1e-22 beyond), free of the
+  // cancellation of exp(s) - exp(-s).
+  const ld es = std::exp(s);
+  const ld inv_es = 1.0L / es;
+  const ld cosh_s = 0.5L * (es + inv_es);
+  ld sinhc = 0.0L;
+  if (std::fabs(s) < 0.5L) {
+    const ld s2 = s * s;
+    for (int j = 19; j >= 3; j -= 2) sinhc = 1.0L + sinhc * s2 / static_cast<ld>((j + 1) * (j + 2));
+    sinhc = 1.0L + sinhc * s2 / 6.0L;
+  } else {
+    sinhc = (es - inv_es) / (s + s);
+  }
   const TemmeGammaExtended g = temme_gamma_extended(d);
   const ld inv_gamma_plus = g.gamma2 - dl * g.gamma1;   // 1/Gamma(1 + d)
   const ld inv_gamma_minus = g.gamma2 + dl * g.gamma1;  // 1/Gamma(1 - d)
-  ld f = fact * (g.gamma1 * std::cosh(s) + g.gamma2 * sinhc * l);
-  const ld es = std::exp(s);
+  ld f = fact * (g.gamma1 * cosh_s + g.gamma2 * sinhc * l);
   ld p = 0.5L * es / inv_gamma_plus;
-  ld q = 0.5L / (es * inv_gamma_minus);
+  ld q = 0.5L * inv_es / inv_gamma_minus;
   const ld q4 = half_x * half_x;
-  const ld d2 = dl * dl;
   ld c = 1.0L;
   ld sum = f;
   ld sum1 = p;
-  for (int i = 1; i < max_terms; ++i) {
+  for (int i = 1; i <= 3; ++i) {
     const ld di = static_cast<ld>(i);
-    f = (di * f + p + q) / (di * di - d2);
-    c *= q4 / di;
-    p /= di - dl;
-    q /= di + dl;
-    const ld term = c * f;
-    sum += term;
+    // The quotients by k - d and k + d (exact in extended precision) as
+    // products with their reciprocals, each from the double quotient and
+    // one Newton step, off the chains of f, p and q.
+    const ld minus = di - dl;
+    const ld plus = di + dl;
+    const double r_minus0 = 1.0 / static_cast<double>(minus);
+    const double r_plus0 = 1.0 / static_cast<double>(plus);
+    const ld r_minus = r_minus0 + r_minus0 * (1.0L - minus * r_minus0);
+    const ld r_plus = r_plus0 + r_plus0 * (1.0L - plus * r_plus0);
+    f = (di * f + p + q) * (r_minus * r_plus);
+    c *= q4 * inverse_integer(i);
+    p *= r_minus;
+    q *= r_plus;
+    sum += c * f;
     sum1 += c * (p - di * f);
-    if (std::fabs(term) < std::fabs(sum) * 0x1p-64L) {
-      const ld e = scaled ? std::exp(static_cast<ld>(x)) : 1.0L;
-      k = {sum * e, sum1 / half_x * e};
-      return true;
-    }
   }
-  return false;
+  // From k = 4 on the terms are below about 1/10 of the sum together (at
+  // x = 2; far less below): in double, their roundings stay below 0.1 eps
+  // of K.
+  TemmeState t{static_cast<double>(f), static_cast<double>(p), static_cast<double>(q), static_cast<double>(c),
+               static_cast<double>(q4), d};
+  if (!temme_tail(t, sum, sum1)) return false;
+  const ld e = scaled ? std::exp(static_cast<ld>(x)) : 1.0L;
+  k = {sum * e, sum1 / half_x * e};
+  return true;
 }
 
 // Steed's algorithm for the second continued fraction (Thompson and
@@ -242,28 +301,29 @@ bool steed_fraction(double x, double d, Pair& k) noexcept {
 // large-argument expansion (see hankel below), the two sums in one loop:
 //   exp(x) K_v(x) = sqrt(pi / (2x)) sum_k a_k(v) / x^k,
 //   a_k(v) / a_(k-1)(v) = (4v^2 - (2k-1)^2) / (8k),
-// the quotients 1/(8kx) off the chains of terms, in extended precision.
-// Both orders have v^2 <= 9/4 < x: the terms fall from the first on, to
-// below 2^-60 of the sum before k reaches 2x (the smallest term is about
-// exp(-2x) <= exp(-44)).
+// the quotients 1/(8kx) off the chains of terms.  Both orders have
+// v^2 <= 9/4 < x: the terms fall from the first on, to below 2^-57 before k
+// reaches 2x (the smallest term is about exp(-2x) <= exp(-44)).  The terms
+// past the leading 1 (together at most about 1/10) are summed apart, so that
+// their roundings stay below 2^-56 of the sum; the factor is a
+// double-double, and the pair is formed in extended precision.
 Pair hankel_k_pair(double x, double d) noexcept {
-  using ld = long double;
-  const ld mu0 = 4.0L * d * d;
-  const ld mu1 = 4.0L * (d + 1.0L) * (d + 1.0L);
-  const ld inv_8x = 0.125L / x;
-  ld t0 = 1.0L, t1 = 1.0L, s0 = 1.0L, s1 = 1.0L;
+  const double mu0 = 4.0 * d * d;
+  const double mu1 = 4.0 * (d + 1.0) * (d + 1.0);
+  const double inv_8x = 0.125 / x;
+  double t0 = 1.0, t1 = 1.0, s0 = 0.0, s1 = 0.0;
   for (int j = 1; j < max_terms; ++j) {
-    const ld odd = static_cast<ld>(2 * j - 1);
-    const ld q = inv_8x / static_cast<ld>(j);
+    const double odd = static_cast<double>(2 * j - 1);
+    const double q = inv_8x / static_cast<double>(j);
     t0 *= (mu0 - odd * odd) * q;
     t1 *= (mu1 - odd * odd) * q;
     s0 += t0;
     s1 += t1;
-    if (std::fabs(t0) < 0x1p-60L * s0 && std::fabs(t1) < 0x1p-60L * s1) break;
+    if (std::fabs(t0) < 0x1p-57 && std::fabs(t1) < 0x1p-57) break;
   }
   const DoubleDouble c = sqrt_constant_over_dd(half_pi, {x, 0.0});
-  const ld cl = static_cast<ld>(c.hi) + c.lo;
-  return {s0 * cl, s1 * cl};
+  const long double cl = static_cast<long double>(c.hi) + c.lo;
+  return {cl + cl * s0, cl + cl * s1};
 }
 
 // K_d, K_(d+1) at x, scaled by exp(x) or not.
@@ -346,7 +406,7 @@ double debye(double x, double v, bool k, bool scaled) noexcept {
   const double r = std::sqrt(vv.hi + x * x);
   const double rho = 1.0 / r;
   const double t = v * rho;
-  // The sum 1 + rest as sum_hi + sum_lo (|rest| < 1/10 for r >= 50).
+  // The sum 1 + rest as sum_hi + sum_lo (|rest| < 1/10 for r >= 35).
   const DoubleDouble sum = fast_two_sum(1.0, debye_series_rest_for(r, rho, t * t, k ? -1.0 : 1.0));
   // a = v^2/x = a_hi + a_lo.
   const double a_hi = vv.hi / x;
@@ -443,7 +503,7 @@ double i_series(double x, double v, bool scaled) noexcept {
   return times_exp(inverse_gamma_one_plus(v) * sum, e.hi, e.lo);
 }
 
-bool k_general(double x, double nu, bool scaled, int n, long double* k) noexcept;
+bool k_general(double x, double nu, bool scaled, int n, double* k, Pair* top = nullptr) noexcept;
 
 // Hankel's large-argument expansion
 //   I_v(x) = exp(x) / sqrt(2 pi x) sum_k (-1)^k a_k(v) / x^k,
@@ -487,9 +547,10 @@ double hankel(double x, double nu, bool k, bool scaled) noexcept {
 bool i_wronskian(double x, double nu, bool scaled, double& v) noexcept {
   long double f = 0.0L;
   if (!i_ratio(x, nu, f)) return false;
-  long double k[2];
-  if (!k_general(x, nu, true, 1, k)) return false;
-  const long double s = 1.0L / (x * (f * k[0] + k[1]));
+  double k[2];
+  Pair top{};
+  if (!k_general(x, nu, true, 1, k, &top)) return false;
+  const long double s = 1.0L / (x * (f * top.lo + top.hi));
   v = scaled ? static_cast<double>(s) : times_exp(s, x, 0.0);
   return true;
 }
@@ -500,7 +561,7 @@ bool debye_applies(double x, double nu) noexcept {
 }
 
 // A single member I_nu(x), x > 0 (plain: x <= exp_limit): the fits for
-// orders 0 and 1; Debye's expansion for r = sqrt(nu^2 + x^2) >= 50 and
+// orders 0 and 1; Debye's expansion for r = sqrt(nu^2 + x^2) >= 35 and
 // x >= nu/2; otherwise, for orders up to uniform_order and x <= 50,
 // the ascending series.  false elsewhere.
 bool i_single(double x, double nu, bool scaled, const WorkLimits& lim, double& v) noexcept {
@@ -526,7 +587,7 @@ bool i_single(double x, double nu, bool scaled, const WorkLimits& lim, double& v
 
 // K_(nu+j), j = 0 .. n (one member beyond the run, for the Wronskian of I),
 // into k[0 .. n]; false when a member leaves the box or a method fails.
-bool k_general(double x, double nu, bool scaled, int n, long double* k) noexcept {
+bool k_general(double x, double nu, bool scaled, int n, double* k, Pair* top) noexcept {
   const double m = std::floor(nu + 0.5);
   const double d = nu - m;  // exact, in [-1/2, 1/2)
   Pair p{};
@@ -547,42 +608,54 @@ bool k_general(double x, double nu, bool scaled, int n, long double* k) noexcept
   // to every higher order (a random walk of about sqrt(m) roundings in
   // double).  The orders d + j and nu + j are exact there.  K grows with
   // the order: the box is tested at the end.
+  // (m <= uniform_order + 1: the callers' bound on the order.)
   using ld = long double;
-  const ld inv_x = 1.0L / static_cast<ld>(x);
+  const ld two_over_x = 2.0L / static_cast<ld>(x);
   ld lo = p.lo;
   ld hi = p.hi;
   ld v = static_cast<ld>(d) + 1.0L;
-  double step = 0.0;
-  if (std::fmod(m, 2.0) == 1.0) {
-    const ld next = ((v + v) * inv_x) * hi + lo;
+  const int steps = static_cast<int>(m);
+  if ((steps & 1) != 0) {
+    const ld next = (v * two_over_x) * hi + lo;
     lo = hi;
     hi = next;
     v += 1.0L;
-    step = 1.0;
   }
-  for (; step < m; step += 2.0) {
-    const ld a0 = (v + v) * inv_x;
-    const ld a1 = (2.0L * (v + 1.0L)) * inv_x;
+  // a_v advances by 4/x every two orders (its roundings, about 2^-64
+  // each, add up to far below a double's).
+  const ld four_over_x = two_over_x + two_over_x;
+  ld a0 = v * two_over_x;
+  for (int j = steps >> 1; j > 0; --j) {
+    const ld a1 = a0 + two_over_x;
     const ld first = a0 * hi + lo;
     const ld second = (a1 * a0 + 1.0L) * hi + a1 * lo;
     lo = first;
     hi = second;
-    v += 2.0L;
+    a0 += four_over_x;
   }
   if (!(hi <= box_high)) return false;
   // lo = K_nu, hi = K_(nu+1).
-  k[0] = lo;
-  k[1] = hi;
-  // The pair stays in registers (the stores are off the recurrence's chain);
-  // K grows along the run, so the box is tested at its end.
-  const ld nu_ld = nu;
-  for (int j = 2; j <= n; ++j) {
-    const ld next = ((nu_ld + static_cast<ld>(j - 1)) * 2.0L * inv_x) * hi + lo;
-    lo = hi;
-    hi = next;
-    k[j] = next;
+  if (top != nullptr) *top = {lo, hi};
+  k[0] = static_cast<double>(lo);
+  k[1] = static_cast<double>(hi);
+  // The run two orders at a time as above, from a_(nu+1) = 2(nu + 1)/x
+  // (nu + 1 exact in extended precision) advanced by 4/x; the pair stays in
+  // registers and the stores are off the recurrence's chain.  K grows along
+  // the run, so the box is tested at its end.
+  ld a = (static_cast<ld>(nu) + 1.0L) * two_over_x;
+  int j = 2;
+  for (; j < n; j += 2) {
+    const ld a1 = a + two_over_x;
+    const ld first = a * hi + lo;
+    const ld second = (a1 * a + 1.0L) * hi + a1 * lo;
+    k[j] = static_cast<double>(first);
+    k[j + 1] = static_cast<double>(second);
+    lo = first;
+    hi = second;
+    a += four_over_x;
   }
-  return inside(k[0]) && hi <= box_high;
+  if (j == n) k[j] = static_cast<double>(a * hi + lo);
+  return inside(k[0]) && k[n] <= box_high;
 }
 
 }  // namespace
@@ -689,9 +762,9 @@ bool bessel_k_real(double x, double nu, int scaling, int n, std::span<complex> y
     return true;
   }
   if (!(nu <= lim.uniform_order) || n > max_run) return false;
-  long double k[max_run + 1];
+  double k[max_run + 1];
   if (!k_general(x, nu, scaled, n, k)) return false;
-  for (int j = 0; j < n; ++j) store(y, static_cast<std::size_t>(j), static_cast<double>(k[j]));
+  for (int j = 0; j < n; ++j) store(y, static_cast<std::size_t>(j), k[j]);
   underflow_count = 0;
   return true;
 }

@@ -209,7 +209,7 @@ TEST(BesselIKReal, LargeOrdersAgainstArb) {
 // The switches between the methods of single members, a few ulps either
 // side: Hankel's expansion from x = 22 with nu^2 <= x, the Wronskian beyond
 // x = 12 with x > nu, the hand-over of orders below 2 at x = 22, Debye's
-// region r = 50 and w = (nu/x)^2 = 4, and the joins of the pieces of its
+// region r = 35 and w = (nu/x)^2 = 4, and the joins of the pieces of its
 // exponent's fit (w = i/16).
 TEST(BesselIKReal, MethodSwitchesAgainstArb) {
   struct Switch {
@@ -231,7 +231,8 @@ TEST(BesselIKReal, MethodSwitchesAgainstArb) {
   around(std::sqrt(40.0), 40.0);
   for (double nu : {2.3, 7.7, 11.9}) around(nu, 12.0);    // the Wronskian beyond x = 12
   around(20.3, 20.3);                                     // ... where x > nu
-  around(30.1, std::sqrt(2500.0 - 30.1 * 30.1));          // Debye's region: r = 50
+  around(30.1, std::sqrt(1225.0 - 30.1 * 30.1));          // Debye's region: r = 35
+  around(20.3, std::sqrt(1225.0 - 20.3 * 20.3));
   around(80.0, 40.0);                                     // w = 4 (x = nu/2)
   around(900.3, 471.0);  // plain I: exp(e) alone below the normal range, the value not
   for (double i : {1.0, 8.0, 13.0, 19.0}) around(300.0 * std::sqrt(i / 16.0), 300.0);  // pieces of G
