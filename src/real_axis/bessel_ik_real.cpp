@@ -221,7 +221,7 @@ bool temme_series(double x, double d, bool scaled, Pair& k) noexcept {
   TemmeState t{static_cast<double>(f), static_cast<double>(p), static_cast<double>(q), static_cast<double>(c),
                static_cast<double>(q4), d};
   if (!temme_tail(t, sum, sum1)) return false;
-  const ld e = scaled ? std::exp(static_cast<ld>(x)) : 1.0L;
+  const ld e = scaled ? static_cast<ld>(exp_double_double(x, 0.0)) : 1.0L;
   k = {sum * e, sum1 / half_x * e};
   return true;
 }
@@ -275,11 +275,12 @@ bool steed_fraction(double x, double d, Pair& k) noexcept {
     const DoubleDouble sn = two_sum(s, dels);
     s = sn.hi;
     s_lo += sn.lo;
-    if (std::fabs(dels) < std::fabs(s) * eps) {
+    if (std::fabs(dels) < std::fabs(s) * (4.0 * eps)) {
       // The terms of both sums fall nearly geometrically: the tails past
       // the last terms, about dels r/(1 - r) and delh r/(1 - r) with r the
       // ratio of the last two terms, would otherwise bias S and H by
-      // several ulps where the fraction converges slowly (x below 5).
+      // several ulps where the fraction converges slowly (x below 5); with
+      // them the sums stop at terms below 4 eps of S.
       const double rs = dels / dels_previous;
       const double rh = delh / delh_previous;
       s_lo += dels * (rs / (1.0 - rs));
