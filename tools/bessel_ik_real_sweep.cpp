@@ -38,6 +38,7 @@ struct Point {
 struct Values {
   std::vector<complex> y;
   int count;  // members reported as underflowed (set to 0)
+  int status;
 };
 
 // n members from nu of I (k false) or K at real x.
@@ -52,7 +53,7 @@ Values evaluate(bool k, Point p, int scaling, int n, bool complex_path) {
     if (k) cylfun::bessel_k(z, p.nu, scaling, n, y, count, status);
     else cylfun::bessel_i(z, p.nu, scaling, n, y, count, status);
   }
-  return {y, count};
+  return {y, count, status};
 }
 
 double quantile(std::vector<double> v, double q) {
@@ -75,8 +76,9 @@ void sweep(const std::string& name, bool k, int scaling, int n, const std::vecto
                                                           complex(p.x, 0.0), scaling == 2);
       for (int path = 0; path < 2; ++path) {
         const complex v = y[path].y[static_cast<std::size_t>(j)];
-        // Members reported as underflowed are counted apart.
-        if (y[path].count > 0 && v == complex(0.0, 0.0)) {
+        // Members reported as underflowed, and overflows (status 2), are
+        // counted apart.
+        if ((y[path].count > 0 && v == complex(0.0, 0.0)) || y[path].status == 2) {
           ++flushed[path];
           continue;
         }
@@ -98,7 +100,7 @@ void sweep(const std::string& name, bool k, int scaling, int n, const std::vecto
   for (int path = 0; path < 2; ++path) {
     if (ulps[path].empty()) continue;
     std::printf("%-46s %-7s ulps p50 %5.2f p99 %5.2f max %6.2f | rel/eps p50 %5.2f p99 %5.2f max %7.3g"
-                " | flushed %d | worst ulps at nu %.17g x %.17g, rel at nu %.17g x %.17g\n",
+                " | flushed or overflow %d | worst ulps at nu %.17g x %.17g, rel at nu %.17g x %.17g\n",
                 name.c_str(), path ? "complex" : "public", quantile(ulps[path], 0.5), quantile(ulps[path], 0.99),
                 quantile(ulps[path], 1.0), quantile(rel[path], 0.5), quantile(rel[path], 0.99),
                 quantile(rel[path], 1.0), flushed[path], worst[path].nu, worst[path].x, worst_rel[path].nu,

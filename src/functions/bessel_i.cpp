@@ -11,7 +11,10 @@
 // Real z (after the argument normalisation, Im z = +0), and negative real z
 // for integer orders, go to the real-axis methods (real_axis/bessel_ik_real),
 // which hand back to the complex path wherever its overflow and underflow
-// decisions could apply.
+// decisions could apply; for a single member at x > 0 whose value lies beyond
+// the real path's bounds but is a normal number, the status and count stay
+// the complex path's and the value is the real-axis one where Debye's or
+// Hankel's expansion applies.
 #include <cylfun/bessel.hpp>
 
 #include "functions/bessel_i_j_rotation.hpp"
@@ -53,6 +56,11 @@ void bessel_i_any(complex z, double nu, int scaling, int n, std::span<complex> y
     }
   }
   detail::make_real_on_real_axis(z, nu, n, y);
+  if constexpr (real_path) {
+    if (z.imag() == 0.0) {
+      real_axis::keep_real_value_outside_box(false, z.real(), nu, scaling, n, y, underflow_count, status);
+    }
+  }
 }
 
 }  // namespace

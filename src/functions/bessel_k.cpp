@@ -11,7 +11,10 @@
 //
 // Positive real z (after the argument normalisation) goes to the real-axis
 // methods (real_axis/bessel_ik_real), which hand back to the methods below
-// wherever their overflow and underflow decisions could apply.
+// wherever their overflow and underflow decisions could apply; for single
+// members whose value lies beyond the real path's bounds but is a normal
+// number, the status and count stay the methods' below and the value is the
+// real-axis one where Debye's or Hankel's expansion applies.
 #include <cylfun/bessel.hpp>
 
 #include <cmath>
@@ -84,6 +87,9 @@ void bessel_k_any(complex z, double nu, int scaling, int n, std::span<complex> y
   }
   if (w.imag() == 0.0 && w.real() > 0.0) {
     for (complex& v : members) v = complex(v.real(), 0.0);
+    if constexpr (real_path) {
+      real_axis::keep_real_value_outside_box(true, w.real(), nu, scaling, n, y, underflow_count, status);
+    }
   }
 }
 

@@ -3,7 +3,7 @@
 // Orders 0 and 1 (single members, and the run 0, 1): the fits of
 // bessel_ik01.hpp.
 //
-// Single members with r = sqrt(nu^2 + x^2) >= 50 and x >= nu/2, any
+// Single members with r = sqrt(nu^2 + x^2) >= 35 and x >= nu/2, any
 // order: Debye's expansion in real arithmetic (debye_real.hpp), its exponent
 // carried in double-double.
 //
@@ -38,6 +38,7 @@
 //     uniform_order (the uniform expansions); plain I beyond exp_limit.
 #include "real_axis/bessel_ik_real.hpp"
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -52,19 +53,21 @@
 namespace cylfun::real_axis {
 
 namespace {
-
 constexpr double tiny_x = 1e-150;
 constexpr double eps = 2.220446049250313e-16;
 constexpr double pi = 3.141592653589793;
+constexpr long double pi_ld = 3.14159265358979323846264338327950288L;
 // pi/2 and 1/(2 pi) as double-doubles, for the factors sqrt(pi/(2x)) and
 // 1/sqrt(2 pi x) of the expansions.
 constexpr DoubleDouble half_pi{0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54};
 constexpr DoubleDouble inv_two_pi{0x1.45f306dc9c883p-3, -0x1.6b01ec5417056p-57};
-// Debye's expansion serves single members with r = sqrt(nu^2 + x^2) >= 50,
-// where 15 terms give the sum to 2e-19 (the expansion of I and K is uniform
-// in t = nu/r on [0, 1]), as long as w = (nu/x)^2 <= 4, x >= nu/2 (the
-// interval of the fit of its exponent).
-constexpr double debye_r = 50.0;
+// Debye's expansion serves single members with r = sqrt(nu^2 + x^2) >= 35,
+// where the terms r^-k Q_k(t^2) (the expansion of I and K is uniform in
+// t = nu/r on [0, 1]) fall by about 5 from one to the next and the
+// fifteenth, the last of the table, is below 0.13 eps (the first omitted
+// below 0.03 eps), as long as w = (nu/x)^2 <= 4, x >= nu/2 (the interval of
+// the fit of its exponent).
+constexpr double debye_r = 35.0;
 constexpr double debye_w = 4.0;
 // Single members of I below Debye's region by the ascending series up to
 // x = series_x.
@@ -112,9 +115,20 @@ inline DoubleDouble sqrt_constant_over_dd(DoubleDouble c, DoubleDouble x) noexce
   return {root, (((q - square.hi) - square.lo) + q_lo) / (root + root)};
 }
 
+// 1/k in extended precision, from a table formed at compile time up to 32.
+constexpr std::array<long double, 33> inverse_integers = [] {
+  std::array<long double, 33> t{};
+  for (std::size_t k = 1; k < t.size(); ++k) t[k] = 1.0L / static_cast<long double>(k);
+  return t;
+}();
+inline long double inverse_integer(int k) noexcept {
+  return k < 33 ? inverse_integers[static_cast<std::size_t>(k)] : 1.0L / static_cast<long double>(k);
+}
+
+// A pair of members in extended precision, carried so into the recurrences.
 struct Pair {
-  double lo;  // K_d
-  double hi;  // K_(d+1)
+  long double lo;  // K_d
+  long double hi;  // K_(d+1)
 };
 
 // Temme's series for K_d(x), K_(d+1)(x), |d| <= 1/2, 0 < x <= 2:
@@ -123,39 +137,93 @@ struct Pair {
 //   p_0 = (x/2)^(-d) Gamma(1 + d) / 2,  q_0 = (x/2)^d Gamma(1 - d) / 2,
 //   f_k = (k f_(k-1) + p_(k-1) + q_(k-1)) / (k^2 - d^2),
 //   p_k = p_(k-1) / (k - d),  q_k = q_(k-1) / (k + d),  s = d ln(2/x).
-bool temme_series(double x, double d, Pair& k) noexcept {
-  const double half_x = 0.5 * x;
-  const double l = -std::log(half_x);
-  const double s = d * l;
-  const double fact = (d == 0.0) ? 1.0 : (pi * d) / std::sin(pi * d);
-  const double sinhc = (s == 0.0) ? 1.0 : std::sinh(s) / s;
-  const TemmeGamma g = temme_gamma(d);
-  const double inv_gamma_plus = g.gamma2 - d * g.gamma1;   // 1/Gamma(1 + d)
-  const double inv_gamma_minus = g.gamma2 + d * g.gamma1;  // 1/Gamma(1 - d)
-  double f = fact * (g.gamma1 * std::cosh(s) + g.gamma2 * sinhc * l);
-  const double es = std::exp(s);
-  double p = 0.5 * es / inv_gamma_plus;
-  double q = 0.5 / (es * inv_gamma_minus);
-  const double q4 = half_x * half_x;
-  const double d2 = d * d;
-  double c = 1.0;
-  double sum = f;
-  double sum1 = p;
-  for (int i = 1; i < max_terms; ++i) {
+// Near x = 2 the sum is about a tenth of its largest parts (K_0(2) against
+// (ln(x/2) + Euler's constant) I_0(2)): the series, its first terms and
+// Gamma1, Gamma2 (from the coefficients with their rounding errors) are
+// carried in extended precision, and the scaled values take exp(x) there
+// too, so that each value rounds once.
+struct TemmeState {
+  double f, p, q, c, q4, d;
+};
+
+// The terms k = 4, 5, ... of Temme's series (see below) onto the sums.
+bool temme_tail(TemmeState t, long double& sum, long double& sum1) noexcept {
+  for (int i = 4; i < max_terms; ++i) {
     const double di = static_cast<double>(i);
-    f = (di * f + p + q) / (di * di - d2);
-    c *= q4 / di;
-    p /= di - d;
-    q /= di + d;
-    const double term = c * f;
+    t.f = (di * t.f + t.p + t.q) / ((di - t.d) * (di + t.d));
+    t.c *= t.q4 / di;
+    t.p /= di - t.d;
+    t.q /= di + t.d;
+    const double term = t.c * t.f;
     sum += term;
-    sum1 += c * (p - di * f);
-    if (std::fabs(term) < std::fabs(sum) * eps) {
-      k = {sum, sum1 / half_x};
-      return true;
-    }
+    sum1 += t.c * (t.p - di * t.f);
+    if (std::fabs(term) < std::fabs(sum) * 0x1p-64L) return true;
   }
   return false;
+}
+
+bool temme_series(double x, double d, bool scaled, Pair& k) noexcept {
+  using ld = long double;
+  const ld half_x = 0.5L * static_cast<ld>(x);
+  const ld l = -std::log(half_x);
+  const ld dl = d;
+  const ld s = dl * l;
+  // sin(pi d) as cos(pi (1/2 - |d|)) for |d| > 1/4 (1/2 - |d| exact), so
+  // that the argument stays within pi/4.
+  const double ad = std::fabs(d);
+  const ld sin_pi_ad = ad > 0.25 ? std::cos(pi_ld * static_cast<ld>(0.5 - ad)) : std::sin(pi_ld * static_cast<ld>(ad));
+  const ld fact = (d == 0.0) ? 1.0L : (pi_ld * static_cast<ld>(ad)) / sin_pi_ad;
+  // cosh(s) and sinh(s)/s from exp(s); for |s| < 1/2 sinh(s)/s by its
+  // Maclaurin series (to s^18/19!: below 1e-22 beyond), free of the
+  // cancellation of exp(s) - exp(-s).
+  const ld es = std::exp(s);
+  const ld inv_es = 1.0L / es;
+  const ld cosh_s = 0.5L * (es + inv_es);
+  ld sinhc = 0.0L;
+  if (std::fabs(s) < 0.5L) {
+    const ld s2 = s * s;
+    for (int j = 19; j >= 3; j -= 2) sinhc = 1.0L + sinhc * s2 / static_cast<ld>((j + 1) * (j + 2));
+    sinhc = 1.0L + sinhc * s2 / 6.0L;
+  } else {
+    sinhc = (es - inv_es) / (s + s);
+  }
+  const TemmeGammaExtended g = temme_gamma_extended(d);
+  const ld inv_gamma_plus = g.gamma2 - dl * g.gamma1;   // 1/Gamma(1 + d)
+  const ld inv_gamma_minus = g.gamma2 + dl * g.gamma1;  // 1/Gamma(1 - d)
+  ld f = fact * (g.gamma1 * cosh_s + g.gamma2 * sinhc * l);
+  ld p = 0.5L * es / inv_gamma_plus;
+  ld q = 0.5L * inv_es / inv_gamma_minus;
+  const ld q4 = half_x * half_x;
+  ld c = 1.0L;
+  ld sum = f;
+  ld sum1 = p;
+  for (int i = 1; i <= 3; ++i) {
+    const ld di = static_cast<ld>(i);
+    // The quotients by k - d and k + d (exact in extended precision) as
+    // products with their reciprocals, each from the double quotient and
+    // one Newton step, off the chains of f, p and q.
+    const ld minus = di - dl;
+    const ld plus = di + dl;
+    const double r_minus0 = 1.0 / static_cast<double>(minus);
+    const double r_plus0 = 1.0 / static_cast<double>(plus);
+    const ld r_minus = r_minus0 + r_minus0 * (1.0L - minus * r_minus0);
+    const ld r_plus = r_plus0 + r_plus0 * (1.0L - plus * r_plus0);
+    f = (di * f + p + q) * (r_minus * r_plus);
+    c *= q4 * inverse_integer(i);
+    p *= r_minus;
+    q *= r_plus;
+    sum += c * f;
+    sum1 += c * (p - di * f);
+  }
+  // From k = 4 on the terms are below about 1/10 of the sum together (at
+  // x = 2; far less below): in double, their roundings stay below 0.1 eps
+  // of K.
+  TemmeState t{static_cast<double>(f), static_cast<double>(p), static_cast<double>(q), static_cast<double>(c),
+               static_cast<double>(q4), d};
+  if (!temme_tail(t, sum, sum1)) return false;
+  const ld e = scaled ? static_cast<ld>(exp_double_double(x, 0.0)) : 1.0L;
+  k = {sum * e, sum1 / half_x * e};
+  return true;
 }
 
 // Steed's algorithm for the second continued fraction (Thompson and
@@ -177,7 +245,8 @@ bool steed_fraction(double x, double d, Pair& k) noexcept {
   double q = a1;
   double c = a1;
   double a = -a1;
-  const DoubleDouble s0 = two_sum(1.0, q * delh);
+  double dels = q * delh;
+  const DoubleDouble s0 = two_sum(1.0, dels);
   double s = s0.hi;
   double s_lo = s0.lo;
   for (int i = 2; i < max_terms; ++i) {
@@ -196,51 +265,54 @@ bool steed_fraction(double x, double d, Pair& k) noexcept {
     // the next term of H without the cancellation of b D_i against 1.
     const double previous = dd;
     dd = 1.0 / (b + a * previous);
+    const double delh_previous = delh;
     delh = -(a * previous * dd) * delh;
     const DoubleDouble hn = two_sum(h, delh);
     h = hn.hi;
     h_lo += hn.lo;
-    const double dels = q * delh;
+    const double dels_previous = dels;
+    dels = q * delh;
     const DoubleDouble sn = two_sum(s, dels);
     s = sn.hi;
     s_lo += sn.lo;
-    if (std::fabs(dels) < std::fabs(s) * eps) {
+    if (std::fabs(dels) < std::fabs(s) * (4.0 * eps)) {
+      // The terms of both sums fall nearly geometrically: the tails past
+      // the last terms, about dels r/(1 - r) and delh r/(1 - r) with r the
+      // ratio of the last two terms, would otherwise bias S and H by
+      // several ulps where the fraction converges slowly (x below 5); with
+      // them the sums stop at terms below 4 eps of S.
+      const double rs = dels / dels_previous;
+      const double rh = delh / delh_previous;
+      s_lo += dels * (rs / (1.0 - rs));
+      h_lo += delh * (rh / (1.0 - rh));
       const DoubleDouble f = sqrt_constant_over_dd(half_pi, {x, 0.0});
       const double kd = f.hi / s;
       const DoubleDouble back = two_product(kd, s);
       const double kd_lo = (((f.hi - back.hi) - back.lo) + (f.lo - kd * s_lo)) / s;
-      const double t = ((d + 0.5) - a1 * (h + h_lo)) / x;
-      k = {kd + kd_lo, kd + (kd_lo + (kd + kd_lo) * t)};
+      const long double kd_ld = static_cast<long double>(kd) + kd_lo;
+      const long double t = ((d + 0.5L) - a1 * (static_cast<long double>(h) + h_lo)) / x;
+      k = {kd_ld, kd_ld + kd_ld * t};
       return true;
     }
   }
   return false;
 }
 
-// The coefficient 2v/x of the recurrences at the order v = nu + j of a run,
-// for the exact order: the double nu + j may round (its binade above nu's),
-// and the part lost, a bias common to every member above, goes back in as
-// lo (2/x).
-inline double order_coefficient(double nu, double j, double x, double two_over_x) noexcept {
-  const double s = nu + j;
-  const double b = s - nu;
-  const double lo = (nu - (s - b)) + (j - b);
-  return (s + s) / x + lo * two_over_x;
-}
-
-// K_d, K_(d+1) at x, scaled by exp(x) or not.
 // exp(x) K_d(x), exp(x) K_(d+1)(x), |d| <= 1/2, x >= hankel_x, by Hankel's
 // large-argument expansion (see hankel below), the two sums in one loop:
 //   exp(x) K_v(x) = sqrt(pi / (2x)) sum_k a_k(v) / x^k,
 //   a_k(v) / a_(k-1)(v) = (4v^2 - (2k-1)^2) / (8k),
 // the quotients 1/(8kx) off the chains of terms.  Both orders have
-// v^2 <= 9/4 < x: the terms fall from the first on, to below eps/2 of the
-// sum before k reaches 2x.
+// v^2 <= 9/4 < x: the terms fall from the first on, to below 2^-57 before k
+// reaches 2x (the smallest term is about exp(-2x) <= exp(-44)).  The terms
+// past the leading 1 (together at most about 1/10) are summed apart, so that
+// their roundings stay below 2^-56 of the sum; the factor is a
+// double-double, and the pair is formed in extended precision.
 Pair hankel_k_pair(double x, double d) noexcept {
   const double mu0 = 4.0 * d * d;
   const double mu1 = 4.0 * (d + 1.0) * (d + 1.0);
   const double inv_8x = 0.125 / x;
-  double t0 = 1.0, t1 = 1.0, s0 = 1.0, s1 = 1.0;
+  double t0 = 1.0, t1 = 1.0, s0 = 0.0, s1 = 0.0;
   for (int j = 1; j < max_terms; ++j) {
     const double odd = static_cast<double>(2 * j - 1);
     const double q = inv_8x / static_cast<double>(j);
@@ -248,52 +320,53 @@ Pair hankel_k_pair(double x, double d) noexcept {
     t1 *= (mu1 - odd * odd) * q;
     s0 += t0;
     s1 += t1;
-    if (std::fabs(t0) < (0.5 * eps) * s0 && std::fabs(t1) < (0.5 * eps) * s1) break;
+    if (std::fabs(t0) < 0x1p-57 && std::fabs(t1) < 0x1p-57) break;
   }
-  const double c = sqrt_constant_over(half_pi, x);
-  return {s0 * c, s1 * c};
+  const DoubleDouble c = sqrt_constant_over_dd(half_pi, {x, 0.0});
+  const long double cl = static_cast<long double>(c.hi) + c.lo;
+  return {cl + cl * s0, cl + cl * s1};
 }
 
+// K_d, K_(d+1) at x, scaled by exp(x) or not.
 bool k_reduced_pair(double x, double d, bool scaled, Pair& k) noexcept {
   if (x >= hankel_x) {
     k = hankel_k_pair(x, d);
     if (!scaled) {
-      const double e = std::exp(-x);
+      const long double e = std::exp(-x);
       k = {k.lo * e, k.hi * e};
     }
     return true;
   }
   if (x <= 2.0) {
-    if (!temme_series(x, d, k)) return false;
-    if (scaled) {
-      const double e = std::exp(x);
-      k = {k.lo * e, k.hi * e};
-    }
-    return true;
+    return temme_series(x, d, scaled, k);
   }
   if (!steed_fraction(x, d, k)) return false;
   if (!scaled) {
-    const double e = std::exp(-x);
+    const long double e = std::exp(-x);
     k = {k.lo * e, k.hi * e};
   }
   return true;
 }
 
 // f = I_(v+1)(x) / I_v(x) by Lentz's method on
-// f = 1/(b_1 + 1/(b_2 + ...)), b_k = 2(v + k)/x (every b_k > 0).
-bool i_ratio(double x, double v, double& f) noexcept {
-  const double tx = 2.0 / x;
-  double g = (v + 1.0) * tx;
-  double c = g;
-  double dd = 0.0;
+// f = 1/(b_1 + 1/(b_2 + ...)), b_k = 2(v + k)/x (every b_k > 0), in
+// extended precision (the product of the factors C_k D_k carries a rounding
+// of each).
+bool i_ratio(double x, double v, long double& f) noexcept {
+  using ld = long double;
+  const ld tx = 2.0L / static_cast<ld>(x);
+  const ld vl = v;
+  ld g = (vl + 1.0L) * tx;
+  ld c = g;
+  ld dd = 0.0L;
   for (int k = 2; k < max_terms; ++k) {
-    const double b = (v + static_cast<double>(k)) * tx;
-    dd = 1.0 / (b + dd);
-    c = b + 1.0 / c;
-    const double delta = c * dd;
+    const ld b = (vl + static_cast<ld>(k)) * tx;
+    dd = 1.0L / (b + dd);
+    c = b + 1.0L / c;
+    const ld delta = c * dd;
     g *= delta;
-    if (std::fabs(delta - 1.0) < eps) {
-      f = 1.0 / g;
+    if (std::fabs(delta - 1.0L) < 0x1p-63L) {
+      f = 1.0L / g;
       return true;
     }
   }
@@ -334,7 +407,7 @@ double debye(double x, double v, bool k, bool scaled) noexcept {
   const double r = std::sqrt(vv.hi + x * x);
   const double rho = 1.0 / r;
   const double t = v * rho;
-  // The sum 1 + rest as sum_hi + sum_lo (|rest| < 1/10 for r >= 50).
+  // The sum 1 + rest as sum_hi + sum_lo (|rest| < 1/10 for r >= 35).
   const DoubleDouble sum = fast_two_sum(1.0, debye_series_rest_for(r, rho, t * t, k ? -1.0 : 1.0));
   // a = v^2/x = a_hi + a_lo.
   const double a_hi = vv.hi / x;
@@ -368,47 +441,70 @@ double debye(double x, double v, bool k, bool scaled) noexcept {
   return p.hi * exp_double_double(exponent.hi, exponent.lo + p_rel);
 }
 
-// 1/Gamma(v + 1) for 0 <= v <= uniform_order: with v = m + d,
-// m = floor(v + 1/2), d in [-1/2, 1/2),
+// 1/Gamma(v + 1) for 0 <= v <= uniform_order, in extended precision: with
+// v = m + d, m = floor(v + 1/2), d in [-1/2, 1/2),
 //   Gamma(v + 1) = Gamma(1 + d) (d + 1) (d + 2) ... (d + m),
 // 1/Gamma(1 + d) = Gamma2 - d Gamma1 from Temme's pieces, the product in four
-// independent chains (the factors are exact for integer orders).
-double inverse_gamma_one_plus(double v) noexcept {
+// independent chains.
+long double inverse_gamma_one_plus(double v) noexcept {
+  using ld = long double;
   const double m = std::floor(v + 0.5);
-  const double d = v - m;  // exact
-  const TemmeGamma g = temme_gamma(d);
-  double p[4] = {1.0, 1.0, 1.0, 1.0};
-  double j = 1.0;
-  for (; j + 3.0 <= m; j += 4.0) {
+  const ld d = v - m;  // exact
+  const TemmeGammaExtended g = temme_gamma_extended(v - m);
+  ld p[4] = {1.0L, 1.0L, 1.0L, 1.0L};
+  ld j = 1.0L;
+  const ld ml = m;
+  for (; j + 3.0L <= ml; j += 4.0L) {
     p[0] *= d + j;
-    p[1] *= d + (j + 1.0);
-    p[2] *= d + (j + 2.0);
-    p[3] *= d + (j + 3.0);
+    p[1] *= d + (j + 1.0L);
+    p[2] *= d + (j + 2.0L);
+    p[3] *= d + (j + 3.0L);
   }
-  for (int i = 0; j <= m; j += 1.0, ++i) p[i] *= d + j;
+  for (int i = 0; j <= ml; j += 1.0L, ++i) p[i] *= d + j;
   return (g.gamma2 - d * g.gamma1) / ((p[0] * p[1]) * (p[2] * p[3]));
+}
+
+// g exp(hi + lo), g in extended precision, rounded about once after the
+// exponential: g = g_hi (1 + g_rel), g_rel entering the exponent.
+inline double times_exp(long double g, double hi, double lo) noexcept {
+  const double g_hi = static_cast<double>(g);
+  const double g_rel = static_cast<double>((g - g_hi) / g_hi);
+  return g_hi * exp_double_double(hi, lo + g_rel);
 }
 
 // The ascending series
 //   I_v(x) = (x/2)^v / Gamma(v + 1) sum_k (x^2/4)^k / (k! (v + 1)_k),
 // every term positive, the quotients q/(k (v + k)) formed off the chain of
-// terms; scaled, times exp(-x).
+// terms, in extended precision (far from x = 0 the sum has many terms, each
+// carrying the roundings of the ones before it).  The power, times exp(-x)
+// when scaled, is exp(E), E = v ln(x/2) (- x) as a double-double from the
+// logarithm in extended precision: E reaches a few hundred, so that
+// pow(x/2, v) rounded alone would leave about an ulp.
 double i_series(double x, double v, bool scaled) noexcept {
-  const double q = 0.25 * x * x;
-  double term = 1.0;
-  double sum = 1.0;
+  using ld = long double;
+  const ld q = 0.25L * x * x;
+  const ld vl = v;
+  ld term = 1.0L;
+  ld sum = 1.0L;
   for (int k = 1; k < max_terms; ++k) {
-    const double dk = static_cast<double>(k);
-    term *= q / (dk * (v + dk));
+    const ld dk = static_cast<ld>(k);
+    term *= q / (dk * (vl + dk));
     sum += term;
-    if (term < sum * (0.5 * eps)) break;
+    if (term < sum * 0x1p-65L) break;
   }
-  const double lead = std::pow(0.5 * x, v) * inverse_gamma_one_plus(v);
-  const double value = lead * sum;
-  return scaled ? value * std::exp(-x) : value;
+  const ld l = std::log(0.5L * x);
+  const double l_hi = static_cast<double>(l);
+  const double l_lo = static_cast<double>(l - l_hi);
+  const DoubleDouble vl_hi = two_product(v, l_hi);
+  DoubleDouble e = fast_two_sum(vl_hi.hi, vl_hi.lo + v * l_lo);
+  if (scaled) {
+    const DoubleDouble t = two_sum(e.hi, -x);
+    e = fast_two_sum(t.hi, t.lo + e.lo);
+  }
+  return times_exp(inverse_gamma_one_plus(v) * sum, e.hi, e.lo);
 }
 
-bool k_general(double x, double nu, bool scaled, int n, double* k) noexcept;
+bool k_general(double x, double nu, bool scaled, int n, double* k, Pair* top = nullptr) noexcept;
 
 // Hankel's large-argument expansion
 //   I_v(x) = exp(x) / sqrt(2 pi x) sum_k (-1)^k a_k(v) / x^k,
@@ -450,12 +546,13 @@ double hankel(double x, double nu, bool k, bool scaled) noexcept {
 // K pair:
 //   exp(-x) I_nu(x) = 1 / (x (f exp(x) K_nu + exp(x) K_(nu+1))).
 bool i_wronskian(double x, double nu, bool scaled, double& v) noexcept {
-  double f = 0.0;
+  long double f = 0.0L;
   if (!i_ratio(x, nu, f)) return false;
   double k[2];
-  if (!k_general(x, nu, true, 1, k)) return false;
-  const double s = 1.0 / (x * (f * k[0] + k[1]));
-  v = scaled ? s : s * std::exp(x);
+  Pair top{};
+  if (!k_general(x, nu, true, 1, k, &top)) return false;
+  const long double s = 1.0L / (x * (f * top.lo + top.hi));
+  v = scaled ? static_cast<double>(s) : times_exp(s, x, 0.0);
   return true;
 }
 
@@ -465,7 +562,7 @@ bool debye_applies(double x, double nu) noexcept {
 }
 
 // A single member I_nu(x), x > 0 (plain: x <= exp_limit): the fits for
-// orders 0 and 1; Debye's expansion for r = sqrt(nu^2 + x^2) >= 50 and
+// orders 0 and 1; Debye's expansion for r = sqrt(nu^2 + x^2) >= 35 and
 // x >= nu/2; otherwise, for orders up to uniform_order and x <= 50,
 // the ascending series.  false elsewhere.
 bool i_single(double x, double nu, bool scaled, const WorkLimits& lim, double& v) noexcept {
@@ -491,58 +588,75 @@ bool i_single(double x, double nu, bool scaled, const WorkLimits& lim, double& v
 
 // K_(nu+j), j = 0 .. n (one member beyond the run, for the Wronskian of I),
 // into k[0 .. n]; false when a member leaves the box or a method fails.
-bool k_general(double x, double nu, bool scaled, int n, double* k) noexcept {
+bool k_general(double x, double nu, bool scaled, int n, double* k, Pair* top) noexcept {
   const double m = std::floor(nu + 0.5);
   const double d = nu - m;  // exact, in [-1/2, 1/2)
   Pair p{};
   if (d == 0.0) {
     // Integer orders start from the fits of K0 and K1.
     const K01 k01 = bessel_k01_real(x, scaled);
-    p = {k01.k0, k01.k1};
+    p = {static_cast<long double>(k01.k0), static_cast<long double>(k01.k1)};
   } else if (!k_reduced_pair(x, d, scaled, p)) {
     return false;
   }
-  double lo = p.lo;
-  double hi = p.hi;
   // Up to order nu: m steps from (K_d, K_(d+1)) give (K_(d+m), K_(d+m+1)),
   // two at a time (after one single step when m is odd):
   //   K_(v+1) = a_v K_v + K_(v-1),
   //   K_(v+2) = (a_(v+1) a_v + 1) K_v + a_(v+1) K_(v-1),   a_v = 2v/x,
   // both from the same pair, so that the dependent chain is one product and
-  // one sum per two orders; the coefficients are formed off it.  K grows
-  // with the order: the box is tested at the end.
-  double v = d + 1.0;
-  double step = 0.0;
-  if (std::fmod(m, 2.0) == 1.0) {
-    const double next = ((v + v) / x) * hi + lo;
+  // one sum per two orders; the coefficients are formed off it.  The
+  // recurrence runs in extended precision: each step's rounding is carried
+  // to every higher order (a random walk of about sqrt(m) roundings in
+  // double).  The orders d + j and nu + j are exact there.  K grows with
+  // the order: the box is tested at the end.
+  // (m <= uniform_order + 1: the callers' bound on the order.)
+  using ld = long double;
+  const ld two_over_x = 2.0L / static_cast<ld>(x);
+  ld lo = p.lo;
+  ld hi = p.hi;
+  ld v = static_cast<ld>(d) + 1.0L;
+  const int steps = static_cast<int>(m);
+  if ((steps & 1) != 0) {
+    const ld next = (v * two_over_x) * hi + lo;
     lo = hi;
     hi = next;
-    v += 1.0;
-    step = 1.0;
+    v += 1.0L;
   }
-  for (; step < m; step += 2.0) {
-    const double a0 = (v + v) / x;
-    const double a1 = (2.0 * (v + 1.0)) / x;
-    const double first = a0 * hi + lo;
-    const double second = (a1 * a0 + 1.0) * hi + a1 * lo;
+  // a_v advances by 4/x every two orders (its roundings, about 2^-64
+  // each, add up to far below a double's).
+  const ld four_over_x = two_over_x + two_over_x;
+  ld a0 = v * two_over_x;
+  for (int j = steps >> 1; j > 0; --j) {
+    const ld a1 = a0 + two_over_x;
+    const ld first = a0 * hi + lo;
+    const ld second = (a1 * a0 + 1.0L) * hi + a1 * lo;
     lo = first;
     hi = second;
-    v += 2.0;
+    a0 += four_over_x;
   }
   if (!(hi <= box_high)) return false;
   // lo = K_nu, hi = K_(nu+1).
-  k[0] = lo;
-  k[1] = hi;
-  // The pair stays in registers (the stores are off the recurrence's chain);
-  // K grows along the run, so the box is tested at its end.
-  const double two_over_x = 2.0 / x;
-  for (int j = 2; j <= n; ++j) {
-    const double next = order_coefficient(nu, static_cast<double>(j - 1), x, two_over_x) * hi + lo;
-    lo = hi;
-    hi = next;
-    k[j] = next;
+  if (top != nullptr) *top = {lo, hi};
+  k[0] = static_cast<double>(lo);
+  k[1] = static_cast<double>(hi);
+  // The run two orders at a time as above, from a_(nu+1) = 2(nu + 1)/x
+  // (nu + 1 exact in extended precision) advanced by 4/x; the pair stays in
+  // registers and the stores are off the recurrence's chain.  K grows along
+  // the run, so the box is tested at its end.
+  ld a = (static_cast<ld>(nu) + 1.0L) * two_over_x;
+  int j = 2;
+  for (; j < n; j += 2) {
+    const ld a1 = a + two_over_x;
+    const ld first = a * hi + lo;
+    const ld second = (a1 * a + 1.0L) * hi + a1 * lo;
+    k[j] = static_cast<double>(first);
+    k[j + 1] = static_cast<double>(second);
+    lo = first;
+    hi = second;
+    a += four_over_x;
   }
-  return inside(k[0]) && hi <= box_high;
+  if (j == n) k[j] = static_cast<double>(a * hi + lo);
+  return inside(k[0]) && k[n] <= box_high;
 }
 
 }  // namespace
@@ -572,12 +686,6 @@ bool bessel_i_real(double x, double nu, int scaling, int n, std::span<complex> y
     underflow_count = 0;
     return true;
   }
-  // Orders below 2 other than 0 and 1 below hankel_x: the complex path's
-  // power series (leading factor in extended precision) and Miller's
-  // algorithm hold these to a fraction of an ulp more than the series and
-  // the Wronskian here, where the yardstick max(|f|, |x f'|) is no larger
-  // than the value.
-  if (nu < 2.0 && a < hankel_x && nu != 0.0 && nu != 1.0) return false;
   if (n == 1) {
     double v = 0.0;
     if (!i_single(a, nu, scaled, lim, v)) return false;
@@ -595,30 +703,34 @@ bool bessel_i_real(double x, double nu, int scaling, int n, std::span<complex> y
   // the accuracy of that value and of f).
   if (!(nu <= lim.uniform_order) || n > max_run || a > i_run_limit) return false;
   const double top = nu + static_cast<double>(n - 1);
-  double f = 0.0;
+  long double f = 0.0L;
   if (!i_ratio(a, top, f)) return false;
   double first = 0.0;
   if (!i_single(a, nu, scaled, lim, first) || !inside(first)) return false;
-  double w[max_run];
-  double hi = 1.0;
-  double upper = f;
-  const double two_over_a = 2.0 / a;
+  // The recurrence in extended precision (the orders nu + j exact there).
+  using ld = long double;
+  ld w[max_run];
+  ld hi = 1.0L;
+  ld upper = f;
+  const ld two_over_a = 2.0L / static_cast<ld>(a);
+  const ld nu_ld = nu;
   for (int j = n - 1;; --j) {
     w[j] = hi;
     if (j == 0) break;
-    const double next = order_coefficient(nu, static_cast<double>(j), a, two_over_a) * hi + upper;
+    const ld next = ((nu_ld + static_cast<ld>(j)) * two_over_a) * hi + upper;
     upper = hi;
     hi = next;
   }
   if (!(hi <= box_high)) return false;  // also a NaN
-  const double scale = first / hi;
-  if (!inside(scale)) return false;  // the top member I_t
-  for (int j = 0; j < n; ++j) w[j] *= scale;
-  w[0] = first;
+  const ld scale = first / hi;
+  if (!inside(static_cast<double>(scale))) return false;  // the top member I_t
+  double out[max_run];
+  for (int j = 0; j < n; ++j) out[j] = static_cast<double>(w[j] * scale);
+  out[0] = first;
   // I_(nu+j)(-x) = (-1)^(nu+j) I_(nu+j)(x) for an integer nu.
   bool negative = x < 0.0 && std::fmod(nu, 2.0) == 1.0;
   for (int j = 0; j < n; ++j) {
-    store(y, static_cast<std::size_t>(j), negative ? -w[j] : w[j]);
+    store(y, static_cast<std::size_t>(j), negative ? -out[j] : out[j]);
     negative = x < 0.0 && !negative;
   }
   underflow_count = 0;
@@ -643,15 +755,6 @@ bool bessel_k_real(double x, double nu, int scaling, int n, std::span<complex> y
     underflow_count = 0;
     return true;
   }
-  // Non-integer orders below 10 at x < 8: Temme's series and Steed's
-  // fraction lose up to a few ulps of K_d to rounding there (the complex
-  // path's Miller algorithm does not), which the forward recurrence carries
-  // to every order; below order 10 the yardstick max(|f|, |x f'|) is not
-  // large enough next to |K| to cover that.
-  if (nu < 10.0 && x < 8.0 && std::trunc(nu) != nu) return false;
-  // The same below order 2 up to hankel_x (Steed's fraction loses a few eps
-  // of K_d there next to the complex path's methods).
-  if (nu < 2.0 && x < hankel_x && std::trunc(nu) != nu) return false;
   if (n == 1 && (debye_applies(x, nu) || hankel_applies(x, nu))) {
     const double v = debye_applies(x, nu) ? debye(x, nu, true, scaled) : hankel(x, nu, true, scaled);
     if (!inside(v)) return false;
@@ -664,6 +767,33 @@ bool bessel_k_real(double x, double nu, int scaling, int n, std::span<complex> y
   if (!k_general(x, nu, scaled, n, k)) return false;
   for (int j = 0; j < n; ++j) store(y, static_cast<std::size_t>(j), k[j]);
   underflow_count = 0;
+  return true;
+}
+
+bool bessel_ik_real_outside_box(bool k, double x, double nu, int scaling, double& v) noexcept {
+  if (!(x >= tiny_x) || !std::isfinite(nu)) return false;
+  const bool scaled = scaling == 2;
+  if (debye_applies(x, nu)) {
+    v = debye(x, nu, k, scaled);
+  } else if (hankel_applies(x, nu)) {
+    v = hankel(x, nu, k, scaled);
+  } else {
+    return false;
+  }
+  return std::isnormal(v);
+}
+
+bool keep_real_value_outside_box(bool k, double x, double nu, int scaling, int n, std::span<complex> y,
+                                 int underflow_count, int status) noexcept {
+  if (!(n == 1 && x > 0.0 && underflow_count == 0 && (status == 0 || status == 3 || status == 4))) return false;
+  const double c = y[0].real();
+  if (!(std::isnormal(c) && y[0].imag() == 0.0)) return false;
+  double v = 0.0;
+  if (!bessel_ik_real_outside_box(k, x, nu, scaling, v)) return false;
+  // Both describe the same value: a wide disagreement would mean a method
+  // outside its range, and the complex path's value stays.
+  if (!(std::fabs(v - c) <= 1e-8 * std::fabs(c))) return false;
+  y[0] = complex(v, 0.0);
   return true;
 }
 

@@ -67,6 +67,16 @@ bool bessel_i_real(double x, double nu, int scaling, int n, std::span<complex> y
 bool bessel_k_real(double x, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
                    const WorkLimits& lim) noexcept;
 
+// A single member of I (k false) or K at x > 0 whose value the complex path
+// has decided (status 0, 3 or 4, no underflow, a normal value): Debye's or
+// Hankel's expansion in real arithmetic where they apply, for values between
+// the real path's bounds [1e-280, 1e280] and the ends of the normal range,
+// which the complex path reaches with larger rounding errors (near
+// underflow it carries scaled values); the status and count stay the
+// complex path's.  On true y[0] holds the real value.
+bool keep_real_value_outside_box(bool k, double x, double nu, int scaling, int n, std::span<complex> y,
+                                 int underflow_count, int status) noexcept;
+
 }  // namespace real_axis
 
 namespace detail {

@@ -9,7 +9,8 @@
 // so u_k(t)/v^k = r^(-k) Q_k(t^2) with Q_k(s) = u_k(t)/t^k a polynomial of
 // degree k in s, whose coefficients are those of u_k (uniform/debye_coef.hpp,
 // highest power first).  For r >= 50 the terms after k = 14 are below
-// 2e-19 of the sum for every t in [0, 1]; the number of terms falls with r.
+// 2e-19 of the sum for every t in [0, 1] (at r = 35 the last, k = 14, is
+// below 0.13 eps); the number of terms falls with r.
 #pragma once
 
 #include <cstddef>
@@ -37,7 +38,7 @@ inline double debye_series_rest(double rho, double s, double sign) noexcept {
   return sum * w;
 }
 
-// The same with the number of terms chosen by r (r >= 50).
+// The same with the number of terms chosen by r (r >= 35).
 inline double debye_series_rest_for(double r, double rho, double s, double sign) noexcept {
   if (r >= 200.0) return debye_series_rest<9>(rho, s, sign);
   if (r >= 100.0) return debye_series_rest<11>(rho, s, sign);

@@ -125,17 +125,14 @@ TEST(BesselIKReal, GeneralOrdersAgainstArb) {
   struct Range {
     double a, b;
     int scaling;
-    double r99;  // bound of the relative error's p99, in eps
     double nu_a = 0.0, nu_b = 50.0;
   };
-  // The relative errors of members far below max(|f|, |x f'|) (orders well
-  // above x) follow from the recurrences' roundings; beyond x = 50 Debye's
-  // expansion rounds about once.  The last two: moderate orders at small x,
-  // where the yardstick is close to the value and the start of K's
-  // recurrence (Temme's series, Steed's fraction) and the leading factor of
-  // I's series show their rounding.
-  const Range ranges[] = {{0.1, 50.0, 1, 10.0},   {0.1, 50.0, 2, 10.0},           {50.0, 560.0, 1, 2.0},
-                          {50.0, 1000.0, 2, 2.0}, {0.1, 8.0, 1, 20.0, 2.0, 20.0}, {0.1, 8.0, 2, 20.0, 2.0, 20.0}};
+  // The starting pairs of K's recurrence, the recurrences and I's series
+  // are carried in extended precision and Debye's expansion beyond x = 50
+  // rounds about once: the relative error's p99 stays within 2 eps on
+  // every range (a sum or recurrence in double would show several eps).
+  const Range ranges[] = {{0.1, 50.0, 1},   {0.1, 50.0, 2},           {50.0, 560.0, 1},
+                          {50.0, 1000.0, 2}, {0.1, 8.0, 1, 2.0, 20.0}, {0.1, 8.0, 2, 2.0, 20.0}};
   for (bool k : {false, true}) {
     for (const Range& r : ranges) {
       Distribution d;
@@ -152,22 +149,32 @@ TEST(BesselIKReal, GeneralOrdersAgainstArb) {
       std::ostringstream label;
       label << (r.scaling == 2 ? "scaled " : "") << (k ? "K_nu" : "I_nu") << " x in [" << r.a << ", " << r.b << "]"
             << (r.nu_a > 0.0 ? " nu >= 2" : "");
-      d.check(label.str(), 1.0, r.r99);
+      d.check(label.str(), 1.0, 2.0);
     }
-    Distribution runs;
-    for (int j = 0; j < 40; ++j) {
-      const double x = 0.1 + 49.9 * u(rng);
-      std::array<complex, 30> y{};
-      int count = -1, status = -1;
-      (k ? bessel_k : bessel_i)(complex(x, 0.0), 0.0, 1, 30, y, count, status);
-      ASSERT_EQ(status, 0);
-      ASSERT_EQ(count, 0);
-      for (long m = 0; m < 30; ++m) {
-        const Reference ref = k ? ref_bessel_k(0.0, m, complex(x, 0.0), false) : ref_bessel_i(0.0, m, complex(x, 0.0), false);
-        runs.add(y[static_cast<std::size_t>(m)], ref, describe(static_cast<double>(m), x, 1));
+    // Runs of 30 orders from 0 and from non-integer orders (the
+    // coefficients 2(nu + j)/x at the exact orders), both scalings.
+    for (const bool from_integer : {true, false}) {
+      for (int scaling : {1, 2}) {
+        Distribution runs;
+        for (int j = 0; j < 30; ++j) {
+          const double x = 0.1 + 49.9 * u(rng);
+          const double nu = from_integer ? 0.0 : 20.0 * u(rng);
+          std::array<complex, 30> y{};
+          int count = -1, status = -1;
+          (k ? bessel_k : bessel_i)(complex(x, 0.0), nu, scaling, 30, y, count, status);
+          ASSERT_EQ(status, 0);
+          ASSERT_EQ(count, 0);
+          for (long m = 0; m < 30; ++m) {
+            const Reference ref = k ? ref_bessel_k(nu, m, complex(x, 0.0), scaling == 2)
+                                    : ref_bessel_i(nu, m, complex(x, 0.0), scaling == 2);
+            runs.add(y[static_cast<std::size_t>(m)], ref, describe(nu + static_cast<double>(m), x, scaling));
+          }
+        }
+        runs.check(std::string(scaling == 2 ? "scaled " : "") + (k ? "K run" : "I run") +
+                       (from_integer ? " 0..29" : " from nu in [0, 20]"),
+                   1.0, 2.0);
       }
     }
-    runs.check(k ? "K run 0..29" : "I run 0..29", 1.0, 8.0);
   }
 }
 
@@ -202,7 +209,7 @@ TEST(BesselIKReal, LargeOrdersAgainstArb) {
 // The switches between the methods of single members, a few ulps either
 // side: Hankel's expansion from x = 22 with nu^2 <= x, the Wronskian beyond
 // x = 12 with x > nu, the hand-over of orders below 2 at x = 22, Debye's
-// region r = 50 and w = (nu/x)^2 = 4, and the joins of the pieces of its
+// region r = 35 and w = (nu/x)^2 = 4, and the joins of the pieces of its
 // exponent's fit (w = i/16).
 TEST(BesselIKReal, MethodSwitchesAgainstArb) {
   struct Switch {
@@ -219,12 +226,13 @@ TEST(BesselIKReal, MethodSwitchesAgainstArb) {
     }
   };
   for (double nu : {2.3, 3.7, 4.6}) around(nu, 22.0);     // Hankel's expansion from x = 22
-  for (double nu : {1.3, 0.45}) around(nu, 22.0);         // orders below 2 hand over below 22
+  for (double nu : {1.3, 0.45}) around(nu, 22.0);         // orders below 2: Steed's fraction and Hankel's
   around(5.5, 30.25);                                     // nu^2 = x
   around(std::sqrt(40.0), 40.0);
   for (double nu : {2.3, 7.7, 11.9}) around(nu, 12.0);    // the Wronskian beyond x = 12
   around(20.3, 20.3);                                     // ... where x > nu
-  around(30.1, std::sqrt(2500.0 - 30.1 * 30.1));          // Debye's region: r = 50
+  around(30.1, std::sqrt(1225.0 - 30.1 * 30.1));          // Debye's region: r = 35
+  around(20.3, std::sqrt(1225.0 - 20.3 * 20.3));
   around(80.0, 40.0);                                     // w = 4 (x = nu/2)
   around(900.3, 471.0);  // plain I: exp(e) alone below the normal range, the value not
   for (double i : {1.0, 8.0, 13.0, 19.0}) around(300.0 * std::sqrt(i / 16.0), 300.0);  // pieces of G
@@ -241,9 +249,72 @@ TEST(BesselIKReal, MethodSwitchesAgainstArb) {
         const std::string what = std::string(k ? "K " : "I ") + describe(c.nu, c.x, scaling);
         ASSERT_EQ(status, 0) << what;
         EXPECT_LE(ulp_error(got, ref), 2.0) << what;
-        EXPECT_LE(std::abs(got - ref.value) / std::abs(ref.value), 6.0 * eps) << what;
+        EXPECT_LE(std::abs(got - ref.value) / std::abs(ref.value), 3.0 * eps) << what;
       }
     }
+  }
+}
+
+// Points where a rounding once showed, one value each against Arb at the
+// exact inputs:
+//   - Steed's fraction, slowest at x near 2: stopped at the first term
+//     below eps of the sums, the tails (all of one sign) biased K by up to
+//     6 eps;
+//   - Temme's series near x = 2, where the sum is about a tenth of its
+//     parts (up to 20 eps in double);
+//   - K of orders near 50 at x of 2 to 5: fifty steps of the forward
+//     recurrence, each rounding carried to the end;
+//   - I's ascending series at x above 12 for orders above x (many terms,
+//     and the leading power), and the Wronskian's ratio and K pair;
+//   - large orders whose values lie between the real path's bounds and the
+//     ends of the normal range (plain K_979.56(1071.06) about 7e-284, I
+//     about 4e283), where the complex path decides the status and its value
+//     was off by up to 1400 eps.
+TEST(BesselIKReal, HardPointsAgainstArb) {
+  struct Case {
+    bool k;
+    double nu, x;
+    int scaling;
+  };
+  const Case cases[] = {
+      // Steed's fraction, x in [2, 22]
+      {true, 44.012553667479331, 17.838811058601156, 2},
+      {true, 32.055346911836544, 20.993384593288283, 1},
+      {true, 47.765032126033105, 3.2482808899772877, 2},
+      {true, 29.415010639263063, 2.1511979491765936, 1},
+      // Temme's series near x = 2, at orders the recurrence then carries
+      {true, 25.331848701510996, 1.984894233744632, 1},
+      {true, 43.608896951930383, 1.748329479430254, 2},
+      // ... and at small orders, once handed to the complex path
+      {true, 0.29105945609690054, 1.99, 1},
+      {true, 0.41, 1.999, 2},
+      {true, 0.3, 1.6, 1},
+      // fifty steps of K's forward recurrence
+      {true, 48.327432850064106, 3.8911253243179922, 1},
+      {true, 45.248832463705526, 2.8648515871041944, 2},
+      // I's series for x above 12 and orders above x
+      {false, 28.832699019160515, 17.607613337255703, 2},
+      {false, 31.894915055510079, 18.375045137092883, 1},
+      // I from the Wronskian, x above 12 and the order
+      {false, 9.111967703714285, 47.468706629101263, 2},
+      {false, 9.0944572853140819, 40.093381398670601, 1},
+      // large orders beyond the real path's bounds
+      {true, 979.56, 1071.06, 1},
+      {true, 981.7554682516984, 1068.4136414881, 1},
+      {false, 990.52325957804874, 1084.364059375, 1}};
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.k ? "K " : "I ") + describe(c.nu, c.x, c.scaling);
+    int status = -1;
+    const complex got = value(c.k, c.nu, c.x, c.scaling, status);
+    std::array<complex, 1> b{};
+    int cb = -9, sb = -9;
+    (c.k ? detail::bessel_k_complex : detail::bessel_i_complex)(complex(c.x, 0.0), c.nu, c.scaling, 1, b, cb, sb);
+    ASSERT_EQ(status, sb) << what;
+    ASSERT_EQ(status, 0) << what;
+    const Reference ref = c.k ? ref_bessel_k(c.nu, complex(c.x, 0.0), c.scaling == 2)
+                              : ref_bessel_i(c.nu, complex(c.x, 0.0), c.scaling == 2);
+    EXPECT_EQ(got.imag(), 0.0) << what;
+    EXPECT_LE(std::abs(got - ref.value) / std::abs(ref.value), 2.0 * eps) << what;
   }
 }
 
