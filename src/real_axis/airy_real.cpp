@@ -5,8 +5,9 @@
 //   u = x minus the interval's centre, T a polynomial (Estrin's scheme) and
 //   head + low the leading coefficient as a double-double, added last.
 // |x| > 2, t = |x|, zeta = (2/3) t^(3/2), d = t^(-3/2), each fit a polynomial
-// on one of seven intervals of t (the half binades from 2 to 16 and
-// t >= 16), chosen from the exponent and the leading mantissa bit of t:
+// on one of the intervals of t (for x > 2 seven, the half binades from 2 to
+// 16 and t >= 16; for x < -2 nine, the half binades from 2 to 32 and
+// t >= 32), chosen from the exponent and the leading mantissa bit of t:
 //   x > 2:   Ai = exp(-zeta) t^(-1/4) a(d),   Ai' = -exp(-zeta) t^(1/4) a1(d),
 //            Bi = exp(zeta) t^(-1/4) b(d),    Bi' =  exp(zeta) t^(1/4) b1(d);
 //   x < -2:  Ai = M cos psi,                  Bi  = -M sin psi,
@@ -15,13 +16,12 @@
 // (the modulus and phase form: M, N the moduli of Ai - i Bi, Ai' - i Bi' at
 // -t, e, e1 the corrections of their phases), a, a1, b, b1, e, e1 in powers
 // of d - c.  The moduli are fitted themselves in powers of t - c below
-// t = 16 (t - c exact), M = t^(-1/4) m(d), N = t^(1/4) n(d) beyond, each
+// t = 32 (t - c exact), M = t^(-1/4) m(d), N = t^(1/4) n(d) beyond, each
 // as a double-double with its head added last, and the sine or cosine of
-// the phase is a double-double too: the one rounding that is left is that
-// of the final sum.  At the extrema of f, where max(|f|, |x f'|) is |f|
-// itself, every rounding of the modulus shows in full: with t^(-1/4) from
-// two square roots and a division, a fit in d and two rounded products the
-// value was up to 3 ulps off there (p99 1.5 ulps for Bi on [-10, 10]).
+// the phase is a double-double too: what is left is the rounding of the
+// leading product and of the final sum.  At the extrema of f, where
+// max(|f|, |x f'|) is |f| itself, every rounding of the modulus would show
+// in full (t^(-1/4) from two square roots and a division, a rounded product).
 //
 // zeta is formed as a double-double: sqrt(t) = s + s_lo with s_lo from the
 // residual s^2 - t (Dekker's split of s), t s and (2/3)(t s) by Dekker's
@@ -142,8 +142,8 @@ constexpr std::array<std::array<Pair, N>, J> side_by_side(const std::array<std::
 
 // x < -2: the tail of the modulus beside the phase correction, M with e (Ai,
 // Bi) and N with e1 (Ai', Bi').
-inline constexpr auto negative_m_e = side_by_side(detail::airy_negative_m, detail::airy_outer_e);
-inline constexpr auto negative_n_e1 = side_by_side(detail::airy_negative_n, detail::airy_outer_e1);
+inline constexpr auto negative_m_e = side_by_side(detail::airy_negative_m, detail::airy_negative_e);
+inline constexpr auto negative_n_e1 = side_by_side(detail::airy_negative_n, detail::airy_negative_e1);
 
 // |x| <= 2: head + (low + u T(u)) on the interval j of x, u = x - c_j; the
 // leading constant added last to the smaller rest, whose rounding comes back
@@ -208,6 +208,7 @@ struct Outer {
   double q;        // t^(1/4)
   double zeta_hi;  // zeta = zeta_hi + zeta_lo()
   int j;           // the interval
+  int half_binade; // 0 on [2, 3), 1 on [3, 4), 2 on [4, 6), ... unbounded
 
   double r() const noexcept { return 1.0 / q; }  // t^(-1/4)
 
@@ -220,9 +221,10 @@ inline Outer outer(double t) noexcept {
   const double p = t * s;
   const double d = 1.0 / p;
   const auto bits = std::bit_cast<std::uint64_t>(t);
-  int j = static_cast<int>(bits >> 51) - 2048;  // 0 on [2, 3), 1 on [3, 4), ...
-  j = (j < airy_interval_count - 1) ? j : airy_interval_count - 1;
-  return {t, s, p, d, d - airy_outer_centres[static_cast<std::size_t>(j)], std::sqrt(s), two_thirds_hi * p, j};
+  const int half_binade = static_cast<int>(bits >> 51) - 2048;
+  const int j = (half_binade < airy_interval_count - 1) ? half_binade : airy_interval_count - 1;
+  return {t,   s, p, d, d - airy_outer_centres[static_cast<std::size_t>(j)], std::sqrt(s), two_thirds_hi * p, j,
+          half_binade};
 }
 
 // x > 2: the amplitudes a, a1, b, b1.
@@ -238,14 +240,15 @@ inline double amplitude(const Outer& o) noexcept {
   }
 }
 
-// x < -2: the modulus M(-t) (Ai, Bi) or N(-t) (Ai', Bi') as a double-double,
-// head + (low + w T(w)) with the leading constant added last, w = t - c_j
-// below t = 16 (exact: c_j lies within a factor 2 of every t of its
-// interval), so that neither t^(-+1/4) nor a product rounds it; for t >= 16
-// M = t^(-1/4) m(d), N = t^(1/4) n(d) with w = d - c, the one product by
-// t^(-+1/4) rounded.
-// The modulus and the phase correction e(d) (e1 for Ai', Bi') come from one
-// pass over the pairs of their tables.
+// x < -2, on the nine intervals of t (the half binades from 2 to 32 and
+// t >= 32): the modulus M(-t) (Ai, Bi) or N(-t) (Ai', Bi') as a
+// double-double, head + (low + w T(w)) with the leading constant added last,
+// w = t - c_j below t = 32 (exact: c_j lies within a factor 2 of every t of
+// its interval), so that neither t^(-+1/4) nor a product rounds it; for
+// t >= 32 M = t^(-1/4) m(d), N = t^(1/4) n(d) with w = d - c, the one
+// product by t^(-+1/4) rounded.  The modulus and the phase correction e(d)
+// (e1 for Ai', Bi', in d - c) come from one pass over the pairs of their
+// tables.
 struct ModulusPhase {
   DoubleDouble modulus;
   double e;
@@ -258,11 +261,14 @@ inline ModulusPhase negative_modulus(const Outer& o) noexcept {
   constexpr const auto& head = value ? airy_negative_m_head : airy_negative_n_head;
   constexpr const auto& low = value ? airy_negative_m_low : airy_negative_n_low;
   constexpr const auto& tails = value ? negative_m_e : negative_n_e1;
-  static_assert(airy_negative_centres[airy_interval_count - 1] == airy_outer_centres[airy_interval_count - 1]);
-  const auto j = static_cast<std::size_t>(o.j);
-  const bool far = o.j == airy_interval_count - 1;
-  const double w = far ? o.v : o.t - airy_negative_centres[j];
-  const Pair sums = estrin_pair(tails[j], Pair{w, o.v});
+  constexpr int last = airy_negative_interval_count - 1;
+  static_assert(airy_negative_centres[last] == airy_negative_phase_centres[last]);
+  const int jn = (o.half_binade < last) ? o.half_binade : last;
+  const auto j = static_cast<std::size_t>(jn);
+  const bool far = jn == last;
+  const double v = o.d - airy_negative_phase_centres[j];
+  const double w = far ? v : o.t - airy_negative_centres[j];
+  const Pair sums = estrin_pair(tails[j], Pair{w, v});
   const double rest = low[j] + w * sums[0];
   const double hi = head[j] + rest;
   const double b = hi - head[j];

@@ -205,7 +205,7 @@ TEST(AiryReal, NearTheZerosOfEachFunction) {
   }
 }
 
-// The extrema of each function on the negative axis below t = 16 (the zeros
+// The extrema of each function on the negative axis below t = 32 (the zeros
 // of its derivative: Ai' for Ai, Ai for Ai' since Ai'' = x Ai, and so on),
 // where max(|f|, |x f'|) is |f| itself and every rounding of the modulus of
 // the modulus and phase form shows in full, at the nearest double and around
@@ -223,7 +223,7 @@ TEST(AiryReal, AtTheExtremaOnTheNegativeAxis) {
   for (int f = 0; f < 4; ++f) {
     for (long n = 1;; ++n) {
       const double x0 = zero_of(derivative_of[f], n);
-      if (x0 < -16.0) break;
+      if (x0 < -32.0) break;
       for (double s : {0.0, 1e-15, -1e-15, 1e-9, -1e-9, 1e-4, -1e-4, 1e-2, -1e-2}) {
         if (x0 * (1.0 + s) > -2.0) continue;
         cases.push_back({f, x0 * (1.0 + s)});
