@@ -208,7 +208,8 @@ struct Outer {
   double q;        // t^(1/4)
   double zeta_hi;  // zeta = zeta_hi + zeta_lo()
   int j;           // the interval
-  int half_binade; // 0 on [2, 3), 1 on [3, 4), 2 on [4, 6), ... unbounded
+  // The half binade of t: 0 on [2, 3), 1 on [3, 4), 2 on [4, 6), ...
+  int half_binade;
 
   double r() const noexcept { return 1.0 / q; }  // t^(-1/4)
 
@@ -223,7 +224,7 @@ inline Outer outer(double t) noexcept {
   const auto bits = std::bit_cast<std::uint64_t>(t);
   const int half_binade = static_cast<int>(bits >> 51) - 2048;
   const int j = (half_binade < airy_interval_count - 1) ? half_binade : airy_interval_count - 1;
-  return {t,   s, p, d, d - airy_outer_centres[static_cast<std::size_t>(j)], std::sqrt(s), two_thirds_hi * p, j,
+  return {t, s, p, d, d - airy_outer_centres[static_cast<std::size_t>(j)], std::sqrt(s), two_thirds_hi * p, j,
           half_binade};
 }
 
