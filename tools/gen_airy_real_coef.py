@@ -17,11 +17,20 @@
   N = sqrt(Ai'^2 + Bi'^2) at -t, and the phase corrections e, e1 -> 0 as
   t -> oo: psi and psi1 - pi/2 are the phases of Ai - i Bi and Ai' - i Bi'
   at -t, M and N their moduli.
-  Each of a, a1, b, b1, m, n, e, e1 is fitted on seven intervals of t: the
-  half binades [2^k, 1.5 2^k), [1.5 2^k, 2^(k+1)) for k = 1..3 and
-  [16, oo) (d in [0, 1/64]), as a Chebyshev interpolant in d written in
-  powers of d - c, c the interval's centre in d.  The interval index of t is
-  read off the exponent and the leading mantissa bit of t.
+  Each of a, a1, b, b1 is fitted on seven intervals of t: the half binades
+  [2^k, 1.5 2^k), [1.5 2^k, 2^(k+1)) for k = 1..3 and [16, oo) (d in
+  [0, 1/64]), as a Chebyshev interpolant in d written in powers of d - c, c
+  the interval's centre in d; e, e1 likewise on nine intervals, the half
+  binades for k = 1..4 and [32, oo).  The interval index of t is read off
+  the exponent and the leading mantissa bit of t.
+  The moduli of x < -2 on the nine intervals: M(-t) and N(-t) themselves on
+  the eight below 32, in powers of t - c with c the interval's centre in t
+  (t - c is exact), and m, n in powers of d - c on [32, oo);
+  each with its leading coefficient as a double-double (head + low), which
+  the routine adds last, so that the modulus comes as a double-double
+  without the roundings of t^(-+1/4) and of a product below t = 16.  M and
+  N are analytic in t save at the zeros of Ai(-t) -+ i Bi(-t) and of
+  Ai'(-t) -+ i Bi'(-t), on the rays arg t = +-2 pi/3 (|t| >= 1.02).
 
 Also: the Taylor coefficients of sin r and cos r on |r| <= 0.95 (pi/4 and the
 phase corrections e, e1, which the routine adds after the reduction), and the
@@ -49,8 +58,12 @@ LAST_D = mp.mpf(1) / 64  # t >= 16
 # Coefficients per table: (name, count, relative?)
 OUTER = [
     ("a", 14, True), ("a1", 14, True), ("b", 18, True), ("b1", 18, True),
-    ("m", 15, True), ("n", 15, True), ("e", 15, False), ("e1", 15, False),
 ]
+# x < -2: nine intervals of t, the half binades from 2 to 32 and t >= 32; the
+# moduli with MODULUS_COUNT coefficients (head included), the phase
+# corrections with one fewer (the length of the moduli's tails).
+NEGATIVE_INTERVALS = 9
+MODULUS_COUNT = 17
 INNER_INTERVALS = 16
 INNER_COUNT = 12
 SIN_TERMS = 9   # r (1 - r^2/3! + ... ), through r^17
@@ -58,10 +71,11 @@ COS_TERMS = 10  # through r^18
 R_MAX = mp.mpf(0.95)
 
 
-def interval_t(j):
-    """[t_lo, t_hi) of interval j (t_hi = inf for the last)."""
-    if j == INTERVALS - 1:
-        return mp.mpf(16), mp.inf
+def interval_t(j, count=None):
+    """[t_lo, t_hi) of interval j of count (t_hi = inf for the last)."""
+    count = INTERVALS if count is None else count
+    if j == count - 1:
+        return mp.mpf(2) ** ((count + 1) // 2), mp.inf
     k, half = divmod(j, 2)
     k += 1  # from t = 2
     lo = mp.mpf(2) ** k * (mp.mpf(1.5) if half else 1)
@@ -69,8 +83,8 @@ def interval_t(j):
     return lo, hi
 
 
-def interval_d(j):
-    lo, hi = interval_t(j)
+def interval_d(j, count=None):
+    lo, hi = interval_t(j, count)
     d_lo = mp.mpf(0) if hi == mp.inf else hi ** mp.mpf(-1.5)
     return d_lo, lo ** mp.mpf(-1.5)
 
@@ -213,6 +227,50 @@ def main():
             outer[name].append(pd)
         centres.append(float(centre))
 
+    # x < -2: the phase corrections e, e1 in d - c, and the moduli, M(-t),
+    # N(-t) in t - c below t = 32, m, n in d - c beyond.
+    moduli = {"m": ([], [], []), "n": ([], [], [])}
+    modulus_centres = []
+    phases = {"e": [], "e1": []}
+    phase_centres = []
+    for j in range(NEGATIVE_INTERVALS):
+        lo, hi = interval_d(j, NEGATIVE_INTERVALS)
+        for name in ("e", "e1"):
+            f = lambda v, name=name: outer_values(v)[name]
+            p, centre = fit(f, lo, hi, MODULUS_COUNT - 1)
+            pd = [float(c) for c in p]
+            # Carried to 2^-58 absolute.
+            check_lo = max(lo, mp.mpf(10) ** -9)  # d = 0 is t = oo
+            e_exact, e_double = check(name, p, pd, centre, check_lo, hi, f, False, mp.mpf(2) ** -58, 2.0 ** -55, rng)
+            report.append("%s interval %d: %s %s" % (name, j, mp.nstr(e_exact, 3), mp.nstr(e_double, 3)))
+            phases[name].append(pd)
+        phase_centres.append(float(centre))
+        far = j == NEGATIVE_INTERVALS - 1
+        if not far:
+            lo, hi = interval_t(j, NEGATIVE_INTERVALS)
+        centre = None
+        for name in ("m", "n"):
+            if far:
+                f = lambda v, name=name: outer_values(v)[name]
+            elif name == "m":
+                f = lambda v: mp.sqrt(mp.airyai(-v) ** 2 + mp.airybi(-v) ** 2)
+            else:
+                f = lambda v: mp.sqrt(mp.airyai(-v, 1) ** 2 + mp.airybi(-v, 1) ** 2)
+            p, centre = fit(f, lo, hi, MODULUS_COUNT)
+            head = float(p[0])
+            pd = [head] + [float(c) for c in p[1:]]
+            check_lo = max(lo, mp.mpf(10) ** -9)
+            e_exact, e_double = check(name, p, pd, centre, check_lo, hi, f, True, mp.mpf(2) ** -58,
+                                      2.0 * 2.0 ** -53, rng)
+            report.append("%s modulus %d: %s %s" % (name, j, mp.nstr(e_exact, 3), mp.nstr(e_double, 3)))
+            heads, lows, tails = moduli[name]
+            heads.append(head)
+            lows.append(float(p[0] - mp.mpf(head)))
+            tails.append(pd[1:])
+        modulus_centres.append(float(centre))
+        if not far and (mp.mpf(float(centre)) != centre or 2 * centre < hi or centre > 2 * lo):
+            sys.exit("t - c is not exact on [%s, %s)" % (lo, hi))
+
     # sin r = r + r^3 S(r^2), cos r = 1 + r^2 C(r^2): the Taylor coefficients
     # from the second on, for |r| <= R_MAX (pi/4 plus the largest phase
     # correction, which is added after the reduction).
@@ -223,7 +281,7 @@ def main():
     if r ** (2 * SIN_TERMS) / mp.factorial(2 * SIN_TERMS + 1) > mp.mpf(2) ** -57 or \
             r ** (2 * COS_TERMS) / mp.factorial(2 * COS_TERMS) > mp.mpf(2) ** -57:
         sys.exit("too few Taylor terms for sin, cos on |r| <= %s" % R_MAX)
-    largest_correction = max(abs(v) for name in ("e", "e1") for tab in outer[name] for v in tab[:1])
+    largest_correction = max(abs(v) for name in ("e", "e1") for tab in phases[name] for v in tab[:1])
     if mp.pi / 4 + 1.5 * largest_correction > R_MAX:
         sys.exit("a phase correction reaches beyond the range of the sine and cosine sums")
 
@@ -239,11 +297,14 @@ def main():
     w("// Generated by tools/gen_airy_real_coef.py; do not edit.\n//\n")
     w("// Fits of Ai, Ai', Bi, Bi' of real x (see the script for the forms):\n")
     w("// on |x| <= 2 polynomials in x - c on sixteen intervals (%d coefficients),\n" % INNER_COUNT)
-    w("// and for t = |x| > 2 the amplitudes a, a1, b, b1 (x > 2), m, n and the phase\n")
-    w("// corrections e, e1 (x < -2) on seven intervals of t, in powers of d - centre,\n")
-    w("// d = t^(-3/2); Taylor coefficients of sin r and cos r in r^2.\n")
+    w("// and for t = |x| > 2 the amplitudes a, a1, b, b1 (x > 2) on seven intervals\n")
+    w("// of t, in powers of d - centre, d = t^(-3/2); for x < -2 on nine intervals of\n")
+    w("// t the phase corrections e, e1 in d - centre and the moduli, M, N in\n")
+    w("// t - centre below t = 32 and m, n in d - centre beyond; Taylor coefficients\n")
+    w("// of sin r and cos r in r^2.\n")
     w("#pragma once\n\n#include <array>\n\nnamespace cylfun::real_axis::detail {\n\n")
-    w("inline constexpr int airy_interval_count = %d;\n\n" % INTERVALS)
+    w("inline constexpr int airy_interval_count = %d;\n" % INTERVALS)
+    w("inline constexpr int airy_negative_interval_count = %d;\n\n" % NEGATIVE_INTERVALS)
     w("// |x| <= 2, interval j = [-2 + j/4, -2 + (j+1)/4] with centre c_j:\n")
     w("// f = head_j + (low_j + u T_j(u)), u = x - c_j, T_j in powers of u.\n")
     for fname in ("ai", "ai1", "bi", "bi1"):
@@ -262,6 +323,35 @@ def main():
         w("inline constexpr std::array<std::array<double, %d>, %d> airy_outer_%s{{\n" % (n, INTERVALS, name))
         for j, tab in enumerate(outer[name]):
             lo, hi = interval_t(j)
+            w("    {{  // t in [%s, %s)\n" % (mp.nstr(lo, 3), "oo" if hi == mp.inf else mp.nstr(hi, 3)))
+            w(hexlist(tab, "        ") + "    }},\n")
+        w("}};\n\n")
+    w("// x < -2, nine intervals of t (the half binades from 2 to 32 and t >= 32):\n")
+    w("// the phase corrections e, e1 in powers of d - c_j (c_j in d).\n")
+    w("inline constexpr std::array<double, %d> airy_negative_phase_centres{\n" % NEGATIVE_INTERVALS)
+    w(hexlist(phase_centres, "    "))
+    w("};\n")
+    for name in ("e", "e1"):
+        w("inline constexpr std::array<std::array<double, %d>, %d> airy_negative_%s{{\n" % (MODULUS_COUNT - 1, NEGATIVE_INTERVALS, name))
+        for j, tab in enumerate(phases[name]):
+            lo, hi = interval_t(j, NEGATIVE_INTERVALS)
+            w("    {{  // t in [%s, %s)\n" % (mp.nstr(lo, 3), "oo" if hi == mp.inf else mp.nstr(hi, 3)))
+            w(hexlist(tab, "        ") + "    }},\n")
+        w("}};\n\n")
+    w("// The moduli M(-t) (Ai, Bi) and N(-t) (Ai', Bi') = head_j + (low_j +\n")
+    w("// w T_j(w)), w = t - c_j for t < 32 (j < %d), and m, n of t >= 32,\n" % (NEGATIVE_INTERVALS - 1))
+    w("// M = t^(-1/4) m, N = t^(1/4) n, with w = d - c_j; c_j in t, and in d for the\n")
+    w("// last interval.\n")
+    w("inline constexpr std::array<double, %d> airy_negative_centres{\n" % NEGATIVE_INTERVALS)
+    w(hexlist(modulus_centres, "    "))
+    w("};\n")
+    for name in ("m", "n"):
+        heads, lows, tails = moduli[name]
+        w("inline constexpr std::array<double, %d> airy_negative_%s_head{\n" % (NEGATIVE_INTERVALS, name) + hexlist(heads, "    ") + "};\n")
+        w("inline constexpr std::array<double, %d> airy_negative_%s_low{\n" % (NEGATIVE_INTERVALS, name) + hexlist(lows, "    ") + "};\n")
+        w("inline constexpr std::array<std::array<double, %d>, %d> airy_negative_%s{{\n" % (MODULUS_COUNT - 1, NEGATIVE_INTERVALS, name))
+        for j, tab in enumerate(tails):
+            lo, hi = interval_t(j, NEGATIVE_INTERVALS)
             w("    {{  // t in [%s, %s)\n" % (mp.nstr(lo, 3), "oo" if hi == mp.inf else mp.nstr(hi, 3)))
             w(hexlist(tab, "        ") + "    }},\n")
         w("}};\n\n")

@@ -5,15 +5,23 @@
 //   u = x minus the interval's centre, T a polynomial (Estrin's scheme) and
 //   head + low the leading coefficient as a double-double, added last.
 // |x| > 2, t = |x|, zeta = (2/3) t^(3/2), d = t^(-3/2), each fit a polynomial
-// in d - c on one of seven intervals of t (the half binades from 2 to 16 and
-// t >= 16), chosen from the exponent and the leading mantissa bit of t:
+// on one of the intervals of t (for x > 2 seven, the half binades from 2 to
+// 16 and t >= 16; for x < -2 nine, the half binades from 2 to 32 and
+// t >= 32), chosen from the exponent and the leading mantissa bit of t:
 //   x > 2:   Ai = exp(-zeta) t^(-1/4) a(d),   Ai' = -exp(-zeta) t^(1/4) a1(d),
 //            Bi = exp(zeta) t^(-1/4) b(d),    Bi' =  exp(zeta) t^(1/4) b1(d);
-//   x < -2:  Ai = t^(-1/4) m(d) cos psi,      Bi  = -t^(-1/4) m(d) sin psi,
-//            Ai' = t^(1/4) n(d) sin psi1,     Bi' =  t^(1/4) n(d) cos psi1,
+//   x < -2:  Ai = M cos psi,                  Bi  = -M sin psi,
+//            Ai' = N sin psi1,                Bi' =  N cos psi1,
 //            psi = zeta - pi/4 + e(d), psi1 = zeta - pi/4 + e1(d)
-// (the modulus and phase form: m, n the moduli of Ai - i Bi, Ai' - i Bi'
-// times t^(+-1/4), e, e1 the corrections of their phases).
+// (the modulus and phase form: M, N the moduli of Ai - i Bi, Ai' - i Bi' at
+// -t, e, e1 the corrections of their phases), a, a1, b, b1, e, e1 in powers
+// of d - c.  The moduli are fitted themselves in powers of t - c below
+// t = 32 (t - c exact), M = t^(-1/4) m(d), N = t^(1/4) n(d) beyond, each
+// as a double-double with its head added last, and the sine or cosine of
+// the phase is a double-double too: what is left is the rounding of the
+// leading product and of the final sum.  At the extrema of f, where
+// max(|f|, |x f'|) is |f| itself, every rounding of the modulus would show
+// in full (t^(-1/4) from two square roots and a division, a rounded product).
 //
 // zeta is formed as a double-double: sqrt(t) = s + s_lo with s_lo from the
 // residual s^2 - t (Dekker's split of s), t s and (2/3)(t s) by Dekker's
@@ -78,6 +86,65 @@ struct DoubleDouble {
   double lo;
 };
 
+// Two polynomials of one length at once, each by Estrin's scheme in the
+// order of estrin (the same bits), coefficient i of both side by side.  With
+// GCC and Clang the pair is one vector of two doubles (elementwise IEEE
+// products and sums, the same bits as two scalar passes, on any machine).
+using Pair = std::array<double, 2>;
+
+#if defined(__GNUC__)
+using Lanes = double __attribute__((vector_size(16)));
+inline Lanes lanes(const Pair& p) noexcept {
+  Lanes v;
+  __builtin_memcpy(&v, p.data(), sizeof v);
+  return v;
+}
+inline Pair pair(Lanes v) noexcept { return {v[0], v[1]}; }
+#else
+struct Lanes {
+  double a, b;
+  Lanes operator*(const Lanes& o) const noexcept { return {a * o.a, b * o.b}; }
+  Lanes operator+(const Lanes& o) const noexcept { return {a + o.a, b + o.b}; }
+};
+inline Lanes lanes(const Pair& p) noexcept { return {p[0], p[1]}; }
+inline Pair pair(Lanes v) noexcept { return {v.a, v.b}; }
+#endif
+
+template <std::size_t First, std::size_t Count, std::size_t N, std::size_t P>
+inline Lanes estrin_pair_part(const std::array<Pair, N>& c, const std::array<Lanes, P>& powers) noexcept {
+  if constexpr (Count == 1) {
+    return lanes(c[First]);
+  } else {
+    constexpr std::size_t h = detail::largest_power_of_two_below(Count);
+    return estrin_pair_part<First, h>(c, powers) + powers[detail::log2_exact(h)] * estrin_pair_part<First + h, Count - h>(c, powers);
+  }
+}
+
+template <std::size_t N>
+inline Pair estrin_pair(const std::array<Pair, N>& c, Pair x) noexcept {
+  constexpr std::size_t levels = detail::log2_exact(detail::largest_power_of_two_below(N)) + 1;
+  std::array<Lanes, levels> powers{};
+  powers[0] = lanes(x);
+  for (std::size_t j = 1; j < levels; ++j) powers[j] = powers[j - 1] * powers[j - 1];
+  return pair(estrin_pair_part<0, N>(c, powers));
+}
+
+// Tables a, b of J rows of N coefficients as J rows of N pairs.
+template <std::size_t J, std::size_t N>
+constexpr std::array<std::array<Pair, N>, J> side_by_side(const std::array<std::array<double, N>, J>& a,
+                                                          const std::array<std::array<double, N>, J>& b) {
+  std::array<std::array<Pair, N>, J> r{};
+  for (std::size_t j = 0; j < J; ++j) {
+    for (std::size_t i = 0; i < N; ++i) r[j][i] = {a[j][i], b[j][i]};
+  }
+  return r;
+}
+
+// x < -2: the tail of the modulus beside the phase correction, M with e (Ai,
+// Bi) and N with e1 (Ai', Bi').
+inline constexpr auto negative_m_e = side_by_side(detail::airy_negative_m, detail::airy_negative_e);
+inline constexpr auto negative_n_e1 = side_by_side(detail::airy_negative_n, detail::airy_negative_e1);
+
 // |x| <= 2: head + (low + u T(u)) on the interval j of x, u = x - c_j; the
 // leading constant added last to the smaller rest, whose rounding comes back
 // as the low part.
@@ -141,6 +208,8 @@ struct Outer {
   double q;        // t^(1/4)
   double zeta_hi;  // zeta = zeta_hi + zeta_lo()
   int j;           // the interval
+  // The half binade of t: 0 on [2, 3), 1 on [3, 4), 2 on [4, 6), ...
+  int half_binade;
 
   double r() const noexcept { return 1.0 / q; }  // t^(-1/4)
 
@@ -153,24 +222,60 @@ inline Outer outer(double t) noexcept {
   const double p = t * s;
   const double d = 1.0 / p;
   const auto bits = std::bit_cast<std::uint64_t>(t);
-  int j = static_cast<int>(bits >> 51) - 2048;  // 0 on [2, 3), 1 on [3, 4), ...
-  j = (j < airy_interval_count - 1) ? j : airy_interval_count - 1;
-  return {t, s, p, d, d - airy_outer_centres[static_cast<std::size_t>(j)], std::sqrt(s), two_thirds_hi * p, j};
+  const int half_binade = static_cast<int>(bits >> 51) - 2048;
+  const int j = (half_binade < airy_interval_count - 1) ? half_binade : airy_interval_count - 1;
+  return {t, s, p, d, d - airy_outer_centres[static_cast<std::size_t>(j)], std::sqrt(s), two_thirds_hi * p, j,
+          half_binade};
 }
 
+// x > 2: the amplitudes a, a1, b, b1.
 template <Kind k>
-inline double amplitude(const Outer& o, bool negative) noexcept {
+inline double amplitude(const Outer& o) noexcept {
   using namespace detail;
   const auto j = static_cast<std::size_t>(o.j);
-  if (negative) {
-    return (k == ai || k == bi) ? estrin(airy_outer_m[j], o.v) : estrin(airy_outer_n[j], o.v);
-  }
   switch (k) {
     case ai: return estrin(airy_outer_a[j], o.v);
     case ai1: return estrin(airy_outer_a1[j], o.v);
     case bi: return estrin(airy_outer_b[j], o.v);
     default: return estrin(airy_outer_b1[j], o.v);
   }
+}
+
+// x < -2, on the nine intervals of t (the half binades from 2 to 32 and
+// t >= 32): the modulus M(-t) (Ai, Bi) or N(-t) (Ai', Bi') as a
+// double-double, head + (low + w T(w)) with the leading constant added last,
+// w = t - c_j below t = 32 (exact: c_j lies within a factor 2 of every t of
+// its interval), so that neither t^(-+1/4) nor a product rounds it; for
+// t >= 32 M = t^(-1/4) m(d), N = t^(1/4) n(d) with w = d - c, the one
+// product by t^(-+1/4) rounded.  The modulus and the phase correction e(d)
+// (e1 for Ai', Bi', in d - c) come from one pass over the pairs of their
+// tables.
+struct ModulusPhase {
+  DoubleDouble modulus;
+  double e;
+};
+
+template <Kind k>
+inline ModulusPhase negative_modulus(const Outer& o) noexcept {
+  using namespace detail;
+  constexpr bool value = (k == ai || k == bi);
+  constexpr const auto& head = value ? airy_negative_m_head : airy_negative_n_head;
+  constexpr const auto& low = value ? airy_negative_m_low : airy_negative_n_low;
+  constexpr const auto& tails = value ? negative_m_e : negative_n_e1;
+  constexpr int last = airy_negative_interval_count - 1;
+  static_assert(airy_negative_centres[last] == airy_negative_phase_centres[last]);
+  const int jn = (o.half_binade < last) ? o.half_binade : last;
+  const auto j = static_cast<std::size_t>(jn);
+  const bool far = jn == last;
+  const double v = o.d - airy_negative_phase_centres[j];
+  const double w = far ? v : o.t - airy_negative_centres[j];
+  const Pair sums = estrin_pair(tails[j], Pair{w, v});
+  const double rest = low[j] + w * sums[0];
+  const double hi = head[j] + rest;
+  const double b = hi - head[j];
+  const double lo = (head[j] - (hi - b)) + (rest - b);
+  const double factor = far ? (value ? o.r() : o.q) : 1.0;
+  return {{factor * hi, factor * lo}, sums[1]};
 }
 
 // zeta - pi/4 reduced modulo pi/2: r = hi + lo, |hi| <= pi/4, and the
@@ -194,19 +299,26 @@ inline ReducedZeta reduced_zeta(const Outer& o) noexcept {
   return {p.hi, p.lo, static_cast<std::size_t>(p.quadrant), true};
 }
 
-// cos psi (want_sin false) or sin psi alone: cos(k pi/2 + r) is +-cos r for
-// even k and -+sin r for odd k, sin psi the cosine of quadrant k - 1; the one
-// Taylor sum needed, chosen by the quadrant's parity through tables rather
-// than branches (the quadrant of random points is unpredictable), with the
-// low part to first order: sin(r + l) = sin r + l (1 - r^2/2), cos(r + l) =
-// cos r - r l.
-inline double phase_part(const ReducedZeta& z, double e, bool want_sin) noexcept {
+// cos psi (want_sin false) or sin psi alone, as a double-double: cos(k pi/2
+// + r) is +-cos r for even k and -+sin r for odd k, sin psi the cosine of
+// quadrant k - 1; the one Taylor sum needed, chosen by the quadrant's parity
+// through tables rather than branches (the quadrant of random points is
+// unpredictable), its leading term a (1 or r) added last with the rounding
+// of that sum kept, and the low part l of r to first order: sin(r + l) =
+// sin r + l (1 - r^2/2), cos(r + l) = cos r - r l.
+struct SignedPart {
+  double hi;  // the value is sign (hi + lo)
+  double lo;
+  double sign;
+};
+
+inline SignedPart phase_part(const ReducedZeta& z, double e, bool want_sin) noexcept {
   const double h = z.hi + e;
   const double b = h - z.hi;
   const double l = z.lo + ((z.hi - (h - b)) + (e - b));
   if (!z.reduced) {
     const SinCos sc = sin_cos_phase(h, l);
-    return want_sin ? sc.sin : sc.cos;
+    return {want_sin ? sc.sin : sc.cos, 0.0, 1.0};
   }
   const std::size_t k = want_sin ? ((z.quadrant + 3) & 3) : z.quadrant;
   const std::size_t odd = k & 1;
@@ -215,15 +327,17 @@ inline double phase_part(const ReducedZeta& z, double e, bool want_sin) noexcept
   const double r2 = h * h;
   const std::array<double, 2> lead{1.0, h};
   const double a = lead[odd];
-  const double v = a + a * (r2 * estrin(*sums[odd], r2));
+  const double rest = a * (r2 * estrin(*sums[odd], r2));  // |rest| < |a| / 2
+  const double v = a + rest;
   const std::array<double, 2> corrections{-(h * l), l - (0.5 * r2) * l};
-  return signs[k] * (v + corrections[odd]);
+  const double v_lo = ((a - v) + rest) + corrections[odd];
+  return {v, v_lo, signs[k]};
 }
 
 // x > 2, scaled: the amplitude times t^(-+1/4), no exponential.
 template <Kind k>
 inline double outer_scaled_positive(const Outer& o) noexcept {
-  const double u = ((k == ai || k == bi) ? o.r() : o.q) * amplitude<k>(o, false);
+  const double u = ((k == ai || k == bi) ? o.r() : o.q) * amplitude<k>(o);
   return (k == ai1) ? -u : u;
 }
 
@@ -234,14 +348,19 @@ inline double exponential(const Outer& o) noexcept {
   return (k == ai || k == ai1) ? exp_double_double(-o.zeta_hi, -lo) : exp_double_double(o.zeta_hi, lo);
 }
 
-// f(-t) for t > 2, given zeta - pi/4 reduced.
+// f(-t) for t > 2, given zeta - pi/4 reduced: the modulus times the cosine
+// or sine of the phase, both double-doubles, with the rounding error of the
+// leading product carried (Dekker's product), so that only the last addition
+// rounds: within about half an ulp of f also at its extrema, where f itself
+// is the measure of the error.
 template <Kind k>
 inline double negative_value(const Outer& o, const ReducedZeta& z) noexcept {
-  const auto j = static_cast<std::size_t>(o.j);
-  const double e = (k == ai || k == bi) ? estrin(detail::airy_outer_e[j], o.v) : estrin(detail::airy_outer_e1[j], o.v);
-  const double u = ((k == ai || k == bi) ? o.r() : o.q) * amplitude<k>(o, true);
-  const double trig = phase_part(z, e, k == bi || k == ai1);
-  return (k == bi) ? -(u * trig) : u * trig;
+  const ModulusPhase mp = negative_modulus<k>(o);
+  const DoubleDouble& m = mp.modulus;
+  const SignedPart c = phase_part(z, mp.e, k == bi || k == ai1);
+  const double p = m.hi * c.hi;
+  const double v = p + (m.hi * c.lo + m.lo * c.hi);
+  return ((k == bi) ? -c.sign : c.sign) * v;
 }
 
 // f(x) for |x| > 2, x = -t when negative; unscaled.
@@ -265,6 +384,12 @@ inline DoubleDouble inner_zeta(double t) noexcept {
   const double p = t * s;
   const double hi = detail::two_thirds_hi * p;
   return {hi, zeta_low(t, s, 1.0 / s, p, hi)};
+}
+
+// The complex forms' range check on |x| (status 3 beyond about 1024, 4
+// beyond about 1048576), which below t = 1000 has nothing to do.
+inline void range_check(double x, double t, int& status) noexcept {
+  if (t > 1000.0) cylfun::detail::airy_outer_range_check(complex(x, 0.0), t, tolerance_limit(), status);
 }
 
 template <Kind k>
@@ -291,7 +416,7 @@ void ai_real(double x, int scaling, complex& result, int& underflow_count, int& 
     }
     return;
   }
-  cylfun::detail::airy_outer_range_check(complex(x, 0.0), t, tolerance_limit(), status);
+  range_check(x, t, status);
   const Outer o = outer(t);
   if (x > 0.0 && scaling == 1 && o.zeta_hi >= limits.exp_scale_limit) {
     if (-o.zeta_hi - 0.25 * std::log(complex_modulus(complex(x, 0.0))) < -limits.exp_limit) {
@@ -328,10 +453,10 @@ void ai_real(double x, int scaling, complex& result, int& underflow_count, int& 
     return;
   }
   if (x > 0.0) {
-    result = complex(scaling == 1 ? outer_value<k>(o, false) : outer_scaled_positive<k>(o), 0.0);
+    result = complex(scaling == 1 ? exponential<k>(o) * outer_scaled_positive<k>(o) : outer_scaled_positive<k>(o), 0.0);
     return;
   }
-  const double v = outer_value<k>(o, true);
+  const double v = negative_value<k>(o, reduced_zeta(o));
   if (scaling == 1) {
     result = complex(v, 0.0);
     return;
@@ -353,7 +478,7 @@ void bi_real(double x, int scaling, complex& result, int& status) noexcept {
     }
     return;
   }
-  cylfun::detail::airy_outer_range_check(complex(x, 0.0), t, tolerance_limit(), status);
+  range_check(x, t, status);
   const Outer o = outer(t);
   if (x > 0.0 && scaling == 1 && o.zeta_hi >= limits.exp_scale_limit &&
       o.zeta_hi + 0.25 * std::log(complex_modulus(complex(x, 0.0))) > limits.exp_limit) {

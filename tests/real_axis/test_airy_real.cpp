@@ -205,6 +205,40 @@ TEST(AiryReal, NearTheZerosOfEachFunction) {
   }
 }
 
+// The extrema of each function on the negative axis below t = 32 (the zeros
+// of its derivative: Ai' for Ai, Ai for Ai' since Ai'' = x Ai, and so on),
+// where max(|f|, |x f'|) is |f| itself and every rounding of the modulus of
+// the modulus and phase form shows in full, at the nearest double and around
+// it; and the points of [-10, 10] where up to 4 ulps were seen: within 1 ulp.
+TEST(AiryReal, AtTheExtremaOnTheNegativeAxis) {
+  struct Point {
+    int f;
+    double x;
+  };
+  std::vector<Point> cases{{2, -4.132438},  {2, -2.1767263},  {2, -2.2127102}, {2, -2.3420693954743963},
+                           {2, -2.0992109635905463}, {2, -4.1463051844583045}, {2, -2.447028}, {0, -4.7882867},
+                           {0, -4.8427321}, {0, -3.3351961}, {1, -2.2937709},  {1, -2.4714512},  {1, -7.9547168},
+                           {3, -7.3786702}, {3, -3.1475118},  {3, -7.371654}};
+  const int derivative_of[4] = {1, 0, 3, 2};
+  for (int f = 0; f < 4; ++f) {
+    for (long n = 1;; ++n) {
+      const double x0 = zero_of(derivative_of[f], n);
+      if (x0 < -32.0) break;
+      for (double s : {0.0, 1e-15, -1e-15, 1e-9, -1e-9, 1e-4, -1e-4, 1e-2, -1e-2}) {
+        if (x0 * (1.0 + s) > -2.0) continue;
+        cases.push_back({f, x0 * (1.0 + s)});
+      }
+    }
+  }
+  for (const Point& c : cases) {
+    for (int scaling = 1; scaling <= 2; ++scaling) {
+      const Call v = call_public(c.f, complex(c.x, 0.0), scaling);
+      ASSERT_EQ(v.status, 0) << where(c.f, c.x, scaling);
+      EXPECT_LE(ulp_error(v.value, reference(c.f, c.x, scaling)), 1.0) << where(c.f, c.x, scaling);
+    }
+  }
+}
+
 // The joins of the fits: the interval ends of [-1, 1] (steps of 1/4) and of
 // |x| > 1 (1, 1.5, 2, 3, ..., 16), with their neighbours, both signs.
 TEST(AiryReal, AtTheJoinsOfTheFits) {
