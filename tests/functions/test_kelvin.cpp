@@ -307,8 +307,11 @@ TEST(Kelvin, SweepAgainstArb) {
     }
   }
   // ker and kei at |x| below about 2 lose most: there the rotated K is
-  // accurate to |K| only, and the power series cancel a few times over.
-  errors.check("kelvin sweep", 3.0, 12.0);
+  // accurate to |K| only, and the power series cancel a few times over;
+  // ker' and kei' of complex x near the negative axis there take the
+  // continued K, whose term 2 pi cos(nu pi) I_nu is some ten times the
+  // result (up to about 14 units, ker' of order -1.705 at |x| = 1.44).
+  errors.check("kelvin sweep", 3.0, 14.0);
 }
 
 TEST(Kelvin, NegativeRealAxisAndSpecialArguments) {
