@@ -163,12 +163,14 @@ namespace {
 // expm1 and the double logarithm of a scaled mantissa with its correction,
 // about half the cost of the library's extended functions.  The passes
 // run in extended precision only until the bound (|z|^2/4)^j / j! of the
-// terms falls below extended_pass_bound (2^-16): the later terms, and the
-// roundings of their passes in double, lie below that share of the largest.
+// terms falls below extended_pass_bound (2^-10): the later terms, and the
+// roundings of their passes in double, lie below that share of the largest
+// (with the sum at least a fifth of the largest term, below 0.02 units of
+// the result).
 constexpr double extended_series_re = 0.75;
 constexpr double extended_series_re_any = 1.25;
 constexpr double extended_series_re_low_orders = 0.5;
-constexpr double extended_pass_bound = 1.52587890625e-05;
+constexpr double extended_pass_bound = 9.765625e-04;
 // 1/j in extended precision for the passes j = 1 .. series_pass_limit.
 constexpr std::array<long double, series_pass_limit + 1> inverse_index = [] {
   std::array<long double, series_pass_limit + 1> t{};
