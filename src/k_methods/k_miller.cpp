@@ -18,8 +18,6 @@ using k_right_half_plane_detail::forward_any;
 using k_right_half_plane_detail::hand_over_any;
 using k_right_half_plane_detail::Run;
 
-constexpr double sqrt_half_pi = 1.2533141373155003;  // sqrt(pi/2)
-
 // 2/(k + 1) for the indices k of Miller's recurrence (the start-index rule
 // gives at most about 160 for |z| > 2), formed at compile time: the same
 // correctly rounded quotients as at run time, without a division per step.
@@ -119,6 +117,100 @@ inline void backward_any(int N, double q, Factor factor, T& P1, T& P2, T& S) noe
   }
 }
 
+constexpr double sqrt_half_pi = 1.2533141373155003;  // sqrt(pi/2)
+
+// Complex values in extended precision for the normalisation off the real
+// axis.
+struct XComplex {
+  long double re;
+  long double im;
+};
+
+inline XComplex times(XComplex a, XComplex b) noexcept {
+  return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+}
+
+inline XComplex times_conj(XComplex a, XComplex b) noexcept {  // a conj(b)
+  return {a.re * b.re + a.im * b.im, a.im * b.re - a.re * b.im};
+}
+
+inline XComplex scaled(XComplex a, long double t) noexcept { return {a.re * t, a.im * t}; }
+
+inline complex rounded(XComplex a) noexcept {
+  return complex(static_cast<double>(a.re), static_cast<double>(a.im));
+}
+
+// h = sqrt(pi/(2z)) off the real axis, Re z >= 0, in extended precision:
+// g = 1/sqrt(z) from the double square root and quotient, refined by one
+// Newton step for the inverse square root, g (3 - z g^2) / 2, which squares
+// its relative error (no extended division or square root); then
+// h = sqrt(pi/2) g.
+inline XComplex leading_factor(complex z) noexcept {
+  constexpr long double sqrt_half_pi_x = 1.25331413731550025120788264240552263L;
+  const complex g0 = 1.0 / complex_sqrt(z);
+  const XComplex g{g0.real(), g0.imag()};
+  const XComplex zg2 = times(XComplex{z.real(), z.imag()}, times(g, g));
+  return scaled(times(g, XComplex{3.0L - zg2.re, -zg2.im}), 0.5L * sqrt_half_pi_x);
+}
+
+// K_d = h P_0 / S and K_(d+1) = K_d (1 + (d + 1/2 - P_1/P_0) / z) on the
+// real axis, where every value is real: the quotients formed as
+// (P_0/|S|)(S/|S|) and (P_1/|P_0|)(P_0/|P_0|), imaginary parts +0.
+inline void real_axis_normalisation(double d, double x, double h, double P1, double P0, double S, bool single,
+                                    complex& s1, complex& s2) noexcept {
+  const double t = std::fabs(S);
+  s1 = complex(h * ((P0 / t) * (S / t)), 0.0);
+  if (single) return;
+  const double mp = std::fabs(P0);
+  const double p = (P1 / mp) * (P0 / mp);
+  s2 = complex(((d + 0.5 - p) / x + 1.0) * s1.real(), 0.0);
+}
+
+// The same off the real axis in double, the quotients formed as
+// (P_0/|S|)(conj(S)/|S|) and (P_1/|P_0|)(conj(P_0)/|P_0|) to stay in range.
+inline void complex_normalisation(double d, complex z, complex h, complex P1, complex P0, complex S, bool single,
+                                  complex& s1, complex& s2) noexcept {
+  const double t = complex_modulus(S);
+  s1 = h * ((P0 / t) * (std::conj(S) / t));
+  if (single) return;
+  const double mp = complex_modulus(P0);
+  const complex p = (P1 / mp) * (std::conj(P0) / mp);
+  s2 = ((complex(d + 0.5 - p.real(), -p.imag()) / z) + 1.0) * s1;
+}
+
+// Scaled values off the real axis in extended precision, rounded once:
+//   K_d = h P_0 conj(S) / |S|^2,
+//   K_(d+1) = K_d (1 + ((d + 1/2) |P_0|^2 - P_1 conj(P_0)) conj(z) / (|P_0|^2 |z|^2)),
+// both quotients from one division.  In double the factor h, the quotient
+// by the sum and the products with them put some six roundings into every
+// member: a scaled K, held to its own size (it varies slowly for |z| > 2),
+// erred up to 4 to 5 units at moderate |z|, where a plain one, held to
+// max(|K|, |z K'|), about |z| |K|, keeps them below an ulp.  The extended
+// range holds every product here.
+inline void extended_normalisation(double d, complex z, XComplex h, complex P1, complex P0, complex S, bool single,
+                                  complex& s1, complex& s2) noexcept {
+  const XComplex p0{P0.real(), P0.imag()};
+  const XComplex sum{S.real(), S.imag()};
+  const long double ns = sum.re * sum.re + sum.im * sum.im;
+  const XComplex hq = times(h, times_conj(p0, sum));
+  if (single) {
+    s1 = rounded(scaled(hq, 1.0L / ns));
+    return;
+  }
+  const long double np = p0.re * p0.re + p0.im * p0.im;
+  const XComplex zx{z.real(), z.imag()};
+  const long double nz = zx.re * zx.re + zx.im * zx.im;
+  const long double den = np * nz;
+  const long double inv = 1.0L / (ns * den);
+  const XComplex s1x = scaled(hq, den * inv);
+  const XComplex b = times_conj(XComplex{P1.real(), P1.imag()}, p0);
+  const long double dh = static_cast<long double>(d) + 0.5L;
+  const XComplex w = times_conj(XComplex{dh * np - b.re, -b.im}, zx);
+  const XComplex u = scaled(w, ns * inv);
+  s1 = rounded(s1x);
+  s2 = rounded(times(XComplex{u.re + 1.0L, u.im}, s1x));
+}
+
 }  // namespace
 
 namespace k_right_half_plane_detail {
@@ -133,16 +225,23 @@ int large_argument(Run& run, complex z, double a, double d2, int m, int scaling,
   // h = sqrt(pi/(2z)), times exp(-z) on scale unless the values are
   // carried as K exp(z) (scaled, or near underflow).
   const bool near_underflow = scaling != 2 && z.real() > exp_scale_limit;
+  // Scaled values off the real axis take the normalisation in extended
+  // precision (complex_normalisation); the rest keeps it in double.
+  const bool extended = scaling == 2 && z.imag() != 0.0;
   complex h;
-  if (run.axis) {
+  XComplex hx{0.0L, 0.0L};
+  if (z.imag() == 0.0) {
     // On the real axis sqrt(z) = (sqrt x, +0); the quotient by it and the
     // product with exp(-x) keep an imaginary part of +0, and their real parts
     // are the real quotient and product.
     const double hr = sqrt_half_pi / complex_sqrt(z).real();
     h = complex((scaling != 2 && !near_underflow) ? hr * (std::exp(-z.real()) * S.scale[1]) : hr, 0.0);
+  } else if (extended) {
+    hx = leading_factor(z);
+    h = rounded(hx);
   } else {
     h = sqrt_half_pi / complex_sqrt(z);
-    if (scaling != 2 && !near_underflow) {
+    if (!near_underflow) {
       // On the imaginary axis exp(-0) = 1 exactly.
       const double e = (run.imaginary_axis ? 1.0 : std::exp(-z.real())) * S.scale[1];
       h = h * complex(e * std::cos(z.imag()), -e * std::sin(z.imag()));
@@ -181,31 +280,22 @@ int large_argument(Run& run, complex z, double a, double d2, int m, int scaling,
   } else {
     backward_any(N, q, [z](double k, double G) { return complex((k + z.real()) * G, z.imag() * G); }, P1, P2, Ssum);
   }
-  // K_d = h P_0 / sum, with the quotient formed as (P_0/|S|)(conj(S)/|S|).
-  // On the real axis |S| and |P_0| are the real parts' moduli exactly.
-  const double t = run.axis ? std::fabs(Ssum.real()) : complex_modulus(Ssum);
-  // On the real axis every factor has imaginary part +0 or -0 and the
-  // products' imaginary parts come out +0: the real parts alone.
-  complex s1 = run.axis ? complex(h.real() * ((P2.real() / t) * (Ssum.real() / t)), 0.0)
-                        : h * ((P2 / t) * (std::conj(Ssum) / t));
-  if (m <= 0 && run.n == 1) {
+  complex s1;
+  complex s2;
+  const bool single = m <= 0 && run.n == 1;
+  if (z.imag() == 0.0) {
+    real_axis_normalisation(d, z.real(), h.real(), P1.real(), P2.real(), Ssum.real(), single, s1, s2);
+  } else if (extended) {
+    extended_normalisation(d, z, hx, P1, P2, Ssum, single, s1, s2);
+  } else {
+    complex_normalisation(d, z, h, P1, P2, Ssum, single, s1, s2);
+  }
+  if (single) {
     if (near_underflow) {
       return hand_over_any(run, z, s1, s1) ? 0 : -1;
     }
     run.y[0] = s1 * S.unscale[1];
     return 0;
-  }
-  // K_(d+1) = K_d (1 + (d + 1/2 - P_1/P_0) / z).
-  const double mp = run.axis ? std::fabs(P2.real()) : complex_modulus(P2);
-  complex s2;
-  if (run.axis) {
-    const double p = (P1.real() / mp) * (P2.real() / mp);
-    s2 = complex(((d + 0.5 - p) / z.real() + 1.0) * s1.real(), 0.0);
-  } else {
-    const complex p1n = P1 / mp;
-    const complex p2n = std::conj(P2) / mp;
-    const complex p = p1n * p2n;
-    s2 = ((complex(d + 0.5 - p.real(), -p.imag()) / z) + 1.0) * s1;
   }
   return forward_any(run, s1, s2, 2, near_underflow, m) ? 0 : -1;
 }

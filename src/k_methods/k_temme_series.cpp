@@ -8,7 +8,6 @@
 // alone (k_temme_order_pieces.hpp).  See k_temme_series.hpp.
 #include "k_methods/k_temme_series.hpp"
 
-#include <math.h>
 
 #include <array>
 #include <cmath>
@@ -152,16 +151,26 @@ namespace {
 // units.  This form costs more than the double one (the functions of
 // extended argument and the extended passes): it serves the orders of the
 // Airy functions (d = 1/3 and 2/3 - 1) for Re z > extended_series_re,
-// whose single values near |z| = 2 it brings to within an ulp, and every
-// other order only for Re z > extended_series_re_any, where the double form
-// lost most (p99 of 10 to 18 units, up to 23); the axes (whose exact-axis
-// forms are identical to the complex one) keep the double form.  The passes
+// whose single values near |z| = 2 it brings to within an ulp; runs that
+// start below the order 3/2 (m <= 1) for Re z > extended_series_re_low_orders,
+// whose first members are the sums themselves with no forward step to
+// dilute their errors (the double form: p50 2, p99 7 to 8 and up to 16
+// units of scaled values at 0.5 < Re z <= 1.25, worst with d near -1/2);
+// and every other order only for Re z > extended_series_re_any, where the
+// double form lost most (p99 of 10 to 18 units, up to 23).  The axes (whose
+// exact-axis forms are identical to the complex one) keep the double form.
+// The functions of extended argument are Taylor sums (sin, cos, sigma), one
+// expm1 and the double logarithm of a scaled mantissa with its correction,
+// about half the cost of the library's extended functions.  The passes
 // run in extended precision only until the bound (|z|^2/4)^j / j! of the
-// terms falls below extended_pass_bound (2^-16): the later terms, and the
-// roundings of their passes in double, lie below that share of the largest.
+// terms falls below extended_pass_bound (2^-10): the later terms, and the
+// roundings of their passes in double, lie below that share of the largest
+// (with the sum at least a fifth of the largest term, below 0.02 units of
+// the result).
 constexpr double extended_series_re = 0.75;
 constexpr double extended_series_re_any = 1.25;
-constexpr double extended_pass_bound = 1.52587890625e-05;
+constexpr double extended_series_re_low_orders = 0.5;
+constexpr double extended_pass_bound = 9.765625e-04;
 // 1/j in extended precision for the passes j = 1 .. series_pass_limit.
 constexpr std::array<long double, series_pass_limit + 1> inverse_index = [] {
   std::array<long double, series_pass_limit + 1> t{};
@@ -183,6 +192,70 @@ inline complex rounded(ExtendedComplex a) noexcept {
   return complex(static_cast<double>(a.re), static_cast<double>(a.im));
 }
 
+// Taylor sums in extended precision for the start values and the scaling
+// of the extended form, in place of the extended library functions (sin,
+// cos and sincos of extended argument cost some 60 to 90 ns each):
+//   sin x = sum (-1)^k x^(2k+1)/(2k+1)!,  cos x = sum (-1)^k x^(2k)/(2k)!,
+// by Horner's rule in x^2.  With `terms` terms the first omitted term is
+// below 6e-23 for |x| <= 2 (14 terms: the scaling's Im z, |z| <= 2) and
+// below 4e-21 for |x| <= pi/4 (11 terms: Im(d L) = -d arg z, |d| <= 1/2,
+// Re z > 0), under the unit roundoff 5.4e-20 of the extended format.
+constexpr std::array<long double, 32> inverse_factorial = [] {
+  std::array<long double, 32> t{};
+  long double f = 1.0L;
+  for (int k = 0; k < 32; ++k) {
+    if (k > 0) f = f * static_cast<long double>(k);
+    t[static_cast<std::size_t>(k)] = 1.0L / f;
+  }
+  return t;
+}();
+
+template <int terms>
+inline void taylor_sin_cos(long double x, long double& s, long double& c) noexcept {
+  const long double x2 = x * x;
+  long double ps = inverse_factorial[2 * terms - 1];
+  long double pc = inverse_factorial[2 * terms - 2];
+  for (int k = terms - 2; k >= 0; --k) {
+    ps = inverse_factorial[static_cast<std::size_t>(2 * k + 1)] - x2 * ps;
+    pc = inverse_factorial[static_cast<std::size_t>(2 * k)] - x2 * pc;
+  }
+  s = x * ps;
+  c = pc;
+}
+
+// pi d / sin(pi d) in extended precision for |d| <= 1/2, from
+// sin(x)/x = sum (-1)^k x^(2k)/(2k+1)!, x = pi d (12 terms: the first
+// omitted term is below 4e-21 for |x| <= pi/2); 1 at d = 0.
+inline long double sigma_extended(long double dx) noexcept {
+  constexpr long double pi_x = 3.14159265358979323846264338327950288L;
+  const long double x = pi_x * dx;
+  const long double x2 = x * x;
+  constexpr int terms = 12;
+  long double t = inverse_factorial[2 * terms - 1];
+  for (int k = terms - 2; k >= 0; --k) t = inverse_factorial[static_cast<std::size_t>(2 * k + 1)] - x2 * t;
+  return 1.0L / t;
+}
+
+// ln(|z|^2/4) in extended precision: |z|^2/4 = 2^k m with m in
+// [1/sqrt 2, sqrt 2) (an exact scaling), ln m from the double logarithm of
+// the leading part of m corrected to first order by the rest (|ln m| <=
+// 0.35: an absolute error below 3e-17, which d/2 brings below 1e-17 in
+// d L), and k ln 2 in extended precision.  For |z| of normal size.
+inline long double log_quarter_square_scaled(long double zx, long double zy) noexcept {
+  constexpr long double ln2_x = 0.693147180559945309417232121458176568L;
+  const long double m_x = (zx * zx + zy * zy) * 0.25L;
+  int k = 0;
+  long double mant = std::frexp(m_x, &k);  // m_x = mant 2^k, mant in [1/2, 1)
+  if (mant < 0.70710678118654752440L) {
+    mant = mant * 2.0L;
+    k = k - 1;
+  }
+  const double m_d = static_cast<double>(mant);
+  const double m_lo = static_cast<double>(mant - static_cast<long double>(m_d));
+  return static_cast<long double>(k) * ln2_x + static_cast<long double>(std::log(m_d)) +
+         static_cast<long double>(m_lo / m_d);
+}
+
 // The start values f_0, p_0, q_0 and sinh(d L)/d (L for d = 0) of Temme's
 // series in extended precision.
 struct ExtendedStart {
@@ -194,34 +267,43 @@ struct ExtendedStart {
 
 inline ExtendedStart extended_start(complex z, double d, double d2) noexcept {
   using extended = long double;
-  constexpr extended pi_x = 3.14159265358979323846264338327950288L;
   const extended dx = d;
   const extended zx = z.real();
   const extended zy = z.imag();
   // L = ln(2/z) = (-ln(|z|^2/4)/2, -arg z), w = d L.
-  const ExtendedComplex L{-0.5L * std::log((zx * zx + zy * zy) * 0.25L), -std::atan2(zy, zx)};
+  const ExtendedComplex L{-0.5L * log_quarter_square_scaled(zx, zy), -std::atan2(zy, zx)};
   const ExtendedComplex w = scaled_by(L, dx);
-  // exp(+-Re w) apart, and cosh from their sum (no cancellation); sinh
-  // from its own function, which keeps its relative precision at small
-  // Re w where the difference of the exponentials would not.
-  const extended ep = std::exp(w.re);
+  // exp(Re w) = 1 + e1 with e1 = expm1(Re w), exp(-Re w) = 1/(1 + e1);
+  // sinh = (e1 + e1/(1 + e1))/2 keeps its relative precision at small
+  // Re w, cosh is the sum of the two exponentials (no cancellation).
+  const extended e1 = std::expm1(w.re);
+  const extended ep = 1.0L + e1;
   const extended em = 1.0L / ep;
-  const extended sh_r = std::sinh(w.re);
+  const extended sh_r = 0.5L * (e1 + e1 * em);
   const extended ch_r = 0.5L * (ep + em);
   extended sw = 0.0L;
   extended cw = 0.0L;
-  ::sincosl(w.im, &sw, &cw);
+  taylor_sin_cos<11>(w.im, sw, cw);
   const ExtendedComplex sh{sh_r * cw, ch_r * sw};
   const ExtendedComplex ch{ch_r * cw, sh_r * sw};
   ExtendedStart st;
   st.g = d != 0.0 ? scaled_by(sh, 1.0L / dx) : L;
   const detail::TemmeOrderPieces o = order_pieces(d, d2);
-  const extended sigma = d != 0.0 ? (pi_x * dx) / std::sin(pi_x * dx) : 1.0L;
+  const extended sigma = sigma_extended(dx);
   st.f = scaled_by(scaled_by(ch, o.gamma1) + scaled_by(st.g, o.gamma2), sigma);
   // exp(+-w) = exp(+-Re w) (cos +- i sin)(Im w).
   st.p = ExtendedComplex{ep * cw * o.half_gamma_plus, ep * sw * o.half_gamma_plus};
   st.q = ExtendedComplex{em * cw * o.half_gamma_minus, -em * sw * o.half_gamma_minus};
   return st;
+}
+
+// exp(z) in extended precision for |Im z| <= 2.
+inline ExtendedComplex extended_exp(complex z) noexcept {
+  const long double ex = std::exp(static_cast<long double>(z.real()));
+  long double sy = 0.0L;
+  long double cy = 0.0L;
+  taylor_sin_cos<14>(z.imag(), sy, cy);
+  return {ex * cy, ex * sy};
 }
 
 // The passes of Temme's series, written once for complex values and for
@@ -325,15 +407,7 @@ int temme_series_extended(Run& run, complex z, double a, double d2, int m, int s
     t2 = t2 + ExtendedComplex{u2.real(), u2.imag()};
   }
   if (single) {
-    if (scaling == 1) {
-      run.y[0] = rounded(t1);
-    } else {
-      const extended ex = std::exp(zx);
-      extended sy = 0.0L;
-      extended cy = 0.0L;
-      ::sincosl(zy, &sy, &cy);
-      run.y[0] = rounded(t1 * ExtendedComplex{ex * cy, ex * sy});
-    }
+    run.y[0] = (scaling == 1) ? rounded(t1) : rounded(t1 * extended_exp(z));
     run.count = 0;
     return 0;
   }
@@ -341,11 +415,7 @@ int temme_series_extended(Run& run, complex z, double a, double d2, int m, int s
   const extended rz = 2.0L / (zx * zx + zy * zy);
   t2 = t2 * ExtendedComplex{zx * rz, -zy * rz};
   if (scaling != 1) {
-    const extended ex = std::exp(zx);
-    extended sy = 0.0L;
-    extended cy = 0.0L;
-    ::sincosl(zy, &sy, &cy);
-    const ExtendedComplex ez{ex * cy, ex * sy};
+    const ExtendedComplex ez = extended_exp(z);
     t1 = t1 * ez;
     t2 = t2 * ez;
   }
@@ -494,7 +564,10 @@ namespace k_right_half_plane_detail {
 // when the series does not settle (a NaN argument).
 int temme_series(Run& run, complex z, double a, double d2, int m, int scaling, double exp_scale_limit) noexcept {
   const bool airy_order = d2 != 0.0 && (run.d == airy_d_third || run.d == airy_d_two_thirds);
-  if (z.imag() != 0.0 && z.real() > (airy_order ? extended_series_re : extended_series_re_any)) {
+  const double extended_re = airy_order ? extended_series_re
+                             : run.m <= 1 ? extended_series_re_low_orders
+                                          : extended_series_re_any;
+  if (z.imag() != 0.0 && z.real() > extended_re) {
     return temme_series_extended(run, z, a, d2, m, scaling, exp_scale_limit);
   }
   const double d = run.d;
