@@ -18,6 +18,7 @@
 
 #include "foundation/normalise_argument.hpp"
 #include "functions/airy_power_series.hpp"
+#include "functions/airy_taylor.hpp"
 #include "real_axis/airy_real.hpp"
 
 namespace cylfun {
@@ -41,6 +42,11 @@ complex ai_tiny(complex z, int id) noexcept {
 void ai_of_finite(complex z, int id, int scaling, complex& result, int& underflow_count, int& status) noexcept {
   const double tolerance = tolerance_limit();
   if (detail::airy_beyond_unit_disc(z)) {
+    if (detail::airy_taylor_reaches(z)) {
+      result = detail::airy_taylor(detail::airy_ai_centres, z, id == 1);
+      if (scaling == 2) result = result * std::exp(detail::airy_zeta(z));
+      return;
+    }
     detail::airy_ai_outside_unit_disc(z, id, scaling, tolerance, result, underflow_count, status);
     return;
   }

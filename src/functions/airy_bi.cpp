@@ -17,6 +17,7 @@
 
 #include "foundation/normalise_argument.hpp"
 #include "functions/airy_power_series.hpp"
+#include "functions/airy_taylor.hpp"
 #include "real_axis/airy_real.hpp"
 
 namespace cylfun {
@@ -41,6 +42,11 @@ void bi_of_finite(complex z, int id, int scaling, complex& result, int& status) 
   // |z| > 1 decided as complex_modulus(z) > 1 decides it, without the
   // quotient and the square root away from the unit circle.
   if (detail::airy_beyond_unit_disc(z)) {
+    if (detail::airy_taylor_reaches(z)) {
+      result = detail::airy_taylor(detail::airy_bi_centres, z, id == 1);
+      if (scaling == 2) result = real_times(std::exp(-std::fabs(detail::airy_zeta(z).real())), result);
+      return;
+    }
     detail::airy_bi_outside_unit_disc(z, id, scaling, tolerance, result, status);
     return;
   }
