@@ -26,6 +26,9 @@ namespace cylfun {
 namespace {
 constexpr double c1 = 0.3550280538878172;  // Ai(0)
 constexpr double c2 = 0.2588194037928068;  // -Ai'(0)
+// Ai(0) and Ai'(0) as double-doubles hi + lo.
+constexpr real_axis::DoubleDouble ai0{0x1.6b8c7962715b8p-2, 0x1.7a96d7bb04e65p-56};
+constexpr real_axis::DoubleDouble ai1{-0x1.0907f42b70f8bp-2, 0x1.d1459035afde2p-56};
 
 // Tiny argument, a = |z| below the tolerance: Ai ~ c1 - c2 z,
 // Ai' ~ -c2 + c1 z^2 / 2; no scaling factor.  The terms in z and z^2 are
@@ -44,7 +47,7 @@ void ai_of_finite(complex z, int id, int scaling, complex& result, int& underflo
   if (detail::airy_beyond_unit_disc(z)) {
     if (detail::airy_taylor_reaches(z)) {
       result = detail::airy_taylor(detail::airy_ai_centres, z, id == 1);
-      if (scaling == 2) result = result * std::exp(detail::airy_zeta(z));
+      if (scaling == 2) result = result * detail::airy_exp_zeta(z);
       return;
     }
     detail::airy_ai_outside_unit_disc(z, id, scaling, tolerance, result, underflow_count, status);
@@ -52,6 +55,13 @@ void ai_of_finite(complex z, int id, int scaling, complex& result, int& underflo
   }
 
   const double q = static_cast<double>(id);
+  if (detail::airy_tails_apply(z)) {
+    complex s1, t1;
+    detail::airy_power_series_tails(z, q, s1, t1);
+    result = detail::airy_maclaurin(ai0, ai1, z, s1, t1, id == 1);
+    if (scaling == 2) result = result * detail::airy_exp_zeta(z);
+    return;
+  }
   // |z| where the series needs it: while x^2 + y^2 is far inside the double
   // range, its square root (within a rounding of complex_modulus, without
   // the quotient).

@@ -25,6 +25,9 @@ namespace cylfun {
 namespace {
 constexpr double b1 = 0.6149266274460007;  // Bi(0)
 constexpr double b2 = 0.4482883573538264;  // Bi'(0)
+// Bi(0) and Bi'(0) as double-doubles hi + lo.
+constexpr real_axis::DoubleDouble bi0{0x1.3ad7a9b4a3ea9p-1, 0x1.d5765b40267bdp-55};
+constexpr real_axis::DoubleDouble bi1{0x1.cb0c1a680c8a1p-2, -0x1.d3de8103b7766p-56};
 
 // Tiny argument, |z| below the tolerance: the leading terms Bi ~ b1 + b2 z,
 // Bi' ~ b2 + b1 z^2 / 2, as for Ai.  Below the tolerance the terms in z and
@@ -44,13 +47,20 @@ void bi_of_finite(complex z, int id, int scaling, complex& result, int& status) 
   if (detail::airy_beyond_unit_disc(z)) {
     if (detail::airy_taylor_reaches(z)) {
       result = detail::airy_taylor(detail::airy_bi_centres, z, id == 1);
-      if (scaling == 2) result = real_times(std::exp(-std::fabs(detail::airy_zeta(z).real())), result);
+      if (scaling == 2) result = real_times(detail::airy_exp_minus_abs_re_zeta(z), result);
       return;
     }
     detail::airy_bi_outside_unit_disc(z, id, scaling, tolerance, result, status);
     return;
   }
   const double q = static_cast<double>(id);
+  if (detail::airy_tails_apply(z)) {
+    complex s1, t1;
+    detail::airy_power_series_tails(z, q, s1, t1);
+    result = detail::airy_maclaurin(bi0, bi1, z, s1, t1, id == 1);
+    if (scaling == 2) result = real_times(detail::airy_exp_minus_abs_re_zeta(z), result);
+    return;
+  }
   complex s, t;
   double a = 0.0;
   bool square_term = true;  // the z^2 term of Bi'

@@ -22,6 +22,7 @@
 #pragma once
 
 #include "foundation/foundation.hpp"
+#include "real_axis/double_double.hpp"
 
 #include <array>
 #include <cstddef>
@@ -156,27 +157,142 @@ inline void airy_power_series(complex z, double a, double q, double tolerance, c
   airy_power_series_estrin(z, q, s, t);
 }
 
-// The sums for complex z in the unit disc as both Airy routines take them.
-// Where |z|^2 >= 1e-10, |z| >= 1e-5 to within roundings: |z| and |z|^3 lie
-// above the tolerance, each test on |z| goes the same way, and Estrin's form
-// needs no |z|.  Below, a = modulus(z) (the caller's form of |z|) serves the
-// tests.  Returns false, with s and t unset and a given, when |z| is below
+// The sums for z in the unit disc below |z|^2 = 1e-10 (above it the
+// routines take the tails below): a = modulus(z) (the caller's form of |z|)
+// serves the tests.  Returns false, with s and t unset, when |z| is below
 // the tolerance, where the caller takes the first terms alone; square_term
 // tells whether the z^2 term of the derivative enters (|z| above the
 // tolerance).
 template <class Modulus>
 inline bool airy_power_series_inside(complex z, double q, double tolerance, Modulus modulus, complex& s, complex& t,
                                      double& a, bool& square_term) noexcept {
-  square_term = true;
-  if (z.real() * z.real() + z.imag() * z.imag() >= 1e-10) {
-    airy_power_series_estrin(z, q, s, t);
-    return true;
-  }
   a = modulus(z);
   if (a < tolerance) return false;
   airy_power_series(z, a, q, tolerance, s, t);
   square_term = a > tolerance;
   return true;
+}
+
+// Where |z|^2 >= 1e-10 (|z| >= 1e-5 to within roundings, |z|^3 above the
+// tolerance): the sums less their leading 1, s1 = S - 1 and t1 = T - 1, by
+// Estrin's form without the 1, so that the small rest keeps its own
+// precision for the combination below.
+inline bool airy_tails_apply(complex z) noexcept { return z.real() * z.real() + z.imag() * z.imag() >= 1e-10; }
+
+inline void airy_power_series_tails(complex z, double q, complex& s1, complex& t1) noexcept {
+  const AirySeriesCoefficients& c = airy_coefficients[q == 0.0 ? 0 : 1];
+  const complex w = z * z * z;
+  const complex w2 = w * w;
+  const complex w4 = w2 * w2;
+  auto tail = [&](const std::array<double, 8>& k) {
+    const complex p0(k[1] * w.real(), k[1] * w.imag());
+    const complex p1(k[2] + k[3] * w.real(), k[3] * w.imag());
+    const complex p2(k[4] + k[5] * w.real(), k[5] * w.imag());
+    const complex p3(k[6] + k[7] * w.real(), k[7] * w.imag());
+    return (p0 + w2 * p1) + w4 * (p2 + w2 * p3);
+  };
+  s1 = tail(c.c1);
+  t1 = tail(c.c2);
+}
+
+// The Maclaurin combination of f = a f_1 + b f_2 (Ai: a = Ai(0), b = Ai'(0);
+// Bi: Bi(0), Bi'(0)), the constants as double-doubles hi + lo:
+//   f  = a S + b z T        = (a + b z)         + (a s1 + b z t1),
+//   f' = b T + (a/2) z^2 S  = (b + (a/2) z^2)   + (b t1 + (a/2) z^2 s1),
+// the leading part in double-double (Dekker's products, z^2 exact as a
+// double-double), the rest in double added to its low part before the one
+// rounding of the result.  Near |z| = 1 the two leading terms cancel to a
+// third of their size, and the roundings of the constants and of their
+// products would otherwise come back that many times over.
+inline complex airy_maclaurin(real_axis::DoubleDouble a, real_axis::DoubleDouble b, complex z, complex s1,
+                              complex t1, bool derivative) noexcept {
+  using real_axis::DoubleDouble;
+  using real_axis::two_product;
+  using real_axis::two_sum;
+  const double x = z.real();
+  const double y = z.imag();
+  DoubleDouble c = a;             // the constant term
+  DoubleDouble k = b;             // the factor of w
+  DoubleDouble w_re{x, 0.0};      // w = z, or z^2 for the derivative
+  DoubleDouble w_im{y, 0.0};
+  complex rest = real_times(a.hi, s1) + real_times(b.hi, z * t1);
+  if (derivative) {
+    c = b;
+    k = DoubleDouble{0.5 * a.hi, 0.5 * a.lo};
+    const DoubleDouble xx = two_product(x, x);
+    const DoubleDouble yy = two_product(y, y);
+    const DoubleDouble xy = two_product(x, y);
+    const DoubleDouble d = two_sum(xx.hi, -yy.hi);
+    w_re = DoubleDouble{d.hi, d.lo + (xx.lo - yy.lo)};
+    w_im = DoubleDouble{2.0 * xy.hi, 2.0 * xy.lo};
+    rest = real_times(b.hi, t1) + real_times(k.hi, complex(w_re.hi, w_im.hi) * s1);
+  }
+  const DoubleDouble p = two_product(k.hi, w_re.hi);
+  const DoubleDouble q = two_product(k.hi, w_im.hi);
+  const DoubleDouble s = two_sum(c.hi, p.hi);
+  const double lo_re = (s.lo + p.lo) + ((c.lo + (k.hi * w_re.lo + k.lo * w_re.hi)) + rest.real());
+  const double lo_im = (q.lo + (k.hi * w_im.lo + k.lo * w_im.hi)) + rest.imag();
+  return complex(s.hi + lo_re, q.hi + lo_im);
+}
+
+// zeta = (2/3) z^(3/2) as a double-double pair of complex values, for the
+// scale factors exp(zeta) and exp(-|Re zeta|) of the values near the
+// origin: with r the double principal root of z and r_lo = (z - r^2)/(2 r)
+// (z - r^2 from Dekker's products) its correction, z (r + r_lo) times 2/3
+// as hi + lo.  A double zeta of size up to 3.5 would carry up to two
+// roundings of its size into the factor.
+struct AiryZeta {
+  complex hi;
+  complex lo;
+};
+
+inline AiryZeta airy_zeta_parts(complex z) noexcept {
+  using real_axis::DoubleDouble;
+  using real_axis::two_product;
+  using real_axis::two_sum;
+  const double x = z.real();
+  const double y = z.imag();
+  const complex r = complex_sqrt(z);
+  const double a = r.real();
+  const double b = r.imag();
+  // z - r^2 = (x - a^2 + b^2) + i (y - 2 a b).
+  const DoubleDouble aa = two_product(a, a);
+  const DoubleDouble bb = two_product(b, b);
+  const DoubleDouble ab = two_product(a, b);
+  const double e_re = ((x - aa.hi) + bb.hi) + (bb.lo - aa.lo);
+  const double e_im = (y - 2.0 * ab.hi) - 2.0 * ab.lo;
+  const complex r_lo = complex(e_re, e_im) / (r + r);
+  // z r = (x a - y b) + i (x b + y a).
+  const DoubleDouble p1 = two_product(x, a);
+  const DoubleDouble p2 = two_product(y, b);
+  const DoubleDouble p3 = two_product(x, b);
+  const DoubleDouble p4 = two_product(y, a);
+  const DoubleDouble s_re = two_sum(p1.hi, -p2.hi);
+  const DoubleDouble s_im = two_sum(p3.hi, p4.hi);
+  const complex zr_lo = complex(s_re.lo + (p1.lo - p2.lo), s_im.lo + (p3.lo + p4.lo)) + z * r_lo;
+  constexpr double t_hi = 0x1.5555555555555p-1;  // 2/3 = t_hi + t_lo
+  constexpr double t_lo = 0x1.5555555555555p-55;
+  const DoubleDouble q_re = two_product(t_hi, s_re.hi);
+  const DoubleDouble q_im = two_product(t_hi, s_im.hi);
+  const complex lo = complex(q_re.lo + t_lo * s_re.hi, q_im.lo + t_lo * s_im.hi) + real_times(t_hi, zr_lo);
+  const DoubleDouble n_re = two_sum(q_re.hi, lo.real());
+  const DoubleDouble n_im = two_sum(q_im.hi, lo.imag());
+  return AiryZeta{complex(n_re.hi, n_im.hi), complex(n_re.lo, n_im.lo)};
+}
+
+// exp(zeta) = exp(zeta_hi) (1 + zeta_lo), the scale factor of Ai.
+inline complex airy_exp_zeta(complex z) noexcept {
+  const AiryZeta zeta = airy_zeta_parts(z);
+  const complex e = std::exp(zeta.hi);
+  return e + e * zeta.lo;
+}
+
+// exp(-|Re zeta|), the scale factor of Bi.
+inline double airy_exp_minus_abs_re_zeta(complex z) noexcept {
+  const AiryZeta zeta = airy_zeta_parts(z);
+  const double re = zeta.hi.real();
+  const double e = std::exp(-std::fabs(re));
+  return e - e * std::copysign(zeta.lo.real(), re);
 }
 
 // Argument checks of both Airy routines: status 1 (and false) for a scaling
