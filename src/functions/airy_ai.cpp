@@ -46,8 +46,8 @@ void ai_of_finite(complex z, int id, int scaling, complex& result, int& underflo
   const double tolerance = tolerance_limit();
   if (detail::airy_beyond_unit_disc(z)) {
     if (detail::airy_taylor_reaches(z)) {
-      result = detail::airy_taylor(detail::airy_ai_centres, z, id == 1);
-      if (scaling == 2) result = result * detail::airy_exp_zeta(z);
+      const detail::AiryValueParts v = detail::airy_taylor(detail::airy_ai_centres, z, id == 1);
+      result = scaling == 2 ? detail::airy_times_exp_zeta(v, z) : v.rounded();
       return;
     }
     detail::airy_ai_outside_unit_disc(z, id, scaling, tolerance, result, underflow_count, status);
@@ -58,8 +58,8 @@ void ai_of_finite(complex z, int id, int scaling, complex& result, int& underflo
   if (detail::airy_tails_apply(z)) {
     complex s1, t1;
     detail::airy_power_series_tails(z, q, s1, t1);
-    result = detail::airy_maclaurin(ai0, ai1, z, s1, t1, id == 1);
-    if (scaling == 2) result = result * detail::airy_exp_zeta(z);
+    const detail::AiryValueParts v = detail::airy_maclaurin(ai0, ai1, z, s1, t1, id == 1);
+    result = scaling == 2 ? detail::airy_times_exp_zeta(v, z) : v.rounded();
     return;
   }
   // |z| where the series needs it: while x^2 + y^2 is far inside the double

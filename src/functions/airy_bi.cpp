@@ -46,8 +46,8 @@ void bi_of_finite(complex z, int id, int scaling, complex& result, int& status) 
   // quotient and the square root away from the unit circle.
   if (detail::airy_beyond_unit_disc(z)) {
     if (detail::airy_taylor_reaches(z)) {
-      result = detail::airy_taylor(detail::airy_bi_centres, z, id == 1);
-      if (scaling == 2) result = real_times(detail::airy_exp_minus_abs_re_zeta(z), result);
+      const detail::AiryValueParts v = detail::airy_taylor(detail::airy_bi_centres, z, id == 1);
+      result = scaling == 2 ? detail::airy_times_exp_minus_abs_re_zeta(v, z) : v.rounded();
       return;
     }
     detail::airy_bi_outside_unit_disc(z, id, scaling, tolerance, result, status);
@@ -57,8 +57,8 @@ void bi_of_finite(complex z, int id, int scaling, complex& result, int& status) 
   if (detail::airy_tails_apply(z)) {
     complex s1, t1;
     detail::airy_power_series_tails(z, q, s1, t1);
-    result = detail::airy_maclaurin(bi0, bi1, z, s1, t1, id == 1);
-    if (scaling == 2) result = real_times(detail::airy_exp_minus_abs_re_zeta(z), result);
+    const detail::AiryValueParts v = detail::airy_maclaurin(bi0, bi1, z, s1, t1, id == 1);
+    result = scaling == 2 ? detail::airy_times_exp_minus_abs_re_zeta(v, z) : v.rounded();
     return;
   }
   complex s, t;

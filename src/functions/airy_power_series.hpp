@@ -195,6 +195,20 @@ inline void airy_power_series_tails(complex z, double q, complex& s1, complex& t
   t1 = tail(c.c2);
 }
 
+// A value as hi + lo in each part (|lo| at most half an ulp of hi): the
+// routines round it once, or take it on to the scale factor unrounded.
+struct AiryValueParts {
+  real_axis::DoubleDouble re;
+  real_axis::DoubleDouble im;
+  complex rounded() const noexcept { return complex(re.hi, im.hi); }
+};
+
+// (re + re_lo) + i (im + im_lo) with |re_lo| below |re| and |im_lo| below
+// |im| (or either sum 0), normalised.
+inline AiryValueParts airy_value_parts(double re, double re_lo, double im, double im_lo) noexcept {
+  return AiryValueParts{real_axis::two_sum(re, re_lo), real_axis::two_sum(im, im_lo)};
+}
+
 // The Maclaurin combination of f = a f_1 + b f_2 (Ai: a = Ai(0), b = Ai'(0);
 // Bi: Bi(0), Bi'(0)), the constants as double-doubles hi + lo:
 //   f  = a S + b z T        = (a + b z)         + (a s1 + b z t1),
@@ -204,7 +218,7 @@ inline void airy_power_series_tails(complex z, double q, complex& s1, complex& t
 // rounding of the result.  Near |z| = 1 the two leading terms cancel to a
 // third of their size, and the roundings of the constants and of their
 // products would otherwise come back that many times over.
-inline complex airy_maclaurin(real_axis::DoubleDouble a, real_axis::DoubleDouble b, complex z, complex s1,
+inline AiryValueParts airy_maclaurin(real_axis::DoubleDouble a, real_axis::DoubleDouble b, complex z, complex s1,
                               complex t1, bool derivative) noexcept {
   using real_axis::DoubleDouble;
   using real_axis::two_product;
@@ -232,13 +246,13 @@ inline complex airy_maclaurin(real_axis::DoubleDouble a, real_axis::DoubleDouble
   const DoubleDouble s = two_sum(c.hi, p.hi);
   const double lo_re = (s.lo + p.lo) + ((c.lo + (k.hi * w_re.lo + k.lo * w_re.hi)) + rest.real());
   const double lo_im = (q.lo + (k.hi * w_im.lo + k.lo * w_im.hi)) + rest.imag();
-  return complex(s.hi + lo_re, q.hi + lo_im);
+  return airy_value_parts(s.hi, lo_re, q.hi, lo_im);
 }
 
 // zeta = (2/3) z^(3/2) as a double-double pair of complex values, for the
 // scale factors exp(zeta) and exp(-|Re zeta|) of the values near the
 // origin: with r the double principal root of z and r_lo = (z - r^2)/(2 r)
-// (z - r^2 from Dekker's products) its correction, z (r + r_lo) times 2/3
+// (z - r^2 from Dekker's products) its first-order correction, z (r + r_lo) times 2/3
 // as hi + lo.  A double zeta of size up to 3.5 would carry up to two
 // roundings of its size into the factor.
 struct AiryZeta {
@@ -261,7 +275,8 @@ inline AiryZeta airy_zeta_parts(complex z) noexcept {
   const DoubleDouble ab = two_product(a, b);
   const double e_re = ((x - aa.hi) + bb.hi) + (bb.lo - aa.lo);
   const double e_im = (y - 2.0 * ab.hi) - 2.0 * ab.lo;
-  const complex r_lo = complex(e_re, e_im) / (r + r);
+  // (z - r^2) / (2 r) = (z - r^2) conj(r) / (2 |r|^2).
+  const complex r_lo = complex(e_re, e_im) * complex(a, -b) * (0.5 / (a * a + b * b));
   // z r = (x a - y b) + i (x b + y a).
   const DoubleDouble p1 = two_product(x, a);
   const DoubleDouble p2 = two_product(y, b);
@@ -280,19 +295,52 @@ inline AiryZeta airy_zeta_parts(complex z) noexcept {
   return AiryZeta{complex(n_re.hi, n_im.hi), complex(n_re.lo, n_im.lo)};
 }
 
-// exp(zeta) = exp(zeta_hi) (1 + zeta_lo), the scale factor of Ai.
-inline complex airy_exp_zeta(complex z) noexcept {
+// v exp(zeta), the scaled Ai (or Ai') from its unrounded value v near the
+// origin: exp(zeta) = exp(zeta_hi) (1 + zeta_lo) with the products
+// exp(Re zeta_hi) cos(Im zeta_hi), ... as double-doubles, and the complex
+// product with v in double-double too, rounded once; what remains are the
+// roundings of exp, cos and sin.
+inline complex airy_times_exp_zeta(const AiryValueParts& v, complex z) noexcept {
+  using real_axis::DoubleDouble;
+  using real_axis::two_product;
+  using real_axis::two_sum;
   const AiryZeta zeta = airy_zeta_parts(z);
-  const complex e = std::exp(zeta.hi);
-  return e + e * zeta.lo;
+  const double m = std::exp(zeta.hi.real());
+  DoubleDouble e_re = two_product(m, std::cos(zeta.hi.imag()));
+  DoubleDouble e_im = two_product(m, std::sin(zeta.hi.imag()));
+  // times 1 + zeta_lo, to first order.
+  const double zr = zeta.lo.real();
+  const double zi = zeta.lo.imag();
+  const double c_re = e_re.hi * zr - e_im.hi * zi;
+  const double c_im = e_re.hi * zi + e_im.hi * zr;
+  e_re.lo += c_re;
+  e_im.lo += c_im;
+  const DoubleDouble p1 = two_product(v.re.hi, e_re.hi);
+  const DoubleDouble p2 = two_product(v.im.hi, e_im.hi);
+  const DoubleDouble p3 = two_product(v.re.hi, e_im.hi);
+  const DoubleDouble p4 = two_product(v.im.hi, e_re.hi);
+  const DoubleDouble s_re = two_sum(p1.hi, -p2.hi);
+  const DoubleDouble s_im = two_sum(p3.hi, p4.hi);
+  const double lo_re = (s_re.lo + (p1.lo - p2.lo)) + ((v.re.hi * e_re.lo + v.re.lo * e_re.hi) -
+                                                       (v.im.hi * e_im.lo + v.im.lo * e_im.hi));
+  const double lo_im = (s_im.lo + (p3.lo + p4.lo)) + ((v.re.hi * e_im.lo + v.re.lo * e_im.hi) +
+                                                       (v.im.hi * e_re.lo + v.im.lo * e_re.hi));
+  return complex(s_re.hi + lo_re, s_im.hi + lo_im);
 }
 
-// exp(-|Re zeta|), the scale factor of Bi.
-inline double airy_exp_minus_abs_re_zeta(complex z) noexcept {
+// v exp(-|Re zeta|), the scaled Bi (or Bi') from its unrounded value v
+// near the origin: the factor exp(-|Re zeta_hi|) (1 -+ Re zeta_lo), its
+// products with v as double-doubles, rounded once.
+inline complex airy_times_exp_minus_abs_re_zeta(const AiryValueParts& v, complex z) noexcept {
+  using real_axis::DoubleDouble;
+  using real_axis::two_product;
   const AiryZeta zeta = airy_zeta_parts(z);
   const double re = zeta.hi.real();
   const double e = std::exp(-std::fabs(re));
-  return e - e * std::copysign(zeta.lo.real(), re);
+  const double e_lo = -e * std::copysign(zeta.lo.real(), re);
+  const DoubleDouble p = two_product(v.re.hi, e);
+  const DoubleDouble q = two_product(v.im.hi, e);
+  return complex(p.hi + (p.lo + (v.re.hi * e_lo + v.re.lo * e)), q.hi + (q.lo + (v.im.hi * e_lo + v.im.lo * e)));
 }
 
 // Argument checks of both Airy routines: status 1 (and false) for a scaling

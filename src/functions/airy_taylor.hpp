@@ -9,7 +9,8 @@
 // c_0 + c_1 h (c_1 + 2 c_2 h for the derivative), are formed in
 // double-double from the tabled hi + lo parts (Dekker's products), and the
 // rest, at most about a tenth of them, in double is added to their low parts
-// before the one final rounding: where the terms cancel (f falling off
+// before the one final rounding (or, scaled, before the product with the
+// scale factor): where the terms cancel (f falling off
 // along h) the leading ones carry no rounding into the result.  The lower
 // half plane by f(conj z) = conj f(z).
 #pragma once
@@ -18,6 +19,7 @@
 #include <cmath>
 
 #include "foundation/foundation.hpp"
+#include "functions/airy_power_series.hpp"
 #include "functions/airy_taylor_centres.hpp"
 #include "real_axis/double_double.hpp"
 
@@ -35,7 +37,8 @@ inline constexpr std::array<double, airy_taylor_terms + 1> airy_taylor_inverse =
 
 // a + b h for a, b tabled as hi + lo and a double h: the value rounded once,
 // as re + i im, from the double-double parts plus the smaller rest r.
-inline complex airy_taylor_head(const AiryCentrePart& a, const AiryCentrePart& b, complex h, complex r) noexcept {
+inline AiryValueParts airy_taylor_head(const AiryCentrePart& a, const AiryCentrePart& b, complex h,
+                                       complex r) noexcept {
   using real_axis::two_product;
   using real_axis::two_sum;
   const double hr = h.real();
@@ -52,12 +55,12 @@ inline complex airy_taylor_head(const AiryCentrePart& a, const AiryCentrePart& b
   const real_axis::DoubleDouble t1 = two_sum(a.im, q1.hi);
   const real_axis::DoubleDouble t2 = two_sum(t1.hi, q2.hi);
   const double lo_im = ((t1.lo + t2.lo) + (q1.lo + q2.lo)) + ((a.im_lo + (b.re_lo * hi + b.im_lo * hr)) + r.imag());
-  return complex(s2.hi + lo_re, t2.hi + lo_im);
+  return airy_value_parts(s2.hi, lo_re, t2.hi, lo_im);
 }
 
 // f(z) (derivative false) or f'(z) from the table of f (airy_ai_centres or
 // airy_bi_centres), 1 < |z| <= 3 (any |z| <= 3 within the grid serves).
-inline complex airy_taylor(const AiryCentre (&table)[airy_centre_j_max + 1][2 * airy_centre_i_max + 1], complex z_in,
+inline AiryValueParts airy_taylor(const AiryCentre (&table)[airy_centre_j_max + 1][2 * airy_centre_i_max + 1], complex z_in,
                            bool derivative) noexcept {
   const bool lower = z_in.imag() < 0.0;
   const complex z(z_in.real(), std::fabs(z_in.imag()));
@@ -84,8 +87,9 @@ inline complex airy_taylor(const AiryCentre (&table)[airy_centre_j_max + 1][2 * 
     ck = cn;
     cn = next;
   }
-  const complex v = derivative ? airy_taylor_head(c.d, c.dd, h, rest) : airy_taylor_head(c.f, c.d, h, rest);
-  return lower ? std::conj(v) : v;
+  AiryValueParts v = derivative ? airy_taylor_head(c.d, c.dd, h, rest) : airy_taylor_head(c.f, c.d, h, rest);
+  if (lower) v.im = real_axis::DoubleDouble{-v.im.hi, -v.im.lo};
+  return v;
 }
 
 }  // namespace cylfun::detail
