@@ -1,16 +1,16 @@
 #!/usr/bin/env python3
 """Generate src/functions/airy_taylor_centres.hpp, the centres of the Taylor
-expansions of Ai and Bi for 1 < |z| <= 3.
+expansions of Ai and Bi for 1 < |z| <= 9.5.
 
-Centres z0 = (3/8)(i + j i), i = -9..9, j = 0..9 (the upper half plane; the
-lower one by conjugation), each within |h| <= (3/8)/sqrt(2) of every z it
-serves.  Per centre and function f (Ai, Bi): f(z0), f'(z0) and f''(z0) =
+Centres z0 = (3/8)(i + j i), i = -26..26, j = 0..26 (the upper half plane;
+the lower one by conjugation), each within |h| <= (3/8)/sqrt(2) of every z
+it serves.  Per centre and function f (Ai, Bi): f(z0), f'(z0) and f''(z0) =
 z0 f(z0), each part as a double-double hi + lo.  From them the routine sums
   f(z0 + h) = sum_k c_k h^k,  c_0 = f(z0), c_1 = f'(z0),
   c_(k+2) = (z0 c_k + c_(k-1)) / ((k + 1)(k + 2))      (f'' = z f),
-with N terms (airy_taylor_terms below).  Before it writes anything the
-script checks that N terms reach 2^-60 of max(|f|, |z f'|) (and of
-max(|f'|, |z^2 f|) for the derivative) at the corners of every cell.
+with N terms, per centre the fewest that reach 2^-60 of max(|f|, |z f'|)
+(and of max(|f'|, |z^2 f|) for the derivative) at the corners of its cell
+(16 to 19; 0 for the centres no |z| in (1, 9.5] reaches).
 
 Run from the project root:  python3 tools/gen_airy_taylor_centres.py > src/functions/airy_taylor_centres.hpp
 """
@@ -20,9 +20,10 @@ import mpmath as mp
 
 mp.mp.dps = 40
 STEP = mp.mpf(3) / 8
-I_MAX = 9
-J_MAX = 9
-TERMS = 17
+I_MAX = 26
+J_MAX = 26
+REACH = mp.mpf("9.5")
+MAX_TERMS = 40
 
 
 def split(v):
@@ -39,28 +40,37 @@ def coefficients(z0, f0, f1, n):
     return c
 
 
-def check(name, fun, z0, f0, f1):
-    c = coefficients(z0, f0, f1, TERMS + 2)
+def terms_needed(fun, z0, f0, f1):
+    """The fewest terms that reach 2^-60 of the yardsticks at the corners of the cell."""
+    c = coefficients(z0, f0, f1, MAX_TERMS + 2)
     half = STEP / 2
+    need = 2
     for dx in (-half, half):
         for dy in (-half, half):
             h = mp.mpc(dx, dy)
             z = z0 + h
             f = fun(z)
             d = fun(z, 1)
-            s = sum(c[k] * h ** k for k in range(TERMS))
-            sd = sum((k + 1) * c[k + 1] * h ** k for k in range(TERMS))
             yard = max(abs(f), abs(z * d))
             yard_d = max(abs(d), abs(z * z * f))
-            if abs(s - f) > yard * mp.mpf(2) ** -60 or abs(sd - d) > yard_d * mp.mpf(2) ** -60:
-                sys.exit("%s: %d terms fall short at %s" % (name, TERMS, mp.nstr(z, 8)))
+            n = 2
+            while True:
+                s = sum(c[k] * h ** k for k in range(n))
+                sd = sum((k + 1) * c[k + 1] * h ** k for k in range(n))
+                if abs(s - f) <= yard * mp.mpf(2) ** -60 and abs(sd - d) <= yard_d * mp.mpf(2) ** -60:
+                    break
+                n += 1
+                if n > MAX_TERMS:
+                    sys.exit("more than %d terms at %s" % (MAX_TERMS, mp.nstr(z, 8)))
+            need = max(need, n)
+    return need
 
 
 def hexc(v):
     return float(v).hex()
 
 
-def table(name, fun):
+def table(name, fun, most):
     lines = ["inline constexpr AiryCentre %s[%d][%d] = {" % (name, J_MAX + 1, 2 * I_MAX + 1)]
     for j in range(J_MAX + 1):
         lines.append("    {")
@@ -69,14 +79,15 @@ def table(name, fun):
             f0 = fun(z0)
             f1 = fun(z0, 1)
             g0 = z0 * f0
-            if mp.mpf("0.6") < abs(z0) < mp.mpf("3.3"):
-                check(name, fun, z0, f0, f1)
+            # Centres that serve a z with 1 < |z| <= REACH (|h| <= 0.27).
+            n = terms_needed(fun, z0, f0, f1) if mp.mpf("0.7") < abs(z0) < REACH + mp.mpf("0.3") else 0
+            most[0] = max(most[0], n)
             parts = []
             for v in (f0, f1, g0):
                 rh, rl = split(mp.re(v))
                 ih, il = split(mp.im(v))
                 parts.append("{%s, %s, %s, %s}" % (rh.hex(), ih.hex(), rl.hex(), il.hex()))
-            lines.append("        {%s}," % ", ".join(parts))
+            lines.append("        {%s, %d}," % (", ".join(parts), n))
         lines.append("    },")
     lines.append("};")
     return "\n".join(lines)
@@ -103,16 +114,21 @@ def main():
     out.append("  AiryCentrePart f;   // f(z0)")
     out.append("  AiryCentrePart d;   // f'(z0)")
     out.append("  AiryCentrePart dd;  // f''(z0) = z0 f(z0)")
+    out.append("  int terms;          // N, the terms its cell takes (0 where no |z| in (1, %s] falls)" % mp.nstr(REACH, 3))
     out.append("};")
     out.append("")
     out.append("inline constexpr int airy_centre_i_max = %d;" % I_MAX)
     out.append("inline constexpr int airy_centre_j_max = %d;" % J_MAX)
     out.append("inline constexpr double airy_centre_step = 0.375;")
-    out.append("inline constexpr int airy_taylor_terms = %d;" % TERMS)
+    most = [0]
+    ai = table("airy_ai_centres", mp.airyai, most)
+    bi = table("airy_bi_centres", mp.airybi, most)
+    out.append("inline constexpr int airy_taylor_terms = %d;  // the most any centre takes" % most[0])
+    out.append("inline constexpr double airy_taylor_reach = %s;" % mp.nstr(REACH, 3))
     out.append("")
-    out.append(table("airy_ai_centres", mp.airyai))
+    out.append(ai)
     out.append("")
-    out.append(table("airy_bi_centres", mp.airybi))
+    out.append(bi)
     out.append("")
     out.append("}  // namespace cylfun::detail")
     print("\n".join(out))

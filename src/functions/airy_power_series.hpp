@@ -273,7 +273,11 @@ inline AiryZeta airy_zeta_parts(complex z) noexcept {
   const DoubleDouble aa = two_product(a, a);
   const DoubleDouble bb = two_product(b, b);
   const DoubleDouble ab = two_product(a, b);
-  const double e_re = ((x - aa.hi) + bb.hi) + (bb.lo - aa.lo);
+  // x - a^2 + b^2 in exact steps: x and a^2 - b^2 agree to about a rounding,
+  // but either square alone may be far larger than x (a or b near 0).
+  const DoubleDouble u1 = two_sum(x, bb.hi);
+  const DoubleDouble u2 = two_sum(u1.hi, -aa.hi);
+  const double e_re = u2.hi + ((u1.lo + u2.lo) + (bb.lo - aa.lo));
   const double e_im = (y - 2.0 * ab.hi) - 2.0 * ab.lo;
   // (z - r^2) / (2 r) = (z - r^2) conj(r) / (2 |r|^2).
   const complex r_lo = complex(e_re, e_im) * complex(a, -b) * (0.5 / (a * a + b * b));

@@ -1,11 +1,11 @@
-// Ai, Ai', Bi and Bi' for 1 < |z| <= 3 by Taylor's series about the nearest
+// Ai, Ai', Bi and Bi' for 1 < |z| <= 9.5 by Taylor's series about the nearest
 // of the centres z0 = (3/8)(i + j i) (airy_taylor_centres.hpp, from
 // tools/gen_airy_taylor_centres.py): with h = z - z0, |h| <= 0.27,
 //   f(z0 + h)  = sum_(k<N) c_k h^k,           f'(z0 + h) = sum_(k<N) (k + 1) c_(k+1) h^k,
 //   c_0 = f(z0), c_1 = f'(z0), c_2 = z0 f(z0) / 2,
 //   c_(k+2) = (z0 c_k + c_(k-1)) / ((k + 1)(k + 2))        (f'' = z f),
-// N = airy_taylor_terms (17), whose truncation the script checks to lie below
-// 2^-60 of max(|f|, |z f'|) over every cell.  The first two terms,
+// N the centre's own count (16 to 19), whose truncation the script checks
+// to lie below 2^-60 of max(|f|, |z f'|) over its cell.  The first two terms,
 // c_0 + c_1 h (c_1 + 2 c_2 h for the derivative), are formed in
 // double-double from the tabled hi + lo parts (Dekker's products), and the
 // rest, at most about a tenth of them, in double is added to their low parts
@@ -25,8 +25,10 @@
 
 namespace cylfun::detail {
 
-// Is z within the reach of the expansion (|z|^2 <= 9)?  Entered with |z| > 1.
-inline bool airy_taylor_reaches(complex z) noexcept { return z.real() * z.real() + z.imag() * z.imag() <= 9.0; }
+// Is z within the reach of the expansion (|z| <= 9.5)?  Entered with |z| > 1.
+inline bool airy_taylor_reaches(complex z) noexcept {
+  return z.real() * z.real() + z.imag() * z.imag() <= airy_taylor_reach * airy_taylor_reach;
+}
 
 // 1/((k + 1)(k + 2)), k = 0 .. airy_taylor_terms, each correctly rounded.
 inline constexpr std::array<double, airy_taylor_terms + 1> airy_taylor_inverse = [] {
@@ -59,7 +61,7 @@ inline AiryValueParts airy_taylor_head(const AiryCentrePart& a, const AiryCentre
 }
 
 // f(z) (derivative false) or f'(z) from the table of f (airy_ai_centres or
-// airy_bi_centres), 1 < |z| <= 3 (any |z| <= 3 within the grid serves).
+// airy_bi_centres), 1 < |z| <= 9.5.
 inline AiryValueParts airy_taylor(const AiryCentre (&table)[airy_centre_j_max + 1][2 * airy_centre_i_max + 1], complex z_in,
                            bool derivative) noexcept {
   const bool lower = z_in.imag() < 0.0;
@@ -78,7 +80,7 @@ inline AiryValueParts airy_taylor(const AiryCentre (&table)[airy_centre_j_max + 
   const complex h2 = h * h;
   complex p = h2;  // h^k
   complex rest(0.0, 0.0);
-  for (int k = 2; k < airy_taylor_terms; ++k) {
+  for (int k = 2; k < c.terms; ++k) {
     // c_(k+1) = (z0 c_(k-1) + c_(k-2)) / (k (k + 1)).
     const complex next = (z0 * ck + cm) * airy_taylor_inverse[static_cast<std::size_t>(k - 1)];
     rest += (derivative ? next * static_cast<double>(k + 1) : cn) * p;
