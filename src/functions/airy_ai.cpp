@@ -17,6 +17,7 @@
 #include <cylfun/airy.hpp>
 
 #include "foundation/normalise_argument.hpp"
+#include "functions/airy_ai_asymptotic.hpp"
 #include "functions/airy_power_series.hpp"
 #include "functions/airy_taylor.hpp"
 #include "real_axis/airy_real.hpp"
@@ -48,6 +49,10 @@ void ai_of_finite(complex z, int id, int scaling, complex& result, int& underflo
     if (detail::airy_taylor_reaches(z)) {
       const detail::AiryValueParts v = detail::airy_taylor(detail::airy_ai_centres, z, id == 1);
       result = scaling == 2 ? detail::airy_times_exp_zeta(v, z) : v.rounded();
+      return;
+    }
+    if (scaling == 2 && detail::airy_asymptotic_reaches(z) && complex_modulus(z) <= 1024.0) {
+      result = detail::airy_ai_asymptotic_scaled(z, id == 1);
       return;
     }
     detail::airy_ai_outside_unit_disc(z, id, scaling, tolerance, result, underflow_count, status);
