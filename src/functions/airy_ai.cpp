@@ -51,7 +51,7 @@ void ai_of_finite(complex z, int id, int scaling, complex& result, int& underflo
       result = scaling == 2 ? detail::airy_times_exp_zeta(v, z) : v.rounded();
       return;
     }
-    if (scaling == 2 && detail::airy_asymptotic_reaches(z) && complex_modulus(z) <= 1024.0) {
+    if (scaling == 2 && detail::airy_asymptotic_serves(z)) {
       result = detail::airy_ai_asymptotic_scaled(z, id == 1);
       return;
     }

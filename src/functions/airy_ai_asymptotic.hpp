@@ -1,4 +1,4 @@
-// Scaled Ai and Ai' for |z| > 9.5 (|zeta| > 19.5) by the asymptotic
+// Scaled Ai and Ai' for 9.5 < |z| < 1000 (|zeta| > 19.5) by the asymptotic
 // expansions in 1/zeta, zeta = (2/3) z^(3/2):
 //   exp(zeta) Ai(z)  =  z^(-1/4) / (2 sqrt(pi)) [U_-(zeta) + i e^(2 zeta) U_+(zeta)],
 //   exp(zeta) Ai'(z) = -z^(1/4)  / (2 sqrt(pi)) [V_-(zeta) - i e^(2 zeta) V_+(zeta)],
@@ -7,11 +7,11 @@
 //   v_k = -(6k + 1)/(6k - 1) u_k,
 // for 0 <= arg z <= pi (the lower half plane by conjugation).  The terms in
 // e^(2 zeta) are the second exponential, which weighs in near the negative
-// axis; they are taken for arg z > 2 pi/3, beyond the Stokes line, and left
-// out before it, where |e^(2 zeta)| <= 1 and below 2 pi/3 ... e^(-2|zeta|)
-// (at most 1e-17 relative for |zeta| >= 19.5).  The sums stop where
-// u_k |zeta|^(-k) falls below 2^-60; at |zeta| = 19.5 the least term is
-// about e^(-2 |zeta|) = 1e-17, so that the expansion serves from there on.
+// axis: they are taken for arg z > 2 pi/3, beyond the Stokes line, and left
+// out below it, where they are at most about e^(-2 |zeta|) (1e-17 for
+// |zeta| >= 19.5) of the value.  The sums stop where u_k |zeta|^(-k) falls
+// below 2^-60; at |zeta| = 19.5 the least term is about e^(-2 |zeta|), so
+// that the expansion serves from there on.
 // The factor z^(-+1/4) / (2 sqrt(pi)) as |z|^(-+1/4) e^(-+i arg(z)/4), the
 // modulus from the double-double |z|^2 and its products with the constant,
 // the phase and the sum in double-double, and the value rounded once.
@@ -52,13 +52,14 @@ inline constexpr AiryAsymptoticCoefficients airy_asymptotic_coefficients = [] {
 }();
 
 // Is z beyond the reach of the Taylor centres and within that of the
-// expansion (|z| > 9.5)?
-inline bool airy_asymptotic_reaches(complex z) noexcept {
-  return z.real() * z.real() + z.imag() * z.imag() > airy_asymptotic_reach * airy_asymptotic_reach;
+// expansion (9.5 < |z| < 1000)?  Beyond, up to and past the range check's
+// bound near |z| = 1024, the K form with its statuses serves.
+inline bool airy_asymptotic_serves(complex z) noexcept {
+  const double n2 = z.real() * z.real() + z.imag() * z.imag();
+  return n2 > airy_asymptotic_reach * airy_asymptotic_reach && n2 < 1.0e6;
 }
 
-// exp(zeta) Ai(z) (derivative false) or exp(zeta) Ai'(z), |z| > 9.5, finite
-// zeta.
+// exp(zeta) Ai(z) (derivative false) or exp(zeta) Ai'(z), 9.5 < |z| < 1000.
 inline complex airy_ai_asymptotic_scaled(complex z_in, bool derivative) noexcept {
   using real_axis::DoubleDouble;
   using real_axis::two_product;
