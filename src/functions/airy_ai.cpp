@@ -30,6 +30,7 @@ constexpr double c2 = 0.2588194037928068;  // -Ai'(0)
 // Ai(0) and Ai'(0) as double-doubles hi + lo.
 constexpr real_axis::DoubleDouble ai0{0x1.6b8c7962715b8p-2, 0x1.7a96d7bb04e65p-56};
 constexpr real_axis::DoubleDouble ai1{-0x1.0907f42b70f8bp-2, 0x1.d1459035afde2p-56};
+constexpr detail::AiryMaclaurinConstants ai_maclaurin{ai0, ai1};
 
 // Tiny argument, a = |z| below the tolerance: Ai ~ c1 - c2 z,
 // Ai' ~ -c2 + c1 z^2 / 2; no scaling factor.  The terms in z and z^2 are
@@ -63,7 +64,7 @@ void ai_of_finite(complex z, int id, int scaling, complex& result, int& underflo
   if (detail::airy_tails_apply(z)) {
     complex s1, t1;
     detail::airy_power_series_tails(z, q, s1, t1);
-    const detail::AiryValueParts v = detail::airy_maclaurin(ai0, ai1, z, s1, t1, id == 1);
+    const detail::AiryValueParts v = detail::airy_maclaurin(ai_maclaurin, z, s1, t1, id == 1);
     result = scaling == 2 ? detail::airy_times_exp_zeta(v, z) : v.rounded();
     return;
   }

@@ -28,6 +28,7 @@ constexpr double b2 = 0.4482883573538264;  // Bi'(0)
 // Bi(0) and Bi'(0) as double-doubles hi + lo.
 constexpr real_axis::DoubleDouble bi0{0x1.3ad7a9b4a3ea9p-1, 0x1.d5765b40267bdp-55};
 constexpr real_axis::DoubleDouble bi1{0x1.cb0c1a680c8a1p-2, -0x1.d3de8103b7766p-56};
+constexpr detail::AiryMaclaurinConstants bi_maclaurin{bi0, bi1};
 
 // Tiny argument, |z| below the tolerance: the leading terms Bi ~ b1 + b2 z,
 // Bi' ~ b2 + b1 z^2 / 2, as for Ai.  Below the tolerance the terms in z and
@@ -57,7 +58,7 @@ void bi_of_finite(complex z, int id, int scaling, complex& result, int& status) 
   if (detail::airy_tails_apply(z)) {
     complex s1, t1;
     detail::airy_power_series_tails(z, q, s1, t1);
-    const detail::AiryValueParts v = detail::airy_maclaurin(bi0, bi1, z, s1, t1, id == 1);
+    const detail::AiryValueParts v = detail::airy_maclaurin(bi_maclaurin, z, s1, t1, id == 1);
     result = scaling == 2 ? detail::airy_times_exp_minus_abs_re_zeta(v, z) : v.rounded();
     return;
   }

@@ -209,44 +209,48 @@ inline AiryValueParts airy_value_parts(double re, double re_lo, double im, doubl
   return AiryValueParts{real_axis::two_sum(re, re_lo), real_axis::two_sum(im, im_lo)};
 }
 
+
 // The Maclaurin combination of f = a f_1 + b f_2 (Ai: a = Ai(0), b = Ai'(0);
-// Bi: Bi(0), Bi'(0)), the constants as double-doubles hi + lo:
-//   f  = a S + b z T        = (a + b z)         + (a s1 + b z t1),
-//   f' = b T + (a/2) z^2 S  = (b + (a/2) z^2)   + (b t1 + (a/2) z^2 s1),
-// the leading part in double-double (Dekker's products, z^2 exact as a
-// double-double), the rest in double added to its low part before the one
-// rounding of the result.  Near |z| = 1 the two leading terms cancel to a
-// third of their size, and the roundings of the constants and of their
-// products would otherwise come back that many times over.
-inline AiryValueParts airy_maclaurin(real_axis::DoubleDouble a, real_axis::DoubleDouble b, complex z, complex s1,
-                              complex t1, bool derivative) noexcept {
-  using real_axis::DoubleDouble;
-  using real_axis::two_product;
-  using real_axis::two_sum;
-  const double x = z.real();
-  const double y = z.imag();
-  DoubleDouble c = a;             // the constant term
-  DoubleDouble k = b;             // the factor of w
-  DoubleDouble w_re{x, 0.0};      // w = z, or z^2 for the derivative
-  DoubleDouble w_im{y, 0.0};
-  complex rest = real_times(a.hi, s1) + real_times(b.hi, z * t1);
+// Bi: Bi(0), Bi'(0)), the constants as double-doubles hi + lo, from the
+// tails s1 = S - 1, t1 = T - 1:
+//   f  = a S + b z T        = a_hi + [(a_lo + b_lo z) + b_hi z + (a s1 + b z t1)],
+//   f' = b T + (a/2) z^2 S  = b_hi + [(b_lo + (a_lo/2) z^2) + (a_hi/2) z^2 + (b t1 + (a/2) z^2 s1)],
+// the bracket summed from its small parts up and the leading constant added
+// last, rounded once (the error of that last sum kept as a low part).  The roundings of the constants themselves (half a
+// unit of Ai(0) = 0.355 is a unit of Ai near |z| = 1, where the terms cancel
+// to a third of their size) no longer enter, nor a rounding of 1 + s1.
+struct AiryMaclaurinConstants {
+  real_axis::DoubleDouble a;  // the value at 0
+  real_axis::DoubleDouble b;  // the derivative at 0
+};
+
+inline AiryValueParts airy_maclaurin(const AiryMaclaurinConstants& m, complex z, complex s1, complex t1,
+                                     bool derivative) noexcept {
+  // c + k w + (u + v): c the constant, k w the term in z (or z^2), u + v the
+  // rest of the sums.
+  double c = m.a.hi;
+  double c_lo = m.a.lo;
+  double k = m.b.hi;
+  double k_lo = m.b.lo;
+  complex w = z;
+  complex u;
+  complex v;
   if (derivative) {
-    c = b;
-    k = DoubleDouble{0.5 * a.hi, 0.5 * a.lo};
-    const DoubleDouble xx = two_product(x, x);
-    const DoubleDouble yy = two_product(y, y);
-    const DoubleDouble xy = two_product(x, y);
-    const DoubleDouble d = two_sum(xx.hi, -yy.hi);
-    w_re = DoubleDouble{d.hi, d.lo + (xx.lo - yy.lo)};
-    w_im = DoubleDouble{2.0 * xy.hi, 2.0 * xy.lo};
-    rest = real_times(b.hi, t1) + real_times(k.hi, complex(w_re.hi, w_im.hi) * s1);
+    c = m.b.hi;
+    c_lo = m.b.lo;
+    k = 0.5 * m.a.hi;
+    k_lo = 0.5 * m.a.lo;
+    w = z * z;
+    u = real_times(m.b.hi, t1);
+    v = real_times(k, w * s1);
+  } else {
+    u = real_times(m.a.hi, s1);
+    v = real_times(m.b.hi, z * t1);
   }
-  const DoubleDouble p = two_product(k.hi, w_re.hi);
-  const DoubleDouble q = two_product(k.hi, w_im.hi);
-  const DoubleDouble s = two_sum(c.hi, p.hi);
-  const double lo_re = (s.lo + p.lo) + ((c.lo + (k.hi * w_re.lo + k.lo * w_re.hi)) + rest.real());
-  const double lo_im = (q.lo + (k.hi * w_im.lo + k.lo * w_im.hi)) + rest.imag();
-  return airy_value_parts(s.hi, lo_re, q.hi, lo_im);
+  const double bracket = ((c_lo + k_lo * w.real()) + k * w.real()) + (u.real() + v.real());
+  const double im = ((k_lo * w.imag()) + k * w.imag()) + (u.imag() + v.imag());
+  // c + bracket, its rounding error kept for the scale factor.
+  return airy_value_parts(c, bracket, im, 0.0);
 }
 
 // zeta = (2/3) z^(3/2) as a double-double pair of complex values, for the
