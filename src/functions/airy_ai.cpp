@@ -43,20 +43,29 @@ complex ai_tiny(complex z, int id) noexcept {
   return complex(-c2, 0.0) + real_times(c1, (z * z) / 2.0);
 }
 
+// Ai or Ai' for |z| > 1: Taylor's series about the centres to |z| = 9.5,
+// scaled values by the asymptotic expansion beyond, the relation with K
+// otherwise (a call of its own, so that the series of the unit disc stay a
+// short path).
+[[gnu::noinline]] void ai_beyond_unit_disc(complex z, int id, int scaling, complex& result, int& underflow_count,
+                                           int& status) noexcept {
+  if (detail::airy_taylor_reaches(z)) {
+    const detail::AiryValueParts v = detail::airy_taylor(detail::airy_ai_centres, z, id == 1);
+    result = scaling == 2 ? detail::airy_times_exp_zeta(v, z) : v.rounded();
+    return;
+  }
+  if (scaling == 2 && detail::airy_asymptotic_serves(z)) {
+    result = detail::airy_ai_asymptotic_scaled(z, id == 1);
+    return;
+  }
+  detail::airy_ai_outside_unit_disc(z, id, scaling, tolerance_limit(), result, underflow_count, status);
+}
+
 // Ai or Ai' of a finite z with +0 for a zero part, after the argument checks.
 void ai_of_finite(complex z, int id, int scaling, complex& result, int& underflow_count, int& status) noexcept {
   const double tolerance = tolerance_limit();
   if (detail::airy_beyond_unit_disc(z)) {
-    if (detail::airy_taylor_reaches(z)) {
-      const detail::AiryValueParts v = detail::airy_taylor(detail::airy_ai_centres, z, id == 1);
-      result = scaling == 2 ? detail::airy_times_exp_zeta(v, z) : v.rounded();
-      return;
-    }
-    if (scaling == 2 && detail::airy_asymptotic_serves(z)) {
-      result = detail::airy_ai_asymptotic_scaled(z, id == 1);
-      return;
-    }
-    detail::airy_ai_outside_unit_disc(z, id, scaling, tolerance, result, underflow_count, status);
+    ai_beyond_unit_disc(z, id, scaling, result, underflow_count, status);
     return;
   }
 

@@ -40,18 +40,25 @@ complex bi_tiny(complex z, int id) noexcept {
   return complex(b2, 0.0) + real_times(b1, (z * z) / 2.0);
 }
 
+// Bi or Bi' for |z| > 1: Taylor's series about the centres to |z| = 9.5,
+// the relation with I beyond (a call of its own, so that the series of the
+// unit disc stay a short path).
+[[gnu::noinline]] void bi_beyond_unit_disc(complex z, int id, int scaling, complex& result, int& status) noexcept {
+  if (detail::airy_taylor_reaches(z)) {
+    const detail::AiryValueParts v = detail::airy_taylor(detail::airy_bi_centres, z, id == 1);
+    result = scaling == 2 ? detail::airy_times_exp_minus_abs_re_zeta(v, z) : v.rounded();
+    return;
+  }
+  detail::airy_bi_outside_unit_disc(z, id, scaling, tolerance_limit(), result, status);
+}
+
 // Bi or Bi' of a finite z with +0 for a zero part, after the argument checks.
 void bi_of_finite(complex z, int id, int scaling, complex& result, int& status) noexcept {
   const double tolerance = tolerance_limit();
   // |z| > 1 decided as complex_modulus(z) > 1 decides it, without the
   // quotient and the square root away from the unit circle.
   if (detail::airy_beyond_unit_disc(z)) {
-    if (detail::airy_taylor_reaches(z)) {
-      const detail::AiryValueParts v = detail::airy_taylor(detail::airy_bi_centres, z, id == 1);
-      result = scaling == 2 ? detail::airy_times_exp_minus_abs_re_zeta(v, z) : v.rounded();
-      return;
-    }
-    detail::airy_bi_outside_unit_disc(z, id, scaling, tolerance, result, status);
+    bi_beyond_unit_disc(z, id, scaling, result, status);
     return;
   }
   const double q = static_cast<double>(id);
