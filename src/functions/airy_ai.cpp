@@ -51,7 +51,7 @@ complex ai_tiny(complex z, int id) noexcept {
                                            int& status) noexcept {
   if (detail::airy_taylor_reaches(z)) {
     const detail::AiryValueParts v = detail::airy_taylor(detail::airy_ai_centres, z, id == 1);
-    result = scaling == 2 ? detail::airy_times_exp_zeta(v, z) : v.rounded();
+    result = scaling == 2 ? detail::airy_times_exp_zeta(v, detail::airy_zeta_parts(z)) : v.rounded();
     return;
   }
   if (scaling == 2 && detail::airy_asymptotic_serves(z)) {
@@ -74,7 +74,7 @@ void ai_of_finite(complex z, int id, int scaling, complex& result, int& underflo
     complex s1, t1;
     detail::airy_power_series_tails(z, q, s1, t1);
     const detail::AiryValueParts v = detail::airy_maclaurin(ai_maclaurin, z, s1, t1, id == 1);
-    result = scaling == 2 ? detail::airy_times_exp_zeta(v, z) : v.rounded();
+    result = scaling == 2 ? detail::airy_times_exp_zeta(v, detail::airy_zeta_rounded(z)) : v.rounded();
     return;
   }
   // |z| where the series needs it: while x^2 + y^2 is far inside the double

@@ -46,7 +46,7 @@ complex bi_tiny(complex z, int id) noexcept {
 [[gnu::noinline]] void bi_beyond_unit_disc(complex z, int id, int scaling, complex& result, int& status) noexcept {
   if (detail::airy_taylor_reaches(z)) {
     const detail::AiryValueParts v = detail::airy_taylor(detail::airy_bi_centres, z, id == 1);
-    result = scaling == 2 ? detail::airy_times_exp_minus_abs_re_zeta(v, z) : v.rounded();
+    result = scaling == 2 ? detail::airy_times_exp_minus_abs_re_zeta(v, detail::airy_zeta_parts(z)) : v.rounded();
     return;
   }
   detail::airy_bi_outside_unit_disc(z, id, scaling, tolerance_limit(), result, status);
@@ -66,7 +66,7 @@ void bi_of_finite(complex z, int id, int scaling, complex& result, int& status) 
     complex s1, t1;
     detail::airy_power_series_tails(z, q, s1, t1);
     const detail::AiryValueParts v = detail::airy_maclaurin(bi_maclaurin, z, s1, t1, id == 1);
-    result = scaling == 2 ? detail::airy_times_exp_minus_abs_re_zeta(v, z) : v.rounded();
+    result = scaling == 2 ? detail::airy_times_exp_minus_abs_re_zeta(v, detail::airy_zeta_rounded(z)) : v.rounded();
     return;
   }
   complex s, t;

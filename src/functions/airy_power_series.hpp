@@ -253,9 +253,14 @@ inline AiryValueParts airy_maclaurin(const AiryMaclaurinConstants& m, complex z,
   return airy_value_parts(c, bracket, im, 0.0);
 }
 
+// zeta = (2/3) z sqrt(z), principal square root.
+inline complex airy_zeta(complex z) noexcept { return real_times(0.6666666666666666, z * complex_sqrt(z)); }
+
 // zeta = (2/3) z^(3/2) as a double-double pair of complex values, for the
-// scale factors exp(zeta) and exp(-|Re zeta|) of the values near the
-// origin: with r the double principal root of z and r_lo = (z - r^2)/(2 r)
+// scale factors exp(zeta) and exp(-|Re zeta|) of the values for
+// 1 < |z| < 1000 (in the unit disc, |zeta| <= 2/3, the double zeta's few
+// roundings of its size are a fraction of a unit of the factor, and
+// airy_zeta_rounded serves): with r the double principal root of z and r_lo = (z - r^2)/(2 r)
 // (z - r^2 from Dekker's products) its first-order correction, z (r + r_lo) times 2/3
 // as hi + lo.  A double zeta of size up to 3.5 would carry up to two
 // roundings of its size into the factor.
@@ -263,6 +268,9 @@ struct AiryZeta {
   complex hi;
   complex lo;
 };
+
+// zeta rounded, with a zero low part.
+inline AiryZeta airy_zeta_rounded(complex z) noexcept { return AiryZeta{airy_zeta(z), complex(0.0, 0.0)}; }
 
 inline AiryZeta airy_zeta_parts(complex z) noexcept {
   using real_axis::DoubleDouble;
@@ -304,15 +312,14 @@ inline AiryZeta airy_zeta_parts(complex z) noexcept {
 }
 
 // v exp(zeta), the scaled Ai (or Ai') from its unrounded value v near the
-// origin: exp(zeta) = exp(zeta_hi) (1 + zeta_lo) with the products
+// origin, zeta given as hi + lo: exp(zeta) = exp(zeta_hi) (1 + zeta_lo) with the products
 // exp(Re zeta_hi) cos(Im zeta_hi), ... as double-doubles, and the complex
 // product with v in double-double too, rounded once; what remains are the
 // roundings of exp, cos and sin.
-inline complex airy_times_exp_zeta(const AiryValueParts& v, complex z) noexcept {
+inline complex airy_times_exp_zeta(const AiryValueParts& v, const AiryZeta& zeta) noexcept {
   using real_axis::DoubleDouble;
   using real_axis::two_product;
   using real_axis::two_sum;
-  const AiryZeta zeta = airy_zeta_parts(z);
   const double m = std::exp(zeta.hi.real());
   DoubleDouble e_re = two_product(m, std::cos(zeta.hi.imag()));
   DoubleDouble e_im = two_product(m, std::sin(zeta.hi.imag()));
@@ -337,12 +344,11 @@ inline complex airy_times_exp_zeta(const AiryValueParts& v, complex z) noexcept 
 }
 
 // v exp(-|Re zeta|), the scaled Bi (or Bi') from its unrounded value v
-// near the origin: the factor exp(-|Re zeta_hi|) (1 -+ Re zeta_lo), its
+// near the origin, zeta given as hi + lo: the factor exp(-|Re zeta_hi|) (1 -+ Re zeta_lo), its
 // products with v as double-doubles, rounded once.
-inline complex airy_times_exp_minus_abs_re_zeta(const AiryValueParts& v, complex z) noexcept {
+inline complex airy_times_exp_minus_abs_re_zeta(const AiryValueParts& v, const AiryZeta& zeta) noexcept {
   using real_axis::DoubleDouble;
   using real_axis::two_product;
-  const AiryZeta zeta = airy_zeta_parts(z);
   const double re = zeta.hi.real();
   const double e = std::exp(-std::fabs(re));
   const double e_lo = -e * std::copysign(zeta.lo.real(), re);
@@ -358,8 +364,6 @@ inline bool airy_arguments_valid(int id, int scaling, int& status) noexcept {
   return status == 0;
 }
 
-// zeta = (2/3) z sqrt(z), principal square root.
-inline complex airy_zeta(complex z) noexcept { return real_times(0.6666666666666666, z * complex_sqrt(z)); }
 
 // Is |z| > 1?  Decided on n2 = x^2 + y^2 (no division, no square root)
 // where n2 lies clear of 1 by more than its roundings, and on
