@@ -257,13 +257,13 @@ inline AiryValueParts airy_maclaurin(const AiryMaclaurinConstants& m, complex z,
 inline complex airy_zeta(complex z) noexcept { return real_times(0.6666666666666666, z * complex_sqrt(z)); }
 
 // zeta = (2/3) z^(3/2) as a double-double pair of complex values, for the
-// scale factors exp(zeta) and exp(-|Re zeta|) of the values for
-// 1 < |z| < 1000 (in the unit disc, |zeta| <= 2/3, the double zeta's few
-// roundings of its size are a fraction of a unit of the factor, and
-// airy_zeta_rounded serves): with r the double principal root of z and r_lo = (z - r^2)/(2 r)
-// (z - r^2 from Dekker's products) its first-order correction, z (r + r_lo) times 2/3
-// as hi + lo.  A double zeta of size up to 3.5 would carry up to two
-// roundings of its size into the factor.
+// scale factors exp(zeta) and exp(-|Re zeta|) for 1 < |z| < 1000: with r
+// the double principal root of z and r_lo = (z - r^2)/(2 r) its first-order
+// correction (z - r^2 from Dekker's products), z (r + r_lo) times 2/3 as
+// hi + lo.  A double zeta of size up to 3.5 near |z| = 3 (and far more
+// beyond) would carry a few roundings of its size into the factor; in the
+// unit disc, |zeta| <= 2/3, they are a fraction of a unit, and the rounded
+// zeta (airy_zeta_rounded) serves.
 struct AiryZeta {
   complex hi;
   complex lo;
