@@ -117,6 +117,33 @@ void fixed(benchmark::State& state, int id, double x, double t) {
   }
 }
 
+// Time per single call of Ai (bi false) or Bi, function or derivative,
+// plain or scaled, at 4096 points with |z| uniform in (r0, r1] and every
+// argument: the methods of complex z by band (the Maclaurin sums |z| <= 1,
+// Taylor's series about the centres 1 < |z| <= 9.5, scaled Ai by the
+// asymptotic expansion beyond).
+void method_band(benchmark::State& state, bool bi, int id, int scaling, double r0, double r1) {
+  std::mt19937_64 rng(9091);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  std::vector<cylfun::complex> pts(4096);
+  for (auto& p : pts) p = std::polar(r0 + (r1 - r0) * u(rng), pi * (2.0 * u(rng) - 1.0));
+  for (auto _ : state) {
+    for (const auto& z : pts) {
+      cylfun::complex v;
+      int s = 0, uc = 0;
+      if (bi) {
+        cylfun::airy_bi(z, id, scaling, v, s);
+      } else {
+        cylfun::airy_ai(z, id, scaling, v, uc, s);
+      }
+      benchmark::DoNotOptimize(v);
+    }
+  }
+  state.counters["ns_per_point"] = benchmark::Counter(static_cast<double>(pts.size()),
+                                                      benchmark::Counter::kIsIterationInvariantRate |
+                                                          benchmark::Counter::kInvert);
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(fixed, ai_x_m2_5, 0, -2.5, 0.0);
@@ -141,6 +168,19 @@ BENCHMARK_CAPTURE(single, bi_complex_10, true, 0, 10.0, true);
 BENCHMARK_CAPTURE(single, bip_real_10, true, 1, 10.0, false);
 BENCHMARK_CAPTURE(single, bi_real_100, true, 0, 100.0, false);
 BENCHMARK_CAPTURE(single, bi_complex_100, true, 0, 100.0, true);
+BENCHMARK_CAPTURE(method_band, ai_disc, false, 0, 1, 0.0, 1.0);
+BENCHMARK_CAPTURE(method_band, aip_disc, false, 1, 1, 0.0, 1.0);
+BENCHMARK_CAPTURE(method_band, ai_scaled_disc, false, 0, 2, 0.0, 1.0);
+BENCHMARK_CAPTURE(method_band, bi_disc, true, 0, 1, 0.0, 1.0);
+BENCHMARK_CAPTURE(method_band, ai_taylor_1_3, false, 0, 1, 1.0, 3.0);
+BENCHMARK_CAPTURE(method_band, aip_taylor_1_3, false, 1, 1, 1.0, 3.0);
+BENCHMARK_CAPTURE(method_band, ai_scaled_taylor_1_3, false, 0, 2, 1.0, 3.0);
+BENCHMARK_CAPTURE(method_band, ai_taylor_3_9_5, false, 0, 1, 3.0, 9.5);
+BENCHMARK_CAPTURE(method_band, bi_taylor_1_9_5, true, 0, 1, 1.0, 9.5);
+BENCHMARK_CAPTURE(method_band, bi_scaled_taylor_1_9_5, true, 0, 2, 1.0, 9.5);
+BENCHMARK_CAPTURE(method_band, ai_scaled_asymptotic_9_5_100, false, 0, 2, 9.5, 100.0);
+BENCHMARK_CAPTURE(method_band, aip_scaled_asymptotic_9_5_100, false, 1, 2, 9.5, 100.0);
+BENCHMARK_CAPTURE(method_band, ai_plain_9_5_100, false, 0, 1, 9.5, 100.0);
 BENCHMARK_CAPTURE(gateway_band, right_1_10, 1.0, 10.0, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(gateway_band, left_1_10, 1.0, 10.0, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(gateway_band, right_10_100, 10.0, 100.0, true)->Unit(benchmark::kMillisecond);

@@ -17,7 +17,9 @@
 #include <cylfun/airy.hpp>
 
 #include "foundation/normalise_argument.hpp"
+#include "functions/airy_ai_asymptotic.hpp"
 #include "functions/airy_power_series.hpp"
+#include "functions/airy_taylor.hpp"
 #include "real_axis/airy_real.hpp"
 
 namespace cylfun {
@@ -25,6 +27,10 @@ namespace cylfun {
 namespace {
 constexpr double c1 = 0.3550280538878172;  // Ai(0)
 constexpr double c2 = 0.2588194037928068;  // -Ai'(0)
+// Ai(0) and Ai'(0) as double-doubles hi + lo.
+constexpr real_axis::DoubleDouble ai0{0x1.6b8c7962715b8p-2, 0x1.7a96d7bb04e65p-56};
+constexpr real_axis::DoubleDouble ai1{-0x1.0907f42b70f8bp-2, 0x1.d1459035afde2p-56};
+constexpr detail::AiryMaclaurinConstants ai_maclaurin{ai0, ai1};
 
 // Tiny argument, a = |z| below the tolerance: Ai ~ c1 - c2 z,
 // Ai' ~ -c2 + c1 z^2 / 2; no scaling factor.  The terms in z and z^2 are
@@ -37,15 +43,40 @@ complex ai_tiny(complex z, int id) noexcept {
   return complex(-c2, 0.0) + real_times(c1, (z * z) / 2.0);
 }
 
+// Ai or Ai' for |z| > 1: Taylor's series about the centres to |z| = 9.5,
+// scaled values by the asymptotic expansion beyond, the relation with K
+// otherwise (a call of its own, so that the series of the unit disc stay a
+// short path).
+[[gnu::noinline]] void ai_beyond_unit_disc(complex z, int id, int scaling, complex& result, int& underflow_count,
+                                           int& status) noexcept {
+  if (detail::airy_taylor_reaches(z)) {
+    const detail::AiryValueParts v = detail::airy_taylor(detail::airy_ai_centres, z, id == 1);
+    result = scaling == 2 ? detail::airy_times_exp_zeta(v, detail::airy_zeta_parts(z)) : v.rounded();
+    return;
+  }
+  if (scaling == 2 && detail::airy_asymptotic_serves(z)) {
+    result = detail::airy_ai_asymptotic_scaled(z, id == 1);
+    return;
+  }
+  detail::airy_ai_outside_unit_disc(z, id, scaling, tolerance_limit(), result, underflow_count, status);
+}
+
 // Ai or Ai' of a finite z with +0 for a zero part, after the argument checks.
 void ai_of_finite(complex z, int id, int scaling, complex& result, int& underflow_count, int& status) noexcept {
   const double tolerance = tolerance_limit();
   if (detail::airy_beyond_unit_disc(z)) {
-    detail::airy_ai_outside_unit_disc(z, id, scaling, tolerance, result, underflow_count, status);
+    ai_beyond_unit_disc(z, id, scaling, result, underflow_count, status);
     return;
   }
 
   const double q = static_cast<double>(id);
+  if (detail::airy_tails_apply(z)) {
+    complex s1, t1;
+    detail::airy_power_series_tails(z, q, s1, t1);
+    const detail::AiryValueParts v = detail::airy_maclaurin(ai_maclaurin, z, s1, t1, id == 1);
+    result = scaling == 2 ? detail::airy_times_exp_zeta(v, detail::airy_zeta_rounded(z)) : v.rounded();
+    return;
+  }
   // |z| where the series needs it: while x^2 + y^2 is far inside the double
   // range, its square root (within a rounding of complex_modulus, without
   // the quotient).

@@ -17,6 +17,7 @@
 
 #include "foundation/normalise_argument.hpp"
 #include "functions/airy_power_series.hpp"
+#include "functions/airy_taylor.hpp"
 #include "real_axis/airy_real.hpp"
 
 namespace cylfun {
@@ -24,6 +25,10 @@ namespace cylfun {
 namespace {
 constexpr double b1 = 0.6149266274460007;  // Bi(0)
 constexpr double b2 = 0.4482883573538264;  // Bi'(0)
+// Bi(0) and Bi'(0) as double-doubles hi + lo.
+constexpr real_axis::DoubleDouble bi0{0x1.3ad7a9b4a3ea9p-1, 0x1.d5765b40267bdp-55};
+constexpr real_axis::DoubleDouble bi1{0x1.cb0c1a680c8a1p-2, -0x1.d3de8103b7766p-56};
+constexpr detail::AiryMaclaurinConstants bi_maclaurin{bi0, bi1};
 
 // Tiny argument, |z| below the tolerance: the leading terms Bi ~ b1 + b2 z,
 // Bi' ~ b2 + b1 z^2 / 2, as for Ai.  Below the tolerance the terms in z and
@@ -35,16 +40,35 @@ complex bi_tiny(complex z, int id) noexcept {
   return complex(b2, 0.0) + real_times(b1, (z * z) / 2.0);
 }
 
+// Bi or Bi' for |z| > 1: Taylor's series about the centres to |z| = 9.5,
+// the relation with I beyond (a call of its own, so that the series of the
+// unit disc stay a short path).
+[[gnu::noinline]] void bi_beyond_unit_disc(complex z, int id, int scaling, complex& result, int& status) noexcept {
+  if (detail::airy_taylor_reaches(z)) {
+    const detail::AiryValueParts v = detail::airy_taylor(detail::airy_bi_centres, z, id == 1);
+    result = scaling == 2 ? detail::airy_times_exp_minus_abs_re_zeta(v, detail::airy_zeta_parts(z)) : v.rounded();
+    return;
+  }
+  detail::airy_bi_outside_unit_disc(z, id, scaling, tolerance_limit(), result, status);
+}
+
 // Bi or Bi' of a finite z with +0 for a zero part, after the argument checks.
 void bi_of_finite(complex z, int id, int scaling, complex& result, int& status) noexcept {
   const double tolerance = tolerance_limit();
   // |z| > 1 decided as complex_modulus(z) > 1 decides it, without the
   // quotient and the square root away from the unit circle.
   if (detail::airy_beyond_unit_disc(z)) {
-    detail::airy_bi_outside_unit_disc(z, id, scaling, tolerance, result, status);
+    bi_beyond_unit_disc(z, id, scaling, result, status);
     return;
   }
   const double q = static_cast<double>(id);
+  if (detail::airy_tails_apply(z)) {
+    complex s1, t1;
+    detail::airy_power_series_tails(z, q, s1, t1);
+    const detail::AiryValueParts v = detail::airy_maclaurin(bi_maclaurin, z, s1, t1, id == 1);
+    result = scaling == 2 ? detail::airy_times_exp_minus_abs_re_zeta(v, detail::airy_zeta_rounded(z)) : v.rounded();
+    return;
+  }
   complex s, t;
   double a = 0.0;
   bool square_term = true;  // the z^2 term of Bi'

@@ -22,6 +22,7 @@
 #pragma once
 
 #include "foundation/foundation.hpp"
+#include "real_axis/double_double.hpp"
 
 #include <array>
 #include <cstddef>
@@ -156,27 +157,204 @@ inline void airy_power_series(complex z, double a, double q, double tolerance, c
   airy_power_series_estrin(z, q, s, t);
 }
 
-// The sums for complex z in the unit disc as both Airy routines take them.
-// Where |z|^2 >= 1e-10, |z| >= 1e-5 to within roundings: |z| and |z|^3 lie
-// above the tolerance, each test on |z| goes the same way, and Estrin's form
-// needs no |z|.  Below, a = modulus(z) (the caller's form of |z|) serves the
-// tests.  Returns false, with s and t unset and a given, when |z| is below
+// The sums for z in the unit disc below |z|^2 = 1e-10 (above it the
+// routines take the tails below): a = modulus(z) (the caller's form of |z|)
+// serves the tests.  Returns false, with s and t unset, when |z| is below
 // the tolerance, where the caller takes the first terms alone; square_term
 // tells whether the z^2 term of the derivative enters (|z| above the
 // tolerance).
 template <class Modulus>
 inline bool airy_power_series_inside(complex z, double q, double tolerance, Modulus modulus, complex& s, complex& t,
                                      double& a, bool& square_term) noexcept {
-  square_term = true;
-  if (z.real() * z.real() + z.imag() * z.imag() >= 1e-10) {
-    airy_power_series_estrin(z, q, s, t);
-    return true;
-  }
   a = modulus(z);
   if (a < tolerance) return false;
   airy_power_series(z, a, q, tolerance, s, t);
   square_term = a > tolerance;
   return true;
+}
+
+// Where |z|^2 >= 1e-10 (|z| >= 1e-5 to within roundings, |z|^3 above the
+// tolerance): the sums less their leading 1, s1 = S - 1 and t1 = T - 1, by
+// Estrin's form without the 1, so that the small rest keeps its own
+// precision for the combination below.
+inline bool airy_tails_apply(complex z) noexcept { return z.real() * z.real() + z.imag() * z.imag() >= 1e-10; }
+
+inline void airy_power_series_tails(complex z, double q, complex& s1, complex& t1) noexcept {
+  const AirySeriesCoefficients& c = airy_coefficients[q == 0.0 ? 0 : 1];
+  const complex w = z * z * z;
+  const complex w2 = w * w;
+  const complex w4 = w2 * w2;
+  auto tail = [&](const std::array<double, 8>& k) {
+    const complex p0(k[1] * w.real(), k[1] * w.imag());
+    const complex p1(k[2] + k[3] * w.real(), k[3] * w.imag());
+    const complex p2(k[4] + k[5] * w.real(), k[5] * w.imag());
+    const complex p3(k[6] + k[7] * w.real(), k[7] * w.imag());
+    return (p0 + w2 * p1) + w4 * (p2 + w2 * p3);
+  };
+  s1 = tail(c.c1);
+  t1 = tail(c.c2);
+}
+
+// A value as hi + lo in each part (|lo| at most half an ulp of hi): the
+// routines round it once, or take it on to the scale factor unrounded.
+struct AiryValueParts {
+  real_axis::DoubleDouble re;
+  real_axis::DoubleDouble im;
+  complex rounded() const noexcept { return complex(re.hi, im.hi); }
+};
+
+// (re + re_lo) + i (im + im_lo) with |re_lo| below |re| and |im_lo| below
+// |im| (or either sum 0), normalised.
+inline AiryValueParts airy_value_parts(double re, double re_lo, double im, double im_lo) noexcept {
+  return AiryValueParts{real_axis::two_sum(re, re_lo), real_axis::two_sum(im, im_lo)};
+}
+
+
+// The Maclaurin combination of f = a f_1 + b f_2 (Ai: a = Ai(0), b = Ai'(0);
+// Bi: Bi(0), Bi'(0)), the constants as double-doubles hi + lo, from the
+// tails s1 = S - 1, t1 = T - 1:
+//   f  = a S + b z T        = a_hi + [(a_lo + b_lo z) + b_hi z + (a s1 + b z t1)],
+//   f' = b T + (a/2) z^2 S  = b_hi + [(b_lo + (a_lo/2) z^2) + (a_hi/2) z^2 + (b t1 + (a/2) z^2 s1)],
+// the bracket summed from its small parts up and the leading constant added
+// last, rounded once (the error of that last sum kept as a low part).  The roundings of the constants themselves (half a
+// unit of Ai(0) = 0.355 is a unit of Ai near |z| = 1, where the terms cancel
+// to a third of their size) no longer enter, nor a rounding of 1 + s1.
+struct AiryMaclaurinConstants {
+  real_axis::DoubleDouble a;  // the value at 0
+  real_axis::DoubleDouble b;  // the derivative at 0
+};
+
+inline AiryValueParts airy_maclaurin(const AiryMaclaurinConstants& m, complex z, complex s1, complex t1,
+                                     bool derivative) noexcept {
+  // c + k w + (u + v): c the constant, k w the term in z (or z^2), u + v the
+  // rest of the sums.
+  double c = m.a.hi;
+  double c_lo = m.a.lo;
+  double k = m.b.hi;
+  double k_lo = m.b.lo;
+  complex w = z;
+  complex u;
+  complex v;
+  if (derivative) {
+    c = m.b.hi;
+    c_lo = m.b.lo;
+    k = 0.5 * m.a.hi;
+    k_lo = 0.5 * m.a.lo;
+    w = z * z;
+    u = real_times(m.b.hi, t1);
+    v = real_times(k, w * s1);
+  } else {
+    u = real_times(m.a.hi, s1);
+    v = real_times(m.b.hi, z * t1);
+  }
+  const double bracket = ((c_lo + k_lo * w.real()) + k * w.real()) + (u.real() + v.real());
+  const double im = ((k_lo * w.imag()) + k * w.imag()) + (u.imag() + v.imag());
+  // c + bracket, its rounding error kept for the scale factor.
+  return airy_value_parts(c, bracket, im, 0.0);
+}
+
+// zeta = (2/3) z sqrt(z), principal square root.
+inline complex airy_zeta(complex z) noexcept { return real_times(0.6666666666666666, z * complex_sqrt(z)); }
+
+// zeta = (2/3) z^(3/2) as a double-double pair of complex values, for the
+// scale factors exp(zeta) and exp(-|Re zeta|) for 1 < |z| < 1000: with r
+// the double principal root of z and r_lo = (z - r^2)/(2 r) its first-order
+// correction (z - r^2 from Dekker's products), z (r + r_lo) times 2/3 as
+// hi + lo.  A double zeta of size up to 3.5 near |z| = 3 (and far more
+// beyond) would carry a few roundings of its size into the factor; in the
+// unit disc, |zeta| <= 2/3, they are a fraction of a unit, and the rounded
+// zeta (airy_zeta_rounded) serves.
+struct AiryZeta {
+  complex hi;
+  complex lo;
+};
+
+// zeta rounded, with a zero low part.
+inline AiryZeta airy_zeta_rounded(complex z) noexcept { return AiryZeta{airy_zeta(z), complex(0.0, 0.0)}; }
+
+inline AiryZeta airy_zeta_parts(complex z) noexcept {
+  using real_axis::DoubleDouble;
+  using real_axis::two_product;
+  using real_axis::two_sum;
+  const double x = z.real();
+  const double y = z.imag();
+  const complex r = complex_sqrt(z);
+  const double a = r.real();
+  const double b = r.imag();
+  // z - r^2 = (x - a^2 + b^2) + i (y - 2 a b).
+  const DoubleDouble aa = two_product(a, a);
+  const DoubleDouble bb = two_product(b, b);
+  const DoubleDouble ab = two_product(a, b);
+  // x - a^2 + b^2 in exact steps: x and a^2 - b^2 agree to about a rounding,
+  // but either square alone may be far larger than x (a or b near 0).
+  const DoubleDouble u1 = two_sum(x, bb.hi);
+  const DoubleDouble u2 = two_sum(u1.hi, -aa.hi);
+  const double e_re = u2.hi + ((u1.lo + u2.lo) + (bb.lo - aa.lo));
+  const double e_im = (y - 2.0 * ab.hi) - 2.0 * ab.lo;
+  // (z - r^2) / (2 r) = (z - r^2) conj(r) / (2 |r|^2).
+  const complex r_lo = complex(e_re, e_im) * complex(a, -b) * (0.5 / (a * a + b * b));
+  // z r = (x a - y b) + i (x b + y a).
+  const DoubleDouble p1 = two_product(x, a);
+  const DoubleDouble p2 = two_product(y, b);
+  const DoubleDouble p3 = two_product(x, b);
+  const DoubleDouble p4 = two_product(y, a);
+  const DoubleDouble s_re = two_sum(p1.hi, -p2.hi);
+  const DoubleDouble s_im = two_sum(p3.hi, p4.hi);
+  const complex zr_lo = complex(s_re.lo + (p1.lo - p2.lo), s_im.lo + (p3.lo + p4.lo)) + z * r_lo;
+  constexpr double t_hi = 0x1.5555555555555p-1;  // 2/3 = t_hi + t_lo
+  constexpr double t_lo = 0x1.5555555555555p-55;
+  const DoubleDouble q_re = two_product(t_hi, s_re.hi);
+  const DoubleDouble q_im = two_product(t_hi, s_im.hi);
+  const complex lo = complex(q_re.lo + t_lo * s_re.hi, q_im.lo + t_lo * s_im.hi) + real_times(t_hi, zr_lo);
+  const DoubleDouble n_re = two_sum(q_re.hi, lo.real());
+  const DoubleDouble n_im = two_sum(q_im.hi, lo.imag());
+  return AiryZeta{complex(n_re.hi, n_im.hi), complex(n_re.lo, n_im.lo)};
+}
+
+// v exp(zeta), the scaled Ai (or Ai') from its unrounded value v near the
+// origin, zeta given as hi + lo: exp(zeta) = exp(zeta_hi) (1 + zeta_lo) with the products
+// exp(Re zeta_hi) cos(Im zeta_hi), ... as double-doubles, and the complex
+// product with v in double-double too, rounded once; what remains are the
+// roundings of exp, cos and sin.
+inline complex airy_times_exp_zeta(const AiryValueParts& v, const AiryZeta& zeta) noexcept {
+  using real_axis::DoubleDouble;
+  using real_axis::two_product;
+  using real_axis::two_sum;
+  const double m = std::exp(zeta.hi.real());
+  DoubleDouble e_re = two_product(m, std::cos(zeta.hi.imag()));
+  DoubleDouble e_im = two_product(m, std::sin(zeta.hi.imag()));
+  // times 1 + zeta_lo, to first order.
+  const double zr = zeta.lo.real();
+  const double zi = zeta.lo.imag();
+  const double c_re = e_re.hi * zr - e_im.hi * zi;
+  const double c_im = e_re.hi * zi + e_im.hi * zr;
+  e_re.lo += c_re;
+  e_im.lo += c_im;
+  const DoubleDouble p1 = two_product(v.re.hi, e_re.hi);
+  const DoubleDouble p2 = two_product(v.im.hi, e_im.hi);
+  const DoubleDouble p3 = two_product(v.re.hi, e_im.hi);
+  const DoubleDouble p4 = two_product(v.im.hi, e_re.hi);
+  const DoubleDouble s_re = two_sum(p1.hi, -p2.hi);
+  const DoubleDouble s_im = two_sum(p3.hi, p4.hi);
+  const double lo_re = (s_re.lo + (p1.lo - p2.lo)) + ((v.re.hi * e_re.lo + v.re.lo * e_re.hi) -
+                                                       (v.im.hi * e_im.lo + v.im.lo * e_im.hi));
+  const double lo_im = (s_im.lo + (p3.lo + p4.lo)) + ((v.re.hi * e_im.lo + v.re.lo * e_im.hi) +
+                                                       (v.im.hi * e_re.lo + v.im.lo * e_re.hi));
+  return complex(s_re.hi + lo_re, s_im.hi + lo_im);
+}
+
+// v exp(-|Re zeta|), the scaled Bi (or Bi') from its unrounded value v
+// near the origin, zeta given as hi + lo: the factor exp(-|Re zeta_hi|) (1 -+ Re zeta_lo), its
+// products with v as double-doubles, rounded once.
+inline complex airy_times_exp_minus_abs_re_zeta(const AiryValueParts& v, const AiryZeta& zeta) noexcept {
+  using real_axis::DoubleDouble;
+  using real_axis::two_product;
+  const double re = zeta.hi.real();
+  const double e = std::exp(-std::fabs(re));
+  const double e_lo = -e * std::copysign(zeta.lo.real(), re);
+  const DoubleDouble p = two_product(v.re.hi, e);
+  const DoubleDouble q = two_product(v.im.hi, e);
+  return complex(p.hi + (p.lo + (v.re.hi * e_lo + v.re.lo * e)), q.hi + (q.lo + (v.im.hi * e_lo + v.im.lo * e)));
 }
 
 // Argument checks of both Airy routines: status 1 (and false) for a scaling
@@ -186,8 +364,6 @@ inline bool airy_arguments_valid(int id, int scaling, int& status) noexcept {
   return status == 0;
 }
 
-// zeta = (2/3) z sqrt(z), principal square root.
-inline complex airy_zeta(complex z) noexcept { return real_times(0.6666666666666666, z * complex_sqrt(z)); }
 
 // Is |z| > 1?  Decided on n2 = x^2 + y^2 (no division, no square root)
 // where n2 lies clear of 1 by more than its roundings, and on
