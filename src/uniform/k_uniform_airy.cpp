@@ -90,6 +90,23 @@ class AiryExpansion {
     }
   }
 
+  // a - (b - zb) with b - zb = o (o/(zb + b)), free of the cancellation of
+  // b and zb.  With the quarter turn left out of a (|x| > 1.5), a and b are
+  // those of Debye's form at zb: w = sqrt(1 - x^2) = sqrt(1 + (zb/o)^2) and
+  // (1 + w)/(i x) = (1 + w)/(zb/o), and the gap takes Debye's series in
+  // q = o/(zb + b), free of the cancellation of a against o q as well.  The
+  // series is taken where it agrees with the difference to 1e-10 (the same
+  // branch of w).
+  complex scaled_gap(const Slot& s, double o) const noexcept {
+    const complex direct = s.a - real_times(o, real_times(o, complex(1.0, 0.0) / (shift + s.b)));
+    if (!s.reduced) return direct;
+    const complex series = k_uniform_detail::debye_scaled_gap(s.a, s.b, shift, o);
+    const complex d = series - direct;
+    const double dd = d.real() * d.real() + d.imag() * d.imag();
+    const double ds = direct.real() * direct.real() + direct.imag() * direct.imag();
+    return dd <= 1e-20 * ds ? series : direct;
+  }
+
   static double refinement(const Slot& s) noexcept {
     return std::log(complex_modulus(s.p)) - 0.25 * std::log(complex_modulus(s.w)) - log_two_sqrt_pi;
   }

@@ -46,6 +46,10 @@ class DebyeExpansion {
     debye_sums(shift, o, 1, 0, tolerance_, s.term_count, s.p, s.a, s.b, s.s, std::span<complex, 16>(s.terms));
   }
 
+  complex scaled_gap(const Slot& s, double o) const noexcept {
+    return k_uniform_detail::debye_scaled_gap(s.a, s.b, shift, o);
+  }
+
   static double refinement(const Slot& s) noexcept { return std::log(complex_modulus(s.p)); }
 
   static complex k_core(const Slot& s) noexcept { return s.p * s.s; }
