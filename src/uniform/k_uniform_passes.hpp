@@ -31,9 +31,12 @@
 //   complex shift                                     zr, or the reflected
 //                                                     argument the exponent
 //                                                     of the expansion uses
-//   complex scaled_gap(const Slot&, double o)         a - (b - shift), the
+//   complex scaled_gap(Slot&, double o)               a - (b - shift), the
 //                                                     exponent of scaled K
 //                                                     in the right half plane
+//                                                     (it may choose the
+//                                                     phase k_core and i_core
+//                                                     take with it)
 //   double refinement(const Slot&)                    ln of the size of the
 //                                                     leading factor
 //   complex k_core(const Slot&), i_core(const Slot&)  the member value
@@ -116,12 +119,12 @@ struct Limits {
 // |zr| = 2230, then costs a few ulps of the value; the series in q^2 forms
 // the gap to the rounding of o q alone.  Used where |q|^2 <= 1/4 (|w| above
 // about 0.75 in the right half plane): at most 27 terms; nearer w = 0 the
-// direct difference.
-inline complex debye_scaled_gap(complex a, complex b, complex shift, double o) noexcept {
+// direct difference (debye_gap_series false).
+inline bool debye_gap_series(complex b, complex shift, double o, complex& gap) noexcept {
   const complex q = real_times(o, complex(1.0, 0.0) / (shift + b));
   const complex t = q * q;
   const double size = t.real() * t.real() + t.imag() * t.imag();
-  if (!(size <= 0.0625)) return a - real_times(o, q);
+  if (!(size <= 0.0625)) return false;
   // sum_k t^k/(2k + 3), the terms falling by |t| <= 1/4 each, until below
   // 2^-56 of the leading 1/3.
   complex power = t;
@@ -132,7 +135,14 @@ inline complex debye_scaled_gap(complex a, complex b, complex shift, double o) n
     if (power.real() * power.real() + power.imag() * power.imag() < 0x1p-112) break;
   }
   const complex tail = 2.0 * (t * sum);
-  return real_times(o, q + q * tail);
+  gap = real_times(o, q + q * tail);
+  return true;
+}
+
+inline complex debye_scaled_gap(complex a, complex b, complex shift, double o) noexcept {
+  complex gap;
+  if (debye_gap_series(b, shift, o, gap)) return gap;
+  return a - real_times(o, real_times(o, complex(1.0, 0.0) / (shift + b)));
 }
 
 // Exponent of the leading term of K_o(zr) at the footing asked for:
@@ -141,7 +151,7 @@ inline complex debye_scaled_gap(complex a, complex b, complex shift, double o) n
 //   scaling 2, rotation !0: a - b - zr                  (exp(-zr) K)
 // The expansion forms a - (b - zr) without the cancellation of b and zr.
 template <class E, class Slot>
-inline complex k_exponent(const E& ex, const Slot& s, double o, int scaling, int rotation) noexcept {
+inline complex k_exponent(const E& ex, Slot& s, double o, int scaling, int rotation) noexcept {
   if (scaling != 2) return s.a - s.b;
   if (rotation == 0) return ex.scaled_gap(s, o);
   return s.a - s.b - ex.shift;
@@ -150,7 +160,7 @@ inline complex k_exponent(const E& ex, const Slot& s, double o, int scaling, int
 // Exponent of the leading term of I_o(zr): -a + b, or exp(-zr) I for
 // scaling 2, -a + b - zr = -ex.scaled_gap.
 template <class E, class Slot>
-inline complex i_exponent(const E& ex, const Slot& s, double o, int scaling) noexcept {
+inline complex i_exponent(const E& ex, Slot& s, double o, int scaling) noexcept {
   if (scaling != 2) return s.b - s.a;
   return -ex.scaled_gap(s, o);
 }
