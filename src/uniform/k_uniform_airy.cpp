@@ -112,6 +112,8 @@ class AiryExpansion {
     return series;
   }
 
+  static complex exponent_low(const Slot&, double, complex, int, int, bool) noexcept { return complex(0.0, 0.0); }
+
   static double refinement(const Slot& s) noexcept {
     return std::log(complex_modulus(s.p)) - 0.25 * std::log(complex_modulus(s.w)) - log_two_sqrt_pi;
   }

@@ -9,6 +9,7 @@
 // k_uniform_passes.hpp.
 #include <array>
 #include <cmath>
+#include <complex>
 
 #include "uniform/debye_sums.hpp"
 #include "uniform/k_uniform.hpp"
@@ -48,6 +49,31 @@ class DebyeExpansion {
 
   complex scaled_gap(const Slot& s, double o) const noexcept {
     return k_uniform_detail::debye_scaled_gap(s.a, s.b, shift, o);
+  }
+
+  // Small w = zr/o (|w| < 1/4): the exponent, of size o (ln(2/|w|) - 1),
+  // far above the order that the value's own conditioning allows for
+  // (|z K'/K| is about o there), rounds to a relative error of about
+  // ln(2/|w|) ulps of the value.  The exponent is formed again in extended
+  // precision,
+  //   K: o ln((1 + r)/w) - o r (+ zr scaled in the right half plane, - zr
+  //      for the K term of the continuation),
+  //   I: o r - o ln((1 + r)/w) (- zr scaled),
+  // and what the double e lacks returned, for the factor 1 + lo.  There
+  // (1 + r)/w is large: neither the logarithm nor the differences cancel.
+  complex exponent_low(const Slot&, double o, complex e, int scaling, int rotation, bool k_term) const noexcept {
+    const double zz = shift.real() * shift.real() + shift.imag() * shift.imag();
+    if (!(zz < 0.0625 * o * o)) return complex(0.0, 0.0);
+    using lcomplex = std::complex<long double>;
+    const long double ol = o;
+    const lcomplex zl(shift.real(), shift.imag());
+    const lcomplex w = zl / ol;
+    const lcomplex r = std::sqrt(1.0L + w * w);
+    lcomplex x = ol * std::log((1.0L + r) / w) - ol * r;
+    if (!k_term) x = -x;
+    if (scaling == 2) x += (k_term && rotation == 0) ? zl : -zl;
+    const lcomplex d = x - lcomplex(e.real(), e.imag());
+    return complex(static_cast<double>(d.real()), static_cast<double>(d.imag()));
   }
 
   static double refinement(const Slot& s) noexcept { return std::log(complex_modulus(s.p)); }

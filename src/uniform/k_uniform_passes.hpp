@@ -37,6 +37,10 @@
 //                                                     (it may choose the
 //                                                     phase k_core and i_core
 //                                                     take with it)
+//   complex exponent_low(const Slot&, double o, complex e, int scaling,
+//                        int rotation, bool k_term)   what the exponent e of
+//                                                     K (or of I) as formed
+//                                                     lacks, 0 where nothing
 //   double refinement(const Slot&)                    ln of the size of the
 //                                                     leading factor
 //   complex k_core(const Slot&), i_core(const Slot&)  the member value
@@ -288,6 +292,8 @@ bool forward_members(E& ex, RunState<E>& st, double nu, int scaling, int rotatio
     complex v;
     if (!out) {
       v = ex.k_core(s) * exp_factor(e, S.scale[k - 1]);
+      const complex lo = ex.exponent_low(s, o, e, scaling, rotation, true);
+      if (!is_zero(lo)) v += v * lo;
       if (oo.lo != 0.0) v = v * order_correction(s.a, oo, 1.0);
       if (k == 1) {
         int flag = 0;
@@ -435,6 +441,8 @@ bool continuation_members(E& ex, RunState<E>& st, ContinuationState& c, double n
     complex u(0.0, 0.0);
     if (!zero_term) {
       u = ex.i_core(*s) * exp_factor(e, S.scale[q - 1]);
+      const complex lo = ex.exponent_low(*s, o, e, scaling, 1, false);
+      if (!is_zero(lo)) u += u * lo;
       if (oo.lo != 0.0) u = u * order_correction(s->a, oo, -1.0);
       if (q == 1) {
         int flag = 0;
