@@ -5,10 +5,11 @@
 // expansion there (Debye-type or Airy-type variant by the sector of z) and
 // recurs backward down to the wanted orders.
 //
-// i_uniform_debye (|arg z| <= pi/3, Debye's expansion of I) and
-// i_uniform_airy (pi/3 < |arg z| <= pi/2, Olver's Airy-type expansion of J at
-// -i z or its conjugate): the two highest orders from the expansion, the
-// others by the backward recurrence, carried through the scale sets.
+// i_uniform_debye (|arg z| <= pi/3, or |z| < nu/4 in every direction,
+// Debye's expansion of I) and i_uniform_airy (pi/3 < |arg z| <= pi/2 with
+// |z| >= nu/4, Olver's Airy-type expansion of J at -i z or its conjugate):
+// the two highest orders from the expansion, the others by the backward
+// recurrence, carried through the scale sets.
 // underflow_count >= 0 highest members set to zero; -1 overflow (y not
 // usable); -2 no result (an order of 2^31 or more, or a non-finite z or
 // order, that the first-member test did not already settle as overflow or

@@ -9,8 +9,8 @@
 // k_uniform_passes.hpp.
 #include <array>
 #include <cmath>
-#include <complex>
 
+#include "uniform/debye_exponent_low.hpp"
 #include "uniform/debye_sums.hpp"
 #include "uniform/k_uniform.hpp"
 #include "uniform/k_uniform_passes.hpp"
@@ -51,29 +51,13 @@ class DebyeExpansion {
     return k_uniform_detail::debye_scaled_gap(s.a, s.b, shift, o);
   }
 
-  // Small w = zr/o (|w| < 1/4): the exponent, of size o (ln(2/|w|) - 1),
-  // far above the order that the value's own conditioning allows for
-  // (|z K'/K| is about o there), rounds to a relative error of about
-  // ln(2/|w|) ulps of the value.  The exponent is formed again in extended
-  // precision,
-  //   K: o ln((1 + r)/w) - o r (+ zr scaled in the right half plane, - zr
-  //      for the K term of the continuation),
-  //   I: o r - o ln((1 + r)/w) (- zr scaled),
-  // and what the double e lacks returned, for the factor 1 + lo.  There
-  // (1 + r)/w is large: neither the logarithm nor the differences cancel.
+  // What the exponent e lacks for small w = zr/o (debye_exponent_low):
+  // K: a - b (+ zr scaled in the right half plane, - zr for the K term of
+  // the continuation); I: b - a (- zr scaled).
   complex exponent_low(const Slot&, double o, complex e, int scaling, int rotation, bool k_term) const noexcept {
-    const double zz = shift.real() * shift.real() + shift.imag() * shift.imag();
-    if (!(zz < 0.0625 * o * o)) return complex(0.0, 0.0);
-    using lcomplex = std::complex<long double>;
-    const long double ol = o;
-    const lcomplex zl(shift.real(), shift.imag());
-    const lcomplex w = zl / ol;
-    const lcomplex r = std::sqrt(1.0L + w * w);
-    lcomplex x = ol * std::log((1.0L + r) / w) - ol * r;
-    if (!k_term) x = -x;
-    if (scaling == 2) x += (k_term && rotation == 0) ? zl : -zl;
-    const lcomplex d = x - lcomplex(e.real(), e.imag());
-    return complex(static_cast<double>(d.real()), static_cast<double>(d.imag()));
+    complex add(0.0, 0.0);
+    if (scaling == 2) add = (k_term && rotation == 0) ? shift : -shift;
+    return debye_exponent_low(shift, o, e, k_term ? 1.0 : -1.0, add);
   }
 
   static double refinement(const Slot& s) noexcept { return std::log(complex_modulus(s.p)); }
