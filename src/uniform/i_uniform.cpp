@@ -32,17 +32,11 @@ void downward_recurrence(complex z, double nu, int nd, std::span<complex> y, com
 namespace {
 
 // The Airy-type variant serves the sector near the imaginary axis,
-// |Im z| > 1.7321 |Re z| (a rounding of tan(pi/3)), where the turning point
-// z = i nu lies; the Debye-type variant the rest of the right half plane,
-// the boundary included, and |z| < nu/4 in every direction: far from the
-// turning point Debye's expansion holds there too, and the Airy functions'
-// own exponent, (2/3) zeta^(3/2) nu of size nu ln(2 nu/|z|), would carry
-// its rounding into the value (about 10 ulps of J of order 191 at
-// -31.7 + 8.9 i), where Debye's exponent is formed in extended precision.
-bool airy_sector(complex z, double nu) noexcept {
+// |Im z| > 1.7321 |Re z| (a rounding of tan(pi/3)); the Debye-type variant
+// the rest of the right half plane, the boundary included.
+bool airy_sector(complex z) noexcept {
   const double slope = 1.7321 * std::fabs(z.real());
-  const double zz = z.real() * z.real() + z.imag() * z.imag();
-  return std::fabs(z.imag()) > slope && !(zz < 0.0625 * nu * nu);
+  return std::fabs(z.imag()) > slope;
 }
 
 }  // namespace
@@ -54,7 +48,7 @@ void i_uniform(complex z, double nu, int scaling, int n, std::span<complex> y, i
   underflow_count = 0;
   remaining = 0;
   if (n < 1) return;
-  const bool airy = airy_sector(z, nu);
+  const bool airy = airy_sector(z);
   auto variant = [&](double order, int count, std::span<complex> out, int& uc) {
     if (airy) {
       i_uniform_airy(z, order, scaling, count, out, uc, remaining, uniform_order, tolerance, exp_limit,

@@ -5,9 +5,9 @@
 // expansion there (Debye-type or Airy-type variant by the sector of z) and
 // recurs backward down to the wanted orders.
 //
-// i_uniform_debye (|arg z| <= pi/3, or |z| < nu/4 in every direction,
-// Debye's expansion of I) and i_uniform_airy (pi/3 < |arg z| <= pi/2 with
-// |z| >= nu/4, Olver's Airy-type expansion of J at -i z or its conjugate):
+// i_uniform_debye (|arg z| <= pi/3, Debye's expansion of I) and
+// i_uniform_airy (pi/3 < |arg z| <= pi/2, Olver's Airy-type expansion of J
+// at -i z or its conjugate; for |z| < nu/4 it hands over to Debye's):
 // the two highest orders from the expansion, the others by the backward
 // recurrence, carried through the scale sets.
 // underflow_count >= 0 highest members set to zero; -1 overflow (y not

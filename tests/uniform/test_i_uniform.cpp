@@ -136,20 +136,18 @@ TEST(IUniform, AgreesWithArbOverTheRightHalfPlane) {
 }
 
 TEST(IUniform, ChoosesTheVariantBySector) {
-  // The Airy-type variant serves |Im z| > 1.7321 |Re z| with |z| at least
-  // a quarter of the order; the boundary itself, everything below it and
-  // |z| < nu/4 in every direction belong to the Debye-type variant.
+  // The Airy-type variant serves |Im z| > 1.7321 |Re z|; the boundary
+  // itself and everything below it belong to the Debye-type variant.
   struct Case {
     complex z;
     bool airy;
   };
   // (|z| beyond 2 sqrt(order + 1), where the selector uses the expansions.)
-  const double boundary = 1.7321 * 60.0;
+  const double boundary = 1.7321 * 30.0;
   const Case cases[] = {
-      {{60.0, 104.0}, true},      {{60.0, 103.9}, false},       {{60.0, -104.0}, true},
-      {{60.0, boundary}, false},  {{60.0, -boundary}, false},   {{60.0, std::nextafter(boundary, 180.0)}, true},
-      {{0.0, 120.0}, true},       {{-0.0, -120.0}, true},       {{120.0, 0.0}, false},
-      {{0.0, 24.9}, false},       {{4.0, -24.0}, false},        {{0.0, 25.1}, true},
+      {{30.0, 52.0}, true},       {{30.0, 51.9}, false},        {{30.0, -52.0}, true},
+      {{30.0, boundary}, false},  {{30.0, -boundary}, false},   {{30.0, std::nextafter(boundary, 90.0)}, true},
+      {{0.0, 120.0}, true},      {{-0.0, -120.0}, true},      {{120.0, 0.0}, false},
   };
   for (const Case& c : cases) {
     for (const int scaling : {1, 2}) {
