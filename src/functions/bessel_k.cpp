@@ -81,7 +81,7 @@ void bessel_k_any(complex z, double nu, int scaling, int n, std::span<complex> y
         return;
       }
     }
-    const bool continued = w.real() < 0.0 && !detail::just_left_of_imaginary_axis(w);
+    const bool continued = w.real() < 0.0 && !detail::direct_left_of_imaginary_axis(w, highest);
     const int rotation = (w.imag() < 0.0) ? -1 : 1;
     if (!detail::k_by_methods(w, nu, scaling, continued, rotation, n_w, y, lim, underflow_count, status)) return;
   }

@@ -82,7 +82,7 @@ void hankel_by_k(complex z, double nu, int scaling, int hankel_kind, int n, std:
     const bool principal = (hankel_kind == 1) ? w.imag() < 0.0 : w.imag() > 0.0;
     // A failed K call leaves y unset: nothing is rotated.
     const int rotation = (s > 0.0) ? -1 : 1;
-    if (!detail::k_by_methods(w, nu, scaling, left && !(principal && detail::just_left_of_imaginary_axis(w)), rotation,
+    if (!detail::k_by_methods(w, nu, scaling, left && !(principal && detail::direct_left_of_imaginary_axis(w, highest)), rotation,
                               n_w, y, lim, underflow_count, status)) {
       return;
     }

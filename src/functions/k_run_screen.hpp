@@ -90,6 +90,22 @@ inline bool just_left_of_imaginary_axis(complex w) noexcept {
   return a > 0.0 && a <= 1e-3 * std::fabs(w.imag()) && a <= 1e-2;
 }
 
+// Where the methods of the right half plane serve K_v(w) directly left of
+// the imaginary axis: just left of it (above), and for |Im w| in [12, 150]
+// within about 0.15 radians of it (|Re w| <= 0.15 |Im w|) at orders v up to
+// |Im w| / 2 (highest, the top order of the run).  There Miller's algorithm
+// for U and the forward recurrence keep K to an ulp or two, while the
+// continuation takes I_v(-w) from methods that hold it to several ulps of
+// |I| only (a dozen ulps of the scaled K and of the Hankel functions near
+// the real axis at |z| 12 to 20, order 1.8).  Toward the order |w|, and for
+// larger |w|, the continuation is the more accurate one.
+inline bool direct_left_of_imaginary_axis(complex w, double highest) noexcept {
+  if (just_left_of_imaginary_axis(w)) return true;
+  const double a = -w.real();
+  const double b = std::fabs(w.imag());
+  return a > 0.0 && b >= 12.0 && b <= 150.0 && a <= 0.15 * b && highest <= 0.5 * b;
+}
+
 // K_(nu+k)(w), k = 0 .. n_w - 1, by the analytic continuation from -w
 // (rotation: the sense of the turn) when continued, otherwise by the
 // methods of the right half plane.  The method's count becomes

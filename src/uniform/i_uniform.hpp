@@ -6,9 +6,10 @@
 // recurs backward down to the wanted orders.
 //
 // i_uniform_debye (|arg z| <= pi/3, Debye's expansion of I) and
-// i_uniform_airy (pi/3 < |arg z| <= pi/2, Olver's Airy-type expansion of J at
-// -i z or its conjugate): the two highest orders from the expansion, the
-// others by the backward recurrence, carried through the scale sets.
+// i_uniform_airy (pi/3 < |arg z| <= pi/2, Olver's Airy-type expansion of J
+// at -i z or its conjugate; for |z| < nu/4 it hands over to Debye's):
+// the two highest orders from the expansion, the others by the backward
+// recurrence, carried through the scale sets.
 // underflow_count >= 0 highest members set to zero; -1 overflow (y not
 // usable); -2 no result (an order of 2^31 or more, or a non-finite z or
 // order, that the first-member test did not already settle as overflow or

@@ -166,6 +166,16 @@ void i_uniform_airy(complex z, double nu, int scaling, int n, std::span<complex>
   underflow_count = 0;
   remaining = 0;
   if (n < 1) return;
+  // |z| < nu/4, far from the turning point z = i nu: Debye's expansion holds
+  // there in every direction, its exponent formed in extended precision,
+  // while the Airy functions' own exponent, (2/3) zeta^(3/2) nu of size
+  // nu ln(2 nu/|z|), would carry its rounding into the value (about 10 ulps
+  // of J of order 191 at -31.7 + 8.9 i).
+  if (z.real() * z.real() + z.imag() * z.imag() < 0.0625 * nu * nu) {
+    i_uniform_debye(z, nu, scaling, n, y, underflow_count, remaining, uniform_order, tolerance, exp_limit,
+                    exp_scale_limit);
+    return;
+  }
 
   // The quarter turn.  A zero part of either sign is taken as +0, so that
   // the imaginary axis maps onto the positive real axis of zn whatever the

@@ -13,12 +13,14 @@
 //   -v ln((1 + sqrt s)/w) + v^2/(z + v sqrt s) + i Im z,
 //
 // which equals the plain exponent minus Re z without the cancellation of
-// v sqrt s - z.
+// v sqrt s - z.  For |z| < v/4 the exponent is formed again in extended
+// precision (debye_exponent_low.hpp).
 #include <array>
 #include <cassert>
 #include <cmath>
 #include <cstddef>
 
+#include "uniform/debye_exponent_low.hpp"
 #include "uniform/debye_sums.hpp"
 #include "uniform/i_uniform.hpp"
 #include "uniform/i_uniform_detail.hpp"
@@ -83,6 +85,8 @@ void i_uniform_debye(complex z, double nu, int scaling, int n, std::span<complex
       return MemberOutcome::out_of_range;
     }
     v = (p * s) * i_uniform_detail::leading_factor(rest, phase, scaling, sets.scale[k - 1]);
+    const complex lo = debye_exponent_low(z, o, rest, -1.0, scaling == 2 ? -z : complex(0.0, 0.0));
+    if (lo.real() != 0.0 || lo.imag() != 0.0) v += v * lo;
     if (!i_uniform_detail::is_finite(v)) return MemberOutcome::failed;
     if (k == 1) {
       int flag = 0;

@@ -17,8 +17,8 @@
 //         nu + n - 1 >= 2^31 unless overflow or, for rotation 0, an
 //         underflow of the whole run is known from the largest member
 //         (infinite orders overflow).
-// k_uniform chooses the Airy-type variant when |Im z| > 1.7321 |Re z|, the
-// Debye-type variant otherwise.
+// k_uniform chooses the Airy-type variant when |Im z| > 1.7321 |Re z| and
+// |z| >= nu/4, the Debye-type variant otherwise.
 #pragma once
 
 #include "foundation/foundation.hpp"

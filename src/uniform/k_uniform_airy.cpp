@@ -90,6 +90,30 @@ class AiryExpansion {
     }
   }
 
+  // a - (b - zb) with b - zb = o (o/(zb + b)), free of the cancellation of
+  // b and zb.  The pieces are those of Debye's form at zb: w = sqrt(1 - x^2)
+  // = sqrt(1 + (zb/o)^2) and ln((1 + w)/x) = ln((1 + w)/(zb/o)) + i pi/2, so
+  // a - (b - zb) is Debye's gap, from its series in q = o/(zb + b) free of
+  // the cancellation of a against o q, plus the quarter turn i pi o/2 unless
+  // a was formed without it.  The series is taken where it agrees with the
+  // difference to 1e-10 (the same branch of w), and then without the
+  // quarter turn: the member takes the exact phase of the reduced form
+  // instead of a rounded phase of size o.
+  complex scaled_gap(Slot& s, double o) const noexcept {
+    const complex direct = s.a - real_times(o, real_times(o, complex(1.0, 0.0) / (shift + s.b)));
+    complex series;
+    if (!k_uniform_detail::debye_gap_series(s.b, shift, o, series)) return direct;
+    const complex quarter = s.reduced ? complex(0.0, 0.0) : complex(0.0, half_pi * o);
+    const complex d = series + quarter - direct;
+    const double dd = d.real() * d.real() + d.imag() * d.imag();
+    const double ds = direct.real() * direct.real() + direct.imag() * direct.imag();
+    if (!(dd <= 1e-20 * ds)) return direct;
+    s.reduced = true;
+    return series;
+  }
+
+  static complex exponent_low(const Slot&, double, complex, int, int, bool) noexcept { return complex(0.0, 0.0); }
+
   static double refinement(const Slot& s) noexcept {
     return std::log(complex_modulus(s.p)) - 0.25 * std::log(complex_modulus(s.w)) - log_two_sqrt_pi;
   }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 
+#include "uniform/debye_exponent_low.hpp"
 #include "uniform/debye_sums.hpp"
 #include "uniform/k_uniform.hpp"
 #include "uniform/k_uniform_passes.hpp"
@@ -44,6 +45,19 @@ class DebyeExpansion {
   void i_params(Slot& s, double o, bool reuse) const noexcept {
     if (!reuse) s.term_count = 0;
     debye_sums(shift, o, 1, 0, tolerance_, s.term_count, s.p, s.a, s.b, s.s, std::span<complex, 16>(s.terms));
+  }
+
+  complex scaled_gap(const Slot& s, double o) const noexcept {
+    return k_uniform_detail::debye_scaled_gap(s.a, s.b, shift, o);
+  }
+
+  // What the exponent e lacks for small w = zr/o (debye_exponent_low):
+  // K: a - b (+ zr scaled in the right half plane, - zr for the K term of
+  // the continuation); I: b - a (- zr scaled).
+  complex exponent_low(const Slot&, double o, complex e, int scaling, int rotation, bool k_term) const noexcept {
+    complex add(0.0, 0.0);
+    if (scaling == 2) add = (k_term && rotation == 0) ? shift : -shift;
+    return debye_exponent_low(shift, o, e, k_term ? 1.0 : -1.0, add);
   }
 
   static double refinement(const Slot& s) noexcept { return std::log(complex_modulus(s.p)); }

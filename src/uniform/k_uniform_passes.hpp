@@ -31,6 +31,16 @@
 //   complex shift                                     zr, or the reflected
 //                                                     argument the exponent
 //                                                     of the expansion uses
+//   complex scaled_gap(Slot&, double o)               a - (b - shift), the
+//                                                     exponent of scaled K
+//                                                     in the right half plane
+//                                                     (it may choose the
+//                                                     phase k_core and i_core
+//                                                     take with it)
+//   complex exponent_low(const Slot&, double o, complex e, int scaling,
+//                        int rotation, bool k_term)   what the exponent e of
+//                                                     K (or of I) as formed
+//                                                     lacks, 0 where nothing
 //   double refinement(const Slot&)                    ln of the size of the
 //                                                     leading factor
 //   complex k_core(const Slot&), i_core(const Slot&)  the member value
@@ -103,22 +113,44 @@ struct Limits {
   ScaleSets sets;
 };
 
+// The scaled gap a - (b - zr) of Debye's form, which scaled values of both
+// kinds take for their exponent.  With w = zr/o, r = sqrt(1 + w^2) and
+// q = 1/(w + r) = o/(zr + b): r - w = q and (1 + r)/w = (1 + q)/(1 - q), so
+//   a = 2 o atanh(q),   b - zr = o q,
+//   a - (b - zr) = o q (1 + 2 q^2 sum_(k>=0) q^(2k)/(2k + 3)).
+// The difference a - o q cancels about two thirds of a (its condition is
+// near 3 for every small q), and the rounding of a, some 44 at order 314 and
+// |zr| = 2230, then costs a few ulps of the value; the series in q^2 forms
+// the gap to the rounding of o q alone.  Used where |q|^2 <= 1/4 (|w| above
+// about 0.75 in the right half plane): at most 27 terms; nearer w = 0 the
+// direct difference (debye_gap_series false).
+// Out of line: the members' loops stay small.
+bool debye_gap_series(complex b, complex shift, double o, complex& gap) noexcept;
+
+inline complex debye_scaled_gap(complex a, complex b, complex shift, double o) noexcept {
+  complex gap;
+  if (debye_gap_series(b, shift, o, gap)) return gap;
+  return a - real_times(o, real_times(o, complex(1.0, 0.0) / (shift + b)));
+}
+
 // Exponent of the leading term of K_o(zr) at the footing asked for:
 //   scaling 1:              a - b
-//   scaling 2, rotation 0:  a - b + zr = a - o (o / (zr + b))   (exp(zr) K)
-//   scaling 2, rotation !0: a - b - zr                           (exp(-zr) K)
-// The form o (o / (zr + b)) = b - zr avoids the cancellation of b and zr.
-inline complex k_exponent(complex a, complex b, complex shift, double o, int scaling, int rotation) noexcept {
-  if (scaling != 2) return a - b;
-  if (rotation == 0) return a - real_times(o, real_times(o, complex(1.0, 0.0) / (shift + b)));
-  return a - b - shift;
+//   scaling 2, rotation 0:  a - b + zr = ex.scaled_gap  (exp(zr) K)
+//   scaling 2, rotation !0: a - b - zr                  (exp(-zr) K)
+// The expansion forms a - (b - zr) without the cancellation of b and zr.
+template <class E, class Slot>
+inline complex k_exponent(const E& ex, Slot& s, double o, int scaling, int rotation) noexcept {
+  if (scaling != 2) return s.a - s.b;
+  if (rotation == 0) return ex.scaled_gap(s, o);
+  return s.a - s.b - ex.shift;
 }
 
 // Exponent of the leading term of I_o(zr): -a + b, or exp(-zr) I for
-// scaling 2, -a + b - zr = -a + o (o / (zr + b)).
-inline complex i_exponent(complex a, complex b, complex shift, double o, int scaling) noexcept {
-  if (scaling != 2) return b - a;
-  return real_times(o, real_times(o, complex(1.0, 0.0) / (shift + b))) - a;
+// scaling 2, -a + b - zr = -ex.scaled_gap.
+template <class E, class Slot>
+inline complex i_exponent(const E& ex, Slot& s, double o, int scaling) noexcept {
+  if (scaling != 2) return s.b - s.a;
+  return -ex.scaled_gap(s, o);
 }
 
 // exp(e) times the scale factor, as a complex value from the unrefined e.
@@ -172,7 +204,7 @@ void beyond_ceiling(E& ex, Slot& s, double top_order, int scaling, int rotation,
     return;
   }
   ex.k_params(s, top_order, true);
-  double t = k_exponent(s.a, s.b, ex.shift, top_order, scaling, rotation).real();
+  double t = k_exponent(ex, s, top_order, scaling, rotation).real();
   if (std::isnan(t)) {
     count = -2;
     return;
@@ -221,7 +253,7 @@ bool forward_members(E& ex, RunState<E>& st, double nu, int scaling, int rotatio
     const Order oo = order_at(nu, i - 1);
     const double o = oo.hi;
     ex.k_params(s, o, false);
-    const complex e = k_exponent(s.a, s.b, ex.shift, o, scaling, rotation);
+    const complex e = k_exponent(ex, s, o, scaling, rotation);
     double t = e.real();
     if (std::isnan(t)) {
       count = -2;
@@ -244,6 +276,8 @@ bool forward_members(E& ex, RunState<E>& st, double nu, int scaling, int rotatio
     complex v;
     if (!out) {
       v = ex.k_core(s) * exp_factor(e, S.scale[k - 1]);
+      const complex lo = ex.exponent_low(s, o, e, scaling, rotation, true);
+      if (!is_zero(lo)) v += v * lo;
       if (oo.lo != 0.0) v = v * order_correction(s.a, oo, 1.0);
       if (k == 1) {
         int flag = 0;
@@ -292,7 +326,7 @@ bool forward_recurrence(E& ex, RunState<E>& st, const TwoOverZ& r, double nu, do
   const ScaleSets& S = L.sets;
   const double ot = top_order;
   ex.k_params(st.top, ot, rotation == 0);
-  double t = k_exponent(st.top.a, st.top.b, ex.shift, ot, scaling, rotation).real();
+  double t = k_exponent(ex, st.top, ot, scaling, rotation).real();
   if (std::isnan(t)) {
     count = -2;
     return false;
@@ -364,7 +398,7 @@ bool continuation_members(E& ex, RunState<E>& st, ContinuationState& c, double n
       reuse = false;
     }
     ex.i_params(*s, o, reuse);
-    const complex e = i_exponent(s->a, s->b, ex.shift, o, scaling);
+    const complex e = i_exponent(ex, *s, o, scaling);
     double t = e.real();
     if (std::isnan(t)) {
       count = -2;
@@ -391,6 +425,8 @@ bool continuation_members(E& ex, RunState<E>& st, ContinuationState& c, double n
     complex u(0.0, 0.0);
     if (!zero_term) {
       u = ex.i_core(*s) * exp_factor(e, S.scale[q - 1]);
+      const complex lo = ex.exponent_low(*s, o, e, scaling, 1, false);
+      if (!is_zero(lo)) u += u * lo;
       if (oo.lo != 0.0) u = u * order_correction(s->a, oo, -1.0);
       if (q == 1) {
         int flag = 0;

@@ -79,11 +79,7 @@ TEST(UniformOrderSwitch, NoStepAcrossTheSwitchFarBeyondTheTurningPoint) {
           }
         };
         for (const double nu : orders) check(nu, 1);
-        // Runs of scaled H1 across the cut from below the switch are left
-        // out: the continuation of K there still loses some 400 ulps.
-        const bool lossy_run = scaling == 2 && f == BesselFamily::H1 && z.real() < -1000.0 && z.imag() < 0.0 &&
-                               z.imag() > -10.0;
-        if (!lossy_run) check(83.25, 4);
+        check(83.25, 4);
       }
     }
   }
