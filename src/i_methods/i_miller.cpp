@@ -37,27 +37,6 @@ bool modulus_below(complex p, double bound) noexcept {
   return n2 < b2;
 }
 
-// exp(rest) for the normalisation's rest exponent -f ln(2/z) - ln Gamma(1 + f).
-// On the imaginary axis arg(2/z) is -+pi/2 (the double nearest) and the
-// phase of rest is +-f pi/2 as rounded there.  For the fractions of the Airy
-// orders that phase is one of detail::miller_airy_phases, whose cosine and
-// sine are constants (the correctly rounded values, which the C library's
-// sincos also returns there); exp(rest) is then formed as the complex
-// exponential forms it for a moderate real part, exp(Re) (cos Im, sin Im),
-// without the sincos.
-complex exp_of_rest(complex rest) noexcept {
-  if (std::fabs(rest.real()) <= 700.0) {
-    const double a = std::fabs(rest.imag());
-    for (const detail::MillerPhase& p : detail::miller_airy_phases) {
-      if (a == p.phase) {
-        const double e = std::exp(rest.real());
-        return complex(e * p.cos_phase, e * std::copysign(p.sin_phase, rest.imag()));
-      }
-    }
-  }
-  return std::exp(rest);
-}
-
 // One pass of an estimate's forward recurrence on an axis,
 // p_(k+1) = p_(k-1) - c_k p_k on the one nonzero part q of each value, with
 // ci the nonzero part of c_k (grown by step): on the real axis all is
@@ -491,11 +470,7 @@ bool starting_index(const MillerArgument& x, double top, double tolerance, doubl
 bool backward_sum(const MillerArgument& x, double fr, double ks, double top, double inu0, double start, int n,
                   std::span<complex> y, complex& total) noexcept {
   bool finite = true;
-  if (x.imaginary_axis) {
-    AxisMillerRecurrence<true> rec{x.two_over_z.hi.imag(), x.two_over_z.lo.imag(), fr, 2.0 * fr, ks, 1.0, 0.0, start};
-    finite = run_backward(rec, [](const AxisMillerRecurrence<true>& q) { return q.value(); }, ks, top, inu0, n, y);
-    total = rec.value() + rec.sum() / rec.wt;
-  } else if (x.real_axis) {
+  if (x.real_axis) {
     AxisMillerRecurrence<false> rec{x.two_over_z.hi.real(), x.two_over_z.lo.real(), fr, 2.0 * fr, ks, 1.0, 0.0, start};
     finite = run_backward(rec, [](const AxisMillerRecurrence<false>& q) { return q.value(); }, ks, top, inu0, n, y);
     total = rec.value() + rec.sum() / rec.wt;
@@ -520,10 +495,123 @@ void normalise(const MillerArgument& x, int scaling, double fr, complex total, i
   const complex u = (scaling == 2) ? complex(z.real() - z.real(), z.imag()) : z;
   const double log_gamma_f = log_gamma_one_plus(fr);
   const complex rest = -real_times(fr, std::log(x.g)) - complex(log_gamma_f, 0.0);
-  const complex factor = std::exp(u) * exp_of_rest(rest);
+  const complex factor = std::exp(u) * std::exp(rest);
   const double d = 1.0 / complex_modulus(total);
   const complex norm = real_times(d, factor) * real_times(d, std::conj(total));
   for (int j = 0; j < n; ++j) y[static_cast<std::size_t>(j)] = y[static_cast<std::size_t>(j)] * norm;
+}
+
+// Miller's algorithm exactly on the imaginary axis, z = i y.  There
+// p_m = i^(m - ks) q_m turns the recurrence into that of J of the real
+// argument y,
+//
+//   q_(m-1) = (2 (m + f) / y) q_m - q_(m+1),   q_(ks+1) = 0, q_ks = start,
+//
+// and the normalisation is Neumann's sum of J (I_(v)(i y) = i^v J_v(y)),
+//
+//   (|y|/2)^f / Gamma(1 + f) = Q = q_0 + sum_(k>=1) (f + 2k) h_k q_(2k),
+//   h_1 = 1,  h_(k+1) = h_k (f + k) / (k + 1),
+//
+// summed from the top in Horner form T_k = (f + 2k) q_(2k) + ((f + k) /
+// (k + 1)) T_(k+1), Q = q_0 + T_1.  Its terms all carry the weight of a J
+// value, so it cancels far less than the sum of e^z with the binomial
+// weights (whose terms grow like m^(2f) against a result of size
+// |y/2|^f), and it needs no phase e^(i y).  Then
+//
+//   I_(m+f)(i y) = i^m e^(+-i pi f/2) (|y|/2)^f / Gamma(1 + f) q_m / Q,
+//
+// the sign that of y; I and I exp(-|Re z|) agree here.  The recurrence runs
+// in extended precision: below the order |y| it is oscillatory and its
+// roundings stay in the values, one unit of the double precision per step.
+using extended = long double;
+
+// Cosine and sine of pi f / 2 to working precision (the Airy fractions
+// from constants).
+void quarter_turn_phase(double f, double& c, double& s) noexcept {
+  for (const detail::MillerPhase& p : detail::miller_airy_phases) {
+    if (f == p.fraction) {
+      c = p.cos_phase;
+      s = p.sin_phase;
+      return;
+    }
+  }
+  constexpr extended half_pi = 1.570796326794896619231321691639751442L;
+  const extended a = static_cast<extended>(f) * half_pi;
+  c = static_cast<double>(std::cos(a));
+  s = static_cast<double>(std::sin(a));
+}
+
+// The backward recurrence from ks, members stored in y as the unevaluated
+// pair (hi, lo) of q_m, and Q.  False when the values leave the extended
+// range (an order far beyond |z|).
+bool imaginary_axis_backward(double y_im, double fr, double ks, double inu0, double start, int n,
+                             std::span<complex> y, extended& total) noexcept {
+  constexpr extended limit = 0x1p16000L;
+  const extended g = 2.0L / static_cast<extended>(y_im);
+  const extended f = fr;
+  const double top = inu0 + static_cast<double>(n - 1);
+  extended q1 = 0.0L;
+  extended q2 = start;
+  extended t = 0.0L;  // T_(m/2) once an even m has been passed
+  const auto store = [&](double m) noexcept {
+    if (m <= top && m >= inu0) {
+      const double hi = static_cast<double>(q2);
+      y[static_cast<std::size_t>(m - inu0)] = complex(hi, static_cast<double>(q2 - hi));
+    }
+  };
+  const auto step = [&](double m) noexcept {  // q_m -> q_(m-1)
+    const extended next = (static_cast<extended>(m) + f) * g * q2 - q1;
+    q1 = q2;
+    q2 = next;
+  };
+  double m = ks;
+  if (std::fmod(m, 2.0) != 0.0) {
+    store(m);
+    step(m);
+    m -= 1.0;
+  }
+  // m even: q2 = q_m.
+  for (; m >= 2.0; m -= 2.0) {
+    const extended k = static_cast<extended>(m) * 0.5L;
+    t = (f + static_cast<extended>(m)) * q2 + ((f + k) / (k + 1.0L)) * t;
+    store(m);
+    step(m);
+    store(m - 1.0);
+    step(m - 1.0);
+    if (!(std::fabs(q2) <= limit)) return false;
+  }
+  store(0.0);
+  total = q2 + t;
+  for (int j = 0; j < n; ++j) {
+    if (!std::isfinite(y[static_cast<std::size_t>(j)].real())) return false;
+  }
+  return std::isfinite(total) && total != 0.0L;
+}
+
+// Normalisation on the imaginary axis (see imaginary_axis_backward).
+void imaginary_axis_normalise(double y_im, double fr, double inu0, extended total, int n,
+                              std::span<complex> y) noexcept {
+  const extended f = fr;
+  const extended log_a = f * std::log(std::fabs(static_cast<extended>(y_im)) * 0.5L) -
+                         detail::log_gamma_one_plus_taylor(f);
+  const extended scale = std::exp(log_a) / total;
+  double c = 0.0;
+  double s = 0.0;
+  quarter_turn_phase(fr, c, s);
+  if (y_im < 0.0) s = -s;
+  for (int j = 0; j < n; ++j) {
+    complex& v = y[static_cast<std::size_t>(j)];
+    const extended w = (static_cast<extended>(v.real()) + static_cast<extended>(v.imag())) * scale;
+    const double re = static_cast<double>(w * static_cast<extended>(c));
+    const double im = static_cast<double>(w * static_cast<extended>(s));
+    // times i^m, m = inu0 + j
+    switch (static_cast<int>(std::fmod(inu0 + static_cast<double>(j), 4.0))) {
+      case 0: v = complex(re, im); break;
+      case 1: v = complex(-im, re); break;
+      case 2: v = complex(-re, -im); break;
+      default: v = complex(im, -re); break;
+    }
+  }
 }
 
 }  // namespace
@@ -551,6 +639,15 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
     return;
   }
   const double fr = nu - inu0;
+  if (x.imaginary_axis) {
+    extended q_total = 0.0L;
+    if (!imaginary_axis_backward(z.imag(), fr, ks, inu0, start, n, y, q_total)) {
+      underflow_count = -2;
+      return;
+    }
+    imaginary_axis_normalise(z.imag(), fr, inu0, q_total, n, y);
+    return;
+  }
   complex total;
   if (!backward_sum(x, fr, ks, top, inu0, start, n, y, total)) {
     underflow_count = -2;

@@ -41,18 +41,17 @@ namespace cylfun {
 
 namespace detail {
 
-// The phases f pi/2 (f the doubles nearest 1/3 and 2/3, pi/2 the double
-// nearest, the product rounded) that the normalisation meets on the
-// imaginary axis for the Airy orders, with their correctly rounded cosine
-// and sine.
+// The cosine and sine of pi f / 2, correctly rounded, for f the doubles
+// nearest 1/3 and 2/3 (the Airy orders), which the normalisation on the
+// imaginary axis meets in every Airy call.
 struct MillerPhase {
-  double phase;
+  double fraction;
   double cos_phase;
   double sin_phase;
 };
 inline constexpr MillerPhase miller_airy_phases[2] = {
-    {0.5235987755982988, 0.8660254037844387, 0.49999999999999994},  // 1/3
-    {1.0471975511965976, 0.5000000000000001, 0.8660254037844386},   // 2/3
+    {0.3333333333333333, 0.8660254037844387, 0.5},
+    {0.6666666666666666, 0.5, 0.8660254037844386},
 };
 
 }  // namespace detail

@@ -92,24 +92,28 @@ TEST(IMiller, AgreesWithArbAtTheAiryFractions) {
 }
 
 TEST(IMiller, AiryPhaseConstantsAreTheCorrectlyRoundedCosineAndSine) {
-  // Each phase is the fraction times the double nearest pi/2, rounded; its
-  // cosine and sine are the doubles nearest the exact values (Arb at 200
-  // bits, far from a rounding boundary).
+  // The cosine and sine of pi f / 2 for the doubles f nearest 1/3 and 2/3
+  // are the doubles nearest the exact values (Arb at 200 bits, far from a
+  // rounding boundary).
   const double fractions[2] = {1.0 / 3.0, 2.0 / 3.0};
   for (int k = 0; k < 2; ++k) {
     const detail::MillerPhase& p = detail::miller_airy_phases[k];
-    EXPECT_EQ(p.phase, fractions[k] * 1.5707963267948966);
-    arb_t x, s, c;
+    EXPECT_EQ(p.fraction, fractions[k]);
+    arb_t x, h, s, c;
     arb_init(x);
+    arb_init(h);
     arb_init(s);
     arb_init(c);
-    arb_set_d(x, p.phase);
+    arb_const_pi(x, 200);
+    arb_set_d(h, 0.5 * p.fraction);  // 0.5 f is exact
+    arb_mul(x, x, h, 200);
     arb_sin_cos(s, c, x, 200);
     EXPECT_GT(arb_rel_accuracy_bits(s), 150);
     EXPECT_GT(arb_rel_accuracy_bits(c), 150);
     EXPECT_EQ(arf_get_d(arb_midref(c), ARF_RND_NEAR), p.cos_phase) << k;
     EXPECT_EQ(arf_get_d(arb_midref(s), ARF_RND_NEAR), p.sin_phase) << k;
     arb_clear(x);
+    arb_clear(h);
     arb_clear(s);
     arb_clear(c);
   }
