@@ -525,63 +525,106 @@ void normalise(const MillerArgument& x, int scaling, double fr, complex total, i
 // roundings stay in the values, one unit of the double precision per step.
 using extended = long double;
 
-// Cosine and sine of pi f / 2 to working precision (the Airy fractions
-// from constants).
-void quarter_turn_phase(double f, double& c, double& s) noexcept {
+// Cosine and sine of pi f / 2 to working precision and 1 / Gamma(1 + f) as
+// hi + lo (the Airy fractions from constants; otherwise lo = 0 and hi from
+// ln Gamma(1 + f), |ln Gamma(1 + f)| < 0.13).
+struct QuarterTurn {
+  double c;
+  double s;
+  extended inv_gamma;
+};
+QuarterTurn quarter_turn(double f) noexcept {
   for (const detail::MillerPhase& p : detail::miller_airy_phases) {
     if (f == p.fraction) {
-      c = p.cos_phase;
-      s = p.sin_phase;
-      return;
+      return {p.cos_phase, p.sin_phase, static_cast<extended>(p.inv_gamma_hi) + static_cast<extended>(p.inv_gamma_lo)};
     }
   }
   constexpr extended half_pi = 1.570796326794896619231321691639751442L;
   const extended a = static_cast<extended>(f) * half_pi;
-  c = static_cast<double>(std::cos(a));
-  s = static_cast<double>(std::sin(a));
+  return {static_cast<double>(std::cos(a)), static_cast<double>(std::sin(a)),
+          static_cast<extended>(std::exp(-log_gamma_one_plus(f)))};
 }
 
+// The state of the recurrence on the imaginary axis at an even index m:
+// q2 = q_m, q1 = q_(m+1), mf = m + f.  Neumann's sum from the top, with
+// k = m/2, is carried free of divisions as u_k = T_k D_k, D_k = (k + 1)
+// (k + 2) ... (K + 1) (K the top even index over 2):
+//   u_k = (f + 2k) q_(2k) D_k + (f + k) u_(k+1),   T_1 = u_1 / D_1.
+// D_1 is about (K + 1)!, inside the extended range for K up to 1500.
+struct AxisJRecurrence {
+  extended g;   // 2 / y
+  extended q1;
+  extended q2;
+  extended mf;  // m + f
+  extended fk;  // f + k
+  extended k1;  // k + 1
+  extended u = 0.0L;
+  extended d = 1.0L;
+
+  void step() noexcept {  // q_m -> q_(m-1)
+    const extended next = mf * g * q2 - q1;
+    q1 = q2;
+    q2 = next;
+    mf -= 1.0L;
+  }
+  void pair() noexcept {  // takes q_m into the sum (m >= 2 even), two steps
+    d *= k1;
+    u = mf * q2 * d + fk * u;
+    fk -= 1.0L;
+    k1 -= 1.0L;
+    step();
+    step();
+  }
+};
+constexpr long axis_sum_top = 3000;  // the largest even start index
+
 // The backward recurrence from ks, members stored in y as the unevaluated
-// pair (hi, lo) of q_m, and Q.  False when the values leave the extended
-// range (an order far beyond |z|).
+// pair (hi, lo) of q_m, and Q = q_0 + T_1.  Above the highest wanted
+// order the values grow only while m > |y|, from at most about 80 steps
+// above the larger of |y| and that order, and stay far inside the
+// extended range; below it they are tested.  False when they leave the
+// extended range, a member lies beyond the double range, or ks is beyond
+// axis_sum_top (an order far beyond |z|, where the estimates fail first).
 bool imaginary_axis_backward(double y_im, double fr, double ks, double inu0, double start, int n,
                              std::span<complex> y, extended& total) noexcept {
   constexpr extended limit = 0x1p16000L;
-  const extended g = 2.0L / static_cast<extended>(y_im);
+  if (!(ks <= static_cast<double>(axis_sum_top) + 1.0)) return false;
+  const long low = static_cast<long>(inu0);
+  const long high = low + n - 1;
+  long m = static_cast<long>(ks);
   const extended f = fr;
-  const double top = inu0 + static_cast<double>(n - 1);
-  extended q1 = 0.0L;
-  extended q2 = start;
-  extended t = 0.0L;  // T_(m/2) once an even m has been passed
-  const auto store = [&](double m) noexcept {
-    if (m <= top && m >= inu0) {
-      const double hi = static_cast<double>(q2);
-      y[static_cast<std::size_t>(m - inu0)] = complex(hi, static_cast<double>(q2 - hi));
+  AxisJRecurrence r{2.0L / static_cast<extended>(y_im), 0.0L, start, static_cast<extended>(m) + f, 0.0L, 0.0L};
+  const auto store = [&]() noexcept {
+    if (m <= high && m >= low) {
+      const double hi = static_cast<double>(r.q2);
+      y[static_cast<std::size_t>(m - low)] = complex(hi, static_cast<double>(r.q2 - hi));
     }
   };
-  const auto step = [&](double m) noexcept {  // q_m -> q_(m-1)
-    const extended next = (static_cast<extended>(m) + f) * g * q2 - q1;
-    q1 = q2;
-    q2 = next;
-  };
-  double m = ks;
-  if (std::fmod(m, 2.0) != 0.0) {
-    store(m);
-    step(m);
-    m -= 1.0;
+  if (m % 2 != 0) {
+    store();
+    r.step();
+    --m;
   }
-  // m even: q2 = q_m.
-  for (; m >= 2.0; m -= 2.0) {
-    const extended k = static_cast<extended>(m) * 0.5L;
-    t = (f + static_cast<extended>(m)) * q2 + ((f + k) / (k + 1.0L)) * t;
-    store(m);
-    step(m);
-    store(m - 1.0);
-    step(m - 1.0);
-    if (!(std::fabs(q2) <= limit)) return false;
+  r.fk = f + static_cast<extended>(m / 2);
+  r.k1 = static_cast<extended>(m / 2 + 1);
+  // m even from here on.  Down to the highest wanted order ...
+  for (; m - 1 > high; m -= 2) r.pair();
+  // ... and on through the members to the fractional order.
+  for (; m >= 2; m -= 2) {
+    store();
+    r.d *= r.k1;
+    r.u = r.mf * r.q2 * r.d + r.fk * r.u;
+    r.fk -= 1.0L;
+    r.k1 -= 1.0L;
+    r.step();
+    --m;
+    store();
+    r.step();
+    ++m;
+    if (!(std::fabs(r.q2) <= limit)) return false;
   }
-  store(0.0);
-  total = q2 + t;
+  store();
+  total = r.q2 + (r.d > 1.0L ? r.u / r.d : 0.0L);
   for (int j = 0; j < n; ++j) {
     if (!std::isfinite(y[static_cast<std::size_t>(j)].real())) return false;
   }
@@ -591,14 +634,11 @@ bool imaginary_axis_backward(double y_im, double fr, double ks, double inu0, dou
 // Normalisation on the imaginary axis (see imaginary_axis_backward).
 void imaginary_axis_normalise(double y_im, double fr, double inu0, extended total, int n,
                               std::span<complex> y) noexcept {
-  const extended f = fr;
-  const extended log_a = f * std::log(std::fabs(static_cast<extended>(y_im)) * 0.5L) -
-                         detail::log_gamma_one_plus_taylor(f);
-  const extended scale = std::exp(log_a) / total;
-  double c = 0.0;
-  double s = 0.0;
-  quarter_turn_phase(fr, c, s);
-  if (y_im < 0.0) s = -s;
+  const QuarterTurn q = quarter_turn(fr);
+  const double a = fr == 0.0 ? 1.0 : std::pow(std::fabs(y_im) * 0.5, fr);
+  const extended scale = static_cast<extended>(a) * q.inv_gamma / total;
+  const double c = q.c;
+  const double s = y_im < 0.0 ? -q.s : q.s;
   for (int j = 0; j < n; ++j) {
     complex& v = y[static_cast<std::size_t>(j)];
     const extended w = (static_cast<extended>(v.real()) + static_cast<extended>(v.imag())) * scale;

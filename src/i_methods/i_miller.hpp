@@ -41,17 +41,20 @@ namespace cylfun {
 
 namespace detail {
 
-// The cosine and sine of pi f / 2, correctly rounded, for f the doubles
-// nearest 1/3 and 2/3 (the Airy orders), which the normalisation on the
-// imaginary axis meets in every Airy call.
+// The cosine and sine of pi f / 2, correctly rounded, and 1 / Gamma(1 + f)
+// as hi + lo (hi the double nearest), for f the doubles nearest 1/3 and 2/3
+// (the Airy orders), which the normalisation on the imaginary axis meets
+// in every Airy call.
 struct MillerPhase {
   double fraction;
   double cos_phase;
   double sin_phase;
+  double inv_gamma_hi;
+  double inv_gamma_lo;
 };
 inline constexpr MillerPhase miller_airy_phases[2] = {
-    {0.3333333333333333, 0.8660254037844387, 0.5},
-    {0.6666666666666666, 0.5, 0.8660254037844386},
+    {0.3333333333333333, 0.8660254037844387, 0.5, 1.1198465217221856, 1.094872885915256e-16},
+    {0.6666666666666666, 0.5, 0.8660254037844386, 1.1077321674324725, -1.5197408642786735e-17},
 };
 
 }  // namespace detail
