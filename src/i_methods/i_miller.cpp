@@ -539,10 +539,10 @@ QuarterTurn quarter_turn(double f) noexcept {
       return {p.cos_phase, p.sin_phase, static_cast<extended>(p.inv_gamma_hi) + static_cast<extended>(p.inv_gamma_lo)};
     }
   }
-  constexpr extended half_pi = 1.570796326794896619231321691639751442L;
-  const extended a = static_cast<extended>(f) * half_pi;
-  return {static_cast<double>(std::cos(a)), static_cast<double>(std::sin(a)),
-          static_cast<extended>(std::exp(-log_gamma_one_plus(f)))};
+  // The angle rounded once: an error of at most 2^-53 pi/2 in the phase,
+  // below one unit of the modulus 1.
+  const double a = f * 1.5707963267948966;
+  return {std::cos(a), std::sin(a), static_cast<extended>(std::exp(-log_gamma_one_plus(f)))};
 }
 
 // The state of the recurrence on the imaginary axis at an even index m:
@@ -552,26 +552,32 @@ QuarterTurn quarter_turn(double f) noexcept {
 //   u_k = (f + 2k) q_(2k) D_k + (f + k) u_(k+1),   T_1 = u_1 / D_1.
 // D_1 is about (K + 1)!, inside the extended range for K up to 1500.
 struct AxisJRecurrence {
-  extended g;   // 2 / y
-  extended q1;
-  extended q2;
-  extended mf;  // m + f
+  double g_hi;  // 2 / y, high part
+  double g_lo;  // and low part
+  double q1;
+  double q2;
+  double m;     // the index of q2
+  double fg;    // f 2/y
+  extended f;
   extended fk;  // f + k
   extended k1;  // k + 1
   extended u = 0.0L;
   extended d = 1.0L;
 
   void step() noexcept {  // q_m -> q_(m-1)
-    const extended next = mf * g * q2 - q1;
+    const double next = (m * g_hi + (m * g_lo + fg)) * q2 - q1;
     q1 = q2;
     q2 = next;
-    mf -= 1.0L;
+    m -= 1.0;
   }
-  void pair() noexcept {  // takes q_m into the sum (m >= 2 even), two steps
+  void take() noexcept {  // takes q_m into the sum (m >= 2 even)
     d *= k1;
-    u = mf * q2 * d + fk * u;
+    u = (static_cast<extended>(m) + f) * static_cast<extended>(q2) * d + fk * u;
     fk -= 1.0L;
     k1 -= 1.0L;
+  }
+  void pair() noexcept {  // takes q_m into the sum, then two steps
+    take();
     step();
     step();
   }
@@ -587,17 +593,18 @@ constexpr long axis_sum_top = 3000;  // the largest even start index
 // axis_sum_top (an order far beyond |z|, where the estimates fail first).
 bool imaginary_axis_backward(double y_im, double fr, double ks, double inu0, double start, int n,
                              std::span<complex> y, extended& total) noexcept {
-  constexpr extended limit = 0x1p16000L;
   if (!(ks <= static_cast<double>(axis_sum_top) + 1.0)) return false;
   const long low = static_cast<long>(inu0);
   const long high = low + n - 1;
   long m = static_cast<long>(ks);
   const extended f = fr;
-  AxisJRecurrence r{2.0L / static_cast<extended>(y_im), 0.0L, start, static_cast<extended>(m) + f, 0.0L, 0.0L};
+  const TwoOverZ two_over_y(complex(y_im, 0.0));
+  const double g_hi = two_over_y.hi.real();
+  const double g_lo = two_over_y.lo.real();
+  AxisJRecurrence r{g_hi, g_lo, 0.0, start, static_cast<double>(m), fr * g_hi + fr * g_lo, f, 0.0L, 0.0L};
   const auto store = [&]() noexcept {
     if (m <= high && m >= low) {
-      const double hi = static_cast<double>(r.q2);
-      y[static_cast<std::size_t>(m - low)] = complex(hi, static_cast<double>(r.q2 - hi));
+      y[static_cast<std::size_t>(m - low)] = complex(r.q2, 0.0);
     }
   };
   if (m % 2 != 0) {
@@ -609,22 +616,23 @@ bool imaginary_axis_backward(double y_im, double fr, double ks, double inu0, dou
   r.k1 = static_cast<extended>(m / 2 + 1);
   // m even from here on.  Down to the highest wanted order ...
   for (; m - 1 > high; m -= 2) r.pair();
-  // ... and on through the members to the fractional order.
-  for (; m >= 2; m -= 2) {
+  // ... through the members ...
+  for (; m >= low && m >= 2; m -= 2) {
     store();
-    r.d *= r.k1;
-    r.u = r.mf * r.q2 * r.d + r.fk * r.u;
-    r.fk -= 1.0L;
-    r.k1 -= 1.0L;
+    r.take();
     r.step();
     --m;
     store();
     r.step();
     ++m;
-    if (!(std::fabs(r.q2) <= limit)) return false;
+  }
+  // ... and on to the fractional order, the values tested.
+  for (; m >= 2; m -= 2) {
+    r.pair();
+    if (!(std::fabs(r.q2) <= machine_real(2))) return false;
   }
   store();
-  total = r.q2 + (r.d > 1.0L ? r.u / r.d : 0.0L);
+  total = static_cast<extended>(r.q2) + (r.d > 1.0L ? r.u / r.d : 0.0L);
   for (int j = 0; j < n; ++j) {
     if (!std::isfinite(y[static_cast<std::size_t>(j)].real())) return false;
   }
