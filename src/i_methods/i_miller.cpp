@@ -662,6 +662,133 @@ void imaginary_axis_normalise(double y_im, double fr, double inu0, extended tota
   }
 }
 
+// Near the imaginary axis (0 < Re z <= neumann_real_bound; beyond about 3
+// the sum of e^z is the better conditioned) the same
+// Neumann sum in its form for I,
+//
+//   (z/2)^f / Gamma(1 + f) = p_0 + sum_(k>=1) (-1)^k (f + 2k) h_k p_(2k)
+//                          = p_0 - T_1,
+//   T_k = (f + 2k) p_(2k) - ((f + k) / (k + 1)) T_(k+1),
+//
+// normalises the complex recurrence p_(m-1) = p_(m+1) + (2 (m + f) / z) p_m:
+// its terms are of the size e^|Re z| |I| against a result of the size of
+// the wanted values, where the sum of e^z with the binomial weights loses
+// the factor m^(2f) as on the axis.  T_k D_k (D_k as in AxisJRecurrence) is
+// carried in extended precision.
+constexpr double neumann_real_bound = 2.5;
+
+struct NeumannRecurrence {
+  TwoOverZ g;
+  complex fg;  // f 2/z
+  extended f;
+  complex p1;
+  complex p2;
+  double m;     // the index of p2
+  extended fk;  // f + k
+  extended k1;  // k + 1
+  extended u_re = 0.0L;
+  extended u_im = 0.0L;
+  extended d = 1.0L;
+
+  void step() noexcept {  // p_m -> p_(m-1)
+    const complex v(m * g.hi.real() + (m * g.lo.real() + fg.real()), m * g.hi.imag() + (m * g.lo.imag() + fg.imag()));
+    const complex next = p1 + v * p2;
+    p1 = p2;
+    p2 = next;
+    m -= 1.0;
+  }
+  void take() noexcept {  // takes p_m into the sum (m >= 2 even)
+    d *= k1;
+    const extended w = (static_cast<extended>(m) + f) * d;
+    u_re = w * static_cast<extended>(p2.real()) - fk * u_re;
+    u_im = w * static_cast<extended>(p2.imag()) - fk * u_im;
+    fk -= 1.0L;
+    k1 -= 1.0L;
+  }
+  void pair() noexcept {
+    take();
+    step();
+    step();
+  }
+};
+
+// The backward recurrence from ks with the sum above; y receives the
+// unnormalised members and total P = p_0 - T_1.  False when the values
+// leave the double range or ks lies beyond axis_sum_top.
+struct ExtendedComplex {
+  extended re;
+  extended im;
+};
+
+bool neumann_backward(const MillerArgument& x, double fr, double ks, double inu0, double start, int n,
+                      std::span<complex> y, ExtendedComplex& total) noexcept {
+  if (!(ks <= static_cast<double>(axis_sum_top) + 1.0)) return false;
+  const long low = static_cast<long>(inu0);
+  const long high = low + n - 1;
+  long m = static_cast<long>(ks);
+  NeumannRecurrence r{x.two_over_z, x.two_over_z.times(fr), fr, complex(0.0, 0.0), complex(start, 0.0),
+                      static_cast<double>(m), 0.0L, 0.0L};
+  const auto store = [&]() noexcept {
+    if (m <= high && m >= low) y[static_cast<std::size_t>(m - low)] = r.p2;
+  };
+  const auto finite = [&]() noexcept {
+    return std::fabs(r.p2.real()) <= machine_real(2) && std::fabs(r.p2.imag()) <= machine_real(2);
+  };
+  if (m % 2 != 0) {
+    store();
+    r.step();
+    --m;
+  }
+  r.fk = r.f + static_cast<extended>(m / 2);
+  r.k1 = static_cast<extended>(m / 2 + 1);
+  for (; m - 1 > high; m -= 2) {
+    r.pair();
+    if (!finite()) return false;
+  }
+  for (; m >= low && m >= 2; m -= 2) {
+    store();
+    r.take();
+    r.step();
+    --m;
+    store();
+    r.step();
+    ++m;
+    if (!finite()) return false;
+  }
+  for (; m >= 2; m -= 2) {
+    r.pair();
+    if (!finite()) return false;
+  }
+  store();
+  const bool any = r.d > 1.0L;
+  total = {static_cast<extended>(r.p2.real()) - (any ? r.u_re / r.d : 0.0L),
+           static_cast<extended>(r.p2.imag()) - (any ? r.u_im / r.d : 0.0L)};
+  return finite() && std::isfinite(total.re) && std::isfinite(total.im) && (total.re != 0.0L || total.im != 0.0L);
+}
+
+// Multiplies the members by (z/2)^f / Gamma(1 + f) / P (times e^-Re z for
+// scaled values), (z/2)^f = (|z|/2)^f e^(i f arg z).
+void neumann_normalise(const MillerArgument& x, int scaling, double fr, ExtendedComplex total, int n,
+                       std::span<complex> y) noexcept {
+  const QuarterTurn q = quarter_turn(fr);  // for 1 / Gamma(1 + f)
+  const double a = fr == 0.0 ? 1.0 : std::pow(x.r * 0.5, fr);
+  const double phase = fr * std::atan2(x.z.imag(), x.z.real());
+  extended mag = static_cast<extended>(a) * q.inv_gamma;
+  if (scaling == 2) mag *= static_cast<extended>(std::exp(-x.z.real()));
+  // mag e^(i phase) / P in extended precision (|P| far inside its range).
+  const extended pp = total.re * total.re + total.im * total.im;
+  const extended c = mag * static_cast<extended>(std::cos(phase));
+  const extended s = mag * static_cast<extended>(std::sin(phase));
+  const extended n_re = (c * total.re + s * total.im) / pp;
+  const extended n_im = (s * total.re - c * total.im) / pp;
+  for (int j = 0; j < n; ++j) {
+    complex& v = y[static_cast<std::size_t>(j)];
+    const extended vr = v.real();
+    const extended vi = v.imag();
+    v = complex(static_cast<double>(vr * n_re - vi * n_im), static_cast<double>(vr * n_im + vi * n_re));
+  }
+}
+
 }  // namespace
 
 void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, int& underflow_count,
@@ -694,6 +821,15 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
       return;
     }
     imaginary_axis_normalise(z.imag(), fr, inu0, q_total, n, y);
+    return;
+  }
+  if (!x.real_axis && z.real() <= neumann_real_bound) {
+    ExtendedComplex total;
+    if (!neumann_backward(x, fr, ks, inu0, start, n, y, total)) {
+      underflow_count = -2;
+      return;
+    }
+    neumann_normalise(x, scaling, fr, total, n, y);
     return;
   }
   complex total;

@@ -22,6 +22,18 @@
 // rounding bias repeats in every pass), and e^u apart from the small rest of
 // the exponent.
 //
+// Near the imaginary axis (Re z <= 2.5) its terms grow like m^(2f) against
+// a result of the size |z/2|^f, and Neumann's sum takes its place:
+//
+//   (z/2)^f / Gamma(1 + f) = I_f(z) + sum_(k>=1) (-1)^k (f + 2k) h_k I_(f+2k)(z),
+//   h_1 = 1,  h_(k+1) = h_k (f + k) / (k + 1),
+//
+// summed from the top in Horner form in extended precision.  Exactly on the
+// axis, z = i y, p_m = i^m q_m turns the recurrence into that of J of the
+// real y, q_(m-1) = (2 (m + f)/y) q_m - q_(m+1), the sum into the positive
+// one of J, and I_(m+f)(i y) = i^m e^(+-i pi f/2) (|y|/2)^f / Gamma(1 + f)
+// q_m / Q (no phase e^(i y) to form).
+
 // Range of use: the middle range of |z| (2 < |z| <= asym_radius, |z|^2/4
 // above the highest order + 1, order at most about uniform_order).
 //
