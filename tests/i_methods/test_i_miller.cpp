@@ -91,6 +91,59 @@ TEST(IMiller, AgreesWithArbAtTheAiryFractions) {
   acc.check("I by Miller's algorithm at the Airy fractions");
 }
 
+TEST(IMiller, AgreesWithArbOnAndNearTheImaginaryAxis) {
+  // On the imaginary axis the recurrence is that of J of a real argument
+  // and oscillates below the order |z|; normalised by the sum of e^z with
+  // binomial weights (terms of size m^(2f) against |z/2|^f) these points
+  // lost 7 to 21 units.  Near the axis (Re z up to 2.5) the complex
+  // recurrence meets the same sum.  Orders below |z|, non-dyadic, single
+  // members and runs, both signs of Im z, Re z from exactly 0 to either side
+  // of the hand-over at 2.5.
+  struct Case {
+    double nu;
+    complex z;
+    int n;
+  };
+  const Case cases[] = {
+      {1.995, {0.0, 19.46}, 1},
+      {11.196764528743531, {0.0, -21.698262635888298}, 1},
+      {0.61465496328005831, {0.0, 14.232586706368}, 1},
+      {4.7409171281011062, {0.0, -13.560655553262359}, 3},
+      {2.2470450264218016, {0.0, 14.34031895054817}, 5},
+      {0.37, {0.0, 2.3}, 2},
+      {19.73, {0.0, 21.9}, 1},
+      {7.8327611464262521, {0.017214451100534024, 9.3602275148099903}, 1},
+      {4.3005406505616817, {0.048847282452454364, 13.051699212156421}, 2},
+      {12.772069973329081, {3.3450212593186409e-12, -14.985576104956833}, 3},
+      {2.3345172220480341, {0.0029000265920987589, -19.983438727967155}, 1},
+      {0.9, {2.45, -17.2}, 4},
+      {5.61, {2.55, 16.8}, 2},
+  };
+  for (const Case& c : cases) {
+    for (const int scaling : {1, 2}) {
+      const testing::MethodResult res = miller(c.z, c.nu, scaling, c.n);
+      ASSERT_EQ(res.count, 0) << testing::describe_run(c.z, c.nu, scaling, c.n, 0);
+      for (int j = 0; j < c.n; ++j) {
+        EXPECT_LE(ulp_error(res.y[static_cast<std::size_t>(j)], testing::ref_bessel_i(c.nu, j, c.z, scaling == 2)), 4.5)
+            << testing::describe_run(c.z, c.nu, scaling, c.n, j);
+      }
+    }
+  }
+}
+
+TEST(IMiller, ImaginaryAxisValuesHaveTheirExactZeros) {
+  // On the imaginary axis I_m(i y) = i^m J_m(y) for integer m: the members
+  // are real or purely imaginary, the other part exactly 0.
+  for (const double y : {7.3, -15.1}) {
+    const testing::MethodResult res = miller(complex(0.0, y), 3.0, 1, 4);
+    ASSERT_EQ(res.count, 0);
+    for (int j = 0; j < 4; ++j) {
+      const complex v = res.y[static_cast<std::size_t>(j)];
+      EXPECT_EQ(((3 + j) % 2 == 1) ? v.real() : v.imag(), 0.0) << y << " member " << j;
+    }
+  }
+}
+
 TEST(IMiller, AiryPhaseConstantsAreTheCorrectlyRoundedCosineAndSine) {
   // The cosine and sine of pi f / 2 for the doubles f nearest 1/3 and 2/3
   // are the doubles nearest the exact values (Arb at 200 bits, far from a
