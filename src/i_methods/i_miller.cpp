@@ -545,6 +545,25 @@ QuarterTurn quarter_turn(double f) noexcept {
   return {std::cos(a), std::sin(a), static_cast<extended>(std::exp(-log_gamma_one_plus(f)))};
 }
 
+// count pairs of steps of a recurrence on the imaginary axis or near it,
+// on a local copy of the state whose address never escapes (the values
+// stay in registers from step to step); with tested, false as soon as a
+// value leaves the double range.
+template <class Recurrence>
+bool run_pairs(Recurrence& state, long count, bool tested) noexcept {
+  Recurrence r = state;
+  bool ok = true;
+  for (long k = 0; k < count; ++k) {
+    r.pair();
+    if (tested && !r.finite()) {
+      ok = false;
+      break;
+    }
+  }
+  state = r;
+  return ok;
+}
+
 // The state of the recurrence on the imaginary axis at an even index m:
 // q2 = q_m, q1 = q_(m+1), mf = m + f.  Neumann's sum from the top, with
 // k = m/2, is carried free of divisions as u_k = T_k D_k, D_k = (k + 1)
@@ -581,6 +600,7 @@ struct AxisJRecurrence {
     step();
     step();
   }
+  bool finite() const noexcept { return std::fabs(q2) <= machine_real(2); }
 };
 constexpr long axis_sum_top = 3000;  // the largest even start index
 
@@ -615,7 +635,11 @@ bool imaginary_axis_backward(double y_im, double fr, double ks, double inu0, dou
   r.fk = f + static_cast<extended>(m / 2);
   r.k1 = static_cast<extended>(m / 2 + 1);
   // m even from here on.  Down to the highest wanted order ...
-  for (; m - 1 > high; m -= 2) r.pair();
+  if (m - 1 > high) {
+    const long count = (m - high) / 2;
+    run_pairs(r, count, false);
+    m -= 2 * count;
+  }
   // ... through the members ...
   for (; m >= low && m >= 2; m -= 2) {
     store();
@@ -627,9 +651,9 @@ bool imaginary_axis_backward(double y_im, double fr, double ks, double inu0, dou
     ++m;
   }
   // ... and on to the fractional order, the values tested.
-  for (; m >= 2; m -= 2) {
-    r.pair();
-    if (!(std::fabs(r.q2) <= machine_real(2))) return false;
+  if (m >= 2) {
+    if (!run_pairs(r, m / 2, true)) return false;
+    m = 0;
   }
   store();
   total = static_cast<extended>(r.q2) + (r.d > 1.0L ? r.u / r.d : 0.0L);
@@ -690,11 +714,16 @@ struct NeumannRecurrence {
   extended u_im = 0.0L;
   extended d = 1.0L;
 
-  void step() noexcept {  // p_m -> p_(m-1)
-    const complex v(m * g.hi.real() + (m * g.lo.real() + fg.real()), m * g.hi.imag() + (m * g.lo.imag() + fg.imag()));
-    const complex next = p1 + v * p2;
+  // p_m -> p_(m-1), on the parts (so that they stay apart in registers).
+  void step() noexcept {
+    const double vr = m * g.hi.real() + (m * g.lo.real() + fg.real());
+    const double vi = m * g.hi.imag() + (m * g.lo.imag() + fg.imag());
+    const double ar = p2.real();
+    const double ai = p2.imag();
+    const double nr = p1.real() + (vr * ar - vi * ai);
+    const double ni = p1.imag() + (vr * ai + vi * ar);
     p1 = p2;
-    p2 = next;
+    p2 = complex(nr, ni);
     m -= 1.0;
   }
   void take() noexcept {  // takes p_m into the sum (m >= 2 even)
@@ -709,6 +738,9 @@ struct NeumannRecurrence {
     take();
     step();
     step();
+  }
+  bool finite() const noexcept {
+    return std::fabs(p2.real()) <= machine_real(2) && std::fabs(p2.imag()) <= machine_real(2);
   }
 };
 
@@ -731,9 +763,6 @@ bool neumann_backward(const MillerArgument& x, double fr, double ks, double inu0
   const auto store = [&]() noexcept {
     if (m <= high && m >= low) y[static_cast<std::size_t>(m - low)] = r.p2;
   };
-  const auto finite = [&]() noexcept {
-    return std::fabs(r.p2.real()) <= machine_real(2) && std::fabs(r.p2.imag()) <= machine_real(2);
-  };
   if (m % 2 != 0) {
     store();
     r.step();
@@ -741,9 +770,10 @@ bool neumann_backward(const MillerArgument& x, double fr, double ks, double inu0
   }
   r.fk = r.f + static_cast<extended>(m / 2);
   r.k1 = static_cast<extended>(m / 2 + 1);
-  for (; m - 1 > high; m -= 2) {
-    r.pair();
-    if (!finite()) return false;
+  if (m - 1 > high) {
+    const long count = (m - high) / 2;
+    if (!run_pairs(r, count, true)) return false;
+    m -= 2 * count;
   }
   for (; m >= low && m >= 2; m -= 2) {
     store();
@@ -753,17 +783,17 @@ bool neumann_backward(const MillerArgument& x, double fr, double ks, double inu0
     store();
     r.step();
     ++m;
-    if (!finite()) return false;
+    if (!r.finite()) return false;
   }
-  for (; m >= 2; m -= 2) {
-    r.pair();
-    if (!finite()) return false;
+  if (m >= 2) {
+    if (!run_pairs(r, m / 2, true)) return false;
+    m = 0;
   }
   store();
   const bool any = r.d > 1.0L;
   total = {static_cast<extended>(r.p2.real()) - (any ? r.u_re / r.d : 0.0L),
            static_cast<extended>(r.p2.imag()) - (any ? r.u_im / r.d : 0.0L)};
-  return finite() && std::isfinite(total.re) && std::isfinite(total.im) && (total.re != 0.0L || total.im != 0.0L);
+  return r.finite() && std::isfinite(total.re) && std::isfinite(total.im) && (total.re != 0.0L || total.im != 0.0L);
 }
 
 // Multiplies the members by (z/2)^f / Gamma(1 + f) / P (times e^-Re z for
