@@ -635,11 +635,7 @@ bool imaginary_axis_backward(double y_im, double fr, double ks, double inu0, dou
   r.fk = f + static_cast<extended>(m / 2);
   r.k1 = static_cast<extended>(m / 2 + 1);
   // m even from here on.  Down to the highest wanted order ...
-  if (m - 1 > high) {
-    const long count = (m - high) / 2;
-    run_pairs(r, count, false);
-    m -= 2 * count;
-  }
+  for (; m - 1 > high; m -= 2) r.pair();
   // ... through the members ...
   for (; m >= low && m >= 2; m -= 2) {
     store();
@@ -651,9 +647,9 @@ bool imaginary_axis_backward(double y_im, double fr, double ks, double inu0, dou
     ++m;
   }
   // ... and on to the fractional order, the values tested.
-  if (m >= 2) {
-    if (!run_pairs(r, m / 2, true)) return false;
-    m = 0;
+  for (; m >= 2; m -= 2) {
+    r.pair();
+    if (!r.finite()) return false;
   }
   store();
   total = static_cast<extended>(r.q2) + (r.d > 1.0L ? r.u / r.d : 0.0L);
