@@ -683,7 +683,10 @@ void imaginary_axis_normalise(double y_im, double fr, double inu0, extended tota
 }
 
 // Near the imaginary axis (0 < Re z <= neumann_real_bound; beyond about 3
-// the sum of e^z is the better conditioned) the same
+// the sum of e^z is the better conditioned, and from about 1 on the two are
+// alike while the Airy routines, which multiply the scaled I by e^(-i Im z)
+// formed from the same Im z, lose less with the sum of e^z, whose factor
+// e^(i Im z) they then cancel) the same
 // Neumann sum in its form for I,
 //
 //   (z/2)^f / Gamma(1 + f) = p_0 + sum_(k>=1) (-1)^k (f + 2k) h_k p_(2k)
@@ -695,7 +698,7 @@ void imaginary_axis_normalise(double y_im, double fr, double inu0, extended tota
 // the wanted values, where the sum of e^z with the binomial weights loses
 // the factor m^(2f) as on the axis.  T_k D_k (D_k as in AxisJRecurrence) is
 // carried in extended precision.
-constexpr double neumann_real_bound = 2.5;
+constexpr double neumann_real_bound = 1.0;
 
 struct NeumannRecurrence {
   TwoOverZ g;

@@ -22,7 +22,7 @@
 // rounding bias repeats in every pass), and e^u apart from the small rest of
 // the exponent.
 //
-// Near the imaginary axis (Re z <= 2.5) its terms grow like m^(2f) against
+// Near the imaginary axis (Re z <= 1) its terms grow like m^(2f) against
 // a result of the size |z/2|^f, and Neumann's sum takes its place:
 //
 //   (z/2)^f / Gamma(1 + f) = I_f(z) + sum_(k>=1) (-1)^k (f + 2k) h_k I_(f+2k)(z),

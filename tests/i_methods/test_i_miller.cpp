@@ -98,7 +98,7 @@ TEST(IMiller, AgreesWithArbOnAndNearTheImaginaryAxis) {
   // lost 7 to 21 units.  Near the axis (Re z up to 2.5) the complex
   // recurrence meets the same sum.  Orders below |z|, non-dyadic, single
   // members and runs, both signs of Im z, Re z from exactly 0 to either side
-  // of the hand-over at 2.5.
+  // of the hand-over at 1.
   struct Case {
     double nu;
     complex z;
@@ -116,8 +116,8 @@ TEST(IMiller, AgreesWithArbOnAndNearTheImaginaryAxis) {
       {4.3005406505616817, {0.048847282452454364, 13.051699212156421}, 2},
       {12.772069973329081, {3.3450212593186409e-12, -14.985576104956833}, 3},
       {2.3345172220480341, {0.0029000265920987589, -19.983438727967155}, 1},
-      {0.9, {2.45, -17.2}, 4},
-      {5.61, {2.55, 16.8}, 2},
+      {0.9, {0.97, -17.2}, 4},
+      {5.61, {1.03, 16.8}, 2},
   };
   for (const Case& c : cases) {
     for (const int scaling : {1, 2}) {
