@@ -521,8 +521,10 @@ void normalise(const MillerArgument& x, int scaling, double fr, complex total, i
 //   I_(m+f)(i y) = i^m e^(+-i pi f/2) (|y|/2)^f / Gamma(1 + f) q_m / Q,
 //
 // the sign that of y; I and I exp(-|Re z|) agree here.  The recurrence runs
-// in extended precision: below the order |y| it is oscillatory and its
-// roundings stay in the values, one unit of the double precision per step.
+// in double with 2/y as hi + lo and the factor m (2/y) + f (2/y), the
+// integer index and the fraction apart, so that no rounding of m + f
+// repeats in every step (that bias would shift the order the values belong
+// to); Neumann's sum and the normalisation run in extended precision.
 using extended = long double;
 
 // Cosine and sine of pi f / 2 to working precision and 1 / Gamma(1 + f) as
@@ -565,7 +567,7 @@ bool run_pairs(Recurrence& state, long count, bool tested) noexcept {
 }
 
 // The state of the recurrence on the imaginary axis at an even index m:
-// q2 = q_m, q1 = q_(m+1), mf = m + f.  Neumann's sum from the top, with
+// q2 = q_m, q1 = q_(m+1).  Neumann's sum from the top, with
 // k = m/2, is carried free of divisions as u_k = T_k D_k, D_k = (k + 1)
 // (k + 2) ... (K + 1) (K the top even index over 2):
 //   u_k = (f + 2k) q_(2k) D_k + (f + k) u_(k+1),   T_1 = u_1 / D_1.
@@ -604,13 +606,13 @@ struct AxisJRecurrence {
 };
 constexpr long axis_sum_top = 3000;  // the largest even start index
 
-// The backward recurrence from ks, members stored in y as the unevaluated
-// pair (hi, lo) of q_m, and Q = q_0 + T_1.  Above the highest wanted
-// order the values grow only while m > |y|, from at most about 80 steps
-// above the larger of |y| and that order, and stay far inside the
-// extended range; below it they are tested.  False when they leave the
-// extended range, a member lies beyond the double range, or ks is beyond
-// axis_sum_top (an order far beyond |z|, where the estimates fail first).
+// The backward recurrence from ks, members stored in y (real parts, the
+// imaginary parts 0), and Q = q_0 + T_1.  Above the highest wanted order
+// the values grow only while m > |y|, from at most about 80 steps above the
+// larger of |y| and that order (ks <= axis_sum_top), and stay inside the
+// double range; below it they are tested.  False when they leave it or ks
+// is beyond axis_sum_top (an order far beyond |z|, where the values would
+// overflow on the way down in any case).
 bool imaginary_axis_backward(double y_im, double fr, double ks, double inu0, double start, int n,
                              std::span<complex> y, extended& total) noexcept {
   if (!(ks <= static_cast<double>(axis_sum_top) + 1.0)) return false;
