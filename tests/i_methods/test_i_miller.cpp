@@ -144,10 +144,10 @@ TEST(IMiller, ImaginaryAxisValuesHaveTheirExactZeros) {
   }
 }
 
-TEST(IMiller, AiryPhaseConstantsAreTheCorrectlyRoundedCosineAndSine) {
+TEST(IMiller, AiryConstantsAreCorrectlyRounded) {
   // The cosine and sine of pi f / 2 for the doubles f nearest 1/3 and 2/3
   // are the doubles nearest the exact values (Arb at 200 bits, far from a
-  // rounding boundary).
+  // rounding boundary), and so are 1 / Gamma(1 + f) and its rest.
   const double fractions[2] = {1.0 / 3.0, 2.0 / 3.0};
   for (int k = 0; k < 2; ++k) {
     const detail::MillerPhase& p = detail::miller_airy_phases[k];
@@ -165,6 +165,14 @@ TEST(IMiller, AiryPhaseConstantsAreTheCorrectlyRoundedCosineAndSine) {
     EXPECT_GT(arb_rel_accuracy_bits(c), 150);
     EXPECT_EQ(arf_get_d(arb_midref(c), ARF_RND_NEAR), p.cos_phase) << k;
     EXPECT_EQ(arf_get_d(arb_midref(s), ARF_RND_NEAR), p.sin_phase) << k;
+    // 1 / Gamma(1 + f): hi the double nearest, lo the double nearest the rest.
+    arb_set_d(h, p.fraction);
+    arb_add_ui(h, h, 1, 200);  // 1 + f exactly
+    arb_rgamma(h, h, 200);
+    EXPECT_EQ(arf_get_d(arb_midref(h), ARF_RND_NEAR), p.inv_gamma_hi) << k;
+    arb_set_d(x, p.inv_gamma_hi);
+    arb_sub(h, h, x, 200);
+    EXPECT_EQ(arf_get_d(arb_midref(h), ARF_RND_NEAR), p.inv_gamma_lo) << k;
     arb_clear(x);
     arb_clear(h);
     arb_clear(s);
