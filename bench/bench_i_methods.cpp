@@ -85,8 +85,13 @@ BENCHMARK(BM_IMethod)
     ->Args({large_argument, 1, 3000, 30, 0})
     // Miller's algorithm; the imaginary axis at the order 1/3 is the Airy
     // continuation's case; at the order 40.3 the second estimate of the
-    // starting index runs too
+    // starting index runs too; at arg 1.5 and 1.53 (Re z 0.7 and 0.6) the
+    // recurrence is normalised by Neumann's sum, at arg 1.3 (Re z 2.7) by
+    // the sum of e^z
     ->Args({miller, 1, 1000, 30, 60})
+    ->Args({miller, 1, 1000, 30, 150})
+    ->Args({miller, 20, 1500, 30, 153})
+    ->Args({miller, 1, 1000, 30, 130})
     ->Args({miller, 20, 1500, 30, 60})
     ->Args({miller, 1, 1500, 530, 0})
     ->Args({miller, 1, 1500, 4030, 0})

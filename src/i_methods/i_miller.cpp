@@ -37,27 +37,6 @@ bool modulus_below(complex p, double bound) noexcept {
   return n2 < b2;
 }
 
-// exp(rest) for the normalisation's rest exponent -f ln(2/z) - ln Gamma(1 + f).
-// On the imaginary axis arg(2/z) is -+pi/2 (the double nearest) and the
-// phase of rest is +-f pi/2 as rounded there.  For the fractions of the Airy
-// orders that phase is one of detail::miller_airy_phases, whose cosine and
-// sine are constants (the correctly rounded values, which the C library's
-// sincos also returns there); exp(rest) is then formed as the complex
-// exponential forms it for a moderate real part, exp(Re) (cos Im, sin Im),
-// without the sincos.
-complex exp_of_rest(complex rest) noexcept {
-  if (std::fabs(rest.real()) <= 700.0) {
-    const double a = std::fabs(rest.imag());
-    for (const detail::MillerPhase& p : detail::miller_airy_phases) {
-      if (a == p.phase) {
-        const double e = std::exp(rest.real());
-        return complex(e * p.cos_phase, e * std::copysign(p.sin_phase, rest.imag()));
-      }
-    }
-  }
-  return std::exp(rest);
-}
-
 // One pass of an estimate's forward recurrence on an axis,
 // p_(k+1) = p_(k-1) - c_k p_k on the one nonzero part q of each value, with
 // ci the nonzero part of c_k (grown by step): on the real axis all is
@@ -491,11 +470,7 @@ bool starting_index(const MillerArgument& x, double top, double tolerance, doubl
 bool backward_sum(const MillerArgument& x, double fr, double ks, double top, double inu0, double start, int n,
                   std::span<complex> y, complex& total) noexcept {
   bool finite = true;
-  if (x.imaginary_axis) {
-    AxisMillerRecurrence<true> rec{x.two_over_z.hi.imag(), x.two_over_z.lo.imag(), fr, 2.0 * fr, ks, 1.0, 0.0, start};
-    finite = run_backward(rec, [](const AxisMillerRecurrence<true>& q) { return q.value(); }, ks, top, inu0, n, y);
-    total = rec.value() + rec.sum() / rec.wt;
-  } else if (x.real_axis) {
+  if (x.real_axis) {
     AxisMillerRecurrence<false> rec{x.two_over_z.hi.real(), x.two_over_z.lo.real(), fr, 2.0 * fr, ks, 1.0, 0.0, start};
     finite = run_backward(rec, [](const AxisMillerRecurrence<false>& q) { return q.value(); }, ks, top, inu0, n, y);
     total = rec.value() + rec.sum() / rec.wt;
@@ -520,10 +495,329 @@ void normalise(const MillerArgument& x, int scaling, double fr, complex total, i
   const complex u = (scaling == 2) ? complex(z.real() - z.real(), z.imag()) : z;
   const double log_gamma_f = log_gamma_one_plus(fr);
   const complex rest = -real_times(fr, std::log(x.g)) - complex(log_gamma_f, 0.0);
-  const complex factor = std::exp(u) * exp_of_rest(rest);
+  const complex factor = std::exp(u) * std::exp(rest);
   const double d = 1.0 / complex_modulus(total);
   const complex norm = real_times(d, factor) * real_times(d, std::conj(total));
   for (int j = 0; j < n; ++j) y[static_cast<std::size_t>(j)] = y[static_cast<std::size_t>(j)] * norm;
+}
+
+// Miller's algorithm exactly on the imaginary axis, z = i y.  There
+// p_m = i^(m - ks) q_m turns the recurrence into that of J of the real
+// argument y,
+//
+//   q_(m-1) = (2 (m + f) / y) q_m - q_(m+1),   q_(ks+1) = 0, q_ks = start,
+//
+// and the normalisation is Neumann's sum of J (I_(v)(i y) = i^v J_v(y)),
+//
+//   (|y|/2)^f / Gamma(1 + f) = Q = q_0 + sum_(k>=1) (f + 2k) h_k q_(2k),
+//   h_1 = 1,  h_(k+1) = h_k (f + k) / (k + 1),
+//
+// summed from the top in Horner form T_k = (f + 2k) q_(2k) + ((f + k) /
+// (k + 1)) T_(k+1), Q = q_0 + T_1.  Its terms all carry the weight of a J
+// value, so it cancels far less than the sum of e^z with the binomial
+// weights (whose terms grow like m^(2f) against a result of size
+// |y/2|^f), and it needs no phase e^(i y).  Then
+//
+//   I_(m+f)(i y) = i^m e^(+-i pi f/2) (|y|/2)^f / Gamma(1 + f) q_m / Q,
+//
+// the sign that of y; I and I exp(-|Re z|) agree here.  The recurrence runs
+// in double with 2/y as hi + lo and the factor m (2/y) + f (2/y), the
+// integer index and the fraction apart, so that no rounding of m + f
+// repeats in every step (that bias would shift the order the values belong
+// to); Neumann's sum and the normalisation run in extended precision.
+using extended = long double;
+
+// Cosine and sine of pi f / 2 to working precision and 1 / Gamma(1 + f) as
+// hi + lo (the Airy fractions from constants; otherwise lo = 0 and hi from
+// ln Gamma(1 + f), |ln Gamma(1 + f)| < 0.13).
+struct QuarterTurn {
+  double c;
+  double s;
+  extended inv_gamma;
+};
+QuarterTurn quarter_turn(double f) noexcept {
+  for (const detail::MillerPhase& p : detail::miller_airy_phases) {
+    if (f == p.fraction) {
+      return {p.cos_phase, p.sin_phase, static_cast<extended>(p.inv_gamma_hi) + static_cast<extended>(p.inv_gamma_lo)};
+    }
+  }
+  // The angle rounded once: an error of at most 2^-53 pi/2 in the phase,
+  // below one unit of the modulus 1.
+  const double a = f * 1.5707963267948966;
+  return {std::cos(a), std::sin(a), static_cast<extended>(std::exp(-log_gamma_one_plus(f)))};
+}
+
+// count pairs of steps of a recurrence on the imaginary axis or near it,
+// on a local copy of the state whose address never escapes (the values
+// stay in registers from step to step); with tested, false as soon as a
+// value leaves the double range.
+template <class Recurrence>
+bool run_pairs(Recurrence& state, long count, bool tested) noexcept {
+  Recurrence r = state;
+  bool ok = true;
+  for (long k = 0; k < count; ++k) {
+    r.pair();
+    if (tested && !r.finite()) {
+      ok = false;
+      break;
+    }
+  }
+  state = r;
+  return ok;
+}
+
+// The state of the recurrence on the imaginary axis at an even index m:
+// q2 = q_m, q1 = q_(m+1).  Neumann's sum from the top, with
+// k = m/2, is carried free of divisions as u_k = T_k D_k, D_k = (k + 1)
+// (k + 2) ... (K + 1) (K the top even index over 2):
+//   u_k = (f + 2k) q_(2k) D_k + (f + k) u_(k+1),   T_1 = u_1 / D_1.
+// D_1 is about (K + 1)!, inside the extended range for K up to 1500.
+struct AxisJRecurrence {
+  double g_hi;  // 2 / y, high part
+  double g_lo;  // and low part
+  double q1;
+  double q2;
+  double m;     // the index of q2
+  double fg;    // f 2/y
+  extended f;
+  extended fk;  // f + k
+  extended k1;  // k + 1
+  extended u = 0.0L;
+  extended d = 1.0L;
+
+  void step() noexcept {  // q_m -> q_(m-1)
+    const double next = (m * g_hi + (m * g_lo + fg)) * q2 - q1;
+    q1 = q2;
+    q2 = next;
+    m -= 1.0;
+  }
+  void take() noexcept {  // takes q_m into the sum (m >= 2 even)
+    d *= k1;
+    u = (static_cast<extended>(m) + f) * static_cast<extended>(q2) * d + fk * u;
+    fk -= 1.0L;
+    k1 -= 1.0L;
+  }
+  void pair() noexcept {  // takes q_m into the sum, then two steps
+    take();
+    step();
+    step();
+  }
+  bool finite() const noexcept { return std::fabs(q2) <= machine_real(2); }
+};
+constexpr long axis_sum_top = 3000;  // the largest even start index
+
+// The backward recurrence from ks, members stored in y (real parts, the
+// imaginary parts 0), and Q = q_0 + T_1.  Above the highest wanted order
+// the values grow only while m > |y|, from at most about 80 steps above the
+// larger of |y| and that order (ks <= axis_sum_top), and stay inside the
+// double range; below it they are tested.  False when they leave it or ks
+// is beyond axis_sum_top (an order far beyond |z|, where the values would
+// overflow on the way down in any case).
+bool imaginary_axis_backward(double y_im, double fr, double ks, double inu0, double start, int n,
+                             std::span<complex> y, extended& total) noexcept {
+  if (!(ks <= static_cast<double>(axis_sum_top) + 1.0)) return false;
+  const long low = static_cast<long>(inu0);
+  const long high = low + n - 1;
+  long m = static_cast<long>(ks);
+  const extended f = fr;
+  const TwoOverZ two_over_y(complex(y_im, 0.0));
+  const double g_hi = two_over_y.hi.real();
+  const double g_lo = two_over_y.lo.real();
+  AxisJRecurrence r{g_hi, g_lo, 0.0, start, static_cast<double>(m), fr * g_hi + fr * g_lo, f, 0.0L, 0.0L};
+  const auto store = [&]() noexcept {
+    if (m <= high && m >= low) {
+      y[static_cast<std::size_t>(m - low)] = complex(r.q2, 0.0);
+    }
+  };
+  if (m % 2 != 0) {
+    store();
+    r.step();
+    --m;
+  }
+  r.fk = f + static_cast<extended>(m / 2);
+  r.k1 = static_cast<extended>(m / 2 + 1);
+  // m even from here on.  Down to the highest wanted order ...
+  for (; m - 1 > high; m -= 2) r.pair();
+  // ... through the members ...
+  for (; m >= low && m >= 2; m -= 2) {
+    store();
+    r.take();
+    r.step();
+    --m;
+    store();
+    r.step();
+    ++m;
+  }
+  // ... and on to the fractional order, the values tested.
+  for (; m >= 2; m -= 2) {
+    r.pair();
+    if (!r.finite()) return false;
+  }
+  store();
+  total = static_cast<extended>(r.q2) + (r.d > 1.0L ? r.u / r.d : 0.0L);
+  for (int j = 0; j < n; ++j) {
+    if (!std::isfinite(y[static_cast<std::size_t>(j)].real())) return false;
+  }
+  return std::isfinite(total) && total != 0.0L;
+}
+
+// Normalisation on the imaginary axis (see imaginary_axis_backward).
+void imaginary_axis_normalise(double y_im, double fr, double inu0, extended total, int n,
+                              std::span<complex> y) noexcept {
+  const QuarterTurn q = quarter_turn(fr);
+  const double a = fr == 0.0 ? 1.0 : std::pow(std::fabs(y_im) * 0.5, fr);
+  const extended scale = static_cast<extended>(a) * q.inv_gamma / total;
+  const double c = q.c;
+  const double s = y_im < 0.0 ? -q.s : q.s;
+  for (int j = 0; j < n; ++j) {
+    complex& v = y[static_cast<std::size_t>(j)];
+    const extended w = (static_cast<extended>(v.real()) + static_cast<extended>(v.imag())) * scale;
+    const double re = static_cast<double>(w * static_cast<extended>(c));
+    const double im = static_cast<double>(w * static_cast<extended>(s));
+    // times i^m, m = inu0 + j
+    switch (static_cast<int>(std::fmod(inu0 + static_cast<double>(j), 4.0))) {
+      case 0: v = complex(re, im); break;
+      case 1: v = complex(-im, re); break;
+      case 2: v = complex(-re, -im); break;
+      default: v = complex(im, -re); break;
+    }
+  }
+}
+
+// Near the imaginary axis (0 < Re z <= neumann_real_bound; beyond about 3
+// the sum of e^z is the better conditioned, and from about 1 on the two are
+// alike while the Airy routines, which multiply the scaled I by e^(-i Im z)
+// formed from the same Im z, lose less with the sum of e^z, whose factor
+// e^(i Im z) they then cancel) the same
+// Neumann sum in its form for I,
+//
+//   (z/2)^f / Gamma(1 + f) = p_0 + sum_(k>=1) (-1)^k (f + 2k) h_k p_(2k)
+//                          = p_0 - T_1,
+//   T_k = (f + 2k) p_(2k) - ((f + k) / (k + 1)) T_(k+1),
+//
+// normalises the complex recurrence p_(m-1) = p_(m+1) + (2 (m + f) / z) p_m:
+// its terms are of the size e^|Re z| |I| against a result of the size of
+// the wanted values, where the sum of e^z with the binomial weights loses
+// the factor m^(2f) as on the axis.  T_k D_k (D_k as in AxisJRecurrence) is
+// carried in extended precision.
+constexpr double neumann_real_bound = 1.0;
+
+struct NeumannRecurrence {
+  TwoOverZ g;
+  complex fg;  // f 2/z
+  extended f;
+  complex p1;
+  complex p2;
+  double m;     // the index of p2
+  extended fk;  // f + k
+  extended k1;  // k + 1
+  extended u_re = 0.0L;
+  extended u_im = 0.0L;
+  extended d = 1.0L;
+
+  // p_m -> p_(m-1), on the parts (so that they stay apart in registers).
+  void step() noexcept {
+    const double vr = m * g.hi.real() + (m * g.lo.real() + fg.real());
+    const double vi = m * g.hi.imag() + (m * g.lo.imag() + fg.imag());
+    const double ar = p2.real();
+    const double ai = p2.imag();
+    const double nr = p1.real() + (vr * ar - vi * ai);
+    const double ni = p1.imag() + (vr * ai + vi * ar);
+    p1 = p2;
+    p2 = complex(nr, ni);
+    m -= 1.0;
+  }
+  void take() noexcept {  // takes p_m into the sum (m >= 2 even)
+    d *= k1;
+    const extended w = (static_cast<extended>(m) + f) * d;
+    u_re = w * static_cast<extended>(p2.real()) - fk * u_re;
+    u_im = w * static_cast<extended>(p2.imag()) - fk * u_im;
+    fk -= 1.0L;
+    k1 -= 1.0L;
+  }
+  void pair() noexcept {
+    take();
+    step();
+    step();
+  }
+  bool finite() const noexcept {
+    return std::fabs(p2.real()) <= machine_real(2) && std::fabs(p2.imag()) <= machine_real(2);
+  }
+};
+
+// The backward recurrence from ks with the sum above; y receives the
+// unnormalised members and total P = p_0 - T_1.  False when the values
+// leave the double range or ks lies beyond axis_sum_top.
+struct ExtendedComplex {
+  extended re;
+  extended im;
+};
+
+bool neumann_backward(const MillerArgument& x, double fr, double ks, double inu0, double start, int n,
+                      std::span<complex> y, ExtendedComplex& total) noexcept {
+  if (!(ks <= static_cast<double>(axis_sum_top) + 1.0)) return false;
+  const long low = static_cast<long>(inu0);
+  const long high = low + n - 1;
+  long m = static_cast<long>(ks);
+  NeumannRecurrence r{x.two_over_z, x.two_over_z.times(fr), fr, complex(0.0, 0.0), complex(start, 0.0),
+                      static_cast<double>(m), 0.0L, 0.0L};
+  const auto store = [&]() noexcept {
+    if (m <= high && m >= low) y[static_cast<std::size_t>(m - low)] = r.p2;
+  };
+  if (m % 2 != 0) {
+    store();
+    r.step();
+    --m;
+  }
+  r.fk = r.f + static_cast<extended>(m / 2);
+  r.k1 = static_cast<extended>(m / 2 + 1);
+  if (m - 1 > high) {
+    const long count = (m - high) / 2;
+    if (!run_pairs(r, count, true)) return false;
+    m -= 2 * count;
+  }
+  for (; m >= low && m >= 2; m -= 2) {
+    store();
+    r.take();
+    r.step();
+    --m;
+    store();
+    r.step();
+    ++m;
+    if (!r.finite()) return false;
+  }
+  if (m >= 2) {
+    if (!run_pairs(r, m / 2, true)) return false;
+    m = 0;
+  }
+  store();
+  const bool any = r.d > 1.0L;
+  total = {static_cast<extended>(r.p2.real()) - (any ? r.u_re / r.d : 0.0L),
+           static_cast<extended>(r.p2.imag()) - (any ? r.u_im / r.d : 0.0L)};
+  return r.finite() && std::isfinite(total.re) && std::isfinite(total.im) && (total.re != 0.0L || total.im != 0.0L);
+}
+
+// Multiplies the members by (z/2)^f / Gamma(1 + f) / P (times e^-Re z for
+// scaled values), (z/2)^f = (|z|/2)^f e^(i f arg z).
+void neumann_normalise(const MillerArgument& x, int scaling, double fr, ExtendedComplex total, int n,
+                       std::span<complex> y) noexcept {
+  const QuarterTurn q = quarter_turn(fr);  // for 1 / Gamma(1 + f)
+  const double a = fr == 0.0 ? 1.0 : std::pow(x.r * 0.5, fr);
+  const double phase = fr * std::atan2(x.z.imag(), x.z.real());
+  extended mag = static_cast<extended>(a) * q.inv_gamma;
+  if (scaling == 2) mag *= static_cast<extended>(std::exp(-x.z.real()));
+  // mag e^(i phase) / P in extended precision (|P| far inside its range).
+  const extended pp = total.re * total.re + total.im * total.im;
+  const extended c = mag * static_cast<extended>(std::cos(phase));
+  const extended s = mag * static_cast<extended>(std::sin(phase));
+  const extended n_re = (c * total.re + s * total.im) / pp;
+  const extended n_im = (s * total.re - c * total.im) / pp;
+  for (int j = 0; j < n; ++j) {
+    complex& v = y[static_cast<std::size_t>(j)];
+    const extended vr = v.real();
+    const extended vi = v.imag();
+    v = complex(static_cast<double>(vr * n_re - vi * n_im), static_cast<double>(vr * n_im + vi * n_re));
+  }
 }
 
 }  // namespace
@@ -551,6 +845,24 @@ void i_miller(complex z, double nu, int scaling, int n, std::span<complex> y, in
     return;
   }
   const double fr = nu - inu0;
+  if (x.imaginary_axis) {
+    extended q_total = 0.0L;
+    if (!imaginary_axis_backward(z.imag(), fr, ks, inu0, start, n, y, q_total)) {
+      underflow_count = -2;
+      return;
+    }
+    imaginary_axis_normalise(z.imag(), fr, inu0, q_total, n, y);
+    return;
+  }
+  if (!x.real_axis && z.real() <= neumann_real_bound) {
+    ExtendedComplex total;
+    if (!neumann_backward(x, fr, ks, inu0, start, n, y, total)) {
+      underflow_count = -2;
+      return;
+    }
+    neumann_normalise(x, scaling, fr, total, n, y);
+    return;
+  }
   complex total;
   if (!backward_sum(x, fr, ks, top, inu0, start, n, y, total)) {
     underflow_count = -2;

@@ -22,6 +22,18 @@
 // rounding bias repeats in every pass), and e^u apart from the small rest of
 // the exponent.
 //
+// Near the imaginary axis (Re z <= 1) its terms grow like m^(2f) against
+// a result of the size |z/2|^f, and Neumann's sum takes its place:
+//
+//   (z/2)^f / Gamma(1 + f) = I_f(z) + sum_(k>=1) (-1)^k (f + 2k) h_k I_(f+2k)(z),
+//   h_1 = 1,  h_(k+1) = h_k (f + k) / (k + 1),
+//
+// summed from the top in Horner form in extended precision.  Exactly on the
+// axis, z = i y, p_m = i^m q_m turns the recurrence into that of J of the
+// real y, q_(m-1) = (2 (m + f)/y) q_m - q_(m+1), the sum into the positive
+// one of J, and I_(m+f)(i y) = i^m e^(+-i pi f/2) (|y|/2)^f / Gamma(1 + f)
+// q_m / Q (no phase e^(i y) to form).
+
 // Range of use: the middle range of |z| (2 < |z| <= asym_radius, |z|^2/4
 // above the highest order + 1, order at most about uniform_order).
 //
@@ -41,18 +53,20 @@ namespace cylfun {
 
 namespace detail {
 
-// The phases f pi/2 (f the doubles nearest 1/3 and 2/3, pi/2 the double
-// nearest, the product rounded) that the normalisation meets on the
-// imaginary axis for the Airy orders, with their correctly rounded cosine
-// and sine.
+// The cosine and sine of pi f / 2, correctly rounded, and 1 / Gamma(1 + f)
+// as hi + lo (hi the double nearest), for f the doubles nearest 1/3 and 2/3
+// (the Airy orders), which the normalisation on the imaginary axis meets
+// in every Airy call.
 struct MillerPhase {
-  double phase;
+  double fraction;
   double cos_phase;
   double sin_phase;
+  double inv_gamma_hi;
+  double inv_gamma_lo;
 };
 inline constexpr MillerPhase miller_airy_phases[2] = {
-    {0.5235987755982988, 0.8660254037844387, 0.49999999999999994},  // 1/3
-    {1.0471975511965976, 0.5000000000000001, 0.8660254037844386},   // 2/3
+    {0.3333333333333333, 0.8660254037844387, 0.5, 1.1198465217221856, 1.094872885915256e-16},
+    {0.6666666666666666, 0.5, 0.8660254037844386, 1.1077321674324725, -1.5197408642786735e-17},
 };
 
 }  // namespace detail

@@ -142,6 +142,16 @@ bool leading_factor(const SeriesArgument& a, double nu, int m, int scaling, doub
     lead = leading_factor_extended(a.direction, a.ln_h, nu, m - 1, scaling == 2 ? a.z.real() : 0.0,
                                    carry.scaled ? carry.s : 1.0);
   }
+  // On the imaginary axis (z/2)^d of an integer order d is (+-i)^d |z/2|^d,
+  // real for even d and imaginary for odd d; the other part, left by the
+  // rounded phase d (+-pi/2), is exactly 0.
+  if (a.z.real() == 0.0 && d == std::trunc(d)) {
+    if (std::fmod(d, 2.0) == 0.0) {
+      lead.imag(0.0);
+    } else {
+      lead.real(0.0);
+    }
+  }
   return true;
 }
 

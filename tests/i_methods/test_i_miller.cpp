@@ -91,25 +91,90 @@ TEST(IMiller, AgreesWithArbAtTheAiryFractions) {
   acc.check("I by Miller's algorithm at the Airy fractions");
 }
 
-TEST(IMiller, AiryPhaseConstantsAreTheCorrectlyRoundedCosineAndSine) {
-  // Each phase is the fraction times the double nearest pi/2, rounded; its
-  // cosine and sine are the doubles nearest the exact values (Arb at 200
-  // bits, far from a rounding boundary).
+TEST(IMiller, AgreesWithArbOnAndNearTheImaginaryAxis) {
+  // On the imaginary axis the recurrence is that of J of a real argument
+  // and oscillates below the order |z|; normalised by the sum of e^z with
+  // binomial weights (terms of size m^(2f) against |z/2|^f) these points
+  // lost 7 to 21 units.  Near the axis (Re z up to 2.5) the complex
+  // recurrence meets the same sum.  Orders below |z|, non-dyadic, single
+  // members and runs, both signs of Im z, Re z from exactly 0 to either side
+  // of the hand-over at 1.
+  struct Case {
+    double nu;
+    complex z;
+    int n;
+  };
+  const Case cases[] = {
+      {1.995, {0.0, 19.46}, 1},
+      {11.196764528743531, {0.0, -21.698262635888298}, 1},
+      {0.61465496328005831, {0.0, 14.232586706368}, 1},
+      {4.7409171281011062, {0.0, -13.560655553262359}, 3},
+      {2.2470450264218016, {0.0, 14.34031895054817}, 5},
+      {0.37, {0.0, 2.3}, 2},
+      {19.73, {0.0, 21.9}, 1},
+      {7.8327611464262521, {0.017214451100534024, 9.3602275148099903}, 1},
+      {4.3005406505616817, {0.048847282452454364, 13.051699212156421}, 2},
+      {12.772069973329081, {3.3450212593186409e-12, -14.985576104956833}, 3},
+      {2.3345172220480341, {0.0029000265920987589, -19.983438727967155}, 1},
+      {0.9, {0.97, -17.2}, 4},
+      {5.61, {1.03, 16.8}, 2},
+  };
+  for (const Case& c : cases) {
+    for (const int scaling : {1, 2}) {
+      const testing::MethodResult res = miller(c.z, c.nu, scaling, c.n);
+      ASSERT_EQ(res.count, 0) << testing::describe_run(c.z, c.nu, scaling, c.n, 0);
+      for (int j = 0; j < c.n; ++j) {
+        EXPECT_LE(ulp_error(res.y[static_cast<std::size_t>(j)], testing::ref_bessel_i(c.nu, j, c.z, scaling == 2)), 4.5)
+            << testing::describe_run(c.z, c.nu, scaling, c.n, j);
+      }
+    }
+  }
+}
+
+TEST(IMiller, ImaginaryAxisValuesHaveTheirExactZeros) {
+  // On the imaginary axis I_m(i y) = i^m J_m(y) for integer m: the members
+  // are real or purely imaginary, the other part exactly 0.
+  for (const double y : {7.3, -15.1}) {
+    const testing::MethodResult res = miller(complex(0.0, y), 3.0, 1, 4);
+    ASSERT_EQ(res.count, 0);
+    for (int j = 0; j < 4; ++j) {
+      const complex v = res.y[static_cast<std::size_t>(j)];
+      EXPECT_EQ(((3 + j) % 2 == 1) ? v.real() : v.imag(), 0.0) << y << " member " << j;
+    }
+  }
+}
+
+TEST(IMiller, AiryConstantsAreCorrectlyRounded) {
+  // The cosine and sine of pi f / 2 for the doubles f nearest 1/3 and 2/3
+  // are the doubles nearest the exact values (Arb at 200 bits, far from a
+  // rounding boundary), and so are 1 / Gamma(1 + f) and its rest.
   const double fractions[2] = {1.0 / 3.0, 2.0 / 3.0};
   for (int k = 0; k < 2; ++k) {
     const detail::MillerPhase& p = detail::miller_airy_phases[k];
-    EXPECT_EQ(p.phase, fractions[k] * 1.5707963267948966);
-    arb_t x, s, c;
+    EXPECT_EQ(p.fraction, fractions[k]);
+    arb_t x, h, s, c;
     arb_init(x);
+    arb_init(h);
     arb_init(s);
     arb_init(c);
-    arb_set_d(x, p.phase);
+    arb_const_pi(x, 200);
+    arb_set_d(h, 0.5 * p.fraction);  // 0.5 f is exact
+    arb_mul(x, x, h, 200);
     arb_sin_cos(s, c, x, 200);
     EXPECT_GT(arb_rel_accuracy_bits(s), 150);
     EXPECT_GT(arb_rel_accuracy_bits(c), 150);
     EXPECT_EQ(arf_get_d(arb_midref(c), ARF_RND_NEAR), p.cos_phase) << k;
     EXPECT_EQ(arf_get_d(arb_midref(s), ARF_RND_NEAR), p.sin_phase) << k;
+    // 1 / Gamma(1 + f): hi the double nearest, lo the double nearest the rest.
+    arb_set_d(h, p.fraction);
+    arb_add_ui(h, h, 1, 200);  // 1 + f exactly
+    arb_rgamma(h, h, 200);
+    EXPECT_EQ(arf_get_d(arb_midref(h), ARF_RND_NEAR), p.inv_gamma_hi) << k;
+    arb_set_d(x, p.inv_gamma_hi);
+    arb_sub(h, h, x, 200);
+    EXPECT_EQ(arf_get_d(arb_midref(h), ARF_RND_NEAR), p.inv_gamma_lo) << k;
     arb_clear(x);
+    arb_clear(h);
     arb_clear(s);
     arb_clear(c);
   }

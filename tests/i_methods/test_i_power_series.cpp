@@ -134,6 +134,25 @@ int expected_count(complex z, double nu, int scaling, int n) {
 // from the top down past order 400, where the series is not suitable; the
 // lower members are left to the caller, and every zeroed member is truly
 // negligible.
+TEST(IPowerSeries, IntegerOrdersOnTheImaginaryAxisHaveTheirExactZeros) {
+  // I_n(i y) = i^n J_n(y): real for even n, imaginary for odd n, the other
+  // part exactly 0, for the top members from the leading factor and the
+  // lower ones from the recurrence alike; both signs of y, both scalings,
+  // values against Arb.
+  for (const double y : {2.3357118616110912, -1.37, 0.41}) {
+    for (const int scaling : {1, 2}) {
+      const complex z(0.0, y);
+      const testing::MethodResult run = series(z, 0.0, scaling, 4);
+      ASSERT_EQ(run.count, 0);
+      for (int j = 0; j < 4; ++j) {
+        const complex v = run.y[static_cast<std::size_t>(j)];
+        EXPECT_EQ((j % 2 == 0) ? v.imag() : v.real(), 0.0) << testing::describe_run(z, 0.0, scaling, 4, j);
+        EXPECT_LE(ulp_error(v, ref_bessel_i(j, z, scaling == 2)), 4.0) << testing::describe_run(z, 0.0, scaling, 4, j);
+      }
+    }
+  }
+}
+
 TEST(IPowerSeries, TopMembersUnderflowAndAreCounted) {
   struct Case {
     complex z;
