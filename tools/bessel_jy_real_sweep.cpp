@@ -112,6 +112,10 @@ int main(int argc, char** argv) {
     for (Point& p : turning) p.x *= p.nu;
     sweep("J_nu, nu in [100, 1000], x/nu in [0.9, 1.1]", 0, 1, turning);
     sweep("Y_nu, nu in [100, 1000], x/nu in [0.9, 1.1]", 1, 1, turning);
+    auto high = make(1000, 10000, 0.9, 1.1);
+    for (Point& p : high) p.x *= p.nu;
+    sweep("J_nu, nu in [1000, 10000], x/nu in [0.9, 1.1]", 0, 1, high);
+    sweep("Y_nu, nu in [1000, 10000], x/nu in [0.9, 1.1]", 1, 1, high);
   }
   {
     // Large orders below the turning point, x = nu f: Debye's expansion
