@@ -7,14 +7,14 @@
 //   Y_v(x) ~ -P (Bi(v^(2/3) zeta) A + Bi'(v^(2/3) zeta) B),
 //   P = (4 zeta / (1 - (x/v)^2))^(1/4) v^(-1/3),
 //   (2/3) zeta^(3/2) = ln((1 + w)/(x/v)) - w,  w^2 = 1 - (x/v)^2,
-// A and B the sums over Olver's coefficients A_k(zeta), B_k(zeta) (the
-// Taylor series about the turning point of uniform/airy_type_sums.hpp, real
-// for real x there), Ai, Ai', Bi, Bi' from airy_real.hpp.  Each member is
-// formed on its own.  The accuracy is that of the expansion's pieces in
-// double: x/v rounded once shifts v^(2/3) zeta by about v^(2/3) ulps, an
-// error within about an ulp of max(|f|, |x f'|) but up to some 10^3 eps of
-// the value for v near 1000.  Returns false, writing nothing, outside that
-// range.
+// A and B the sums over Olver's coefficients A_k(zeta), B_k(zeta) (their
+// Taylor series about the turning point, real for real x there), Ai, Ai',
+// Bi, Bi' from airy_real.hpp.  Each member is formed on its own, its order
+// exact in long double.  The argument v^(2/3) zeta is formed in long double
+// from the exact x and v and enters the Airy functions as two doubles (see
+// bessel_jy_turning.cpp), so the value keeps the Airy functions' accuracy
+// at an exact argument: a few eps of the value, relative also near the
+// zeros.  Returns false, writing nothing, outside that range.
 #pragma once
 
 #include <span>
