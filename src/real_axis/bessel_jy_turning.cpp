@@ -33,7 +33,9 @@
 
 #include "real_axis/airy_real.hpp"
 #include "real_axis/polynomial.hpp"
+#include "foundation/foundation.hpp"
 #include "uniform/airy_type_coef.hpp"
+#include "uniform/airy_type_sums.hpp"
 
 namespace cylfun::real_axis {
 
@@ -116,6 +118,39 @@ TurningPieces turning_pieces(double x, real v) noexcept {
   return {arg_hi, arg_lo, p, a, b};
 }
 
+// Away from the turning point (x/v outside [0.9, 1.1]) zeta in closed form
+// in long double,
+//   x < v:  (2/3) zeta^(3/2) = atanh(w) - w,  atanh(w) = log1p(2w/(1 - w))/2,
+//   x > v:  (2/3) (-zeta)^(3/2) = |w| - atan|w|,  |w|^2 = (x/v)^2 - 1,
+// v^(2/3) zeta = +-((3/2) v (...))^(2/3) by the cube root above, and
+// P = (4 v^(2/3) zeta / w^2)^(1/4) v^(-1/2).  The cancellation in atanh(w) - w
+// or |w| - atan|w| costs at most a factor 15 of the long double rounding
+// (|w|^2 >= 0.19).  A and B, scaled down as near the turning point, come
+// from Olver's sums of uniform/airy_type_sums.hpp (Debye's polynomials),
+// real for real x: their rounding of x/v is far below the value's.
+TurningPieces far_pieces(double x, real v) noexcept {
+  const real s = (v - x) * (v + x) / (v * v);  // w^2
+  real th;
+  if (s > 0.0L) {
+    const real w = std::sqrt(s);
+    th = 1.5L * (0.5L * std::log1p(2.0L * w / (1.0L - w)) - w);
+  } else {
+    const real w = std::sqrt(-s);
+    th = 1.5L * (w - std::atan(w));
+  }
+  const real h = v * th;
+  const real g = cube_root(h * h);  // |v^(2/3) zeta|
+  const real arg = s > 0.0L ? g : -g;
+  const double arg_hi = static_cast<double>(arg);
+  const double arg_lo = static_cast<double>(arg - arg_hi);
+  const double vd = static_cast<double>(v);
+  const double p = std::sqrt(std::sqrt(4.0 * static_cast<double>(arg / s)) / vd);
+  complex prefactor, airy_arg, log_part, root_part, a_sum, b_sum;
+  airy_type_sums(complex(x, 0.0), vd, 0, work_limits().tolerance, prefactor, airy_arg, log_part, root_part, a_sum,
+                 b_sum);
+  return {arg_hi, arg_lo, p, a_sum.real(), b_sum.real()};
+}
+
 // P (f(a) A + f'(a) B) for f = Ai or Bi at a = arg_hi + arg_lo.
 double combine(const TurningPieces& t, bool bi) noexcept {
   const AiryPair f = airy_real_pair(t.arg_hi, bi);
@@ -124,18 +159,29 @@ double combine(const TurningPieces& t, bool bi) noexcept {
   return t.p * (value * t.a + derivative * t.b);
 }
 
+// The exponent v (atanh(w) - w) of the largest |Y| and smallest |J| of the
+// run, at its top order, below the limit Debye's expansion keeps.
+bool within_exponent_limit(double x, double top) noexcept {
+  if (!(x < top)) return true;
+  const real v = top;
+  const real w = std::sqrt((v - x) * (v + x)) / v;
+  return v * (0.5L * std::log1p(2.0L * w / (1.0L - w)) - w) <= airy_form_exponent_limit;
+}
+
 }  // namespace
 
 bool bessel_jy_turning(double x, double nu, int n, std::span<double> j, std::span<double> y) noexcept {
   if (n < 1 || !(nu >= turning_order_lower) || !(x > 0.0)) return false;
   const double top = nu + static_cast<double>(n - 1);
-  if (!(top <= turning_order_upper) || !(x >= turning_ratio_lower * top && x <= turning_ratio_upper * nu)) {
+  if (!(top <= turning_order_upper) || !(x >= airy_form_ratio_lower * top && x <= airy_form_ratio_upper * nu)) {
     return false;
   }
+  if (!within_exponent_limit(x, top)) return false;
   for (int k = 0; k < n; ++k) {
     // The member's order exactly (nu + k may round in double).
     const real v = static_cast<real>(nu) + static_cast<real>(k);
-    const TurningPieces t = turning_pieces(x, v);
+    const bool near = x >= turning_ratio_lower * v && x <= turning_ratio_upper * v;
+    const TurningPieces t = near ? turning_pieces(x, v) : far_pieces(x, v);
     const auto i = static_cast<std::size_t>(k);
     if (!j.empty()) j[i] = combine(t, false);
     if (!y.empty()) y[i] = -combine(t, true);

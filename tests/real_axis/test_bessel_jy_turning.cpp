@@ -124,15 +124,69 @@ TEST(BesselJYTurning, LargeOrdersAndBesideTheZeros) {
   }
 }
 
+// The same form away from the turning point, zeta in closed form: between
+// Debye's bound and x = 0.9 v (wide for orders below about 1500) and on
+// the oscillatory side 1.1 v < x <= 1.5 v, random orders from 100 to 1500
+// and runs of 2, plus both sides of the joins with the turning point's
+// series and the ends of the range: within 1 ulp of max(|f|, |x f'|), 99%
+// within 0.5, and 99% within 8 eps of |f| where |f| is at least 1% of
+// |H1| (nearer the zeros the relative error grows as |H1| / |f|, from the
+// long double rounding of the argument of the Airy functions).
+TEST(BesselJYTurning, AgreesWithArbAwayFromTheTurningPoint) {
+  std::mt19937_64 gen(2456);
+  std::uniform_real_distribution<double> log_order(std::log(100.0), std::log(1500.0));
+  std::uniform_real_distribution<double> below(0.4, 0.9);
+  std::uniform_real_distribution<double> above(1.1, 1.5);
+  struct Point {
+    double nu;
+    double x;
+    int n;
+  };
+  std::vector<Point> points;
+  for (int i = 0; i < 60; ++i) {
+    const double nu = std::exp(log_order(gen));
+    points.push_back({nu, nu * (i % 2 ? below(gen) : above(gen)), 1 + i % 3 / 2});
+  }
+  for (double nu : {100.7, 481.3, 1399.9}) {
+    for (double f : {0.9, 1.1}) {
+      const double x = nu * f;
+      points.push_back({nu, std::nextafter(x, 0.0), 1});
+      points.push_back({nu, std::nextafter(x, 2.0 * x), 1});
+    }
+    points.push_back({nu, 1.4999999 * nu, 1});
+  }
+  points.push_back({130.3, 0.52 * 130.3, 1});  // just past Debye's bound
+  for (int f = 0; f < 2; ++f) {
+    std::vector<double> ulps, relative;
+    for (const Point& p : points) {
+      const testing::RunValues r = testing::jy_run(f, p.nu, p.n, complex(p.x, 0.0), 1);
+      ASSERT_EQ(r.status, 0);
+      for (int k = 0; k < p.n; ++k) {
+        const auto ref = testing::ref_bessel_family(kinds[f], p.nu, k, complex(p.x, 0.0));
+        const complex got = r.y[static_cast<std::size_t>(k)];
+        ulps.push_back(testing::ulp_error(got, ref));
+        const double h1 = std::abs(testing::ref_bessel_family(BesselFamily::H1, p.nu, k, complex(p.x, 0.0)).value);
+        if (std::abs(ref.value) >= 0.01 * h1) relative.push_back(std::abs(got - ref.value) / std::abs(ref.value) / eps);
+        EXPECT_LE(ulps.back(), 1.0) << names[f] << " nu = " << p.nu << " + " << k << " x = " << p.x;
+      }
+    }
+    std::printf("%s away from the turning point: p99 %.2f ulps, max %.2f, relative p99 %.2f eps\n", names[f],
+                testing::quantile(ulps, 0.99), testing::quantile(ulps, 1.0), testing::quantile(relative, 0.99));
+    EXPECT_LE(testing::quantile(ulps, 0.99), 0.5) << names[f];
+    EXPECT_LE(testing::quantile(relative, 0.99), 8.0) << names[f];
+  }
+}
+
 // Statuses and counts of both paths, exact reals, and values within 1e-10
-// of |H1| of each other, for orders from 90 to 3000 (integer ones too) and x from
-// 0.85 to 1.15 times the order, plain and scaled, single orders and runs.
+// of |H1| of each other, for orders from 90 to 12000 (integer ones too) and
+// x from 0.2 to 1.6 times the order (across the exponent limit of the form
+// and the ends of its range), plain and scaled, single orders and runs.
 TEST(BesselJYTurning, RealPathMatchesComplexPath) {
   std::mt19937_64 gen(2454);
-  std::uniform_real_distribution<double> log_order(std::log(90.0), std::log(3000.0));
-  std::uniform_real_distribution<double> ratio(0.85, 1.15);
+  std::uniform_real_distribution<double> log_order(std::log(90.0), std::log(12000.0));
+  std::uniform_real_distribution<double> ratio(0.2, 1.6);
   std::uniform_int_distribution<int> members(1, 5);
-  for (int i = 0; i < 300; ++i) {
+  for (int i = 0; i < 600; ++i) {
     const double raw = std::exp(log_order(gen));
     const double nu = i % 4 ? raw : std::trunc(raw);
     const double x = nu * ratio(gen);
