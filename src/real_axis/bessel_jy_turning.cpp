@@ -9,7 +9,7 @@
 //   P = (4 zeta/w^2)^(1/4) v^(-1/3) = (2 sqrt(g) / v)^(1/2).
 // The argument of the Airy functions is formed in long double from the exact
 // x and v: v - x is exact (x/2 <= v <= 2x), F's first terms are summed in
-// long double and its tail, below 10^-4 of it, in double, and g is the cube
+// long double and its tail, below 4 10^-4 of it, in double, and g is the cube
 // root of ((3/2) F v)^2 by one Newton step in long double from the double
 // root.  The argument a = a_hi + a_lo, split into two doubles, enters the
 // Airy functions by their first-order Taylor step,
@@ -23,7 +23,7 @@
 // B = v^(-4/3) sum_s B_s(zeta) v^(-2s) are the Taylor series in w^2 of
 // uniform/airy_type_coef.hpp, summed in double (their errors are scaled down
 // by v^(-2) in A and by B's own smallness against A), with fixed lengths: for
-// |w^2| <= 0.21 and v >= 100 the terms left out are below 10^-17 of the
+// |w^2| <= 1/4 and v >= 100 the terms left out are below 10^-17 of the
 // value.
 #include "real_axis/bessel_jy_turning.hpp"
 
@@ -33,9 +33,8 @@
 
 #include "real_axis/airy_real.hpp"
 #include "real_axis/polynomial.hpp"
-#include "foundation/foundation.hpp"
 #include "uniform/airy_type_coef.hpp"
-#include "uniform/airy_type_sums.hpp"
+#include "uniform/debye_coef.hpp"
 
 namespace cylfun::real_axis {
 
@@ -56,18 +55,18 @@ constexpr std::array<double, Count> slice(const std::array<double, N>& c) noexce
 // Taylor coefficients of A_1, A_2, A_3 and B_0, B_1, B_2 in w^2 (30 per
 // group in the table), cut to the lengths the range needs.
 constexpr std::size_t group = 30;
-constexpr auto a1 = slice<0 * group, 16>(a_coef);
-constexpr auto a2 = slice<1 * group, 10>(a_coef);
-constexpr auto a3 = slice<2 * group, 4>(a_coef);
-constexpr auto b0 = slice<0 * group, 22>(b_coef);
-constexpr auto b1 = slice<1 * group, 12>(b_coef);
-constexpr auto b2 = slice<2 * group, 4>(b_coef);
+constexpr auto a1 = slice<0 * group, 20>(a_coef);
+constexpr auto a2 = slice<1 * group, 13>(a_coef);
+constexpr auto a3 = slice<2 * group, 6>(a_coef);
+constexpr auto b0 = slice<0 * group, 26>(b_coef);
+constexpr auto b1 = slice<1 * group, 14>(b_coef);
+constexpr auto b2 = slice<2 * group, 6>(b_coef);
 
 // F(s) = sum_k s^k/(2k + 3): the terms k < head_terms in long double, the
-// tail k = head_terms .. head_terms + 21 (below 2^-64 of F beyond it for
-// |s| <= 0.21) in double.
+// tail k = head_terms .. head_terms + 25 (below 2^-64 of F beyond it for
+// |s| <= 1/4) in double.
 constexpr std::size_t head_terms = 6;
-constexpr std::size_t tail_terms = 22;
+constexpr std::size_t tail_terms = 26;
 constexpr std::array<double, tail_terms> f_tail = [] {
   std::array<double, tail_terms> c{};
   for (std::size_t k = 0; k < tail_terms; ++k) c[k] = 1.0 / static_cast<double>(2 * (k + head_terms) + 3);
@@ -118,37 +117,81 @@ TurningPieces turning_pieces(double x, real v) noexcept {
   return {arg_hi, arg_lo, p, a, b};
 }
 
-// Away from the turning point (x/v outside [0.9, 1.1]) zeta in closed form
-// in long double,
+// Away from the turning point (|w^2| > 1/4) zeta in closed form in long
+// double,
 //   x < v:  (2/3) zeta^(3/2) = atanh(w) - w,  atanh(w) = log1p(2w/(1 - w))/2,
 //   x > v:  (2/3) (-zeta)^(3/2) = |w| - atan|w|,  |w|^2 = (x/v)^2 - 1,
 // v^(2/3) zeta = +-((3/2) v (...))^(2/3) by the cube root above, and
 // P = (4 v^(2/3) zeta / w^2)^(1/4) v^(-1/2).  The cancellation in atanh(w) - w
-// or |w| - atan|w| costs at most a factor 15 of the long double rounding
-// (|w|^2 >= 0.19).  A and B, scaled down as near the turning point, come
-// from Olver's sums of uniform/airy_type_sums.hpp (Debye's polynomials),
-// real for real x: their rounding of x/v is far below the value's.
+// or |w| - atan|w| costs at most a factor 12 of the long double rounding.
+//
+// A and B there from Debye's polynomials u_k(p) = p^k P_k(p^2), p = 1/w
+// (uniform/debye_coef.hpp), and Olver's mu_j, lambda_j
+// (uniform/airy_type_coef.hpp), with th = |zeta|^(3/2):
+//   A = 1 + sum_(j + k even, 2 <= j + k <= 12) mu_j (v th)^-j u_k(p)/v^k,
+//   B = -v^(-1/3) zeta^(-1/2) sum_(j + k odd, <= 13) lambda_j (v th)^-j u_k(p)/v^k,
+// six groups A_1 .. A_6 and seven B_0 .. B_6.  For x > v, w = i|w| and
+// zeta^(3/2) = -i th, and each product is real up to the factor
+// i^(j+k) (-1)^k: (-1)^(floor(j/2) + floor(k/2)) for j + k even, and i times
+// the same, negated for even j, for j + k odd, with zeta^(1/2) = i |zeta|^(1/2)
+// taking the i out of B.  So the sums are formed in real arithmetic with
+// a = 1/(v th), b = 1/(v |w|), s = 1/w^2 and those signs, grouped as in
+// uniform/airy_type_sums.cpp: each mu_j or lambda_j factor times a partial
+// sum of the u_k(p)/v^k of one parity.
+struct OlverSums {
+  double a;
+  double b;
+};
+
+OlverSums far_sums(double a, double b, double s, bool beyond, double b_scale) noexcept {
+  constexpr std::size_t kmax = 13;
+  // tu[k] = (sign) b^k P_k(s); the sign (-1)^floor(k/2) beyond the turning point.
+  std::array<double, kmax + 1> tu{};
+  std::size_t at = 0;
+  double bk = 1.0;
+  for (std::size_t k = 0; k <= kmax; ++k) {
+    double pk = debye_coef[at];
+    for (std::size_t i = 1; i <= k; ++i) pk = pk * s + debye_coef[at + i];
+    at += k + 1;
+    const double sign = (beyond && (k / 2) % 2 == 1) ? -1.0 : 1.0;
+    tu[k] = sign * bk * pk;
+    bk *= b;
+  }
+  // ps[m] = tu[m] + tu[m - 2] + ... (tu[0] = 1 included in the even ones).
+  std::array<double, kmax + 1> ps{};
+  ps[0] = 1.0;
+  ps[1] = tu[1];
+  for (std::size_t m = 2; m <= kmax; ++m) ps[m] = ps[m - 2] + tu[m];
+  double sum_a = ps[12] - 1.0;
+  double sum_b = (beyond ? -1.0 : 1.0) * ps[13];
+  double aj = 1.0;
+  for (std::size_t j = 1; j <= kmax; ++j) {
+    aj *= a;
+    const double flip = (beyond && (j / 2) % 2 == 1) ? -1.0 : 1.0;
+    if (j <= 12) sum_a += flip * mu_coef[j] * aj * ps[12 - j];
+    const double flip_b = (beyond && j % 2 == 0) ? -flip : flip;
+    sum_b += flip_b * lambda_coef[j] * aj * ps[13 - j];
+  }
+  return {1.0 + sum_a, -b_scale * sum_b};
+}
+
 TurningPieces far_pieces(double x, real v) noexcept {
   const real s = (v - x) * (v + x) / (v * v);  // w^2
-  real th;
-  if (s > 0.0L) {
-    const real w = std::sqrt(s);
-    th = 1.5L * (0.5L * std::log1p(2.0L * w / (1.0L - w)) - w);
-  } else {
-    const real w = std::sqrt(-s);
-    th = 1.5L * (w - std::atan(w));
-  }
+  const bool beyond = s < 0.0L;
+  const real w = std::sqrt(beyond ? -s : s);  // |w|
+  const real th = beyond ? 1.5L * (w - std::atan(w)) : 1.5L * (0.5L * std::log1p(2.0L * w / (1.0L - w)) - w);
   const real h = v * th;
   const real g = cube_root(h * h);  // |v^(2/3) zeta|
-  const real arg = s > 0.0L ? g : -g;
+  const real arg = beyond ? -g : g;
   const double arg_hi = static_cast<double>(arg);
   const double arg_lo = static_cast<double>(arg - arg_hi);
   const double vd = static_cast<double>(v);
   const double p = std::sqrt(std::sqrt(4.0 * static_cast<double>(arg / s)) / vd);
-  complex prefactor, airy_arg, log_part, root_part, a_sum, b_sum;
-  airy_type_sums(complex(x, 0.0), vd, 0, work_limits().tolerance, prefactor, airy_arg, log_part, root_part, a_sum,
-                 b_sum);
-  return {arg_hi, arg_lo, p, a_sum.real(), b_sum.real()};
+  // v^(-1/3) / |zeta|^(1/2) = 1/sqrt(|v^(2/3) zeta|).
+  const double b_scale = 1.0 / std::sqrt(static_cast<double>(g));
+  const OlverSums o = far_sums(static_cast<double>(1.0L / h), static_cast<double>(1.0L / (v * w)),
+                               static_cast<double>(1.0L / s), beyond, b_scale);
+  return {arg_hi, arg_lo, p, o.a, o.b};
 }
 
 // P (f(a) A + f'(a) B) for f = Ai or Bi at a = arg_hi + arg_lo.
@@ -180,7 +223,8 @@ bool bessel_jy_turning(double x, double nu, int n, std::span<double> j, std::spa
   for (int k = 0; k < n; ++k) {
     // The member's order exactly (nu + k may round in double).
     const real v = static_cast<real>(nu) + static_cast<real>(k);
-    const bool near = x >= turning_ratio_lower * v && x <= turning_ratio_upper * v;
+    const real s = (v - x) * (v + x) / (v * v);  // w^2
+    const bool near = s <= 0.25L && s >= -0.25L;
     const TurningPieces t = near ? turning_pieces(x, v) : far_pieces(x, v);
     const auto i = static_cast<std::size_t>(k);
     if (!j.empty()) j[i] = combine(t, false);

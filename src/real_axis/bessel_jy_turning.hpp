@@ -9,8 +9,8 @@
 //   P = (4 zeta / (1 - (x/v)^2))^(1/4) v^(-1/3),
 //   (2/3) zeta^(3/2) = ln((1 + w)/(x/v)) - w,  w^2 = 1 - (x/v)^2,
 // A and B the sums over Olver's coefficients A_k(zeta), B_k(zeta) (their
-// Taylor series about the turning point for turning_ratio_lower <= x/v <=
-// turning_ratio_upper, Debye's polynomials beyond; real for real x), Ai,
+// Taylor series about the turning point for |1 - (x/v)^2| <= 1/4, Debye's
+// polynomials beyond; real for real x), Ai,
 // Ai', Bi, Bi' from airy_real.hpp.  Each member is formed on its own, its
 // order exact in long double.  The argument v^(2/3) zeta is formed in long
 // double from the exact x and v and enters the Airy functions as two
