@@ -106,6 +106,12 @@ int main(int argc, char** argv) {
   sweep("H1_0, x in [0.1, 50]", 2, 1, make(0, 0, 0.1, 50));
   sweep("J_nu, nu in [0, 50], x in [50, 1000]", 0, 1, make(0, 50, 50, 1000));
   sweep("Y_nu, nu in [0, 50], x in [50, 1000]", 1, 1, make(0, 50, 50, 1000));
+  sweep("J_nu, nu in [0, 250], x in [1000, 1e5]", 0, 1, make(0, 250, 1000, 1e5));
+  sweep("Y_nu, nu in [0, 250], x in [1000, 1e5]", 1, 1, make(0, 250, 1000, 1e5));
+  sweep("J_nu, nu in [250, 1000], x in [2000, 1e5]", 0, 1, make(250, 1000, 2000, 1e5));
+  sweep("Y_nu, nu in [250, 1000], x in [2000, 1e5]", 1, 1, make(250, 1000, 2000, 1e5));
+  sweep("J_nu, nu in [0, 50], x in [1e5, 1e9]", 0, 1, make(0, 50, 1e5, 1e9));
+  sweep("Y_nu, nu in [0, 50], x in [1e5, 1e9]", 1, 1, make(0, 50, 1e5, 1e9));
   {
     // x = nu f, f in [0.9, 1.1].
     auto turning = make(100, 1000, 0.9, 1.1);
