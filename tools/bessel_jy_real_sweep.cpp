@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
     // where its terms fall fast enough, the complex path in the rest.
     const std::pair<std::pair<double, double>, std::pair<double, double>> ranges[] = {
         {{200, 2000}, {0.1, 0.85}}, {{120, 1000}, {0.05, 0.5}}, {{1000, 10000}, {0.1, 0.9}},
-        {{100, 1000}, {1.1, 1.5}}};
+        {{100, 1000}, {1.1, 1.5}}, {{50, 100}, {0.3, 2.0}}, {{1000, 10000}, {1.5, 2.0}}};
     for (const auto& [orders, f] : ranges) {
       auto points = make(orders.first, orders.second, f.first, f.second);
       for (Point& p : points) p.x *= p.nu;

@@ -4,7 +4,7 @@
 // 1000 beyond x = 1000), by Hankel's expansion (bessel_jy_large_x.hpp), for
 // orders 100 to 10^4 below the turning point by Debye's expansion where its
 // terms fall fast enough (bessel_jy_debye.hpp, ahead of the next), and for
-// the other orders 100 to 10^4 with 0.3 <= x/v <= 1.5 by Olver's Airy-type
+// the other orders 50 to 10^4 with 0.3 <= x/v <= 2 by Olver's Airy-type
 // expansion (bessel_jy_turning.hpp);
 // below x = 50 and by Hankel's expansion each value within about half an
 // ulp (the sums and recurrences carried in long double, rounded once):

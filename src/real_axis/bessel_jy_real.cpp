@@ -8,8 +8,8 @@
 //   (at most 1000 beyond x = 1000): bessel_jy_general.hpp (the ascending and Temme's series,
 //   Miller's recurrence with Neumann's sum, Steed's method, Hankel's
 //   expansion, in long double), and orders 100 to 10^4 below the turning
-//   point (Debye's expansion) and for 0.3 <= x/v <= 1.5 where Debye's
-//   expansion does not serve (Olver's Airy-type expansion).
+//   point (Debye's expansion), and orders 50 to 10^4 with 0.3 <= x/v <= 2
+//   where Debye's expansion does not serve (Olver's Airy-type expansion).
 #include "real_axis/bessel_jy_real.hpp"
 
 #include <array>

@@ -23,7 +23,7 @@
 // B = v^(-4/3) sum_s B_s(zeta) v^(-2s) are the Taylor series in w^2 of
 // uniform/airy_type_coef.hpp, summed in double (their errors are scaled down
 // by v^(-2) in A and by B's own smallness against A), with fixed lengths: for
-// |w^2| <= 1/4 and v >= 100 the terms left out are below 10^-17 of the
+// |w^2| <= 1/4 and v >= 50 the terms left out are below 10^-17 of the
 // value.
 #include "real_axis/bessel_jy_turning.hpp"
 
@@ -57,10 +57,12 @@ constexpr std::array<double, Count> slice(const std::array<double, N>& c) noexce
 constexpr std::size_t group = 30;
 constexpr auto a1 = slice<0 * group, 20>(a_coef);
 constexpr auto a2 = slice<1 * group, 13>(a_coef);
-constexpr auto a3 = slice<2 * group, 6>(a_coef);
+constexpr auto a3 = slice<2 * group, 8>(a_coef);
+constexpr auto a4 = slice<3 * group, 4>(a_coef);
 constexpr auto b0 = slice<0 * group, 26>(b_coef);
 constexpr auto b1 = slice<1 * group, 14>(b_coef);
-constexpr auto b2 = slice<2 * group, 6>(b_coef);
+constexpr auto b2 = slice<2 * group, 8>(b_coef);
+constexpr auto b3 = slice<3 * group, 4>(b_coef);
 
 // F(s) = sum_k s^k/(2k + 3): the terms k < head_terms in long double, the
 // tail k = head_terms .. head_terms + 25 (below 2^-64 of F beyond it for
@@ -110,9 +112,11 @@ TurningPieces turning_pieces(double x, real v) noexcept {
   const double p = std::sqrt(2.0 * std::sqrt(gd) / vd);
   const double sd = static_cast<double>(s);
   const double rv2 = 1.0 / (vd * vd);
-  // A = 1 + (A_1 + (A_2 + A_3 v^-2) v^-2) v^-2, and B likewise with B_0 first.
-  const double a = 1.0 + rv2 * (estrin(a1, sd) + rv2 * (estrin(a2, sd) + rv2 * estrin(a3, sd)));
-  const double bsum = estrin(b0, sd) + rv2 * (estrin(b1, sd) + rv2 * estrin(b2, sd));
+  // A = 1 + (A_1 + (A_2 + (A_3 + A_4 v^-2) v^-2) v^-2) v^-2, and B likewise
+  // with B_0 .. B_3.
+  const double a =
+      1.0 + rv2 * (estrin(a1, sd) + rv2 * (estrin(a2, sd) + rv2 * (estrin(a3, sd) + rv2 * estrin(a4, sd))));
+  const double bsum = estrin(b0, sd) + rv2 * (estrin(b1, sd) + rv2 * (estrin(b2, sd) + rv2 * estrin(b3, sd)));
   const double b = bsum / (vd * std::cbrt(vd));
   return {arg_hi, arg_lo, p, a, b};
 }

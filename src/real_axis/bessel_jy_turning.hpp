@@ -24,16 +24,15 @@
 
 namespace cylfun::real_axis {
 
-inline constexpr double turning_order_lower = 100.0;
+inline constexpr double turning_order_lower = 50.0;
 inline constexpr double turning_order_upper = 1e4;
-inline constexpr double turning_ratio_lower = 0.9;
-inline constexpr double turning_ratio_upper = 1.1;
-// The wider range of the same form, zeta in closed form outside the ratios
-// above: x/v from airy_form_ratio_lower (below it Debye's expansion serves
-// every order) to airy_form_ratio_upper, the exponent v (atanh(w) - w) of
-// the top member at most airy_form_exponent_limit.
+// The whole range of the form: x/v from airy_form_ratio_lower (below it
+// Debye's expansion serves every order from 100) to airy_form_ratio_upper
+// (beyond x = 2v Hankel's expansion takes the orders up to 1000), the
+// exponent v (atanh(w) - w) of the top member at most
+// airy_form_exponent_limit.
 inline constexpr double airy_form_ratio_lower = 0.3;
-inline constexpr double airy_form_ratio_upper = 1.5;
+inline constexpr double airy_form_ratio_upper = 2.0;
 inline constexpr double airy_form_exponent_limit = 640.0;
 
 // j[k] = J_(nu+k)(x), y[k] = Y_(nu+k)(x), k = 0 .. n-1 (either span may be

@@ -126,7 +126,7 @@ TEST(BesselJYTurning, LargeOrdersAndBesideTheZeros) {
 
 // The same form away from the turning point, zeta in closed form: between
 // Debye's bound and x = 0.9 v (wide for orders below about 1500) and on
-// the oscillatory side 1.1 v < x <= 1.5 v, random orders from 100 to 1500
+// the oscillatory side 1.1 v < x <= 2 v, random orders from 50 to 1500
 // and runs of 2, plus both sides of the joins with the turning point's
 // series and the ends of the range: within 1 ulp of max(|f|, |x f'|), 99%
 // within 0.5, and 99% within 8 eps of |f| where |f| is at least 1% of
@@ -134,9 +134,9 @@ TEST(BesselJYTurning, LargeOrdersAndBesideTheZeros) {
 // long double rounding of the argument of the Airy functions).
 TEST(BesselJYTurning, AgreesWithArbAwayFromTheTurningPoint) {
   std::mt19937_64 gen(2456);
-  std::uniform_real_distribution<double> log_order(std::log(100.0), std::log(1500.0));
+  std::uniform_real_distribution<double> log_order(std::log(50.0), std::log(1500.0));
   std::uniform_real_distribution<double> below(0.4, 0.9);
-  std::uniform_real_distribution<double> above(1.1, 1.5);
+  std::uniform_real_distribution<double> above(1.1, 2.0);
   struct Point {
     double nu;
     double x;
@@ -147,13 +147,14 @@ TEST(BesselJYTurning, AgreesWithArbAwayFromTheTurningPoint) {
     const double nu = std::exp(log_order(gen));
     points.push_back({nu, nu * (i % 2 ? below(gen) : above(gen)), 1 + i % 3 / 2});
   }
-  for (double nu : {100.7, 481.3, 1399.9}) {
+  for (double nu : {50.3, 100.7, 481.3, 1399.9}) {
     for (double f : {0.9, 1.1}) {
       const double x = nu * f;
       points.push_back({nu, std::nextafter(x, 0.0), 1});
       points.push_back({nu, std::nextafter(x, 2.0 * x), 1});
     }
-    points.push_back({nu, 1.4999999 * nu, 1});
+    points.push_back({nu, 1.9999999 * nu, 1});
+    if (nu < 1000.0) points.push_back({nu, 0.3000001 * nu, 1});  // Y within range
   }
   points.push_back({130.3, 0.52 * 130.3, 1});  // just past Debye's bound
   for (int f = 0; f < 2; ++f) {
@@ -178,13 +179,13 @@ TEST(BesselJYTurning, AgreesWithArbAwayFromTheTurningPoint) {
 }
 
 // Statuses and counts of both paths, exact reals, and values within 1e-10
-// of |H1| of each other, for orders from 90 to 12000 (integer ones too) and
-// x from 0.2 to 1.6 times the order (across the exponent limit of the form
+// of |H1| of each other, for orders from 45 to 12000 (integer ones too) and
+// x from 0.2 to 2.1 times the order (across the exponent limit of the form
 // and the ends of its range), plain and scaled, single orders and runs.
 TEST(BesselJYTurning, RealPathMatchesComplexPath) {
   std::mt19937_64 gen(2454);
-  std::uniform_real_distribution<double> log_order(std::log(90.0), std::log(12000.0));
-  std::uniform_real_distribution<double> ratio(0.2, 1.6);
+  std::uniform_real_distribution<double> log_order(std::log(45.0), std::log(12000.0));
+  std::uniform_real_distribution<double> ratio(0.2, 2.1);
   std::uniform_int_distribution<int> members(1, 5);
   for (int i = 0; i < 600; ++i) {
     const double raw = std::exp(log_order(gen));
