@@ -52,36 +52,44 @@ constexpr std::array<double, Count> slice(const std::array<double, N>& c) noexce
   return s;
 }
 
-// Taylor coefficients of A_1, A_2, A_3 and B_0, B_1, B_2 in w^2 (30 per
-// group in the table), cut to the lengths the range needs.
+// Taylor coefficients of A_1 .. A_4 and B_0 .. B_3 in w^2 (30 per group in
+// the table), cut to the lengths the range needs: the short set where
+// |w^2| <= 0.21 (0.9 <= x/v <= 1.1) and v >= 100, the long one for the rest
+// of |w^2| <= 1/4 and for orders from 50.
 constexpr std::size_t group = 30;
-constexpr auto a1 = slice<0 * group, 20>(a_coef);
-constexpr auto a2 = slice<1 * group, 13>(a_coef);
-constexpr auto a3 = slice<2 * group, 8>(a_coef);
-constexpr auto a4 = slice<3 * group, 4>(a_coef);
-constexpr auto b0 = slice<0 * group, 26>(b_coef);
-constexpr auto b1 = slice<1 * group, 14>(b_coef);
-constexpr auto b2 = slice<2 * group, 8>(b_coef);
-constexpr auto b3 = slice<3 * group, 4>(b_coef);
+template <bool Long>
+struct TaylorSums {
+  static constexpr auto a1 = slice<0 * group, Long ? 20 : 16>(a_coef);
+  static constexpr auto a2 = slice<1 * group, Long ? 13 : 10>(a_coef);
+  static constexpr auto a3 = slice<2 * group, Long ? 8 : 4>(a_coef);
+  static constexpr auto a4 = slice<3 * group, 4>(a_coef);
+  static constexpr auto b0 = slice<0 * group, Long ? 26 : 22>(b_coef);
+  static constexpr auto b1 = slice<1 * group, Long ? 14 : 12>(b_coef);
+  static constexpr auto b2 = slice<2 * group, Long ? 8 : 4>(b_coef);
+  static constexpr auto b3 = slice<3 * group, 4>(b_coef);
+  // F's tail (below): k = head_terms .. head_terms + tail - 1, below 2^-64
+  // of F beyond it for |s| <= 1/4 (long) or 0.21.
+  static constexpr std::size_t tail = Long ? 26 : 22;
+};
 
 // F(s) = sum_k s^k/(2k + 3): the terms k < head_terms in long double, the
-// tail k = head_terms .. head_terms + 25 (below 2^-64 of F beyond it for
-// |s| <= 1/4) in double.
+// tail in double.
 constexpr std::size_t head_terms = 6;
-constexpr std::size_t tail_terms = 26;
-constexpr std::array<double, tail_terms> f_tail = [] {
-  std::array<double, tail_terms> c{};
-  for (std::size_t k = 0; k < tail_terms; ++k) c[k] = 1.0 / static_cast<double>(2 * (k + head_terms) + 3);
+template <std::size_t Tail>
+constexpr std::array<double, Tail> f_tail = [] {
+  std::array<double, Tail> c{};
+  for (std::size_t k = 0; k < Tail; ++k) c[k] = 1.0 / static_cast<double>(2 * (k + head_terms) + 3);
   return c;
 }();
 
+template <std::size_t Tail>
 real series_f(real s) noexcept {
   const double sd = static_cast<double>(s);
   const double s2 = sd * sd;
   const double s6 = s2 * s2 * s2;  // s^head_terms
   real head = 1.0L / 13.0L;
   for (int k = static_cast<int>(head_terms) - 2; k >= 0; --k) head = head * s + 1.0L / static_cast<real>(2 * k + 3);
-  return head + static_cast<real>(s6 * estrin(f_tail, sd));
+  return head + static_cast<real>(s6 * estrin(f_tail<Tail>, sd));
 }
 
 // q^(1/3) for q > 0: the double root and one Newton step in long double,
@@ -99,10 +107,10 @@ struct TurningPieces {
   double b;  // B
 };
 
-TurningPieces turning_pieces(double x, real v) noexcept {
-  const real vx = v * v;
-  const real s = (v - x) * (v + x) / vx;  // w^2
-  const real h = 1.5L * series_f(s) * v;
+template <bool Long>
+TurningPieces turning_pieces(real v, real s) noexcept {
+  using T = TaylorSums<Long>;
+  const real h = 1.5L * series_f<T::tail>(s) * v;
   const real g = cube_root(h * h);
   const real arg = s * g;
   const double arg_hi = static_cast<double>(arg);
@@ -113,10 +121,15 @@ TurningPieces turning_pieces(double x, real v) noexcept {
   const double sd = static_cast<double>(s);
   const double rv2 = 1.0 / (vd * vd);
   // A = 1 + (A_1 + (A_2 + (A_3 + A_4 v^-2) v^-2) v^-2) v^-2, and B likewise
-  // with B_0 .. B_3.
-  const double a =
-      1.0 + rv2 * (estrin(a1, sd) + rv2 * (estrin(a2, sd) + rv2 * (estrin(a3, sd) + rv2 * estrin(a4, sd))));
-  const double bsum = estrin(b0, sd) + rv2 * (estrin(b1, sd) + rv2 * (estrin(b2, sd) + rv2 * estrin(b3, sd)));
+  // with B_0 .. B_3 (the short set without A_4 and B_3).
+  double a3 = estrin(T::a3, sd);
+  double b2 = estrin(T::b2, sd);
+  if constexpr (Long) {
+    a3 += rv2 * estrin(T::a4, sd);
+    b2 += rv2 * estrin(T::b3, sd);
+  }
+  const double a = 1.0 + rv2 * (estrin(T::a1, sd) + rv2 * (estrin(T::a2, sd) + rv2 * a3));
+  const double bsum = estrin(T::b0, sd) + rv2 * (estrin(T::b1, sd) + rv2 * b2);
   const double b = bsum / (vd * std::cbrt(vd));
   return {arg_hi, arg_lo, p, a, b};
 }
@@ -229,7 +242,10 @@ bool bessel_jy_turning(double x, double nu, int n, std::span<double> j, std::spa
     const real v = static_cast<real>(nu) + static_cast<real>(k);
     const real s = (v - x) * (v + x) / (v * v);  // w^2
     const bool near = s <= 0.25L && s >= -0.25L;
-    const TurningPieces t = near ? turning_pieces(x, v) : far_pieces(x, v);
+    const bool short_sums = s <= 0.21L && s >= -0.21L && v >= 100.0L;
+    const TurningPieces t = !near        ? far_pieces(x, v)
+                            : short_sums ? turning_pieces<false>(v, s)
+                                         : turning_pieces<true>(v, s);
     const auto i = static_cast<std::size_t>(k);
     if (!j.empty()) j[i] = combine(t, false);
     if (!y.empty()) y[i] = -combine(t, true);
