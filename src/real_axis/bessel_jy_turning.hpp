@@ -33,7 +33,7 @@ inline constexpr double turning_order_upper = 1e4;
 // airy_form_exponent_limit.
 inline constexpr double airy_form_ratio_lower = 0.3;
 inline constexpr double airy_form_ratio_upper = 2.0;
-inline constexpr double airy_form_exponent_limit = 640.0;
+inline constexpr double airy_form_exponent_limit = 690.0;
 
 // j[k] = J_(nu+k)(x), y[k] = Y_(nu+k)(x), k = 0 .. n-1 (either span may be
 // empty when that function is not wanted).
