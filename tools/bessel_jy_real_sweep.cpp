@@ -106,18 +106,29 @@ int main(int argc, char** argv) {
   sweep("H1_0, x in [0.1, 50]", 2, 1, make(0, 0, 0.1, 50));
   sweep("J_nu, nu in [0, 50], x in [50, 1000]", 0, 1, make(0, 50, 50, 1000));
   sweep("Y_nu, nu in [0, 50], x in [50, 1000]", 1, 1, make(0, 50, 50, 1000));
+  sweep("J_nu, nu in [0, 250], x in [1000, 1e5]", 0, 1, make(0, 250, 1000, 1e5));
+  sweep("Y_nu, nu in [0, 250], x in [1000, 1e5]", 1, 1, make(0, 250, 1000, 1e5));
+  sweep("J_nu, nu in [250, 1000], x in [2000, 1e5]", 0, 1, make(250, 1000, 2000, 1e5));
+  sweep("Y_nu, nu in [250, 1000], x in [2000, 1e5]", 1, 1, make(250, 1000, 2000, 1e5));
+  sweep("J_nu, nu in [0, 50], x in [1e5, 1e9]", 0, 1, make(0, 50, 1e5, 1e9));
+  sweep("Y_nu, nu in [0, 50], x in [1e5, 1e9]", 1, 1, make(0, 50, 1e5, 1e9));
   {
     // x = nu f, f in [0.9, 1.1].
     auto turning = make(100, 1000, 0.9, 1.1);
     for (Point& p : turning) p.x *= p.nu;
     sweep("J_nu, nu in [100, 1000], x/nu in [0.9, 1.1]", 0, 1, turning);
     sweep("Y_nu, nu in [100, 1000], x/nu in [0.9, 1.1]", 1, 1, turning);
+    auto high = make(1000, 10000, 0.9, 1.1);
+    for (Point& p : high) p.x *= p.nu;
+    sweep("J_nu, nu in [1000, 10000], x/nu in [0.9, 1.1]", 0, 1, high);
+    sweep("Y_nu, nu in [1000, 10000], x/nu in [0.9, 1.1]", 1, 1, high);
   }
   {
     // Large orders below the turning point, x = nu f: Debye's expansion
     // where its terms fall fast enough, the complex path in the rest.
     const std::pair<std::pair<double, double>, std::pair<double, double>> ranges[] = {
-        {{200, 2000}, {0.1, 0.85}}, {{120, 1000}, {0.05, 0.5}}, {{1000, 10000}, {0.1, 0.9}}};
+        {{200, 2000}, {0.1, 0.85}}, {{120, 1000}, {0.05, 0.5}}, {{1000, 10000}, {0.1, 0.9}},
+        {{100, 1000}, {1.1, 1.5}}, {{50, 100}, {0.3, 2.0}}, {{1000, 10000}, {1.5, 2.0}}};
     for (const auto& [orders, f] : ranges) {
       auto points = make(orders.first, orders.second, f.first, f.second);
       for (Point& p : points) p.x *= p.nu;

@@ -3,6 +3,7 @@
 //   nu in [100, 1000] with x = nu (0.9 .. 1.1) (the turning point);
 //   nu in [200, 2000] with x = nu (0.1 .. 0.85) (below the turning point,
 //   where the values lie within the double range);
+//   nu in [100, 1000] with x = nu (1.1 .. 1.5) (the oscillatory side);
 //   J0, J1, Y0, Y1 on [0.1, 50];
 //   H1, H2 with nu in [0, 50] on [0.1, 50] (two values per point: the real
 //   and imaginary parts), against Boost's cyl_hankel_1/2 and J + iY of each
@@ -247,6 +248,13 @@ std::vector<Row> bessel_jy_rows() {
     p.z *= p.nu;
     below.push_back(p);
   }
+  // x = nu f, f uniform in [1.1, 1.5]: the oscillatory side short of
+  // Hankel's expansion.
+  auto beyond = uniform_points(1.1, 1.5, 100.0, 1000.0, pi, 66);
+  for (Sample& p : beyond) {
+    p.x *= p.nu;
+    p.z *= p.nu;
+  }
   const auto order0 = uniform_points(0.1, 50.0, 0.0, 0.0, pi, 63);
   const auto order1 = uniform_points(0.1, 50.0, 1.0, 1.0, pi, 64);
   std::vector<Row> rows;
@@ -258,6 +266,8 @@ std::vector<Row> bessel_jy_rows() {
   rows.push_back(nu_row<true>("Y_nu, nu in [100, 1000], x/nu in [0.9, 1.1]", turning));
   rows.push_back(nu_row<false>("J_nu, nu in [200, 2000], x/nu in [0.1, 0.85]", below));
   rows.push_back(nu_row<true>("Y_nu, nu in [200, 2000], x/nu in [0.1, 0.85]", below));
+  rows.push_back(nu_row<false>("J_nu, nu in [100, 1000], x/nu in [1.1, 1.5]", beyond));
+  rows.push_back(nu_row<true>("Y_nu, nu in [100, 1000], x/nu in [1.1, 1.5]", beyond));
   rows.push_back(fixed_row<false, 0>("J0, x in [0.1, 50]", order0));
   rows.push_back(fixed_row<false, 1>("J1, x in [0.1, 50]", order1));
   rows.push_back(fixed_row<true, 0>("Y0, x in [0.1, 50]", order0));

@@ -14,9 +14,9 @@
 // double, the sum in double, and each member rounded once.
 // Every member v = nu .. nu + n - 1 must lie in debye_order_lower <= v <=
 // debye_order_upper with v^2/w^3 within the bound, and the top member must
-// keep eta <= debye_exponent_limit (|J| above about e^-646, 10^-280, |Y|
-// below e^640), so that no member nears the underflow or overflow limits
-// and the complex path keeps the decisions there.  Returns false, writing
+// keep eta <= debye_exponent_limit (|J| above about e^-696, 10^-302, |Y|
+// below e^690, 10^300), so that no member nears the underflow or overflow
+// limits and the complex path keeps the decisions there.  Returns false, writing
 // nothing, otherwise.
 #pragma once
 
@@ -26,7 +26,7 @@ namespace cylfun::real_axis {
 
 inline constexpr double debye_order_lower = 100.0;
 inline constexpr double debye_order_upper = 1e4;
-inline constexpr double debye_exponent_limit = 640.0;
+inline constexpr double debye_exponent_limit = 690.0;
 
 // j[k] = J_(nu+k)(x), y[k] = Y_(nu+k)(x), k = 0 .. n-1 (either span may be
 // empty when that function is not wanted).

@@ -159,7 +159,7 @@ bool bessel_jy_general(double x, double nu, int n, std::span<double> j, std::spa
   // accurate where both hold).
   const bool general_serves = x > 0.0 && x <= general_order_x_limit && top <= general_top_order;
   if (!general_serves && nu >= debye_order_lower && bessel_jy_debye(x, nu, n, j, y)) return true;
-  if (nu >= turning_order_lower && bessel_jy_turning(x, nu, n, j, y)) return true;
+  if (!general_serves && nu >= turning_order_lower && bessel_jy_turning(x, nu, n, j, y)) return true;
   if (x > general_order_x_limit) return bessel_jy_large_x(x, nu, n, j, y);
   if (!(x > 0.0 && x <= general_order_x_limit) || !(nu >= 0.0 && top <= general_top_order)) return false;
   if (!within_limits(x, top)) return false;

@@ -1,10 +1,11 @@
 // J and Y of real order nu >= 0 and real x in (0, general_order_x_limit],
 // for a run of orders nu .. nu + n - 1 whose highest order is at most
-// general_top_order, and beyond, on (50, 1000] for orders up to x/2, by
-// Hankel's expansion (bessel_jy_large_x.hpp), for orders 100 to 10^4 below
-// the turning point by Debye's expansion where its terms fall fast enough
-// (bessel_jy_debye.hpp, ahead of the next), and for orders 100 to 10^4
-// within 10% of x by Olver's Airy-type expansion (bessel_jy_turning.hpp);
+// general_top_order, and beyond, for x > 50 and orders up to x/2 (at most
+// 1000 beyond x = 1000), by Hankel's expansion (bessel_jy_large_x.hpp), for
+// orders 100 to 10^4 below the turning point by Debye's expansion where its
+// terms fall fast enough (bessel_jy_debye.hpp, ahead of the next), and for
+// the other orders 50 to 10^4 with 0.3 <= x/v <= 2 by Olver's Airy-type
+// expansion (bessel_jy_turning.hpp);
 // below x = 50 and by Hankel's expansion each value within about half an
 // ulp (the sums and recurrences carried in long double, rounded once):
 //   a single J with x^2 <= ascending_bound (nu + 1): the ascending series;

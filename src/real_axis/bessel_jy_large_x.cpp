@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "real_axis/bessel_jy_forward.hpp"
+#include "real_axis/phase_reduction.hpp"
 
 namespace cylfun::real_axis {
 
@@ -13,9 +14,6 @@ namespace {
 using real = long double;
 
 constexpr real pi_l = 3.14159265358979323846264338327950288L;
-// pi/2 = half_pi_hi + half_pi_lo, half_pi_hi the double nearest pi/2.
-constexpr double half_pi_hi = 1.5707963267948966;
-constexpr real half_pi_lo = 6.123233995736765886130329661375005291e-17L;
 constexpr int most_terms = 100;
 
 // P and Q of Hankel's expansion at the order v.
@@ -53,25 +51,25 @@ bool bessel_jy_large_x(double x, double nu, int n, std::span<double> j,
   if (!(x > large_x_lower && x <= large_x_limit) || n < 1 || !(nu >= 0.0))
     return false;
   const double top_order = nu + static_cast<double>(n - 1);
-  if (!(top_order <= 0.5 * x))
+  if (!(top_order <= 0.5 * x) || (x > large_x_near_limit && !(top_order <= large_x_far_top)))
     return false;
   const int m = static_cast<int>(std::nearbyint(nu));
   const real mu = static_cast<real>(nu) - static_cast<real>(m);
   const int top = m + n - 1;
   const real rx = x;
 
-  // chi_mu = (x - k pi/2) - (mu/2 + 1/4) pi + k pi/2: the reduction exact to
-  // the rounding of long double (k half_pi_hi and its difference from x are
-  // exact), then the quadrant k mod 4 applied to the sine and cosine.
-  const double k = std::nearbyint(x / half_pi_hi);
-  const real reduced = (rx - static_cast<real>(k) * half_pi_hi) -
-                       static_cast<real>(k) * half_pi_lo;
+  // chi_mu = (x - k pi/2) - (mu/2 + 1/4) pi + k pi/2: x reduced modulo pi/2
+  // by Cody and Waite's scheme with pi/2 in four parts (reduce_half_pi, a
+  // double-double rest for x below 6.7e9), then the quadrant k mod 4
+  // applied to the sine and cosine.
+  const ReducedPhase r = reduce_half_pi(x, 0.0);
+  const real reduced = static_cast<real>(r.hi) + static_cast<real>(r.lo);
   const real theta = reduced - (0.5L * mu + 0.25L) * pi_l;
   const real c = std::cos(theta);
   const real s = std::sin(theta);
   real cos_chi = c;
   real sin_chi = s;
-  switch (static_cast<int>(std::fmod(k, 4.0))) {
+  switch (r.quadrant) {
   case 1:
     cos_chi = -s;
     sin_chi = c;

@@ -8,13 +8,15 @@
 //     P = sum_k (-1)^k a_2k / x^2k,  Q = sum_k (-1)^k a_(2k+1) / x^(2k+1),
 //     a_k = (4v^2 - 1)(4v^2 - 9) ... (4v^2 - (2k-1)^2) / (k! 8^k),
 //   summed until the terms fall below 2^-66 (for x > 50 within about 20
-//   terms, long before they grow again near k = 2x); chi_mu from
-//   x - k pi/2 (pi/2 in two parts, the first a double, so that k times it is
-//   exact in long double) and the quadrant k, chi_(mu+1) = chi_mu - pi/2;
+//   terms, long before they grow again near k = 2x); chi_mu from the rest
+//   of x modulo pi/2 (Cody and Waite's reduction with pi/2 in four parts, a
+//   double-double rest) and the quadrant k, chi_(mu+1) = chi_mu - pi/2;
 //   then J and Y up the run by the forward recurrence
 //     V_(v+1) = (2v/x) V_v - V_(v-1)
 //   (two steps at a time), which for orders below x / 2 neither grows nor
 //   decays.
+// Beyond x = large_x_near_limit the run's top order is held to
+// large_x_far_top as well (the recurrence takes one step per order).
 // Returns false, writing nothing, outside those ranges.
 #pragma once
 
@@ -23,7 +25,9 @@
 namespace cylfun::real_axis {
 
 inline constexpr double large_x_lower = 50.0;
-inline constexpr double large_x_limit = 1000.0;
+inline constexpr double large_x_limit = 6.5e9;
+inline constexpr double large_x_near_limit = 1000.0;
+inline constexpr double large_x_far_top = 1000.0;
 
 // j[k] = J_(nu+k)(x), y[k] = Y_(nu+k)(x), k = 0 .. n-1 (either span may be
 // empty when that function is not wanted).

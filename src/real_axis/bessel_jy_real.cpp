@@ -4,11 +4,12 @@
 //   out, the log form of Y near 0, amplitude and phase for x >= 50);
 //   other integer orders and runs: bessel_jy_integer_runs.hpp (recurrences
 //   from the kernels of orders 0 and 1);
-//   every other order up to 120 for 0 < x <= 50, and up to x/2 for
-//   50 < x <= 1000: bessel_jy_general.hpp (the ascending and Temme's series,
+//   every other order up to 120 for 0 < x <= 50, and up to x/2 for x > 50
+//   (at most 1000 beyond x = 1000): bessel_jy_general.hpp (the ascending and Temme's series,
 //   Miller's recurrence with Neumann's sum, Steed's method, Hankel's
-//   expansion, in long double), and orders 100 to 10^4 below and near the
-//   turning point (Debye's expansion, Olver's Airy-type expansion).
+//   expansion, in long double), and orders 100 to 10^4 below the turning
+//   point (Debye's expansion), and orders 50 to 10^4 with 0.3 <= x/v <= 2
+//   where Debye's expansion does not serve (Olver's Airy-type expansion).
 #include "real_axis/bessel_jy_real.hpp"
 
 #include <array>

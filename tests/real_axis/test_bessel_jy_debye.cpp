@@ -164,3 +164,34 @@ TEST(BesselJYDebye, RealPathMatchesComplexPath) {
 
 } // namespace
 } // namespace cylfun
+
+namespace cylfun {
+namespace {
+
+// x at which nu (alpha - tanh alpha) = e, x = nu sech(alpha), by bisection
+// on alpha.
+double x_at_exponent(double nu, double e) {
+  double lo = 0.0;
+  double hi = 50.0;
+  for (int i = 0; i < 200; ++i) {
+    const double mid = 0.5 * (lo + hi);
+    (nu * (mid - std::tanh(mid)) < e ? lo : hi) = mid;
+  }
+  return nu / std::cosh(0.5 * (lo + hi));
+}
+
+// Across the exponent limit of the real forms (ln |J| about -690, |J| near
+// 10^-300, |Y| near 10^300) and up to the underflow of J and overflow of Y:
+// both paths give the same statuses, counts and values, for orders served
+// by Debye's expansion and by the Airy-type form.
+TEST(BesselJYDebye, PathsAgreeAcrossTheExponentLimit) {
+  for (double nu : {61.7, 130.3, 777.7, 2345.6, 9876.5}) {
+    for (double e = 600.0; e <= 720.0; e += 1.5) {
+      const double x = x_at_exponent(nu, e);
+      for (int n : {1, 3}) testing::expect_paths_agree(nu, n, x, 1 + static_cast<int>(e) % 2);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cylfun

@@ -247,3 +247,52 @@ TEST(BesselJYGeneral, RealPathMatchesComplexPath) {
 
 } // namespace
 } // namespace cylfun
+
+namespace cylfun {
+namespace {
+
+// Hankel's expansion at the reduced order beyond x = 1000, where the phase x
+// is reduced modulo pi/2 in four parts: the joins at x = 1000 and at the
+// top order 1000, the range check's 2^15 (the flag 3 of both paths), large
+// multiples of pi/2 and the end of the reduction's range; single orders and
+// runs, against Arb within 4 eps of |f| (a rest of x reduced with pi/2 in
+// two parts loses some 10^2 eps at x = 10^6), and the statuses, counts and
+// values of both paths over random x up to 10^9.
+TEST(BesselJYGeneral, HankelsExpansionBeyondAThousand) {
+  struct Case {
+    double nu;
+    int n;
+    double x;
+  };
+  const Case cases[] = {
+      {0.37, 1, std::nextafter(1000.0, 2000.0)}, {49.9, 3, 1000.3},     {247.7, 3, 1234.5},
+      {997.9, 3, 40000.7},                        {10.61, 2, 32767.9},   {10.61, 2, 32768.1},
+      {3.3, 1, 1e6 * 1.5707963267948966},         {0.5001, 1, 7.77e8},   {17.25, 2, 6.4e9},
+      {120.3, 4, 98765.4321},
+  };
+  for (const Case& c : cases) {
+    for (int f = 0; f < 4; ++f) {
+      const testing::RunValues r = testing::jy_run(f, c.nu, c.n, complex(c.x, 0.0), 1);
+      for (int k = 0; k < c.n; ++k) {
+        const complex got = r.y[static_cast<std::size_t>(k)];
+        const std::string what = std::string(names[f]) + " nu = " + std::to_string(c.nu) + " + " +
+                                 std::to_string(k) + " x = " + std::to_string(c.x);
+        EXPECT_LE(member_error(f, c.nu, k, c.x, got, false).relative, 4.0) << what;
+        if (f < 2) {
+          EXPECT_EQ(got.imag(), 0.0) << what;
+        }
+      }
+    }
+  }
+  std::mt19937_64 gen(2457);
+  std::uniform_real_distribution<double> log_x(std::log(1e3), std::log(1e9));
+  std::uniform_real_distribution<double> order(0.0, 1200.0);
+  std::uniform_int_distribution<int> members(1, 12);
+  for (int i = 0; i < 300; ++i) {
+    const double nu = i % 5 ? order(gen) : std::trunc(order(gen));
+    testing::expect_paths_agree(nu, members(gen), std::exp(log_x(gen)), 1 + i % 2);
+  }
+}
+
+}  // namespace
+}  // namespace cylfun
