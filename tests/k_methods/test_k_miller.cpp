@@ -12,22 +12,11 @@
 #include <cmath>
 #include <random>
 
-#include "method_test.hpp"
-#include "../uniform/value_yardstick.hpp"
+#include "k_member_error.hpp"
 
 namespace cylfun {
 namespace {
 
-using testing::lim;
-
-double k_error(complex z, double nu, int scaling, int n, int j, std::string& where) {
-  testing::MethodResult r = testing::poisoned_result(n, 12345);
-  k_right_half_plane(z, nu, scaling, n, r.y, r.count, lim.tolerance, lim.exp_limit, lim.exp_scale_limit);
-  where = testing::describe_run(z, nu, scaling, n, j);
-  if (r.count != 0) return INFINITY;
-  return testing::ulp_error(r.y[static_cast<std::size_t>(j)],
-                            testing::ref_value_yardstick(testing::BesselFamily::K, nu, j, z, scaling == 2));
-}
 
 struct Case {
   double nu;
@@ -55,7 +44,7 @@ TEST(KMiller, HardPointsAgainstArb) {
       for (int n : {1, 3}) {
         for (int j = 0; j < n; ++j) {
           std::string where;
-          EXPECT_LE(k_error(c.z, c.nu, scaling, n, j, where), 3.0) << where;
+          EXPECT_LE(testing::k_member_error(c.z, c.nu, scaling, n, j, where), 3.0) << where;
         }
       }
     }
@@ -77,7 +66,7 @@ TEST(KMiller, ModerateArgumentsAgainstArb) {
     const int scaling = 1 + (i / 2) % 2;
     for (int j = 0; j < n; ++j) {
       std::string where;
-      tally.add(k_error(z, nu, scaling, n, j, where), where);
+      tally.add(testing::k_member_error(z, nu, scaling, n, j, where), where);
     }
   }
   tally.check("K by Miller's recurrence, 2 < |z| <= 40", 3.0);

@@ -13,22 +13,11 @@
 #include <cmath>
 #include <random>
 
-#include "method_test.hpp"
-#include "../uniform/value_yardstick.hpp"
+#include "k_member_error.hpp"
 
 namespace cylfun {
 namespace {
 
-using testing::lim;
-
-double k_error(complex z, double nu, int scaling, int n, int j, std::string& where) {
-  testing::MethodResult r = testing::poisoned_result(n, 12345);
-  k_right_half_plane(z, nu, scaling, n, r.y, r.count, lim.tolerance, lim.exp_limit, lim.exp_scale_limit);
-  where = testing::describe_run(z, nu, scaling, n, j);
-  if (r.count != 0) return INFINITY;
-  return testing::ulp_error(r.y[static_cast<std::size_t>(j)],
-                            testing::ref_value_yardstick(testing::BesselFamily::K, nu, j, z, scaling == 2));
-}
 
 // The inputs that lost most (the reduced order near -1/2 and near 0, both
 // members, both scalings, the ends of the band of Re z).
@@ -59,10 +48,10 @@ TEST(KTemmeLowOrders, HardPointsAgainstArb) {
   for (const Case& c : hard_points) {
     for (int n : {1, 2}) {
       std::string where;
-      const double err = k_error(c.z, c.nu, c.scaling, n, 0, where);
+      const double err = testing::k_member_error(c.z, c.nu, c.scaling, n, 0, where);
       EXPECT_LE(err, 3.0) << where;
       if (n == 2) {
-        EXPECT_LE(k_error(c.z, c.nu, c.scaling, n, 1, where), 3.0) << where;
+        EXPECT_LE(testing::k_member_error(c.z, c.nu, c.scaling, n, 1, where), 3.0) << where;
       }
     }
   }
@@ -87,7 +76,7 @@ TEST(KTemmeLowOrders, BandOfRealPartsAgainstArb) {
     const int scaling = 1 + (i / 2) % 2;
     for (int j = 0; j < n; ++j) {
       std::string where;
-      const double err = k_error(z, nu, scaling, n, j, where);
+      const double err = testing::k_member_error(z, nu, scaling, n, j, where);
       tally.add(err, where);
     }
   }
