@@ -125,6 +125,40 @@ inline long double inverse_integer(int k) noexcept {
   return k < 33 ? inverse_integers[static_cast<std::size_t>(k)] : 1.0L / static_cast<long double>(k);
 }
 
+// The Maclaurin coefficients (-1)^k / (2k+1)! of sin(y)/y and 1/(2k+1)!
+// of sinh(s)/s in extended precision, formed at compile time.
+constexpr std::array<long double, 14> sinc_coefficients = [] {
+  std::array<long double, 14> t{};
+  long double c = 1.0L;
+  for (std::size_t k = 0; k < t.size(); ++k) {
+    t[k] = c;
+    c = -c / static_cast<long double>((2 * k + 2) * (2 * k + 3));
+  }
+  return t;
+}();
+
+// sin(y)/y, 0 <= y <= pi/2, in extended precision: its Maclaurin series
+// to y^26/27! (the first term omitted is below 1e-24 there), by Horner's
+// rule in y^2.
+inline long double sin_over(long double y) noexcept {
+  const long double y2 = y * y;
+  long double r = sinc_coefficients.back();
+  for (std::size_t k = sinc_coefficients.size() - 1; k-- > 0;) r = r * y2 + sinc_coefficients[k];
+  return r;
+}
+
+// sinh(s)/s from s2 = s^2 <= 1/4, in extended precision: sum s^(2k)/(2k+1)!
+// to k = 9 (the first term omitted below 1e-23 of the sum), by Horner's
+// rule.
+inline long double sinh_over(long double s2) noexcept {
+  long double r = 0.0L;
+  for (std::size_t k = 10; k-- > 0;) {
+    const long double c = sinc_coefficients[k];
+    r = r * s2 + (c < 0.0L ? -c : c);
+  }
+  return r;
+}
+
 // A pair of members in extended precision, carried so into the recurrences.
 struct Pair {
   long double lo;  // K_d
@@ -150,10 +184,14 @@ struct TemmeState {
 bool temme_tail(TemmeState t, long double& sum, long double& sum1) noexcept {
   for (int i = 4; i < max_terms; ++i) {
     const double di = static_cast<double>(i);
-    t.f = (di * t.f + t.p + t.q) / ((di - t.d) * (di + t.d));
-    t.c *= t.q4 / di;
-    t.p /= di - t.d;
-    t.q /= di + t.d;
+    // The reciprocals of i - d and i + d depend on i alone: formed off the
+    // chains of f, p and q, which then take one product each.
+    const double r_minus = 1.0 / (di - t.d);
+    const double r_plus = 1.0 / (di + t.d);
+    t.f = (di * t.f + t.p + t.q) * (r_minus * r_plus);
+    t.c *= t.q4 * static_cast<double>(inverse_integer(i));
+    t.p *= r_minus;
+    t.q *= r_plus;
     const double term = t.c * t.f;
     sum += term;
     sum1 += t.c * (t.p - di * t.f);
@@ -168,25 +206,15 @@ bool temme_series(double x, double d, bool scaled, Pair& k) noexcept {
   const ld l = -std::log(half_x);
   const ld dl = d;
   const ld s = dl * l;
-  // sin(pi d) as cos(pi (1/2 - |d|)) for |d| > 1/4 (1/2 - |d| exact), so
-  // that the argument stays within pi/4.
-  const double ad = std::fabs(d);
-  const ld sin_pi_ad = ad > 0.25 ? std::cos(pi_ld * static_cast<ld>(0.5 - ad)) : std::sin(pi_ld * static_cast<ld>(ad));
-  const ld fact = (d == 0.0) ? 1.0L : (pi_ld * static_cast<ld>(ad)) / sin_pi_ad;
+  // pi d / sin(pi d) = 1 / sinc(pi |d|) (sin_over).
+  const ld fact = 1.0L / sin_over(pi_ld * static_cast<ld>(std::fabs(d)));
   // cosh(s) and sinh(s)/s from exp(s); for |s| < 1/2 sinh(s)/s by its
-  // Maclaurin series (to s^18/19!: below 1e-22 beyond), free of the
-  // cancellation of exp(s) - exp(-s).
+  // Maclaurin series (sinh_over), free of the cancellation of
+  // exp(s) - exp(-s).
   const ld es = std::exp(s);
   const ld inv_es = 1.0L / es;
   const ld cosh_s = 0.5L * (es + inv_es);
-  ld sinhc = 0.0L;
-  if (std::fabs(s) < 0.5L) {
-    const ld s2 = s * s;
-    for (int j = 19; j >= 3; j -= 2) sinhc = 1.0L + sinhc * s2 / static_cast<ld>((j + 1) * (j + 2));
-    sinhc = 1.0L + sinhc * s2 / 6.0L;
-  } else {
-    sinhc = (es - inv_es) / (s + s);
-  }
+  const ld sinhc = std::fabs(s) < 0.5L ? sinh_over(s * s) : (es - inv_es) / (s + s);
   const TemmeGammaExtended g = temme_gamma_extended(d);
   const ld inv_gamma_plus = g.gamma2 - dl * g.gamma1;   // 1/Gamma(1 + d)
   const ld inv_gamma_minus = g.gamma2 + dl * g.gamma1;  // 1/Gamma(1 - d)
