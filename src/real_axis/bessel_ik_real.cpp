@@ -39,8 +39,10 @@
 #include "real_axis/bessel_ik_real.hpp"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 #include "real_axis/airy_exp.hpp"
 #include "real_axis/bessel_ik01.hpp"
@@ -159,6 +161,37 @@ inline long double sinh_over(long double s2) noexcept {
   return r;
 }
 
+// exp(s) in extended precision, |s| < 708: with k the integer nearest
+// s 128/ln 2, k = 128 m + j, 0 <= j < 128,
+//   exp(s) = 2^m 2^(j/128) exp(r),  r = (s - k L1) - k L2,
+// ln 2/128 = L1 + L2 (k L1 exact), |r| <= ln 2/256 + tiny, 2^(j/128) from
+// the double-double table of airy_exp.hpp and
+//   exp(r) = 1 + r + r^2/2! + ... + r^7/7!
+// (the first term omitted below 1e-22): within a few units of 2^-64, at a
+// fraction of the cost of the library's long double exponential.  Beyond
+// |s| = 708 the library's.
+inline long double exp_extended(long double s) noexcept {
+  using namespace detail;
+  if (!(std::fabs(s) < 708.0L)) return std::exp(s);
+  constexpr double shifter = 0x1.8p52;  // the nearest integer by adding and taking away 1.5 2^52
+  const double k = (static_cast<double>(s * static_cast<long double>(inv_ln2_times_128)) + shifter) - shifter;
+  const long double kl = k;
+  const long double r = (s - kl * ln2_over_128_hi) - kl * ln2_over_128_lo;
+  long double p = 1.0L / 5040.0L;
+  p = p * r + 1.0L / 720.0L;
+  p = p * r + 1.0L / 120.0L;
+  p = p * r + 1.0L / 24.0L;
+  p = p * r + 1.0L / 6.0L;
+  p = p * r + 0.5L;
+  p = r + (r * r) * p;
+  const auto ki = static_cast<std::int64_t>(k);
+  const auto j = static_cast<std::size_t>(ki & 127);
+  const std::int64_t m = ki >> 7;  // floor(k / 128)
+  const long double t = static_cast<long double>(exp_table_hi[j]) + exp_table_lo[j];
+  const double power = std::bit_cast<double>(static_cast<std::uint64_t>(m + 1023) << 52);
+  return (t + t * p) * power;
+}
+
 // A pair of members in extended precision, carried so into the recurrences.
 struct Pair {
   long double lo;  // K_d
@@ -211,16 +244,19 @@ bool temme_series(double x, double d, bool scaled, Pair& k) noexcept {
   // cosh(s) and sinh(s)/s from exp(s); for |s| < 1/2 sinh(s)/s by its
   // Maclaurin series (sinh_over), free of the cancellation of
   // exp(s) - exp(-s).
-  const ld es = std::exp(s);
-  const ld inv_es = 1.0L / es;
-  const ld cosh_s = 0.5L * (es + inv_es);
-  const ld sinhc = std::fabs(s) < 0.5L ? sinh_over(s * s) : (es - inv_es) / (s + s);
+  const ld es = exp_extended(s);
   const TemmeGammaExtended g = temme_gamma_extended(d);
   const ld inv_gamma_plus = g.gamma2 - dl * g.gamma1;   // 1/Gamma(1 + d)
   const ld inv_gamma_minus = g.gamma2 + dl * g.gamma1;  // 1/Gamma(1 - d)
+  // 1/exp(s), Gamma(1 + d) and Gamma(1 - d) from the one quotient
+  // r = 1/(exp(s) / (Gamma(1 + d) Gamma(1 - d))).
+  const ld r = 1.0L / (es * inv_gamma_plus * inv_gamma_minus);
+  const ld inv_es = r * (inv_gamma_plus * inv_gamma_minus);
+  const ld cosh_s = 0.5L * (es + inv_es);
+  const ld sinhc = std::fabs(s) < 0.5L ? sinh_over(s * s) : (es - inv_es) / (s + s);
   ld f = fact * (g.gamma1 * cosh_s + g.gamma2 * sinhc * l);
-  ld p = 0.5L * es / inv_gamma_plus;
-  ld q = 0.5L * inv_es / inv_gamma_minus;
+  ld p = 0.5L * (es * es) * (r * inv_gamma_minus);  // exp(s) Gamma(1 + d) / 2
+  ld q = 0.5L * (r * inv_gamma_plus);               // exp(-s) Gamma(1 - d) / 2
   const ld q4 = half_x * half_x;
   ld c = 1.0L;
   ld sum = f;
