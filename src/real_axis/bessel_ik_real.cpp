@@ -39,8 +39,10 @@
 #include "real_axis/bessel_ik_real.hpp"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 #include "real_axis/airy_exp.hpp"
 #include "real_axis/bessel_ik01.hpp"
@@ -125,6 +127,71 @@ inline long double inverse_integer(int k) noexcept {
   return k < 33 ? inverse_integers[static_cast<std::size_t>(k)] : 1.0L / static_cast<long double>(k);
 }
 
+// The Maclaurin coefficients (-1)^k / (2k+1)! of sin(y)/y and 1/(2k+1)!
+// of sinh(s)/s in extended precision, formed at compile time.
+constexpr std::array<long double, 14> sinc_coefficients = [] {
+  std::array<long double, 14> t{};
+  long double c = 1.0L;
+  for (std::size_t k = 0; k < t.size(); ++k) {
+    t[k] = c;
+    c = -c / static_cast<long double>((2 * k + 2) * (2 * k + 3));
+  }
+  return t;
+}();
+
+// sin(y)/y, 0 <= y <= pi/2, in extended precision: its Maclaurin series
+// to y^26/27! (the first term omitted is below 1e-24 there), by Horner's
+// rule in y^2.
+inline long double sin_over(long double y) noexcept {
+  const long double y2 = y * y;
+  long double r = sinc_coefficients.back();
+  for (std::size_t k = sinc_coefficients.size() - 1; k-- > 0;) r = r * y2 + sinc_coefficients[k];
+  return r;
+}
+
+// sinh(s)/s from s2 = s^2 <= 1/4, in extended precision: sum s^(2k)/(2k+1)!
+// to k = 9 (the first term omitted below 1e-23 of the sum), by Horner's
+// rule.
+inline long double sinh_over(long double s2) noexcept {
+  long double r = 0.0L;
+  for (std::size_t k = 10; k-- > 0;) {
+    const long double c = sinc_coefficients[k];
+    r = r * s2 + (c < 0.0L ? -c : c);
+  }
+  return r;
+}
+
+// exp(s) in extended precision, |s| < 708: with k the integer nearest
+// s 128/ln 2, k = 128 m + j, 0 <= j < 128,
+//   exp(s) = 2^m 2^(j/128) exp(r),  r = (s - k L1) - k L2,
+// ln 2/128 = L1 + L2 (k L1 exact), |r| <= ln 2/256 + tiny, 2^(j/128) from
+// the double-double table of airy_exp.hpp and
+//   exp(r) = 1 + r + r^2/2! + ... + r^7/7!
+// (the first term omitted below 1e-22): within a few units of 2^-64, at a
+// fraction of the cost of the library's long double exponential.  Beyond
+// |s| = 708 the library's.
+inline long double exp_extended(long double s) noexcept {
+  using namespace detail;
+  if (!(std::fabs(s) < 708.0L)) return std::exp(s);
+  constexpr double shifter = 0x1.8p52;  // the nearest integer by adding and taking away 1.5 2^52
+  const double k = (static_cast<double>(s * static_cast<long double>(inv_ln2_times_128)) + shifter) - shifter;
+  const long double kl = k;
+  const long double r = (s - kl * ln2_over_128_hi) - kl * ln2_over_128_lo;
+  long double p = 1.0L / 5040.0L;
+  p = p * r + 1.0L / 720.0L;
+  p = p * r + 1.0L / 120.0L;
+  p = p * r + 1.0L / 24.0L;
+  p = p * r + 1.0L / 6.0L;
+  p = p * r + 0.5L;
+  p = r + (r * r) * p;
+  const auto ki = static_cast<std::int64_t>(k);
+  const auto j = static_cast<std::size_t>(ki & 127);
+  const std::int64_t m = ki >> 7;  // floor(k / 128)
+  const long double t = static_cast<long double>(exp_table_hi[j]) + exp_table_lo[j];
+  const double power = std::bit_cast<double>(static_cast<std::uint64_t>(m + 1023) << 52);
+  return (t + t * p) * power;
+}
+
 // A pair of members in extended precision, carried so into the recurrences.
 struct Pair {
   long double lo;  // K_d
@@ -150,10 +217,14 @@ struct TemmeState {
 bool temme_tail(TemmeState t, long double& sum, long double& sum1) noexcept {
   for (int i = 4; i < max_terms; ++i) {
     const double di = static_cast<double>(i);
-    t.f = (di * t.f + t.p + t.q) / ((di - t.d) * (di + t.d));
-    t.c *= t.q4 / di;
-    t.p /= di - t.d;
-    t.q /= di + t.d;
+    // The reciprocals of i - d and i + d depend on i alone: formed off the
+    // chains of f, p and q, which then take one product each.
+    const double r_minus = 1.0 / (di - t.d);
+    const double r_plus = 1.0 / (di + t.d);
+    t.f = (di * t.f + t.p + t.q) * (r_minus * r_plus);
+    t.c *= t.q4 * static_cast<double>(inverse_integer(i));
+    t.p *= r_minus;
+    t.q *= r_plus;
     const double term = t.c * t.f;
     sum += term;
     sum1 += t.c * (t.p - di * t.f);
@@ -168,31 +239,24 @@ bool temme_series(double x, double d, bool scaled, Pair& k) noexcept {
   const ld l = -std::log(half_x);
   const ld dl = d;
   const ld s = dl * l;
-  // sin(pi d) as cos(pi (1/2 - |d|)) for |d| > 1/4 (1/2 - |d| exact), so
-  // that the argument stays within pi/4.
-  const double ad = std::fabs(d);
-  const ld sin_pi_ad = ad > 0.25 ? std::cos(pi_ld * static_cast<ld>(0.5 - ad)) : std::sin(pi_ld * static_cast<ld>(ad));
-  const ld fact = (d == 0.0) ? 1.0L : (pi_ld * static_cast<ld>(ad)) / sin_pi_ad;
+  // pi d / sin(pi d) = 1 / sinc(pi |d|) (sin_over).
+  const ld fact = 1.0L / sin_over(pi_ld * static_cast<ld>(std::fabs(d)));
   // cosh(s) and sinh(s)/s from exp(s); for |s| < 1/2 sinh(s)/s by its
-  // Maclaurin series (to s^18/19!: below 1e-22 beyond), free of the
-  // cancellation of exp(s) - exp(-s).
-  const ld es = std::exp(s);
-  const ld inv_es = 1.0L / es;
-  const ld cosh_s = 0.5L * (es + inv_es);
-  ld sinhc = 0.0L;
-  if (std::fabs(s) < 0.5L) {
-    const ld s2 = s * s;
-    for (int j = 19; j >= 3; j -= 2) sinhc = 1.0L + sinhc * s2 / static_cast<ld>((j + 1) * (j + 2));
-    sinhc = 1.0L + sinhc * s2 / 6.0L;
-  } else {
-    sinhc = (es - inv_es) / (s + s);
-  }
+  // Maclaurin series (sinh_over), free of the cancellation of
+  // exp(s) - exp(-s).
+  const ld es = exp_extended(s);
   const TemmeGammaExtended g = temme_gamma_extended(d);
   const ld inv_gamma_plus = g.gamma2 - dl * g.gamma1;   // 1/Gamma(1 + d)
   const ld inv_gamma_minus = g.gamma2 + dl * g.gamma1;  // 1/Gamma(1 - d)
+  // 1/exp(s), Gamma(1 + d) and Gamma(1 - d) from the one quotient
+  // r = 1/(exp(s) / (Gamma(1 + d) Gamma(1 - d))).
+  const ld r = 1.0L / (es * inv_gamma_plus * inv_gamma_minus);
+  const ld inv_es = r * (inv_gamma_plus * inv_gamma_minus);
+  const ld cosh_s = 0.5L * (es + inv_es);
+  const ld sinhc = std::fabs(s) < 0.5L ? sinh_over(s * s) : (es - inv_es) / (s + s);
   ld f = fact * (g.gamma1 * cosh_s + g.gamma2 * sinhc * l);
-  ld p = 0.5L * es / inv_gamma_plus;
-  ld q = 0.5L * inv_es / inv_gamma_minus;
+  ld p = 0.5L * (es * es) * (r * inv_gamma_minus);  // exp(s) Gamma(1 + d) / 2
+  ld q = 0.5L * (r * inv_gamma_plus);               // exp(-s) Gamma(1 - d) / 2
   const ld q4 = half_x * half_x;
   ld c = 1.0L;
   ld sum = f;

@@ -25,21 +25,34 @@ inline TemmeGamma temme_gamma(double d) noexcept {
 }
 
 // Gamma1 and Gamma2 in extended precision, from the coefficients with their
-// rounding errors (the *_lo tables): to about 2^-64 of each.
+// rounding errors (the *_lo tables): to about 2^-64 of each.  Horner's rule
+// runs in double up to the term of d^8 (with d^2 <= 1/4 its part of the sum
+// is below 2^-18 of it, so that its roundings stay below 2^-70), in
+// extended precision from there.
 struct TemmeGammaExtended {
   long double gamma1;
   long double gamma2;
 };
 
 inline TemmeGammaExtended temme_gamma_extended(double d) noexcept {
+  using cylfun::detail::temme_coefficients;
+  using cylfun::detail::temme_coefficients_lo;
+  using cylfun::detail::temme_even_coefficients;
+  using cylfun::detail::temme_even_coefficients_lo;
+  constexpr std::size_t head = 4;
+  const double d2_double = d * d;
+  double h1 = 0.0;
+  double h2 = 0.0;
+  for (std::size_t i = temme_coefficients.size(); i-- > head;) {
+    h1 = h1 * d2_double + temme_coefficients[i];
+    h2 = h2 * d2_double + temme_even_coefficients[i];
+  }
   const long double d2 = static_cast<long double>(d) * d;
-  long double g1 = 0.0L;
-  long double g2 = 0.0L;
-  for (std::size_t i = cylfun::detail::temme_coefficients.size(); i-- > 0;) {
-    g1 = g1 * d2 + (static_cast<long double>(cylfun::detail::temme_coefficients[i]) +
-                    cylfun::detail::temme_coefficients_lo[i]);
-    g2 = g2 * d2 + (static_cast<long double>(cylfun::detail::temme_even_coefficients[i]) +
-                    cylfun::detail::temme_even_coefficients_lo[i]);
+  long double g1 = h1;
+  long double g2 = h2;
+  for (std::size_t i = head; i-- > 0;) {
+    g1 = g1 * d2 + (static_cast<long double>(temme_coefficients[i]) + temme_coefficients_lo[i]);
+    g2 = g2 * d2 + (static_cast<long double>(temme_even_coefficients[i]) + temme_even_coefficients_lo[i]);
   }
   return {-g1, g2};
 }

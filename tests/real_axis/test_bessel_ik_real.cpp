@@ -318,6 +318,29 @@ TEST(BesselIKReal, HardPointsAgainstArb) {
   }
 }
 
+// Temme's series far below x = 2: its factor exp(d ln(2/x)) reaches
+// exp(+-140) at x = 1e-120 (the range reduction of the extended-precision
+// exponential over many multiples of ln 2/128), the reduced order near
+// both ends of [-1/2, 1/2) and with the forward recurrence above it.
+TEST(BesselIKReal, TemmeSeriesAtSmallArgumentsAgainstArb) {
+  const double orders[] = {0.49, 0.37, 0.5, 0.51, 0.013, 1.45, 2.62};
+  const double xs[] = {1e-120, 3.3e-77, 2.7e-31, 1.1e-9, 4.9e-3, 0.37, 1.3};
+  for (double nu : orders) {
+    for (double x : xs) {
+      for (int scaling : {1, 2}) {
+        const std::string what = "K " + describe(nu, x, scaling);
+        int status = -1;
+        const complex got = value(true, nu, x, scaling, status);
+        const Reference ref = ref_bessel_k(nu, complex(x, 0.0), scaling == 2);
+        if (!(std::abs(ref.value) <= 1e280)) continue;  // beyond the real path's bounds
+        ASSERT_EQ(status, 0) << what;
+        EXPECT_EQ(got.imag(), 0.0) << what;
+        EXPECT_LE(std::abs(got - ref.value) / std::abs(ref.value), 2.0 * eps) << what;
+      }
+    }
+  }
+}
+
 // Statuses, counts and values of both paths over random real x (positive
 // and, for I of integer orders, negative), with the thresholds of the
 // complex path's decisions among them.
