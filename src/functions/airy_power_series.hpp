@@ -253,6 +253,71 @@ inline AiryValueParts airy_maclaurin(const AiryMaclaurinConstants& m, complex z,
   return airy_value_parts(c, bracket, im, 0.0);
 }
 
+// The same combination with the constants' high parts folded into the
+// coefficients, for the routines' path where |z|^2 >= 1e-10:
+//   f  - a = (a_lo + b_lo z) + b_hi z + w (P(w) + z Q(w)),
+//   f' - b = (b_lo + (a_lo/2) z^2) + (a_hi/2) z^2 + w (P(w) + z^2 Q(w)),
+// w = z^3, with P, Q of degree 6 in w (the sums' terms k = 1..7 over w):
+//   f:  P_j = a_hi / P1_(j+1), Q_j = b_hi / P2_(j+1)          (q = 0),
+//   f': P_j = b_hi / P2_(j+1), Q_j = (a_hi/2) / P1_(j+1)      (q = 1),
+// each coefficient one correctly rounded quotient of the constant by the
+// exact integer P_k.  The terms past the first by Estrin's scheme in w,
+// w^2, w^4, two complex products deep each; five complex products from z to
+// the sums' rest, without the products of S - 1 and T - 1 by the constants.
+struct AiryFoldedCoefficients {
+  std::array<double, 7> p{};
+  std::array<double, 7> q{};
+};
+
+constexpr AiryFoldedCoefficients airy_folded_coefficients(const AiryMaclaurinConstants& m, bool derivative) noexcept {
+  AiryFoldedCoefficients f;
+  AiryDenominatorSteps e(derivative ? 1.0 : 0.0);
+  const double s_factor = derivative ? 0.5 * m.a.hi : m.a.hi;  // the constant of S
+  const double t_factor = m.b.hi;                              // the constant of T
+  double p1 = 1.0;
+  double p2 = 1.0;
+  for (std::size_t k = 0; k < 7; ++k) {
+    p1 *= e.e1;
+    p2 *= e.e2;
+    e.next();
+    f.p[k] = derivative ? t_factor / p2 : s_factor / p1;
+    f.q[k] = derivative ? s_factor / p1 : t_factor / p2;
+  }
+  return f;
+}
+
+// c_1 + c_2 w + ... + c_6 w^5 by Estrin's scheme, given w^2 and w^4.
+inline complex airy_estrin5(const std::array<double, 7>& c, complex w, complex w2, complex w4) noexcept {
+  const complex l0(c[1] + c[2] * w.real(), c[2] * w.imag());
+  const complex l1(c[3] + c[4] * w.real(), c[4] * w.imag());
+  const complex l2(c[5] + c[6] * w.real(), c[6] * w.imag());
+  return (l0 + w2 * l1) + w4 * l2;
+}
+
+// The value of f or f' as hi + lo (see above), from z with |z|^2 >= 1e-10.
+// The first terms of P and Q, the largest of the rest, are taken apart,
+// P_0 w + Q_0 (v w), so that they carry the roundings of their own products
+// only.
+inline AiryValueParts airy_maclaurin_folded(const AiryMaclaurinConstants& m, const AiryFoldedCoefficients& f,
+                                            complex z, bool derivative) noexcept {
+  const complex zz = z * z;
+  const complex w = zz * z;
+  const complex w2 = w * w;
+  const complex w4 = w2 * w2;
+  const complex v = derivative ? zz : z;
+  const complex vw = v * w;
+  const complex higher = w2 * (airy_estrin5(f.p, w, w2, w4) + v * airy_estrin5(f.q, w, w2, w4));
+  const complex rest((f.p[0] * w.real() + f.q[0] * vw.real()) + higher.real(),
+                     (f.p[0] * w.imag() + f.q[0] * vw.imag()) + higher.imag());
+  const double c = derivative ? m.b.hi : m.a.hi;
+  const double c_lo = derivative ? m.b.lo : m.a.lo;
+  const double k = derivative ? 0.5 * m.a.hi : m.b.hi;
+  const double k_lo = derivative ? 0.5 * m.a.lo : m.b.lo;
+  const double bracket = ((c_lo + k_lo * v.real()) + k * v.real()) + rest.real();
+  const double im = ((k_lo * v.imag()) + k * v.imag()) + rest.imag();
+  return airy_value_parts(c, bracket, im, 0.0);
+}
+
 // zeta = (2/3) z sqrt(z), principal square root.
 inline complex airy_zeta(complex z) noexcept { return real_times(0.6666666666666666, z * complex_sqrt(z)); }
 
