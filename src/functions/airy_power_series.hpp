@@ -376,18 +376,61 @@ inline AiryZeta airy_zeta_parts(complex z) noexcept {
   return AiryZeta{complex(n_re.hi, n_im.hi), complex(n_re.lo, n_im.lo)};
 }
 
+// cos y and sin y for |y| <= 2/3 (the imaginary part of zeta in the unit
+// disc) by their Taylor series in t = y^2,
+//   cos y = 1 + t sum_(k=1..8) (-t)^(k-1) (-1)^k / (2k)!,
+//   sin y = y + y t sum_(k=1..8) (-1)^k t^(k-1) / (2k+1)!,
+// the first omitted terms below 2^-60 of the value there; both sums by
+// Estrin's scheme in t, t^2, t^4.  The factorials up to 17! are exact in
+// double arithmetic, so each coefficient is one correctly rounded division.
+struct AiryCosSinCoefficients {
+  std::array<double, 8> c{};
+  std::array<double, 8> s{};
+};
+
+constexpr AiryCosSinCoefficients airy_cos_sin_coefficients() noexcept {
+  AiryCosSinCoefficients r;
+  double f = 1.0;  // (2k)!
+  double sign = -1.0;
+  for (std::size_t k = 1; k <= 8; ++k) {
+    f *= static_cast<double>(2 * k - 1) * static_cast<double>(2 * k);
+    r.c[k - 1] = sign / f;
+    r.s[k - 1] = sign / (f * static_cast<double>(2 * k + 1));
+    sign = -sign;
+  }
+  return r;
+}
+
+inline constexpr AiryCosSinCoefficients airy_cos_sin{airy_cos_sin_coefficients()};
+
+inline double airy_estrin_real(const std::array<double, 8>& c, double t, double t2, double t4) noexcept {
+  return ((c[0] + c[1] * t) + t2 * (c[2] + c[3] * t)) + t4 * ((c[4] + c[5] * t) + t2 * (c[6] + c[7] * t));
+}
+
+// cos y + i sin y for |y| <= 2/3 from the sums above.
+inline complex airy_cos_sin_small(double y) noexcept {
+  const double t = y * y;
+  const double t2 = t * t;
+  const double t4 = t2 * t2;
+  const double c = 1.0 + t * airy_estrin_real(airy_cos_sin.c, t, t2, t4);
+  const double s = y + (y * t) * airy_estrin_real(airy_cos_sin.s, t, t2, t4);
+  return complex(c, s);
+}
+
 // v exp(zeta), the scaled Ai (or Ai') from its unrounded value v near the
 // origin, zeta given as hi + lo: exp(zeta) = exp(zeta_hi) (1 + zeta_lo) with the products
 // exp(Re zeta_hi) cos(Im zeta_hi), ... as double-doubles, and the complex
 // product with v in double-double too, rounded once; what remains are the
 // roundings of exp, cos and sin.
-inline complex airy_times_exp_zeta(const AiryValueParts& v, const AiryZeta& zeta) noexcept {
+inline complex airy_times_exp_zeta(const AiryValueParts& v, const AiryZeta& zeta, bool small = false) noexcept {
   using real_axis::DoubleDouble;
   using real_axis::two_product;
   using real_axis::two_sum;
   const double m = std::exp(zeta.hi.real());
-  DoubleDouble e_re = two_product(m, std::cos(zeta.hi.imag()));
-  DoubleDouble e_im = two_product(m, std::sin(zeta.hi.imag()));
+  const complex cs = small ? airy_cos_sin_small(zeta.hi.imag())
+                           : complex(std::cos(zeta.hi.imag()), std::sin(zeta.hi.imag()));
+  DoubleDouble e_re = two_product(m, cs.real());
+  DoubleDouble e_im = two_product(m, cs.imag());
   // times 1 + zeta_lo, to first order.
   const double zr = zeta.lo.real();
   const double zi = zeta.lo.imag();
