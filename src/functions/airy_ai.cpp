@@ -83,7 +83,7 @@ void ai_of_finite(complex z, int id, int scaling, complex& result, int& underflo
       detail::airy_power_series_tails(z, q, s1, t1);
       v = detail::airy_maclaurin(ai_maclaurin, z, s1, t1, true);
     }
-    result = scaling == 2 ? detail::airy_times_exp_zeta(v, detail::airy_zeta_rounded(z), true) : v.rounded();
+    result = scaling == 2 ? detail::airy_times_exp_zeta(v, detail::airy_zeta_disc(z), true) : v.rounded();
     return;
   }
   // |z| where the series needs it: while x^2 + y^2 is far inside the double

@@ -337,6 +337,16 @@ struct AiryZeta {
 // zeta rounded, with a zero low part.
 inline AiryZeta airy_zeta_rounded(complex z) noexcept { return AiryZeta{airy_zeta(z), complex(0.0, 0.0)}; }
 
+// zeta in the unit disc as hi + lo, the low part the term of 2/3 - t_hi
+// (t_hi = 2/3 rounded): a bias of a third of a rounding of |z r|, the one
+// error of the rounded zeta that does not average out.
+inline AiryZeta airy_zeta_disc(complex z) noexcept {
+  constexpr double t_hi = 0x1.5555555555555p-1;
+  constexpr double t_lo = 0x1.5555555555555p-55;
+  const complex zr = z * complex_sqrt(z);
+  return AiryZeta{real_times(t_hi, zr), complex(t_lo * zr.real(), t_lo * zr.imag())};
+}
+
 inline AiryZeta airy_zeta_parts(complex z) noexcept {
   using real_axis::DoubleDouble;
   using real_axis::two_product;

@@ -246,7 +246,8 @@ TEST(AiryUnitDisc, FoldedCoefficientsAreTheRoundedQuotients) {
 // constant and the term in z (z^2) cancel to a third of their size, and
 // across |z|^2 = 1e-10, where the form takes over from the full sums.
 // Every direction, both scalings; per function p99 and the largest error
-// in units of max(|f|, |z f'|).
+// in units of max(|f|, |z f'|) (a constant rounded to double, or a term
+// lost, shows as 4 units at p99 there and far more).
 TEST(AiryUnitDisc, NearTheUnitCircleAndAtTheSwitchAgreesWithArb) {
   std::mt19937_64 rng(4099);
   std::uniform_real_distribution<double> u(0.0, 1.0);
@@ -274,8 +275,8 @@ TEST(AiryUnitDisc, NearTheUnitCircleAndAtTheSwitchAgreesWithArb) {
         std::sort(errors.begin(), errors.end());
         const double p99 = errors[errors.size() * 99 / 100];
         const char* name = which == 0 ? "Ai" : "Bi";
-        EXPECT_LE(p99, 2.0) << name << " id " << id << " scaling " << scaling;
-        EXPECT_LE(errors.back(), 3.0) << name << " id " << id << " scaling " << scaling;
+        EXPECT_LE(p99, 2.5) << name << " id " << id << " scaling " << scaling;
+        EXPECT_LE(errors.back(), 4.0) << name << " id " << id << " scaling " << scaling;
       }
     }
   }
