@@ -246,8 +246,8 @@ TEST(AiryUnitDisc, FoldedCoefficientsAreTheRoundedQuotients) {
 // constant and the term in z (z^2) cancel to a third of their size, and
 // across |z|^2 = 1e-10, where the form takes over from the full sums.
 // Every direction, both scalings; per function p99 and the largest error
-// in units of max(|f|, |z f'|) (a constant rounded to double, or a term
-// lost, shows as 4 units at p99 there and far more).
+// in units of max(|f|, |z f'|) (with the constants rounded to double the
+// disc's p99 was 4 units; a lost term costs tens).
 TEST(AiryUnitDisc, NearTheUnitCircleAndAtTheSwitchAgreesWithArb) {
   std::mt19937_64 rng(4099);
   std::uniform_real_distribution<double> u(0.0, 1.0);
