@@ -262,8 +262,8 @@ inline AiryValueParts airy_maclaurin(const AiryMaclaurinConstants& m, complex z,
 //   f': P_j = b_hi / P2_(j+1), Q_j = (a_hi/2) / P1_(j+1)      (q = 1),
 // each coefficient one correctly rounded quotient of the constant by the
 // exact integer P_k.  The terms past the first by Estrin's scheme in w,
-// w^2, w^4, two complex products deep each; five complex products from z to
-// the sums' rest, without the products of S - 1 and T - 1 by the constants.
+// w^2, w^4, two complex products deep each; the products of S - 1 and
+// T - 1 by the constants are gone.
 struct AiryFoldedCoefficients {
   std::array<double, 7> p{};
   std::array<double, 7> q{};
