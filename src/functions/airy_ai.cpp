@@ -31,6 +31,7 @@ constexpr double c2 = 0.2588194037928068;  // -Ai'(0)
 constexpr real_axis::DoubleDouble ai0{0x1.6b8c7962715b8p-2, 0x1.7a96d7bb04e65p-56};
 constexpr real_axis::DoubleDouble ai1{-0x1.0907f42b70f8bp-2, 0x1.d1459035afde2p-56};
 constexpr detail::AiryMaclaurinConstants ai_maclaurin{ai0, ai1};
+constexpr detail::AiryFoldedCoefficients ai_folded = detail::airy_folded_coefficients(ai_maclaurin, false);
 
 // Tiny argument, a = |z| below the tolerance: Ai ~ c1 - c2 z,
 // Ai' ~ -c2 + c1 z^2 / 2; no scaling factor.  The terms in z and z^2 are
@@ -71,10 +72,18 @@ void ai_of_finite(complex z, int id, int scaling, complex& result, int& underflo
 
   const double q = static_cast<double>(id);
   if (detail::airy_tails_apply(z)) {
-    complex s1, t1;
-    detail::airy_power_series_tails(z, q, s1, t1);
-    const detail::AiryValueParts v = detail::airy_maclaurin(ai_maclaurin, z, s1, t1, id == 1);
-    result = scaling == 2 ? detail::airy_times_exp_zeta(v, detail::airy_zeta_rounded(z)) : v.rounded();
+    // Ai from the folded form; Ai' from S - 1 and T - 1 times the
+    // constants: near |z| = 1, where -c2 and (c1/2) z^2 cancel, the folded
+    // form erred up to 2.5 units at points where this one stays below 2.
+    detail::AiryValueParts v;
+    if (id == 0) {
+      v = detail::airy_maclaurin_folded(ai_maclaurin, ai_folded, z, false);
+    } else {
+      complex s1, t1;
+      detail::airy_power_series_tails(z, q, s1, t1);
+      v = detail::airy_maclaurin(ai_maclaurin, z, s1, t1, true);
+    }
+    result = scaling == 2 ? detail::airy_times_exp_zeta(v, detail::airy_zeta_disc(z), true) : v.rounded();
     return;
   }
   // |z| where the series needs it: while x^2 + y^2 is far inside the double

@@ -29,6 +29,8 @@ constexpr double b2 = 0.4482883573538264;  // Bi'(0)
 constexpr real_axis::DoubleDouble bi0{0x1.3ad7a9b4a3ea9p-1, 0x1.d5765b40267bdp-55};
 constexpr real_axis::DoubleDouble bi1{0x1.cb0c1a680c8a1p-2, -0x1.d3de8103b7766p-56};
 constexpr detail::AiryMaclaurinConstants bi_maclaurin{bi0, bi1};
+constexpr std::array<detail::AiryFoldedCoefficients, 2> bi_folded{detail::airy_folded_coefficients(bi_maclaurin, false),
+                                                                   detail::airy_folded_coefficients(bi_maclaurin, true)};
 
 // Tiny argument, |z| below the tolerance: the leading terms Bi ~ b1 + b2 z,
 // Bi' ~ b2 + b1 z^2 / 2, as for Ai.  Below the tolerance the terms in z and
@@ -63,9 +65,7 @@ void bi_of_finite(complex z, int id, int scaling, complex& result, int& status) 
   }
   const double q = static_cast<double>(id);
   if (detail::airy_tails_apply(z)) {
-    complex s1, t1;
-    detail::airy_power_series_tails(z, q, s1, t1);
-    const detail::AiryValueParts v = detail::airy_maclaurin(bi_maclaurin, z, s1, t1, id == 1);
+    const detail::AiryValueParts v = detail::airy_maclaurin_folded(bi_maclaurin, bi_folded[id], z, id == 1);
     result = scaling == 2 ? detail::airy_times_exp_minus_abs_re_zeta(v, detail::airy_zeta_rounded(z)) : v.rounded();
     return;
   }

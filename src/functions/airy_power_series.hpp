@@ -253,6 +253,71 @@ inline AiryValueParts airy_maclaurin(const AiryMaclaurinConstants& m, complex z,
   return airy_value_parts(c, bracket, im, 0.0);
 }
 
+// The same combination with the constants' high parts folded into the
+// coefficients, for the routines' path where |z|^2 >= 1e-10:
+//   f  - a = (a_lo + b_lo z) + b_hi z + w (P(w) + z Q(w)),
+//   f' - b = (b_lo + (a_lo/2) z^2) + (a_hi/2) z^2 + w (P(w) + z^2 Q(w)),
+// w = z^3, with P, Q of degree 6 in w (the sums' terms k = 1..7 over w):
+//   f:  P_j = a_hi / P1_(j+1), Q_j = b_hi / P2_(j+1)          (q = 0),
+//   f': P_j = b_hi / P2_(j+1), Q_j = (a_hi/2) / P1_(j+1)      (q = 1),
+// each coefficient one correctly rounded quotient of the constant by the
+// exact integer P_k.  The terms past the first by Estrin's scheme in w,
+// w^2, w^4, two complex products deep each; the products of S - 1 and
+// T - 1 by the constants are gone.
+struct AiryFoldedCoefficients {
+  std::array<double, 7> p{};
+  std::array<double, 7> q{};
+};
+
+constexpr AiryFoldedCoefficients airy_folded_coefficients(const AiryMaclaurinConstants& m, bool derivative) noexcept {
+  AiryFoldedCoefficients f;
+  AiryDenominatorSteps e(derivative ? 1.0 : 0.0);
+  const double s_factor = derivative ? 0.5 * m.a.hi : m.a.hi;  // the constant of S
+  const double t_factor = m.b.hi;                              // the constant of T
+  double p1 = 1.0;
+  double p2 = 1.0;
+  for (std::size_t k = 0; k < 7; ++k) {
+    p1 *= e.e1;
+    p2 *= e.e2;
+    e.next();
+    f.p[k] = derivative ? t_factor / p2 : s_factor / p1;
+    f.q[k] = derivative ? s_factor / p1 : t_factor / p2;
+  }
+  return f;
+}
+
+// c_1 + c_2 w + ... + c_6 w^5 by Estrin's scheme, given w^2 and w^4.
+inline complex airy_estrin5(const std::array<double, 7>& c, complex w, complex w2, complex w4) noexcept {
+  const complex l0(c[1] + c[2] * w.real(), c[2] * w.imag());
+  const complex l1(c[3] + c[4] * w.real(), c[4] * w.imag());
+  const complex l2(c[5] + c[6] * w.real(), c[6] * w.imag());
+  return (l0 + w2 * l1) + w4 * l2;
+}
+
+// The value of f or f' as hi + lo (see above), from z with |z|^2 >= 1e-10.
+// The first terms of P and Q, the largest of the rest, are taken apart,
+// P_0 w + Q_0 (v w), so that they carry the roundings of their own products
+// only.
+inline AiryValueParts airy_maclaurin_folded(const AiryMaclaurinConstants& m, const AiryFoldedCoefficients& f,
+                                            complex z, bool derivative) noexcept {
+  const complex zz = z * z;
+  const complex w = zz * z;
+  const complex w2 = w * w;
+  const complex w4 = w2 * w2;
+  const complex v = derivative ? zz : z;
+  const complex vw = v * w;
+  const complex higher = w2 * (airy_estrin5(f.p, w, w2, w4) + v * airy_estrin5(f.q, w, w2, w4));
+  const complex rest((f.p[0] * w.real() + f.q[0] * vw.real()) + higher.real(),
+                     (f.p[0] * w.imag() + f.q[0] * vw.imag()) + higher.imag());
+  const double c = derivative ? m.b.hi : m.a.hi;
+  const double c_lo = derivative ? m.b.lo : m.a.lo;
+  const double k = derivative ? 0.5 * m.a.hi : m.b.hi;
+  const double k_lo = derivative ? 0.5 * m.a.lo : m.b.lo;
+  const double bracket = ((c_lo + k_lo * v.real()) + k * v.real()) + rest.real();
+  const double im = ((k_lo * v.imag()) + k * v.imag()) + rest.imag();
+  return airy_value_parts(c, bracket, im, 0.0);
+}
+
 // zeta = (2/3) z sqrt(z), principal square root.
 inline complex airy_zeta(complex z) noexcept { return real_times(0.6666666666666666, z * complex_sqrt(z)); }
 
@@ -271,6 +336,16 @@ struct AiryZeta {
 
 // zeta rounded, with a zero low part.
 inline AiryZeta airy_zeta_rounded(complex z) noexcept { return AiryZeta{airy_zeta(z), complex(0.0, 0.0)}; }
+
+// zeta in the unit disc as hi + lo, the low part the term of 2/3 - t_hi
+// (t_hi = 2/3 rounded): a bias of a third of a rounding of |z r|, the one
+// error of the rounded zeta that does not average out.
+inline AiryZeta airy_zeta_disc(complex z) noexcept {
+  constexpr double t_hi = 0x1.5555555555555p-1;
+  constexpr double t_lo = 0x1.5555555555555p-55;
+  const complex zr = z * complex_sqrt(z);
+  return AiryZeta{real_times(t_hi, zr), complex(t_lo * zr.real(), t_lo * zr.imag())};
+}
 
 inline AiryZeta airy_zeta_parts(complex z) noexcept {
   using real_axis::DoubleDouble;
@@ -311,18 +386,61 @@ inline AiryZeta airy_zeta_parts(complex z) noexcept {
   return AiryZeta{complex(n_re.hi, n_im.hi), complex(n_re.lo, n_im.lo)};
 }
 
+// cos y and sin y for |y| <= 2/3 (the imaginary part of zeta in the unit
+// disc) by their Taylor series in t = y^2,
+//   cos y = 1 + t sum_(k=1..8) (-t)^(k-1) (-1)^k / (2k)!,
+//   sin y = y + y t sum_(k=1..8) (-1)^k t^(k-1) / (2k+1)!,
+// the first omitted terms below 2^-60 of the value there; both sums by
+// Estrin's scheme in t, t^2, t^4.  The factorials up to 17! are exact in
+// double arithmetic, so each coefficient is one correctly rounded division.
+struct AiryCosSinCoefficients {
+  std::array<double, 8> c{};
+  std::array<double, 8> s{};
+};
+
+constexpr AiryCosSinCoefficients airy_cos_sin_coefficients() noexcept {
+  AiryCosSinCoefficients r;
+  double f = 1.0;  // (2k)!
+  double sign = -1.0;
+  for (std::size_t k = 1; k <= 8; ++k) {
+    f *= static_cast<double>(2 * k - 1) * static_cast<double>(2 * k);
+    r.c[k - 1] = sign / f;
+    r.s[k - 1] = sign / (f * static_cast<double>(2 * k + 1));
+    sign = -sign;
+  }
+  return r;
+}
+
+inline constexpr AiryCosSinCoefficients airy_cos_sin{airy_cos_sin_coefficients()};
+
+inline double airy_estrin_real(const std::array<double, 8>& c, double t, double t2, double t4) noexcept {
+  return ((c[0] + c[1] * t) + t2 * (c[2] + c[3] * t)) + t4 * ((c[4] + c[5] * t) + t2 * (c[6] + c[7] * t));
+}
+
+// cos y + i sin y for |y| <= 2/3 from the sums above.
+inline complex airy_cos_sin_small(double y) noexcept {
+  const double t = y * y;
+  const double t2 = t * t;
+  const double t4 = t2 * t2;
+  const double c = 1.0 + t * airy_estrin_real(airy_cos_sin.c, t, t2, t4);
+  const double s = y + (y * t) * airy_estrin_real(airy_cos_sin.s, t, t2, t4);
+  return complex(c, s);
+}
+
 // v exp(zeta), the scaled Ai (or Ai') from its unrounded value v near the
 // origin, zeta given as hi + lo: exp(zeta) = exp(zeta_hi) (1 + zeta_lo) with the products
 // exp(Re zeta_hi) cos(Im zeta_hi), ... as double-doubles, and the complex
 // product with v in double-double too, rounded once; what remains are the
 // roundings of exp, cos and sin.
-inline complex airy_times_exp_zeta(const AiryValueParts& v, const AiryZeta& zeta) noexcept {
+inline complex airy_times_exp_zeta(const AiryValueParts& v, const AiryZeta& zeta, bool small = false) noexcept {
   using real_axis::DoubleDouble;
   using real_axis::two_product;
   using real_axis::two_sum;
   const double m = std::exp(zeta.hi.real());
-  DoubleDouble e_re = two_product(m, std::cos(zeta.hi.imag()));
-  DoubleDouble e_im = two_product(m, std::sin(zeta.hi.imag()));
+  const complex cs = small ? airy_cos_sin_small(zeta.hi.imag())
+                           : complex(std::cos(zeta.hi.imag()), std::sin(zeta.hi.imag()));
+  DoubleDouble e_re = two_product(m, cs.real());
+  DoubleDouble e_im = two_product(m, cs.imag());
   // times 1 + zeta_lo, to first order.
   const double zr = zeta.lo.real();
   const double zi = zeta.lo.imag();

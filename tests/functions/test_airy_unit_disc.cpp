@@ -3,6 +3,7 @@
 #include <cylfun/airy.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -204,6 +205,81 @@ TEST(AiryUnitDisc, EstrinSumsAgreeWithTheTermByTermSums) {
     }
   }
   EXPECT_LE(worst, 4.0);
+}
+
+// The form with the constants folded into the coefficients (Ai, Bi, Bi'):
+// each coefficient is the correctly rounded quotient of the constant's high
+// part by the exact integer product of the denominators.
+TEST(AiryUnitDisc, FoldedCoefficientsAreTheRoundedQuotients) {
+  const double a_hi[2] = {0x1.6b8c7962715b8p-2, 0x1.3ad7a9b4a3ea9p-1};   // Ai(0), Bi(0)
+  const double b_hi[2] = {-0x1.0907f42b70f8bp-2, 0x1.cb0c1a680c8a1p-2};  // Ai'(0), Bi'(0)
+  for (int fn = 0; fn < 2; ++fn) {
+    for (int id = 0; id < 2; ++id) {
+      const detail::AiryMaclaurinConstants m{{a_hi[fn], 0.0}, {b_hi[fn], 0.0}};
+      const detail::AiryFoldedCoefficients f = detail::airy_folded_coefficients(m, id == 1);
+      const std::int64_t q = id;
+      std::int64_t e1 = (2 + q) * (3 + 2 * q), e2 = (3 - 2 * q) * (4 - q), h1 = 24 + 9 * q, h2 = 30 - 9 * q;
+      std::int64_t p1 = 1, p2 = 1;
+      const long double s_factor = id == 1 ? 0.5L * a_hi[fn] : a_hi[fn];
+      for (std::size_t k = 0; k < 7; ++k) {
+        p1 *= e1;
+        p2 *= e2;
+        e1 += h1;
+        e2 += h2;
+        h1 += 18;
+        h2 += 18;
+        const long double s_exact = s_factor / static_cast<long double>(p1);
+        const long double t_exact = b_hi[fn] / static_cast<long double>(p2);
+        const double s_coef = id == 1 ? f.q[k] : f.p[k];
+        const double t_coef = id == 1 ? f.p[k] : f.q[k];
+        for (const auto& [coef, exact] : {std::pair{s_coef, s_exact}, std::pair{t_coef, t_exact}}) {
+          const long double half_ulp = 0.5L * std::fabs(std::nextafter(coef, 2.0 * coef) - coef);
+          EXPECT_LE(std::fabs(static_cast<long double>(coef) - exact), half_ulp)
+              << "fn " << fn << " id " << id << " k " << k;
+        }
+      }
+    }
+  }
+}
+
+// Against Arb where the folded form is hardest: 0.9 <= |z| <= 1, where the
+// constant and the term in z (z^2) cancel to a third of their size, and
+// across |z|^2 = 1e-10, where the form takes over from the full sums.
+// Every direction, both scalings; per function p99 and the largest error
+// in units of max(|f|, |z f'|) (with the constants rounded to double the
+// disc's p99 was 4 units; a lost term costs tens).
+TEST(AiryUnitDisc, NearTheUnitCircleAndAtTheSwitchAgreesWithArb) {
+  std::mt19937_64 rng(4099);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  std::vector<complex> pts;
+  for (int k = 0; k < 300; ++k) pts.push_back(std::polar(0.9 + 0.1 * u(rng), 3.141592653589793 * (2.0 * u(rng) - 1.0)));
+  for (double r : {0.99999999999999e-5, 1e-5, 1.00000000000001e-5}) {
+    for (int k = 0; k < 8; ++k) pts.push_back(std::polar(r, 0.3 + 0.785 * k));
+  }
+  for (int which = 0; which < 2; ++which) {
+    for (int id = 0; id < 2; ++id) {
+      for (int scaling = 1; scaling <= 2; ++scaling) {
+        std::vector<double> errors;
+        for (const complex z : pts) {
+          complex got;
+          int status = -1, count = 0;
+          if (which == 0) {
+            airy_ai(z, id, scaling, got, count, status);
+          } else {
+            airy_bi(z, id, scaling, got, status);
+          }
+          ASSERT_EQ(status, 0) << z;
+          errors.push_back(ulp_error(got, which == 0 ? testing::ref_airy_ai(z, id, scaling == 2)
+                                                     : testing::ref_airy_bi(z, id, scaling == 2)));
+        }
+        std::sort(errors.begin(), errors.end());
+        const double p99 = errors[errors.size() * 99 / 100];
+        const char* name = which == 0 ? "Ai" : "Bi";
+        EXPECT_LE(p99, 2.5) << name << " id " << id << " scaling " << scaling;
+        EXPECT_LE(errors.back(), 4.0) << name << " id " << id << " scaling " << scaling;
+      }
+    }
+  }
 }
 
 }  // namespace
