@@ -239,6 +239,40 @@ TEST(AiryReal, AtTheExtremaOnTheNegativeAxis) {
   }
 }
 
+// The scaled Ai and Ai' on [-2, 0): f exp(-i zeta), zeta = (2/3) |x|^(3/2),
+// two parts each rounded once, so that the modulus of their two errors stays
+// within about 1 ulp of max(|f|, |x f'|).  At random points, at the points
+// where 1.12 ulps were once seen, at |x| where 16 zeta is half an odd integer
+// (the joins of the reduction of zeta by multiples of 1/16), where cos zeta
+// = 0 (zeta = pi/2) and at the ends: each within 1.1 ulps, p99 within 1.
+TEST(AiryReal, ScaledAiOnMinusTwoToZero) {
+  std::vector<double> xs = points(-2.0, 0.0, false, 1500, 29);
+  for (double x : {-0.57004197, -0.52496793, -0.60372309, -0.55100355, -0.56252923, -0.48512066, -0.60908918,
+                   -0.65865735, -0.54763926, -0.69536232, -0.40559091, -0.59946019, -0.56878999, -0.41942614}) {
+    for (double s : {0.0, 1e-9, -1e-9, 1e-7, -1e-7}) xs.push_back(x * (1.0 + s));
+  }
+  const auto t_of_zeta = [](double zeta) { return std::pow(1.5 * zeta, 2.0 / 3.0); };
+  for (int j = 0; j <= 30; ++j) {
+    const double x = -t_of_zeta((j + 0.5) / 16.0);
+    if (x < -2.0) break;
+    xs.insert(xs.end(), {x, std::nextafter(x, 0.0), std::nextafter(x, -1.0)});
+  }
+  const double cos_zero = -t_of_zeta(1.5707963267948966);
+  xs.insert(xs.end(), {cos_zero, std::nextafter(cos_zero, 0.0), std::nextafter(cos_zero, -1.0), -2.0,
+                       std::nextafter(-2.0, 0.0), -0x1p-20, -1e-300});
+  for (int f = 0; f < 2; ++f) {
+    Distribution d;
+    for (double x : xs) {
+      const Call c = call_public(f, complex(x, 0.0), 2);
+      ASSERT_EQ(c.status, 0) << where(f, x, 2);
+      const Reference ref = reference(f, x, 2);
+      d.add(c, ref, where(f, x, 2));
+      EXPECT_LE(ulp_error(c.value, ref), 1.1) << where(f, x, 2);
+    }
+    EXPECT_LE(d.p99_ulps(), 1.0) << name(f) << ": worst " << d.worst_ulps << " at " << d.at_ulps;
+  }
+}
+
 // The joins of the fits: the interval ends of [-1, 1] (steps of 1/4) and of
 // |x| > 1 (1, 1.5, 2, 3, ..., 16), with their neighbours, both signs.
 TEST(AiryReal, AtTheJoinsOfTheFits) {
