@@ -114,8 +114,7 @@ std::vector<double> points(double a, double b, bool log, int n, unsigned seed) {
   return xs;
 }
 
-// p99 within 1 ulp (1.25 for the complex scaled Ai, Ai' at x < 0) and every
-// value within 4 ulps of max(|f|, |x f'|), and
+// p99 within 1 ulp and every value within 4 ulps of max(|f|, |x f'|), and
 // the relative error's p99 within 4 eps, for each function and scaling on
 // the ranges of the benchmark rows, on [-30, 30] and log-uniform in |x| up
 // to 1e4.  Values with a nonzero status or a counted underflow (Ai beyond
@@ -143,9 +142,8 @@ TEST(AiryReal, AccuracyAgainstArb) {
         ASSERT_GT(d.ulps.size(), 100u) << label;
         // The scaled Ai, Ai' at x < 0 are complex, exp(zeta) = cos - i sin:
         // each part carries its own last rounding, and the modulus of the
-        // error of both parts is measured.
-        const bool complex_values = f < 2 && scaling == 2 && (range.a < 0.0 || range.log);
-        EXPECT_LE(d.p99_ulps(), complex_values ? 1.25 : 1.0) << label;
+        // error of both parts is measured, within 1 ulp too.
+        EXPECT_LE(d.p99_ulps(), 1.0) << label;
         EXPECT_LE(d.worst_ulps, 4.0) << label << ": worst at " << d.at_ulps;
         EXPECT_LE(d.p99_rel(), 4.0) << label << ": worst " << d.worst_rel << " eps at " << d.at_rel;
       }
