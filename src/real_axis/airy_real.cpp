@@ -50,6 +50,7 @@
 #include "functions/airy_power_series.hpp"
 #include "real_axis/airy_exp.hpp"
 #include "real_axis/airy_real_coef.hpp"
+#include "real_axis/airy_real_sincos_table.hpp"
 #include "real_axis/phase_reduction.hpp"
 #include "real_axis/polynomial.hpp"
 
@@ -178,6 +179,52 @@ inline double inner(double x) noexcept {
 inline double product(const DoubleDouble& v, double c) noexcept {
   const double p = v.hi * c;
   return p + (product_error(v.hi, c, p) + v.lo * c);
+}
+
+// (hi + lo)(c_hi + c_lo) with the rounding error of hi c_hi carried.
+inline double product(const DoubleDouble& v, const DoubleDouble& c) noexcept {
+  const double p = v.hi * c.hi;
+  return p + (product_error(v.hi, c.hi, p) + (v.hi * c.lo + v.lo * c.hi));
+}
+
+// cos zeta and sin zeta of zeta = hi + lo in [0, 1.89] (|x| <= 2) as
+// double-doubles (airy_real_sincos_table.hpp, tools/gen_airy_real_sincos_table.py):
+// zeta = j/16 + r + lo, j the integer nearest 16 hi, r = hi - j/16 exact
+// (|r| <= 1/32), and with C = cos(j/16), S = sin(j/16) (double-doubles),
+//   cos r = 1 + c_r,   c_r = r^2 (-1/2 + r^2/4! - r^4/6! + r^6/8!) - r lo,
+//   sin r = r + s_r,   s_r = r^3 (-1/3! + r^2/5! - r^4/7! + r^6/9!) + lo (1 - r^2/2),
+//   cos zeta = (C_hi - S_hi r) + (C_lo + C_hi c_r - S_hi s_r - S_lo r),
+//   sin zeta = (S_hi + C_hi r) + (S_lo + S_hi c_r + C_hi s_r + C_lo r),
+// the leading sums and products exact (Knuth's two-sum, Dekker's product),
+// the rest within about 2^-64: each result within about 2^-63 absolute.
+struct CosSin {
+  DoubleDouble cos;
+  DoubleDouble sin;
+};
+
+inline DoubleDouble exact_sum_product(double a, double b, double r, double tail) noexcept {
+  // a + b r + tail as hi + lo, a + b r exact.
+  const double p = b * r;
+  const double pe = product_error(b, r, p);
+  const double s = a + p;
+  const double bv = s - a;
+  const double e = (a - (s - bv)) + (p - bv);
+  return {s, e + (pe + tail)};
+}
+
+inline CosSin cos_sin_small(const DoubleDouble& z) noexcept {
+  using namespace detail;
+  int j = static_cast<int>(z.hi * 16.0 + 0.5);  // z.hi >= 0
+  j = (j < airy_sincos_count - 1) ? j : airy_sincos_count - 1;
+  const auto i = static_cast<std::size_t>(j);
+  const double r = z.hi - 0.0625 * static_cast<double>(j);
+  const double r2 = r * r;
+  const double c_r = r2 * estrin(airy_sincos_cos_rest, r2) - r * z.lo;
+  const double s_r = r * (r2 * estrin(airy_sincos_sin_rest, r2)) + (z.lo - (0.5 * r2) * z.lo);
+  const double ch = airy_sincos_cos_hi[i], cl = airy_sincos_cos_lo[i];
+  const double sh = airy_sincos_sin_hi[i], sl = airy_sincos_sin_lo[i];
+  return {exact_sum_product(ch, -sh, r, cl + (ch * c_r - (sh * s_r + sl * r))),
+          exact_sum_product(sh, ch, r, sl + (sh * c_r + (ch * s_r + cl * r)))};
 }
 
 // The low part of zeta = (2/3) t^(3/2) = zeta_hi + zeta_low, given s =
@@ -408,11 +455,11 @@ void ai_real(double x, int scaling, complex& result, int& underflow_count, int& 
     if (x >= 0.0) {
       result = complex(product(v, exp_double_double(z.hi, z.lo)), 0.0);
     } else {
-      // exp(zeta), zeta = -i (2/3) t^(3/2) on the upper side of the cut; the
-      // cosine and sine of zeta_hi + zeta_lo to first order in zeta_lo.
-      const double c = std::cos(z.hi);
-      const double sn = std::sin(z.hi);
-      result = complex(product(v, c - sn * z.lo), -product(v, sn + c * z.lo));
+      // exp(zeta), zeta = -i (2/3) t^(3/2) on the upper side of the cut:
+      // v (cos - i sin) of the real (2/3) t^(3/2), all three as
+      // double-doubles, so that each part rounds once.
+      const CosSin cs = cos_sin_small(z);
+      result = complex(product(v, cs.cos), -product(v, cs.sin));
     }
     return;
   }

@@ -114,8 +114,7 @@ std::vector<double> points(double a, double b, bool log, int n, unsigned seed) {
   return xs;
 }
 
-// p99 within 1 ulp (1.25 for the complex scaled Ai, Ai' at x < 0) and every
-// value within 4 ulps of max(|f|, |x f'|), and
+// p99 within 1 ulp and every value within 4 ulps of max(|f|, |x f'|), and
 // the relative error's p99 within 4 eps, for each function and scaling on
 // the ranges of the benchmark rows, on [-30, 30] and log-uniform in |x| up
 // to 1e4.  Values with a nonzero status or a counted underflow (Ai beyond
@@ -143,9 +142,8 @@ TEST(AiryReal, AccuracyAgainstArb) {
         ASSERT_GT(d.ulps.size(), 100u) << label;
         // The scaled Ai, Ai' at x < 0 are complex, exp(zeta) = cos - i sin:
         // each part carries its own last rounding, and the modulus of the
-        // error of both parts is measured.
-        const bool complex_values = f < 2 && scaling == 2 && (range.a < 0.0 || range.log);
-        EXPECT_LE(d.p99_ulps(), complex_values ? 1.25 : 1.0) << label;
+        // error of both parts is measured, within 1 ulp too.
+        EXPECT_LE(d.p99_ulps(), 1.0) << label;
         EXPECT_LE(d.worst_ulps, 4.0) << label << ": worst at " << d.at_ulps;
         EXPECT_LE(d.p99_rel(), 4.0) << label << ": worst " << d.worst_rel << " eps at " << d.at_rel;
       }
@@ -236,6 +234,40 @@ TEST(AiryReal, AtTheExtremaOnTheNegativeAxis) {
       ASSERT_EQ(v.status, 0) << where(c.f, c.x, scaling);
       EXPECT_LE(ulp_error(v.value, reference(c.f, c.x, scaling)), 1.0) << where(c.f, c.x, scaling);
     }
+  }
+}
+
+// The scaled Ai and Ai' on [-2, 0): f exp(-i zeta), zeta = (2/3) |x|^(3/2),
+// two parts each rounded once, so that the modulus of their two errors stays
+// within about 1 ulp of max(|f|, |x f'|).  At random points, at the points
+// where 1.12 ulps were once seen, at |x| where 16 zeta is half an odd integer
+// (the joins of the reduction of zeta by multiples of 1/16), where cos zeta
+// = 0 (zeta = pi/2) and at the ends: each within 1.1 ulps, p99 within 1.
+TEST(AiryReal, ScaledAiOnMinusTwoToZero) {
+  std::vector<double> xs = points(-2.0, 0.0, false, 1500, 29);
+  for (double x : {-0.57004197, -0.52496793, -0.60372309, -0.55100355, -0.56252923, -0.48512066, -0.60908918,
+                   -0.65865735, -0.54763926, -0.69536232, -0.40559091, -0.59946019, -0.56878999, -0.41942614}) {
+    for (double s : {0.0, 1e-9, -1e-9, 1e-7, -1e-7}) xs.push_back(x * (1.0 + s));
+  }
+  const auto t_of_zeta = [](double zeta) { return std::pow(1.5 * zeta, 2.0 / 3.0); };
+  for (int j = 0; j <= 30; ++j) {
+    const double x = -t_of_zeta((j + 0.5) / 16.0);
+    if (x < -2.0) break;
+    xs.insert(xs.end(), {x, std::nextafter(x, 0.0), std::nextafter(x, -1.0)});
+  }
+  const double cos_zero = -t_of_zeta(1.5707963267948966);
+  xs.insert(xs.end(), {cos_zero, std::nextafter(cos_zero, 0.0), std::nextafter(cos_zero, -1.0), -2.0,
+                       std::nextafter(-2.0, 0.0), -0x1p-20, -1e-300});
+  for (int f = 0; f < 2; ++f) {
+    Distribution d;
+    for (double x : xs) {
+      const Call c = call_public(f, complex(x, 0.0), 2);
+      ASSERT_EQ(c.status, 0) << where(f, x, 2);
+      const Reference ref = reference(f, x, 2);
+      d.add(c, ref, where(f, x, 2));
+      EXPECT_LE(ulp_error(c.value, ref), 1.1) << where(f, x, 2);
+    }
+    EXPECT_LE(d.p99_ulps(), 1.0) << name(f) << ": worst " << d.worst_ulps << " at " << d.at_ulps;
   }
 }
 
