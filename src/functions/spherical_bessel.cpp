@@ -166,24 +166,42 @@ bool compensated_upward_run(unsigned n, double x, double a0, double b0, double s
 // 2^500 from its start at 2^-500, a value below 2^-960.
 constexpr double modified_reach = 750.0;
 
+// max(1, t, (1 + t)/sqrt 2) <= sqrt(t^2 + 1) for t >= 0 (comparisons
+// rather than fmax, which is a call where NaN need not be handled).
+double ratio_floor(double t) noexcept {
+  const double a = t > 1.0 ? t : 1.0;
+  const double b = (1.0 + t) * 0.70710678118654752440;
+  return a > b ? a : b;
+}
+
 bool modified_miller_run(unsigned n, unsigned top, double x, Scaling scaling, std::span<complex> v) noexcept {
-  if (!(x <= modified_reach) || (scaling == Scaling::plain && x > 700.0)) return false;
+  if (!(x >= series_radius) || !(x <= modified_reach) || (scaling == Scaling::plain && x > 700.0)) return false;
   const double inverse = 1.0 / x;
   unsigned start = top;
-  for (double product = 1.0; product < 1e20; ++start) {
-    const double t = (static_cast<double>(start) + 0.5) * inverse;
-    const double s = t + std::fmax(std::fmax(1.0, t), (1.0 + t) * 0.70710678118654752440);
-    product *= s * s;
+  for (double product = 1.0; product < 1e20; start += 2) {
+    const double t0 = (static_cast<double>(start) + 0.5) * inverse;
+    const double t1 = t0 + inverse;
+    const double s0 = t0 + ratio_floor(t0);
+    const double s1 = t1 + ratio_floor(t1);
+    product *= (s0 * s0) * (s1 * s1);
   }
-  start += 2;
-  double upper = 0.0, f = 0x1p-500;
-  for (unsigned m = start; m-- > 0;) {
-    // `f` holds i_(m+1), `upper` i_(m+2) (times a common factor).
-    const double next = upper + (2.0 * m + 3.0) / x * f;
-    upper = f;
-    f = next;
+  // Two orders a step, m and m - 1 from the members m + 1 and m + 2,
+  //   i_m = i_(m+2) + c_m i_(m+1),
+  //   i_(m-1) = i_(m+1) + c_(m-1) i_m = (1 + c_(m-1) c_m) i_(m+1) + c_(m-1) i_(m+2),
+  // c_m = (2m+3)/x (positive terms throughout), the pairs ending at order 0.
+  start += start % 2 == 0 ? 3 : 2;
+  double upper = 0.0, f = 0x1p-500;  // i_(m+2), i_(m+1) times a common factor
+  for (unsigned m = start;; m -= 2) {
+    const double c0 = (2.0 * m + 3.0) / x;
+    const double c1 = (2.0 * m + 1.0) / x;
+    const double f0 = upper + c0 * f;
+    const double f1 = f * (1.0 + c1 * c0) + c1 * upper;
+    upper = f0;
+    f = f1;
     if (!(f < real_big)) return false;
-    if (m <= top && m >= n) v[m - n] = complex(f, 0.0);
+    if (m <= top && m >= n) v[m - n] = complex(f0, 0.0);
+    if (m - 1 <= top && m - 1 >= n) v[m - 1 - n] = complex(f1, 0.0);
+    if (m == 1) break;
   }
   const double i0 = scaling == Scaling::plain ? std::sinh(x) / x : -std::expm1(-2.0 * x) / (2.0 * x);
   // The ratio to the member of order 0 first: i0 / f may leave the double
