@@ -148,6 +148,72 @@ bool compensated_upward_run(unsigned n, double x, double a0, double b0, double s
   return true;
 }
 
+// i_n of real x > 0, plain or scaled (e^(-x) i_n), by Miller's backward
+// recurrence
+//   i_m = i_(m+2) + ((2m+3)/x) i_(m+1),
+// whose terms are all positive and in which i_n dominates downward (the
+// other solution, (-1)^m k_m, falls): no cancellation, no growth of error.
+// The start order N lies past the top where the product over m of the
+// squares of the lower bound
+//   i_m / i_(m+1) >= t + max(1, t, (1 + t)/sqrt 2),  t = (m + 1/2)/x,
+// (from t + sqrt(t^2 + 1), which bounds the ratio of I of order m + 1/2
+// from below) exceeds 1e20, the error of the start relative to i_top
+// below that.  Normalised by
+//   i_0 = sinh x / x,   e^(-x) i_0 = -expm1(-2x) / (2x).
+// Not served (false): x beyond modified_reach (the recurrence then takes
+// some sqrt(46 x) steps below the top), plain values beyond x = 700
+// (sinh x / x near the overflow), a member of the recurrence beyond
+// 2^500 from its start at 2^-500, a value below 2^-960.
+constexpr double modified_reach = 750.0;
+
+// max(1, t, (1 + t)/sqrt 2) <= sqrt(t^2 + 1) for t >= 0 (comparisons
+// rather than fmax, which is a call where NaN need not be handled).
+double ratio_floor(double t) noexcept {
+  const double a = t > 1.0 ? t : 1.0;
+  const double b = (1.0 + t) * 0.70710678118654752440;
+  return a > b ? a : b;
+}
+
+bool modified_miller_run(unsigned n, unsigned top, double x, Scaling scaling, std::span<complex> v) noexcept {
+  if (!(x >= series_radius) || !(x <= modified_reach) || (scaling == Scaling::plain && x > 700.0)) return false;
+  const double inverse = 1.0 / x;
+  unsigned start = top;
+  for (double product = 1.0; product < 1e20; start += 2) {
+    const double t0 = (static_cast<double>(start) + 0.5) * inverse;
+    const double t1 = t0 + inverse;
+    const double s0 = t0 + ratio_floor(t0);
+    const double s1 = t1 + ratio_floor(t1);
+    product *= (s0 * s0) * (s1 * s1);
+  }
+  // Two orders a step, m and m - 1 from the members m + 1 and m + 2,
+  //   i_m = i_(m+2) + c_m i_(m+1),
+  //   i_(m-1) = i_(m+1) + c_(m-1) i_m = (1 + c_(m-1) c_m) i_(m+1) + c_(m-1) i_(m+2),
+  // c_m = (2m+3)/x (positive terms throughout), the pairs ending at order 0.
+  start += start % 2 == 0 ? 3 : 2;
+  double upper = 0.0, f = 0x1p-500;  // i_(m+2), i_(m+1) times a common factor
+  for (unsigned m = start;; m -= 2) {
+    const double c0 = (2.0 * m + 3.0) / x;
+    const double c1 = (2.0 * m + 1.0) / x;
+    const double f0 = upper + c0 * f;
+    const double f1 = f * (1.0 + c1 * c0) + c1 * upper;
+    upper = f0;
+    f = f1;
+    if (!(f < real_big)) return false;
+    if (m <= top && m >= n) v[m - n] = complex(f0, 0.0);
+    if (m - 1 <= top && m - 1 >= n) v[m - 1 - n] = complex(f1, 0.0);
+    if (m == 1) break;
+  }
+  const double i0 = scaling == Scaling::plain ? std::sinh(x) / x : -std::expm1(-2.0 * x) / (2.0 * x);
+  // The ratio to the member of order 0 first: i0 / f may leave the double
+  // range where plain i_0 nears it.
+  for (complex& c : v) {
+    const double value = c.real() / f * i0;
+    if (!(value > real_small)) return false;
+    c = complex(value, 0.0);
+  }
+  return true;
+}
+
 bool real_axis_run(Kind kind, unsigned n, double x, Scaling scaling, std::span<complex> v) noexcept {
   const unsigned top = n + static_cast<unsigned>(v.size()) - 1;
   // x >= 1e-100 keeps the coefficients (2m+3)/x below 1e103, and a member
@@ -175,6 +241,7 @@ bool real_axis_run(Kind kind, unsigned n, double x, Scaling scaling, std::span<c
     }
     return true;
   }
+  if (kind == Kind::i) return modified_miller_run(n, top, x, scaling, v);
   const double sn = std::sin(x), cs = std::cos(x);
   if (kind == Kind::y || static_cast<double>(top) <= x) {
     double a = kind == Kind::y ? -cs / x : sn / x;
@@ -279,7 +346,7 @@ void values_run(Kind kind, unsigned n, complex z, Scaling scaling, std::span<com
       for (complex& c : v) c.imag(0.0);
     return;
   }
-  if (y == 0.0 && (kind == Kind::j || kind == Kind::y || kind == Kind::k) && real_axis_run(kind, n, x, scaling, v)) {
+  if (y == 0.0 && !hankel(kind) && real_axis_run(kind, n, x, scaling, v)) {
     for (Flag& flag : f) flag = Flag::ok;
     return;
   }
@@ -440,7 +507,7 @@ complex spherical_value(Kind kind, unsigned n, complex z, Scaling scaling, bool 
   // A function of one order at a real x > 1 by the recurrences at once
   // (values_run would take the same path after its checks).
   if (!derivative && z.imag() == 0.0 && z.real() > series_radius &&
-      (kind == Kind::j || kind == Kind::y || kind == Kind::k) &&
+      !hankel(kind) &&
       (scaling == Scaling::plain || scaling == Scaling::scaled) && real_axis_run(kind, n, z.real(), scaling, v)) {
     flag = Flag::ok;
     return complex(v[0].real(), 0.0);

@@ -178,6 +178,68 @@ TEST(SphericalBessel, RealAxisSweepToLargeOrders) {
   high.check("spherical real axis, n + 1 > 60", 2.0, 8.0);
 }
 
+// i_n and i'_n of real x, plain and scaled, as single values and as runs
+// of four orders: Miller's backward recurrence normalised by i_0 beyond
+// x = 1, the power series below.  Random orders up to 20 on x in [0.1, 50],
+// orders up to 400 on log-uniform x in [1e-3, 700], and a table of hard
+// points: the edge of the power series, x near n, x far beyond n, the
+// overflow edge of plain i_n near x = 700, runs whose recurrence leaves the
+// working range (x = 1.5 to order 300) and the limit of the method at
+// x = 750.
+TEST(SphericalBessel, ModifiedOfRealArgument) {
+  const SphericalKind& k = kinds[2];
+  const auto measure = [&](unsigned n, double x, bool scaled, bool derivative, bool as_run, more::Distribution& d) {
+    const Scaling scaling = scaled ? Scaling::scaled : Scaling::plain;
+    const std::string what = describe(k, derivative, n, x, scaled) + (as_run ? " run" : "");
+    const std::size_t count = as_run ? 4 : 1;
+    std::vector<complex> out(count);
+    std::vector<Flag> flags(count);
+    if (as_run) {
+      (derivative ? k.prime_run : k.run)(n, complex(x, 0.0), scaling, out, flags);
+    } else {
+      out[0] = complex((derivative ? k.real_prime : k.real_value)(n, x, scaling, flags[0]), 0.0);
+    }
+    for (std::size_t j = 0; j < count; ++j) {
+      const unsigned m = n + static_cast<unsigned>(j);
+      const cylfun::testing::Reference ref = more::spherical(k.kind, m, complex(x, 0.0), derivative, scaled);
+      if (!in_range(ref)) continue;
+      EXPECT_TRUE(flags[j] == Flag::ok || flags[j] == Flag::partial_loss) << what << " member " << j;
+      EXPECT_EQ(out[j].imag(), 0.0) << what;
+      d.add(ulp_error(out[j], ref), what + " member " + std::to_string(j));
+    }
+  };
+  more::SweepPoints points(2811);
+  more::Distribution low, wide, hard;
+  for (int i = 0; i < 1500; ++i) {
+    const bool scaled = points.uniform(0.0, 1.0) < 0.5;
+    const bool derivative = points.uniform(0.0, 1.0) < 0.5;
+    const bool as_run = points.uniform(0.0, 1.0) < 0.2;
+    measure(static_cast<unsigned>(points.uniform(0.0, 20.999)), points.uniform(0.1, 50.0), scaled, derivative,
+            as_run, low);
+    measure(static_cast<unsigned>(points.uniform(0.0, 396.999)), points.modulus(1e-3, 700.0), scaled, derivative,
+            as_run, wide);
+  }
+  low.check("i_n of real x, n <= 20, x in [0.1, 50]", 2.0, 8.0);
+  wide.check("i_n of real x, n <= 400, x in [1e-3, 700]", 2.0, 8.0);
+  struct Case {
+    unsigned n;
+    double x;
+  };
+  const Case cases[] = {{0, 0.1},   {3, 0.1001}, {0, 0.99999}, {1, 1.00001}, {2, 1.0001},  {20, 1.0001},
+                        {1, 1.7},   {5, 5.3},    {12, 11.7},   {20, 20.4},   {60, 59.1},   {150, 150.2},
+                        {0, 49.9},  {1, 49.9},   {20, 49.9},   {0, 300.7},   {7, 512.3},   {2, 699.9},
+                        {40, 699.9}, {396, 699.9}, {0, 700.1}, {3, 709.5},   {300, 1.5},   {396, 2.3},
+                        {5, 749.9}, {5, 750.1},  {30, 1234.5}};
+  for (const Case& c : cases) {
+    for (bool scaled : {false, true}) {
+      for (bool derivative : {false, true}) {
+        for (bool as_run : {false, true}) measure(c.n, c.x, scaled, derivative, as_run, hard);
+      }
+    }
+  }
+  hard.check("i_n of real x at hard points", 2.0, 8.0);
+}
+
 // Where J_(n+1/2) underflows, j_n (larger by 1/sqrt|z|) may not: the power
 // series carries it down to the smallest normal value.
 TEST(SphericalBessel, TinyArguments) {
