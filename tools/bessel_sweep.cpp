@@ -145,6 +145,15 @@ Call call_module(zxEntryPoint entry, int code, double nu, int run, complex z, in
   return c;
 }
 
+// The module at path (the option module=, else the one built with the
+// tool), or null after a message.
+zxModule* load_module(const std::string& path) {
+  char error[512] = {0};
+  zxModule* module = zx_load_module(path.c_str(), error, sizeof error);
+  if (module == nullptr) std::fprintf(stderr, "cannot load the module: %s\n", error);
+  return module;
+}
+
 bool same_bits(const std::vector<complex>& a, const std::vector<complex>& b) {
   if (a.size() != b.size()) return false;
   return std::memcmp(a.data(), b.data(), a.size() * sizeof(complex)) == 0;
@@ -205,13 +214,8 @@ int run_audit(const std::map<std::string, std::string>& opt) {
   std::string codes(",");
   codes += get("codes", "J,Y,I,K,H1,H2,Ai,Bi");
   codes += ',';
-  const std::string path = get("module", CYLFUN_MODULE_PATH);
-  char error[512] = {0};
-  zxModule* module = zx_load_module(path.c_str(), error, sizeof error);
-  if (module == nullptr) {
-    std::fprintf(stderr, "cannot load the module: %s\n", error);
-    return 1;
-  }
+  zxModule* module = load_module(get("module", CYLFUN_MODULE_PATH));
+  if (module == nullptr) return 1;
   const zxEntryPoint entry = zx_module_entry(module);
   const double pi = 3.141592653589793;
   struct Code {
@@ -376,13 +380,8 @@ bool parse_options(int argc, char** argv, std::map<std::string, std::string>& op
 // member's error in ulps of the audit's yardstick and its flag.
 int run_points(const std::map<std::string, std::string>& opt) {
   const auto it = opt.find("module");
-  const std::string path = it != opt.end() ? it->second : std::string(CYLFUN_MODULE_PATH);
-  char error[512] = {0};
-  zxModule* module = zx_load_module(path.c_str(), error, sizeof error);
-  if (module == nullptr) {
-    std::fprintf(stderr, "cannot load the module: %s\n", error);
-    return 1;
-  }
+  zxModule* module = load_module(it != opt.end() ? it->second : std::string(CYLFUN_MODULE_PATH));
+  if (module == nullptr) return 1;
   const zxEntryPoint entry = zx_module_entry(module);
   char line[512];
   while (std::fgets(line, sizeof line, stdin) != nullptr) {
@@ -458,13 +457,8 @@ int main(int argc, char** argv) {
   const int max_run = fn->airy ? 1 : std::max(1, static_cast<int>(num("run", 1)));
   const std::size_t n_worst = static_cast<std::size_t>(num("worst", 12));
 
-  char error[512] = {0};
-  const std::string module_path = str("module", CYLFUN_MODULE_PATH);
-  zxModule* module = zx_load_module(module_path.c_str(), error, sizeof error);
-  if (module == nullptr) {
-    std::fprintf(stderr, "cannot load the module: %s\n", error);
-    return 1;
-  }
+  zxModule* module = load_module(str("module", CYLFUN_MODULE_PATH));
+  if (module == nullptr) return 1;
   const zxEntryPoint entry = zx_module_entry(module);
 
   std::mt19937_64 rng(seed);

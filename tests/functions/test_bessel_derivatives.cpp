@@ -45,6 +45,18 @@ std::string describe(const char* name, double nu, complex z, bool scaled) {
   return s.str();
 }
 
+// One derivative against Arb into sink (a Tally or a Distribution); points
+// whose value leaves [1e-300, 1e300] are skipped.
+template <class Sink>
+void add_error(Sink& sink, const DerivativeKind& k, double nu, complex z, bool scaled) {
+  const cylfun::testing::Reference ref = more::derivative(k.kind, nu, z, scaled);
+  if (!std::isfinite(ref.magnitude) || ref.magnitude > 1e300 || ref.magnitude < 1e-300) return;
+  Flag flag{};
+  const complex got = k.prime(nu, z, scaled ? Scaling::scaled : Scaling::plain, flag);
+  EXPECT_TRUE(flag == Flag::ok || flag == Flag::partial_loss) << describe(k.name, nu, z, scaled);
+  sink.add(cylfun::testing::ulp_error(got, ref), describe(k.name, nu, z, scaled));
+}
+
 TEST(BesselDerivatives, MatchArbAtHardPoints) {
   const double orders[] = {0.0, 0.3, 0.7, 1.0, 2.7182818, -0.6, -3.0, -4.4, 12.25, 57.1};
   const complex points[] = {{1e-7, 3e-8}, {0.013, 0.0},  {0.7, 0.2},   {1.8411837813406593, 0.0},
@@ -55,14 +67,7 @@ TEST(BesselDerivatives, MatchArbAtHardPoints) {
   for (const DerivativeKind& k : kinds) {
     for (double nu : orders) {
       for (complex z : points) {
-        for (bool scaled : {false, true}) {
-          Flag flag{};
-          const complex got = k.prime(nu, z, scaled ? Scaling::scaled : Scaling::plain, flag);
-          const cylfun::testing::Reference ref = more::derivative(k.kind, nu, z, scaled);
-          if (!std::isfinite(ref.magnitude) || ref.magnitude > 1e300 || ref.magnitude < 1e-300) continue;
-          EXPECT_TRUE(flag == Flag::ok || flag == Flag::partial_loss) << describe(k.name, nu, z, scaled);
-          tally.add(cylfun::testing::ulp_error(got, ref), describe(k.name, nu, z, scaled));
-        }
+        for (bool scaled : {false, true}) add_error(tally, k, nu, z, scaled);
       }
     }
   }
@@ -78,14 +83,7 @@ TEST(BesselDerivatives, SweepAgainstArb) {
     const double nu = points.order(-30.0, 60.0);
     const complex z = points.point(1e-3, 300.0, 1.0 / 3.0);
     const bool scaled = points.uniform(0.0, 1.0) < 0.5;
-    for (const DerivativeKind& k : kinds) {
-      const cylfun::testing::Reference ref = more::derivative(k.kind, nu, z, scaled);
-      if (!std::isfinite(ref.magnitude) || ref.magnitude > 1e300 || ref.magnitude < 1e-300) continue;
-      Flag flag{};
-      const complex got = k.prime(nu, z, scaled ? Scaling::scaled : Scaling::plain, flag);
-      EXPECT_TRUE(flag == Flag::ok || flag == Flag::partial_loss) << describe(k.name, nu, z, scaled);
-      errors.add(cylfun::testing::ulp_error(got, ref), describe(k.name, nu, z, scaled));
-    }
+    for (const DerivativeKind& k : kinds) add_error(errors, k, nu, z, scaled);
   }
   errors.check("derivatives sweep", 2.0, 8.0);
 }
@@ -103,13 +101,7 @@ TEST(BesselDerivatives, OrdersBelowOneNearZeroTakeTheFormThatCancelsLess) {
     const complex z = points.point(1e-3, 1.0, 1.0 / 3.0);
     const bool scaled = points.uniform(0.0, 1.0) < 0.5;
     for (const DerivativeKind& k : kinds) {
-      if (k.kind == more::Kind::J || k.kind == more::Kind::I) continue;
-      const cylfun::testing::Reference ref = more::derivative(k.kind, nu, z, scaled);
-      if (!std::isfinite(ref.magnitude) || ref.magnitude > 1e300 || ref.magnitude < 1e-300) continue;
-      Flag flag{};
-      const complex got = k.prime(nu, z, scaled ? Scaling::scaled : Scaling::plain, flag);
-      EXPECT_TRUE(flag == Flag::ok || flag == Flag::partial_loss) << describe(k.name, nu, z, scaled);
-      errors.add(cylfun::testing::ulp_error(got, ref), describe(k.name, nu, z, scaled));
+      if (k.kind != more::Kind::J && k.kind != more::Kind::I) add_error(errors, k, nu, z, scaled);
     }
   }
   errors.check("derivatives, orders in [1/2, 1) near 0", 3.0, 8.0);

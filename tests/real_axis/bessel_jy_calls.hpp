@@ -13,9 +13,14 @@
 
 #include <cylfun/bessel.hpp>
 
+#include "arb_reference.hpp"
 #include "functions/bessel_jy_complex.hpp"
 
 namespace cylfun::testing {
+
+// The family of each index f of jy_run and its name.
+inline constexpr BesselFamily jy_kinds[4] = {BesselFamily::J, BesselFamily::Y, BesselFamily::H1, BesselFamily::H2};
+inline constexpr const char* jy_names[4] = {"J", "Y", "H1", "H2"};
 
 struct RunValues {
   std::vector<complex> y;
@@ -45,11 +50,10 @@ inline RunValues jy_run(int f, double nu, int n, complex z, int scaling, bool co
 // |J| and |Y| up to a factor), and exact reals for J and Y (imaginary part
 // +0).
 inline void expect_paths_agree(double nu, int n, double x, int scaling) {
-  constexpr const char* kind_names[4] = {"J", "Y", "H1", "H2"};
   for (int f = 0; f < 4; ++f) {
     const RunValues r = jy_run(f, nu, n, complex(x, 0.0), scaling);
     const RunValues c = jy_run(f, nu, n, complex(x, 0.0), scaling, true);
-    const std::string what = std::string(kind_names[f]) + " x = " + std::to_string(x) + " nu " +
+    const std::string what = std::string(jy_names[f]) + " x = " + std::to_string(x) + " nu " +
                              std::to_string(nu) + " n " + std::to_string(n);
     ASSERT_EQ(r.status, c.status) << what;
     ASSERT_EQ(r.count, c.count) << what;

@@ -22,9 +22,8 @@ namespace {
 
 using testing::BesselFamily;
 
-constexpr BesselFamily kinds[4] = {BesselFamily::J, BesselFamily::Y,
-                                   BesselFamily::H1, BesselFamily::H2};
-constexpr const char *names[4] = {"J", "Y", "H1", "H2"};
+constexpr const auto& kinds = testing::jy_kinds;
+constexpr const auto& names = testing::jy_names;
 constexpr double eps = 2.220446049250313e-16;
 
 struct Point {

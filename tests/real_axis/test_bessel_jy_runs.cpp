@@ -22,8 +22,8 @@ namespace {
 
 using testing::BesselFamily;
 
-constexpr BesselFamily kinds[4] = {BesselFamily::J, BesselFamily::Y, BesselFamily::H1, BesselFamily::H2};
-constexpr const char* names[4] = {"J", "Y", "H1", "H2"};
+constexpr const auto& kinds = testing::jy_kinds;
+constexpr const auto& names = testing::jy_names;
 
 // Every member of random runs (first order 0..40, up to 60 members, highest
 // order at most 120) at x uniform in [0.1, 60] and log-uniform in [1e-2,

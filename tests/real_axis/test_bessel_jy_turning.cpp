@@ -20,8 +20,8 @@ namespace {
 
 using testing::BesselFamily;
 
-constexpr BesselFamily kinds[4] = {BesselFamily::J, BesselFamily::Y, BesselFamily::H1, BesselFamily::H2};
-constexpr const char* names[4] = {"J", "Y", "H1", "H2"};
+constexpr const auto& kinds = testing::jy_kinds;
+constexpr const auto& names = testing::jy_names;
 constexpr double eps = 2.220446049250313e-16;
 
 // Random orders in [100, 1000] and x = nu f, f in [0.9, 1.1], single
