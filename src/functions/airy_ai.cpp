@@ -81,7 +81,7 @@ void ai_of_finite(complex z, int id, int scaling, complex& result, int& underflo
     } else {
       complex s1, t1;
       detail::airy_power_series_tails(z, q, s1, t1);
-      v = detail::airy_maclaurin(ai_maclaurin, z, s1, t1, true);
+      v = detail::airy_maclaurin_prime(ai_maclaurin, z, s1, t1);
     }
     result = scaling == 2 ? detail::airy_times_exp_zeta(v, detail::airy_zeta_disc(z), true) : v.rounded();
     return;

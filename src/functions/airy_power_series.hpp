@@ -210,10 +210,10 @@ inline AiryValueParts airy_value_parts(double re, double re_lo, double im, doubl
 }
 
 
-// The Maclaurin combination of f = a f_1 + b f_2 (Ai: a = Ai(0), b = Ai'(0);
-// Bi: Bi(0), Bi'(0)), the constants as double-doubles hi + lo, from the
-// tails s1 = S - 1, t1 = T - 1:
-//   f  = a S + b z T        = a_hi + [(a_lo + b_lo z) + b_hi z + (a s1 + b z t1)],
+// The Maclaurin combination of the derivative of f = a f_1 + b f_2 (Ai:
+// a = Ai(0), b = Ai'(0)), the constants as double-doubles hi + lo, from the
+// tails s1 = S - 1, t1 = T - 1 (the values themselves take the folded form
+// below):
 //   f' = b T + (a/2) z^2 S  = b_hi + [(b_lo + (a_lo/2) z^2) + (a_hi/2) z^2 + (b t1 + (a/2) z^2 s1)],
 // the bracket summed from its small parts up and the leading constant added
 // last, rounded once (the error of that last sum kept as a low part).  The roundings of the constants themselves (half a
@@ -224,29 +224,17 @@ struct AiryMaclaurinConstants {
   real_axis::DoubleDouble b;  // the derivative at 0
 };
 
-inline AiryValueParts airy_maclaurin(const AiryMaclaurinConstants& m, complex z, complex s1, complex t1,
-                                     bool derivative) noexcept {
-  // c + k w + (u + v): c the constant, k w the term in z (or z^2), u + v the
+inline AiryValueParts airy_maclaurin_prime(const AiryMaclaurinConstants& m, complex z, complex s1,
+                                           complex t1) noexcept {
+  // c + k w + (u + v): c the constant b, k w the term (a/2) z^2, u + v the
   // rest of the sums.
-  double c = m.a.hi;
-  double c_lo = m.a.lo;
-  double k = m.b.hi;
-  double k_lo = m.b.lo;
-  complex w = z;
-  complex u;
-  complex v;
-  if (derivative) {
-    c = m.b.hi;
-    c_lo = m.b.lo;
-    k = 0.5 * m.a.hi;
-    k_lo = 0.5 * m.a.lo;
-    w = z * z;
-    u = real_times(m.b.hi, t1);
-    v = real_times(k, w * s1);
-  } else {
-    u = real_times(m.a.hi, s1);
-    v = real_times(m.b.hi, z * t1);
-  }
+  const double c = m.b.hi;
+  const double c_lo = m.b.lo;
+  const double k = 0.5 * m.a.hi;
+  const double k_lo = 0.5 * m.a.lo;
+  const complex w = z * z;
+  const complex u = real_times(m.b.hi, t1);
+  const complex v = real_times(k, w * s1);
   const double bracket = ((c_lo + k_lo * w.real()) + k * w.real()) + (u.real() + v.real());
   const double im = ((k_lo * w.imag()) + k * w.imag()) + (u.imag() + v.imag());
   // c + bracket, its rounding error kept for the scale factor.

@@ -539,10 +539,9 @@ complex ker_kei_near_integer(int member, double nu, bool negative, complex x, bo
 
 // The expected error, in ulps of the result, of a power series whose terms'
 // magnitudes sum to loss times the result: the final rounding, and the
-// terms' own roundings (of extended or double precision) times loss.
-double series_error(double loss, bool extended) noexcept {
-  return 0.5 + (extended ? 0x1p-10 : 1.0) * loss;
-}
+// terms' own roundings in extended precision (2^-10 of a double's unit)
+// times loss.
+double series_error(double loss) noexcept { return 0.5 + 0x1p-10 * loss; }
 
 // ker_nu or kei_nu of non-integer order, or the derivative, from a power
 // series: near an integer order (|nu - n| <= near_integer) the form above,
@@ -550,11 +549,11 @@ double series_error(double loss, bool extended) noexcept {
 complex ker_kei_by_series(int member, double nu, complex x, bool derivative, double& error) noexcept {
   double loss = 0.0;
   const complex pm = ker_kei_from_series(member, nu, x, derivative, loss);
-  error = series_error(loss, true);
+  error = series_error(loss);
   if (std::fabs(nu - std::nearbyint(nu)) > near_integer) return pm;
   double near_loss = 0.0;
   const complex near = ker_kei_near_integer(member, std::fabs(nu), nu < 0.0, x, derivative, near_loss);
-  const double near_error = series_error(near_loss, true);
+  const double near_error = series_error(near_loss);
   if (!(near_error < error)) return pm;
   error = near_error;
   return near;
@@ -613,7 +612,7 @@ complex kelvin(Pair pair, int member, double nu, complex x, bool derivative, Fla
       double size = 0.0;
       w = ber_bei_series(member, nu, x, derivative, &size);
       const double w_size = std::abs(w);
-      series_estimate = series_error(w_size > 0.0 ? size / w_size : INFINITY, true);
+      series_estimate = series_error(w_size > 0.0 ? size / w_size : INFINITY);
     }
     // The rotated J or K is accurate to a few ulps of its modulus (taken
     // as 2), times the cancellation of its members.
