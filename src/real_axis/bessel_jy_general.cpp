@@ -81,7 +81,7 @@ TemmeY temme_y(double mu, double x) noexcept {
   const real cosh_e = 0.5L * (ee + 1.0L / ee);
   const real fact2 = std::fabs(e) < 0.5L ? even_series<true>(e * e) : 0.5L * (ee - 1.0L / ee) / e;
   const real mu2 = static_cast<real>(mu) * mu;
-  const TemmeGammaExtended g = temme_gamma_extended(mu);
+  const TemmeGammaExtended g = temme_gamma_long(mu);
   const real gam1 = g.gamma1;
   const real gam2 = g.gamma2;
   const real gampl = gam2 - mu * gam1;  // 1/Gamma(1 + mu)
@@ -112,14 +112,8 @@ TemmeY temme_y(double mu, double x) noexcept {
 
 // The forward recurrence v_(i+1) = (2 (mu + i) / x) v_i - v_(i-1) from
 // v_0 = V_mu, v_1 = V_(mu+1) up to v_last, the coefficient as one quotient per
-// step; the orders mu + m + k of the run are stored at out[k].  Returns the
-// last two values.
-struct ForwardEnd {
-  double last;
-  double before_last;
-};
-
-ForwardEnd forward_members(double x, double mu, int m, double v_mu, double v_mu1, int last,
+// step; the orders mu + m + k of the run are stored at out[k].
+void forward_members(double x, double mu, int m, double v_mu, double v_mu1, int last,
                            std::span<double> out) noexcept {
   using real = long double;
   const int n = static_cast<int>(out.size());
@@ -134,7 +128,6 @@ ForwardEnd forward_members(double x, double mu, int m, double v_mu, double v_mu1
     const int k = i + 1 - m;
     if (k >= 0 && k < n) out[static_cast<std::size_t>(k)] = static_cast<double>(cur);
   }
-  return {static_cast<double>(cur), static_cast<double>(prev)};
 }
 
 // ln |J_top(x)| and ln |Y_top(x)| from the leading terms of the small-argument

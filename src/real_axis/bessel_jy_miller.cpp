@@ -29,7 +29,7 @@ constexpr double steed_x_lower = 5.0;
 
 }  // namespace
 
-TemmeGammaExtended temme_gamma_extended(double mu) noexcept {
+TemmeGammaExtended temme_gamma_long(double mu) noexcept {
   using cylfun::detail::temme_coefficients;
   using cylfun::detail::temme_coefficients_lo;
   using cylfun::detail::temme_even_coefficients;
@@ -57,7 +57,7 @@ double bessel_j_ascending(double nu, double x) noexcept {
     even *= mu + static_cast<real>(i + 1);
   }
   if (i == m) odd *= mu + static_cast<real>(m);
-  const TemmeGammaExtended g = temme_gamma_extended(static_cast<double>(mu));
+  const TemmeGammaExtended g = temme_gamma_long(static_cast<double>(mu));
   const real reciprocal_gamma = g.gamma2 - mu * g.gamma1;  // 1/Gamma(1 + mu)
   const real half_x = 0.5L * static_cast<real>(x);
   const real lead = std::exp(static_cast<real>(nu) * std::log(half_x)) * reciprocal_gamma / (odd * even);
@@ -248,7 +248,7 @@ bool bessel_jy_miller(double x, double nu, int n, std::span<double> j, std::span
   if (by_sum) {
     // Neumann's sum fixes the scale, J_(mu+l) = scale q_l.
     const Backward b = backward_recurrence<true>(two_over_x, mu, big_n, m, n, members);
-    const TemmeGammaExtended g = temme_gamma_extended(static_cast<double>(mu));
+    const TemmeGammaExtended g = temme_gamma_long(static_cast<double>(mu));
     const real scale = std::exp(mu * std::log(0.5L * rx)) * (g.gamma2 - mu * g.gamma1) / b.sum;
     if (!std::isfinite(scale) || scale == 0.0L) return false;
     for (int k = 0; k < n; ++k) {

@@ -34,19 +34,18 @@
 
 #include <span>
 
+#include "real_axis/temme_gamma.hpp"
+
 namespace cylfun::real_axis {
 
 inline constexpr double miller_x_lower = 4.0;
 
-// Temme's Gamma1 and Gamma2 of |mu| <= 1/2 (temme_gamma.hpp) in long double,
+// Temme's Gamma1 and Gamma2 of |mu| <= 1/2 with every step of Horner's rule
+// in long double (temme_gamma_extended runs its high-order part in double),
 // from the coefficients in two parts:
 //   Gamma1 = (1/Gamma(1 - mu) - 1/Gamma(1 + mu)) / (2 mu),
 //   Gamma2 = (1/Gamma(1 - mu) + 1/Gamma(1 + mu)) / 2.
-struct TemmeGammaExtended {
-  long double gamma1;
-  long double gamma2;
-};
-TemmeGammaExtended temme_gamma_extended(double mu) noexcept;
+TemmeGammaExtended temme_gamma_long(double mu) noexcept;
 
 // J_nu(x) by the ascending series
 //   J_nu(x) = (x/2)^nu / Gamma(nu + 1) sum_k (-x^2/4)^k / (k! (nu + 1)_k)
