@@ -32,17 +32,30 @@ bool member_served(double x, double v) noexcept {
   return v * v <= debye_quotient_bound(v) * (w2 * w);
 }
 
-// The sum with as many terms as q = v^2/w^3 needs for the omitted ones to
-// stay below 2e-18 at every order (the bounds about 10% inside those found
-// for orders 100 to 10^4).
-double debye_sum(double q, double rho, double s, double sign) noexcept {
-  if (q <= 0.00175) return 1.0 + debye_series_rest<8>(rho, s, sign);
-  if (q <= 0.0026) return 1.0 + debye_series_rest<9>(rho, s, sign);
-  if (q <= 0.0036) return 1.0 + debye_series_rest<10>(rho, s, sign);
-  if (q <= 0.0046) return 1.0 + debye_series_rest<11>(rho, s, sign);
-  if (q <= 0.0054) return 1.0 + debye_series_rest<12>(rho, s, sign);
-  if (q <= 0.0066) return 1.0 + debye_series_rest<13>(rho, s, sign);
-  return 1.0 + debye_series_rest<15>(rho, s, sign);
+// The sums for J (sign +1) and Y (sign -1) with as many terms as
+// q = v^2/w^3 needs for the omitted ones to stay below 2e-18 at every order
+// (the bounds about 10% inside those found for orders 100 to 10^4), from one
+// evaluation of Debye's polynomials.
+struct DebyeSums {
+  double j;
+  double y;
+};
+
+template <std::size_t Terms>
+DebyeSums debye_sums_of(double rho, double s) noexcept {
+  double p[Terms];
+  debye_polynomials(s, p);
+  return {1.0 + debye_rest_from(p, rho), 1.0 + debye_rest_from(p, -1.0 * rho)};
+}
+
+DebyeSums debye_sums(double q, double rho, double s) noexcept {
+  if (q <= 0.00175) return debye_sums_of<8>(rho, s);
+  if (q <= 0.0026) return debye_sums_of<9>(rho, s);
+  if (q <= 0.0036) return debye_sums_of<10>(rho, s);
+  if (q <= 0.0046) return debye_sums_of<11>(rho, s);
+  if (q <= 0.0054) return debye_sums_of<12>(rho, s);
+  if (q <= 0.0066) return debye_sums_of<13>(rho, s);
+  return debye_sums_of<15>(rho, s);
 }
 
 struct DebyeMember {
@@ -66,15 +79,14 @@ DebyeMember debye_member(double x, double nu, int k, bool want_j,
   const double s = static_cast<double>((vl * vl) / w2);
   const double q = s * rho;
   DebyeMember out{0.0, 0.0};
+  const DebyeSums sums = debye_sums(q, rho, s);
   if (want_j) {
-    const double sum = debye_sum(q, rho, s, 1.0);
     out.j =
-        static_cast<double>(std::exp(-eta) / std::sqrt(2.0L * pi_l * w) * sum);
+        static_cast<double>(std::exp(-eta) / std::sqrt(2.0L * pi_l * w) * sums.j);
   }
   if (want_y) {
-    const double sum = debye_sum(q, rho, s, -1.0);
     out.y = static_cast<double>(-std::exp(eta) * std::sqrt(2.0L / (pi_l * w)) *
-                                sum);
+                                sums.y);
   }
   return out;
 }

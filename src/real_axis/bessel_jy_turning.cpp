@@ -34,7 +34,7 @@
 #include "real_axis/airy_real.hpp"
 #include "real_axis/polynomial.hpp"
 #include "uniform/airy_type_coef.hpp"
-#include "uniform/debye_coef.hpp"
+#include "real_axis/debye_real.hpp"
 
 namespace cylfun::real_axis {
 
@@ -164,14 +164,12 @@ OlverSums far_sums(double a, double b, double s, bool beyond, double b_scale) no
   constexpr std::size_t kmax = 13;
   // tu[k] = (sign) b^k P_k(s); the sign (-1)^floor(k/2) beyond the turning point.
   std::array<double, kmax + 1> tu{};
-  std::size_t at = 0;
+  double pk[kmax + 1];
+  debye_polynomials(s, pk);
   double bk = 1.0;
   for (std::size_t k = 0; k <= kmax; ++k) {
-    double pk = debye_coef[at];
-    for (std::size_t i = 1; i <= k; ++i) pk = pk * s + debye_coef[at + i];
-    at += k + 1;
     const double sign = (beyond && (k / 2) % 2 == 1) ? -1.0 : 1.0;
-    tu[k] = sign * bk * pk;
+    tu[k] = sign * bk * pk[k];
     bk *= b;
   }
   // ps[m] = tu[m] + tu[m - 2] + ... (tu[0] = 1 included in the even ones).

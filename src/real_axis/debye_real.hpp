@@ -19,12 +19,10 @@
 
 namespace cylfun::real_axis {
 
-// The sum past its leading 1, sum_(1 <= k < Terms) (sign rho)^k Q_k(s),
-// rho = 1/r, s = t^2; sign -1 for K (the caller adds the 1 exactly).
+// Debye's polynomials Q_k(s), k = 0 .. Terms - 1, by Horner's rule from the
+// coefficients (highest power first).
 template <std::size_t Terms>
-inline double debye_series_rest(double rho, double s, double sign) noexcept {
-  static_assert(Terms >= 2 && Terms <= 15);
-  double q[Terms];
+inline void debye_polynomials(double s, double (&q)[Terms]) noexcept {
   std::size_t at = 0;
   for (std::size_t k = 0; k < Terms; ++k) {
     double v = debye_coef[at];
@@ -32,10 +30,24 @@ inline double debye_series_rest(double rho, double s, double sign) noexcept {
     q[k] = v;
     at += k + 1;
   }
-  const double w = sign * rho;
+}
+
+// sum_(1 <= k < Terms) w^k q[k], by Horner's rule in w.
+template <std::size_t Terms>
+inline double debye_rest_from(const double (&q)[Terms], double w) noexcept {
   double sum = q[Terms - 1];
   for (std::size_t k = Terms - 1; --k > 0;) sum = sum * w + q[k];
   return sum * w;
+}
+
+// The sum past its leading 1, sum_(1 <= k < Terms) (sign rho)^k Q_k(s),
+// rho = 1/r, s = t^2; sign -1 for K (the caller adds the 1 exactly).
+template <std::size_t Terms>
+inline double debye_series_rest(double rho, double s, double sign) noexcept {
+  static_assert(Terms >= 2 && Terms <= 15);
+  double q[Terms];
+  debye_polynomials(s, q);
+  return debye_rest_from(q, sign * rho);
 }
 
 // The same with the number of terms chosen by r (r >= 35).
