@@ -228,18 +228,13 @@ struct MillerRecurrence {
   bool passes(long count) noexcept { return run_passes(*this, count); }
 };
 
-// The same recurrence for z on an axis.  On the imaginary axis (Re z = 0,
-// and with it the real parts of 2/z and of its low part exactly zero) the
-// values, starting from a real p_ks, are alternately real and purely
-// imaginary; on the real axis (Im z = 0 and the imaginary parts of 2/z
-// zero) they are all real.  Either way every complex product above
-// multiplies a part by an exact zero: the recurrence and the sum are carried
-// on the one nonzero part of each value, with the same roundings, at a
-// quarter of the products.  The value of p2 is real when p2_real is set and
-// imaginary otherwise; on the imaginary axis p1 has the other kind.
-template <bool imaginary_axis>
+// The same recurrence for z on the real axis (Im z = 0 and the imaginary
+// parts of 2/z zero; the imaginary axis has its own form below): every
+// complex product above multiplies a part by an exact zero, so the
+// recurrence and the sum are carried on the real parts alone, with the
+// same roundings, at a quarter of the products.
 struct AxisMillerRecurrence {
-  double g_hi;  // the nonzero part of 2/z, high part
+  double g_hi;  // the real part of 2/z, high part
   double g_lo;  // and low part
   double f;
   double tf;
@@ -247,60 +242,34 @@ struct AxisMillerRecurrence {
   double wt;
   double p1;
   double p2;
-  double sum_re = 0.0;  // weighted sum of the real values
-  double sum_im = 0.0;  // and of the imaginary ones
-  bool p2_real = true;
+  double sum_re = 0.0;  // weighted sum of the values
 
-  complex value() const noexcept { return p2_real ? complex(p2, 0.0) : complex(0.0, p2); }
-  complex sum() const noexcept { return complex(sum_re, sum_im); }
+  complex value() const noexcept { return complex(p2, 0.0); }
+  complex sum() const noexcept { return complex(sum_re, 0.0); }
 
-  // On the imaginary axis, with t = p2 real, (i v) t is imaginary and
-  // p_(m-1) = p_(m+1) + v t in the imaginary part; with t imaginary,
-  // (i v)(i t) = -v t in the real part.  On the real axis all is real.
-  // One pass with the kind of p_m fixed at compile time (t_real: p_m real).
-  // p2_real is left to the caller.
-  template <bool t_real>
+  // One pass: p_(m-1) = p_(m+1) + v p_m, v = (m + f)(2/z).
   bool step(double q) noexcept {
     const double t = p2;
     const double v = (m + f) * g_hi + (m + f) * g_lo;
-    p2 = t_real ? p1 + v * t : p1 - v * t;
+    p2 = p1 + v * t;
     p1 = t;
     const double w = wt * (1.0 - q);
-    if (t_real) {
-      sum_re += (w + wt) * t;
-    } else {
-      sum_im += (w + wt) * t;
-    }
+    sum_re += (w + wt) * t;
     wt = w;
     m -= 1.0;
     return std::fabs(p2) <= machine_real(2);
   }
 
-  bool pass_with(double q) noexcept {
-    const bool finite = (!imaginary_axis || p2_real) ? step<true>(q) : step<false>(q);
-    if (imaginary_axis) p2_real = !p2_real;
-    return finite;
-  }
+  bool pass_with(double q) noexcept { return step(q); }
 
   bool pass() noexcept { return pass_with(tf / (m + tf)); }
 
-  // Two passes given their quotients, the kinds of the two values known from
-  // that of p_m (on the imaginary axis the second has the other kind and
-  // p2_real is back where it was), so that no pass selects its signs and
-  // sums at run time.  Both values are tested: once either has left the
-  // double range the recurrence ends, as it would after the first.
+  // Two passes given their quotients; both values are tested: once either
+  // has left the double range the recurrence ends, as it would after the
+  // first.
   bool pass_two(double qa, double qb) noexcept {
-    bool first = true, second = true;
-    if (!imaginary_axis) {
-      first = step<true>(qa);
-      second = step<true>(qb);
-    } else if (p2_real) {
-      first = step<true>(qa);
-      second = step<false>(qb);
-    } else {
-      first = step<false>(qa);
-      second = step<true>(qb);
-    }
+    const bool first = step(qa);
+    const bool second = step(qb);
     return first & second;
   }
 
@@ -331,8 +300,8 @@ bool run_backward(Recurrence& rec, Value value, double ks, double top, double in
 
 // The quantities of z that the estimates and the recurrence share.  On the
 // imaginary axis c = (trunc|z| + 1)/z and 2/z are purely imaginary and the
-// values p of the forward recurrences alternately real and imaginary (see
-// AxisMillerRecurrence): with t real, p1 - c t = p1 - i Im(c) t in the
+// values p of the forward recurrences alternately real and imaginary: with
+// t real, p1 - c t = p1 - i Im(c) t in the
 // imaginary part; with t imaginary, -c t = Im(c) t in the real part.  On the
 // real axis c, 2/z and p are real.  |p| is then the modulus of the one
 // nonzero part.
@@ -471,8 +440,8 @@ bool backward_sum(const MillerArgument& x, double fr, double ks, double top, dou
                   std::span<complex> y, complex& total) noexcept {
   bool finite = true;
   if (x.real_axis) {
-    AxisMillerRecurrence<false> rec{x.two_over_z.hi.real(), x.two_over_z.lo.real(), fr, 2.0 * fr, ks, 1.0, 0.0, start};
-    finite = run_backward(rec, [](const AxisMillerRecurrence<false>& q) { return q.value(); }, ks, top, inu0, n, y);
+    AxisMillerRecurrence rec{x.two_over_z.hi.real(), x.two_over_z.lo.real(), fr, 2.0 * fr, ks, 1.0, 0.0, start};
+    finite = run_backward(rec, [](const AxisMillerRecurrence& q) { return q.value(); }, ks, top, inu0, n, y);
     total = rec.value() + rec.sum() / rec.wt;
   } else {
     MillerRecurrence rec{x.two_over_z, fr, 2.0 * fr, ks, 1.0, complex(0.0, 0.0), complex(start, 0.0),
